@@ -1,0 +1,27 @@
+enable_testing()
+include(GoogleTest)
+
+file(GLOB support_sources CONFIGURE_DEPENDS tests/support/*.cpp)
+add_library(vennport_test_support OBJECT ${support_sources})
+target_include_directories(vennport_test_support PUBLIC tests)
+target_link_libraries(vennport_test_support PUBLIC vennport_lib GTest::gtest)
+
+# One binary per folder: tests/game/mech/ becomes game_mech_test.
+file(GLOB test_folders CONFIGURE_DEPENDS LIST_DIRECTORIES true
+     RELATIVE ${CMAKE_SOURCE_DIR}/tests tests/engine/* tests/game/* tests/ap[p])
+foreach(folder ${test_folders})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS tests/${folder}/*.cpp)
+  if(sources)
+    string(REPLACE "/" "_" name ${folder}_test)
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE vennport_test_support)
+    gtest_discover_tests(${name} TEST_PREFIX ${folder}/ DISCOVERY_MODE PRE_TEST
+                         DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 900)
+  endif()
+endforeach()
+
+file(GLOB bench_sources CONFIGURE_DEPENDS bench/*.cpp)
+if(bench_sources)
+  add_executable(vennport_bench ${bench_sources})
+  target_link_libraries(vennport_bench PRIVATE vennport_lib benchmark::benchmark PkgConfig::BULLET)
+endif()
