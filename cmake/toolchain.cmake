@@ -20,6 +20,8 @@ endif()
 add_compile_options(
   -Wall -Wextra -Werror -Wsuggest-override -Woverloaded-virtual -Wno-invalid-offsetof
   -Wno-missing-field-initializers -ffp-contract=off -fno-semantic-interposition)
+# The standard library of Debian 12 trips this warning itself, inside std::stable_sort.
+add_compile_options(-Wno-deprecated-declarations)
 add_compile_definitions(_GLIBCXX_ASSERTIONS)
 add_link_options(-fuse-ld=mold)
 
