@@ -1,0 +1,71 @@
+#include "engine/base/log.h"
+
+#include <fmt/format.h>
+#include <spdlog/logger.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+// Lets every other file format with the light <fmt/core.h> alone: the packaged library exports this
+// under a name that clang does not look for.
+template void fmt::detail::vformat_to<char>(buffer<char>&, string_view, format_args, locale_ref);
+
+namespace vp {
+
+void detail::Throw(fmt::string_view format, fmt::format_args args) {
+  throw Error(fmt::vformat(format, args));
+}
+
+namespace {
+
+struct Outputs {
+  Outputs() { console.set_pattern("%^%l%$: %v"); }
+
+  spdlog::logger console{"console", std::make_shared<spdlog::sinks::stdout_color_sink_st>()};
+  std::unique_ptr<spdlog::logger> file;
+  void (*redirection)(Log::Level, std::string_view) = nullptr;
+  int errorCount = 0;
+};
+
+// Never destroyed: the destructors of other statics may still log.
+Outputs& GetOutputs() {
+  static Outputs& outputs = *new Outputs;
+  return outputs;
+}
+
+}  // namespace
+
+void Log::Write(Level level, std::string_view text) {
+  constexpr spdlog::level::level_enum kLevels[] = {spdlog::level::info, spdlog::level::warn,
+                                                   spdlog::level::err};
+  const auto severity = kLevels[static_cast<int>(level)];
+  Outputs& outputs = GetOutputs();
+  if (level == Level::Error) ++outputs.errorCount;
+  if (outputs.file) outputs.file->log(severity, text);
+  if (outputs.redirection) {
+    outputs.redirection(level, text);
+  } else {
+    outputs.console.log(severity, text);
+  }
+}
+
+void Log::WriteFormatted(Level level, fmt::string_view format, fmt::format_args args) {
+  Write(level, fmt::vformat(format, args));
+}
+
+void Log::OpenFile(const std::string& path) {
+  try {
+    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(path, /*truncate=*/true);
+    auto file = std::make_unique<spdlog::logger>("file", std::move(sink));
+    file->set_pattern("%H:%M:%S.%e %l: %v");
+    file->flush_on(spdlog::level::info);
+    GetOutputs().file = std::move(file);
+  } catch (const spdlog::spdlog_ex& error) {
+    Warning("No log file: {}", error.what());
+  }
+}
+
+void Log::Redirect(void (*sink)(Level, std::string_view)) { GetOutputs().redirection = sink; }
+
+int Log::GetErrorCount() { return GetOutputs().errorCount; }
+
+}  // namespace vp

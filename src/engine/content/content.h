@@ -1,0 +1,63 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/object.h"
+
+/// The content folder. Paths are relative to it, use "/", and leave out ".json"; docs/content.md
+/// has the format.
+namespace vp::Content {
+
+/// Chooses the folder and reads its project file. Logs and answers false when that fails.
+bool Open(const std::string& folder);
+/// The bundled sample content, which lies beside the program.
+std::string GetBundledFolder();
+
+/// Loads every file and logs every problem, waking nothing. True when there was none.
+bool Check();
+
+/// The bytes of a file, by its full name. Throws when it is missing or outside the folder.
+std::string ReadFile(std::string_view path);
+bool HasFile(std::string_view path);
+/// Puts a file in front of the folder's, for tests and fuzzing.
+void AddMemoryFile(std::string path, std::string bytes);
+
+/// An asset or a template: "materials/steel", "materials/palette#red", "models/crab.glb". Each is
+/// loaded once and then shared. Logs and answers nothing when it fails.
+Ref<Object> LoadObject(std::string_view path);
+
+namespace detail {
+Ref<Object> LoadAs(std::string_view path, void* (*cast)(Object&), const std::type_info& id);
+}
+
+/// `LoadObject` as a `T`; of a template, `T` may also be a component of its top object.
+template <class T>
+Ref<T> Load(std::string_view path) {
+  const auto cast = [](Object& object) -> void* { return dynamic_cast<T*>(&object); };
+  return detail::LoadAs(path, cast, typeid(T)).template As<T>();
+}
+
+/// What a file turned into: the object that its path names, and parts that "path#name" names.
+struct Imported {
+  Ref<Object> main;
+  std::vector<std::pair<std::string, Ref<Object>>> parts;
+};
+
+/// Teaches the loader a kind of file: `const Content::Importer kPng(".png", &ImportImage);` at file
+/// scope. A pattern that ends in "/" claims a folder that is not on disk, such as "builtin/". An
+/// importer that throws fails the load; to go on, it logs an error and answers a placeholder.
+struct Importer {
+  Importer(std::string_view pattern, Imported (*import)(const std::string& path));
+};
+
+}  // namespace vp::Content
+
+namespace vp {
+
+class SceneObject;
+class Transform;
+
+/// For importers: an object of a template, in no scene, under `parent` or at the top.
+Ref<SceneObject> CreateTemplateObject(std::string name, Ref<Transform> parent);
+
+}  // namespace vp

@@ -1,0 +1,161 @@
+#include <algorithm>
+
+#include "engine/base/immortal.h"
+#include "engine/scene/kernel.h"
+#include "engine/scene/time.h"
+
+namespace vp {
+namespace {
+
+struct Sentence {
+  Ref<Object> object;
+  double dueTime;
+};
+
+void RefuseTransform(Ref<Object> object) {
+  if (object.As<Transform>()) Fail("a transform dies only with its object: {}", object->GetLabel());
+}
+
+template <class T>
+void SortUnique(std::vector<Ref<T>>& refs) {
+  std::sort(refs.begin(), refs.end());
+  refs.erase(std::unique(refs.begin(), refs.end()), refs.end());
+}
+
+}  // namespace
+
+void Destroy(Ref<Object> object, float delay) {
+  if (!object) return;
+  RefuseTransform(object);
+  const double dueTime = delay > 0.0f ? Time::NowPrecise() + delay : 0.0;
+  Immortal<std::vector<Sentence>>().push_back({object, dueTime});
+}
+
+void DestroyImmediately(Ref<Object> object) {
+  RefuseTransform(object);
+  Kernel::DestroyTogether({&object, 1});
+}
+
+void Kernel::DestroyDue() {
+  // Destroy hooks may pass further sentences.
+  for (;;) {
+    std::vector<Ref<Object>> due;
+    std::erase_if(Immortal<std::vector<Sentence>>(), [&](const Sentence& sentence) {
+      if (sentence.dueTime > Time::NowPrecise()) return !sentence.object;
+      due.push_back(sentence.object);
+      return true;
+    });
+    if (due.empty()) return;
+    DestroyTogether(due);
+  }
+}
+
+void Kernel::DestroyTogether(std::span<const Ref<Object>> objects) {
+  // Hooks may put more objects and components under the dying; those get their hooks as well.
+  for (;;) {
+    std::vector<Ref<Component>> components;
+    for (Ref<Object> object : objects) {
+      if (const auto sceneObject = object.As<SceneObject>()) {
+        sceneObject->isDoomed = true;
+        MarkDying(*sceneObject, components);
+      } else if (const auto component = object.As<Component>()) {
+        component->isDying = true;
+        if (!component->hasRunDestroyHook) components.push_back(component);
+      }
+    }
+    if (components.empty()) break;
+    RunDestroyHooks(components);
+  }
+  RetireAll(objects);
+}
+
+void Kernel::MarkDying(SceneObject& top, std::vector<Ref<Component>>& components) {
+  Visit(top, Search::IncludeInactive, [&](SceneObject& object) {
+    object.isDying = true;
+    for (Ref<Component> component : object.components) {
+      component->isDying = true;
+      if (!component->hasRunDestroyHook) components.push_back(component);
+    }
+    return false;
+  });
+}
+
+void Kernel::RunDestroyHooks(std::span<const Ref<Component>> components) {
+  for (Ref<Component> component : components) {
+    if (component) Reconcile(*component);
+  }
+  for (Ref<Component> ref : components) {
+    Component* component = ref.Get();
+    if (!component || !component->isDying || component->hasRunDestroyHook) continue;
+    component->hasRunDestroyHook = true;
+    if (component->hasWoken) {
+      Guarded(component, "WhenDestroyed", [component] { component->WhenDestroyed(); });
+    }
+    component->StopAllRoutines();
+  }
+}
+
+void Kernel::Rescue(SceneObject& top) {
+  const Transform* parent = top.transform->parent;
+  if (!top.isDying || top.isDoomed || (parent && parent->sceneObject->isDying)) return;
+  if (!parent && top.scene && top.scene->isUnloading) return;
+
+  // An object whose hooks have begun is past saving. Its former ancestors no longer take it along.
+  if (top.transform->hasRunDestroyHook) {
+    Destroy(top);
+    return;
+  }
+
+  top.isDying = false;
+  const std::vector<Ref<Component>> components = top.components;
+  for (Ref<Component> component : components) component->isDying = false;
+  for (Ref<Component> component : components) {
+    if (component) Reconcile(*component);
+  }
+  if (!top.isAlive) return;
+  for (Ref<Transform> child : top.transform->GetChildren()) {
+    if (child) Rescue(*child->sceneObject);
+  }
+}
+
+void Kernel::RetireTree(SceneObject& object) {
+  Transform& transform = *object.transform;
+  for (Transform* child : std::exchange(transform.children, {})) {
+    if (child->isAlive) RetireTree(*child->sceneObject);
+  }
+  transform.parent = nullptr;
+  for (Ref<Component> component : std::exchange(object.components, {})) {
+    if (component) Retire(*component);
+  }
+  object.activeInHierarchy = false;
+  Retire(object);
+}
+
+void Kernel::RetireAll(std::span<const Ref<Object>> objects) {
+  // Each list that lost entries is swept once, so that many siblings die in linear time.
+  std::vector<Ref<Transform>> parents;
+  std::vector<Ref<Scene>> scenes;
+  for (Ref<Object> object : objects) {
+    if (const auto sceneObject = object.As<SceneObject>()) {
+      parents.push_back(sceneObject->transform->parent);
+      scenes.push_back(sceneObject->scene);
+      RetireTree(*sceneObject);
+    } else if (object) {
+      const auto component = object.As<Component>();
+      if (component && component->sceneObject) {
+        std::erase(component->sceneObject->components, component);
+      }
+      Retire(*object);
+    }
+  }
+  SortUnique(parents);
+  SortUnique(scenes);
+  for (Ref<Transform> parent : parents) {
+    if (parent) std::erase_if(parent->children, [](Transform* child) { return !child->isAlive; });
+  }
+  for (Ref<Scene> scene : scenes) {
+    if (scene) std::erase(scene->topObjects, nullptr);
+  }
+}
+
+}  // namespace vp
