@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/base/enum.h"
 #include "engine/math/quat.h"
 
 namespace vp {
@@ -12,6 +13,7 @@ class Curve;
 namespace vp::ZoUtil {
 
 enum class EasingFunctions { EaseIn = 0, EaseOut = 1, EaseInOut = 2 };
+VP_ENUM(EasingFunctions, EaseIn, EaseOut, EaseInOut);
 
 /// Power easing of `t`, which is clamped to 0..1. Throws for an unknown function.
 float EaseExp(float t, EasingFunctions function, float expPow);
