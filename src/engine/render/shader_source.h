@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "engine/content/json.h"
+
+/// The text of shader and compute files.
+namespace vp::ShaderSource {
+
+/// A content file with each `#include "path"` line replaced by that content file. Throws when one
+/// is missing or includes itself.
+std::string Read(const std::string& path);
+
+/// The object in the `/* { ... } */` comment that opens the source; an empty one when there is
+/// none.
+Json ParseHeader(const std::string& source);
+
+}  // namespace vp::ShaderSource
