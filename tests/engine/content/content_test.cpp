@@ -1,0 +1,165 @@
+#include "engine/content/content.h"
+
+#include "engine/content/reflection.h"
+#include "engine/math/curve.h"
+#include "engine/scene/asset.h"
+#include "engine/scene/scene.h"
+#include "support/world_test.h"
+
+namespace vp {
+namespace {
+
+enum class Mood { Calm = 1, Angry = 4 };
+VP_ENUM(Mood, Calm, Angry);
+
+struct Shape {
+  VP_DESCRIBED(Shape);
+  virtual ~Shape() = default;
+  float size = 1.0f;
+};
+VP_DESCRIBE(Shape) { VP_FIELDS(size); }
+
+struct Star final : Shape {
+  VP_DESCRIBED(Star);
+  int points = 5;
+};
+VP_DESCRIBE(Star, Shape) { VP_FIELDS(points); }
+
+struct Paint final : Asset {
+  VP_DESCRIBED(Paint);
+  Ref<Paint> undercoat;
+};
+VP_DESCRIBE(Paint, Asset) { VP_FIELDS(undercoat); }
+
+struct Gadget final : Component {
+  VP_DESCRIBED(Gadget);
+  void Add(int amount) { count += amount; }
+  void Link(Gadget& to, Mood newMood) {
+    other = to;
+    mood = newMood;
+  }
+
+  int count = 0;
+  Mood mood = Mood::Calm;
+  Curve curve;
+  std::vector<std::shared_ptr<Shape>> shapes;
+  Ref<Gadget> other;
+  Ref<Paint> paint;
+  Event<int> onUsed;
+};
+VP_DESCRIBE(Gadget, Component) {
+  VP_FIELDS(count, mood, curve, shapes, other, paint, onUsed);
+  VP_OPERATIONS(Add, Link);
+  VP_MARK(count, Mood::Angry);
+}
+
+struct Progress {
+  VP_DESCRIBED(Progress);
+  int64_t ticks = 0;
+  Mood mood = Mood::Calm;
+  Vec3 place;
+  float best = 0.1f;
+  std::vector<bool> seen;
+  std::shared_ptr<Shape> shape;
+};
+VP_DESCRIBE(Progress) { VP_FIELDS(ticks, mood, place, best, seen, shape); }
+
+using ContentFiles = WorldTest;
+
+TEST_F(ContentFiles, TemplatesNestAndTakeOverrides) {
+  Content::AddMemoryFile("inner.json", R"({"name": "Inner", "components": {
+    "Gadget#a": {"count": 1, "mood": "Angry", "other": ":#b"}, "Gadget#b": {"count": 2}}})");
+  Content::AddMemoryFile("outer.json", R"({"name": "Outer", "children": [
+    {"template": "@inner", "components": {"Gadget#a": {"count": 3}}}]})");
+  LoadObjects(R"({"name": "One", "template": "@outer"},
+    {"name": "Two", "template": "@outer", "overrides": {"Inner": {"position": [1, 2, 3],
+      "components": {"Gadget#b": {"other": "#One/Inner"}}}}})");
+
+  const Ref<Gadget> two = Find<Gadget>("Two/Inner");
+  EXPECT_EQ(two->count, 3);
+  EXPECT_EQ(two->mood, Mood::Angry);
+  EXPECT_EQ(two->other->GetSceneObject(), two->GetSceneObject());
+  EXPECT_EQ(two->other->other, Find<Gadget>("One/Inner"));
+  EXPECT_EQ(ReadMember(*Find("Two/Inner"), "Transform.position.y").AsNumber(), 2.0);
+  EXPECT_FALSE(Content::Load<Gadget>("inner")->HasWoken());
+}
+
+TEST_F(ContentFiles, AssetsAreSharedAndRecordsKeepTheirClass) {
+  Content::AddMemoryFile("paints.json", R"({"assets": {
+    "red": {"class": "Paint", "undercoat": {"undercoat": "@paints#red"}}}})");
+  LoadObjects(R"({"name": "G", "components": {"Gadget": {"paint": "@paints#red",
+    "curve": [[0, 0], [2, 4]], "shapes": [{"size": 2}, {"class": "Star", "points": 7}]}}})");
+
+  const Ref<Gadget> copy = Instantiate(Find<Gadget>("G"));
+  EXPECT_EQ(copy->paint, Content::Load<Paint>("paints#red"));
+  EXPECT_EQ(copy->paint->undercoat->undercoat->GetName(), "red");
+  EXPECT_FLOAT_EQ(copy->curve.Evaluate(0.5f), 1.0f);
+  EXPECT_NE(copy->shapes[1], Find<Gadget>("G")->shapes[1]);
+  EXPECT_EQ(*FindField(*copy, "shapes.1.points").As<int>(), 7);
+  EXPECT_EQ(*copy->GetClass().FindField("count")->FindMark<Mood>(), Mood::Angry);
+}
+
+TEST_F(ContentFiles, WiredCallsTakeStoredArgumentsOrTheEvents) {
+  LoadObjects(R"({"name": "A", "components": {"Gadget": {"onUsed": [
+      {"call": "Add", "with": 100}, {"target": "#B", "call": "Gadget.Add"},
+      {"target": "#B", "call": "Link", "with": [".", "Angry"]}]}}},
+    {"name": "B", "components": {"Gadget": {}}})");
+  Find<Gadget>("A")->onUsed.Raise(5);
+  EXPECT_EQ(Find<Gadget>("A")->count, 100);
+  EXPECT_EQ(Find<Gadget>("B")->count, 5);
+  EXPECT_EQ(Find<Gadget>("B")->other, Find<Gadget>("A"));
+}
+
+TEST_F(ContentFiles, BadInputGivesOneErrorAndLeavesNothingBehind) {
+  Content::AddMemoryFile("loop.json", R"({"name": "L", "children": [{"template": "@loop"}]})");
+  const auto gadget = [](std::string fields) {
+    return R"("components": {"Gadget": {)" + fields + "}}";
+  };
+  const std::pair<std::string, std::string> kCases[] = {
+      {R"("position": [1, 2)", "bad.json is broken: parse error at line 1"},
+      {R"("tag": )" + std::string(5000, '['), "nested more than"},
+      {R"("components": {"Gizmo": {}})", "bad.json: X: Gizmo: there is no component class"},
+      {R"("colour": 1)", "bad.json: X: colour: an object has no such member"},
+      {gadget(R"("cuont": 1)"), "bad.json: X (Gadget): cuont: Gadget has no such field"},
+      {gadget(R"("count": 5000000000)"), "count: expected a number from"},
+      {gadget(R"("mood": "Glum")"), "mood: expected a member of Mood"},
+      {gadget(R"("shapes": [{"size": true}])"), "shapes.0.size: expected a number, found true"},
+      {gadget(R"("other": "Nowhere")"), "other: \"Nowhere\" leads to no object"},
+      {gadget(R"("paint": ".")"), "paint: X is no"},
+      {gadget(R"("onUsed": {"call": "Explode"})"), "onUsed: X has no operation Explode"},
+      {gadget(R"("paint": "@../CMakePresets")"), "is not within the content folder"},
+      {R"("template": "@loop")", "loop.json includes itself"},
+  };
+  const Ref<Gadget> bystander = Spawn<Gadget>();
+  const int objectsBefore = CountLiveObjects();
+  for (const auto& [members, message] : kCases) {
+    Content::AddMemoryFile("bad.json", R"({"objects": [{"name": "X", )" + members + "}]}");
+    const int errorsBefore = Log::GetErrorCount();
+    ExpectError(message);
+    const auto load = Scenes::LoadAsync("bad", Scenes::LoadMode::Single);
+    RunFrames(2);
+    EXPECT_TRUE(load->HasFailed()) << message;
+    EXPECT_EQ(Log::GetErrorCount(), errorsBefore + 1) << message;
+    EXPECT_EQ(CountLiveObjects(), objectsBefore) << message;
+  }
+  EXPECT_TRUE(bystander);
+}
+
+TEST_F(ContentFiles, RecordsRoundTripInTheirSavedForm) {
+  const Progress saved{639'000'000'000'000'001, Mood::Angry, {1, INFINITY, 0.5f}, 0.1f, {true}, {}};
+  const std::string text = ToJson(saved).ToText();
+  EXPECT_EQ(text,
+            R"({"ticks":639000000000000001,"mood":4,"place":{"x":1.0,"y":"Infinity","z":0.5},)"
+            R"("best":0.1,"seen":[true],"shape":{"size":1.0}})");
+
+  Progress restored;
+  FromJson(Json::Parse(text), restored);
+  FromJson(Json::Parse(R"({"retired": 1})"), restored);
+  EXPECT_EQ(ToJson(restored).ToText(), text);
+  EXPECT_THROW(FromJson(Json::Parse(R"({"mood": 99999999999})"), restored), Error);
+}
+
+TEST_F(ContentFiles, TheBundledContentIsSound) { EXPECT_TRUE(Content::Check()); }
+
+}  // namespace
+}  // namespace vp

@@ -1,0 +1,136 @@
+#include "probe.h"
+
+namespace vp {
+namespace {
+
+class Actor final : public Probe {
+ public:
+  Routine C_Count(std::string label, int steps) {
+    for (int i = 0; i < steps; ++i) {
+      Note(label + std::to_string(i));
+      co_yield Wait::NextFrame();
+    }
+  }
+
+  Routine C_Await(Routine child) {
+    childHandle = StartRoutine(std::move(child));
+    co_yield childHandle;
+    Note("released");
+  }
+
+  Routine C_Phases() {
+    co_yield Wait::EndOfFrame();
+    Note(fmt::format("end{}", Time::FrameCount()));
+    co_yield Wait::PhysicsStep();
+    Note(fmt::format("step{}", Time::FrameCount()));
+    co_yield Wait::Seconds(0.5f);
+    Note(fmt::format("timed{}", Time::FrameCount()));
+    co_yield RoutineHandle();
+    Note(fmt::format("empty{}", Time::FrameCount()));
+  }
+
+  Routine C_Throw() {
+    co_yield Wait::NextFrame();
+    Fail("broken");
+  }
+
+  Routine C_Inline() {
+    co_yield C_Count("in", 1);
+    try {
+      co_yield C_Throw();
+    } catch (const Error&) {
+      Note("caught");
+    }
+  }
+
+  Routine C_Do(std::function<void()> action) {
+    co_yield Wait::NextFrame();
+    action();
+    ++number;
+    co_yield Wait::NextFrame();
+    ++number;
+  }
+
+  Routine C_Idle() {
+    for (;;) co_yield Wait::NextFrame();
+  }
+
+  RoutineHandle childHandle;
+};
+
+class Routines : public WorldTest {
+ protected:
+  Routines() {
+    RunFrames();
+    Probe::TakeJournal();
+  }
+
+  Ref<Actor> actor = Spawn<Actor>("R");
+};
+
+TEST_F(Routines, EachWaitResumesInItsPhase) {
+  actor->StartRoutine(actor->C_Phases());
+  RunSeconds(1.0f);
+  EXPECT_EQ(Probe::TakeJournal(), "R.end2 R.step3 R.timed39 R.empty40");
+}
+
+TEST_F(Routines, PauseAndStopTravelDownToTheAwaitedHandle) {
+  const RoutineHandle waiter = actor->StartRoutine(actor->C_Await(actor->C_Count("c", 9)));
+  waiter.Pause();
+  RunFrames(3);
+  EXPECT_TRUE(actor->childHandle.IsPaused());
+  waiter.Resume();
+  RunFrames();
+  waiter.Stop();
+  RunFrames(3);
+  EXPECT_TRUE(actor->childHandle.IsStopped());
+  EXPECT_EQ(Probe::TakeJournal(), "R.c0 R.c1");
+
+  waiter.Stop();
+  EXPECT_EQ(CountLogged("Cannot stop"), 1);
+  EXPECT_EQ(RoutineHandle::CountLive(), 0);
+}
+
+TEST_F(Routines, AFailureReleasesItsWaiterAndAnInlineOneCanBeCaught) {
+  ExpectError("R (Probe), routine: broken");
+  actor->StartRoutine(actor->C_Await(actor->C_Throw()));
+  actor->StartRoutine(actor->C_Inline());
+  RunFrames(2);
+  EXPECT_EQ(actor->childHandle.GetState(), RoutineHandle::State::Failed);
+  EXPECT_EQ(Probe::TakeJournal(), "R.in0 R.released R.caught");
+}
+
+TEST_F(Routines, OneThatStopsItselfOrDestroysItsHostRunsOnToItsNextWait) {
+  RoutineHandle handle;
+  handle = actor->StartRoutine(actor->C_Do([&] { std::exchange(handle, nullptr).Stop(); }));
+  RunFrames(3);
+  EXPECT_EQ(actor->number, 1);
+
+  handle = actor->StartRoutine(actor->C_Do([&] { DestroyImmediately(actor->GetSceneObject()); }));
+  RunFrames(3);
+  EXPECT_TRUE(handle.IsStopped());
+}
+
+TEST_F(Routines, ARoutinePinsItsObjectAndLapsesWithItsOwner) {
+  const Ref<Actor> other = Spawn<Actor>();
+  const RoutineHandle pinning = actor->StartRoutine(other->C_Do([] {}));
+  const RoutineHandle owned = RoutineHandle::Start(actor->C_Idle(), *actor, other);
+  const RoutineHandle paused = RoutineHandle::Start(actor->C_Idle(), *actor, other);
+  paused.Pause();
+  DestroyImmediately(other);
+  RunFrames(3);
+  EXPECT_TRUE(pinning.HasFinished());
+  EXPECT_TRUE(owned.IsStopped());
+  EXPECT_TRUE(paused.IsPaused());
+  EXPECT_EQ(RoutineHandle::CountLive(), 0);
+}
+
+TEST_F(Routines, SteadyFramesAllocateNothing) {
+  for (int i = 0; i < 10; ++i) actor->StartRoutine(actor->C_Idle());
+  RunFrames(2);
+  EXPECT_EQ(CountAllocations([] { RunFrames(10); }), 0);
+  EXPECT_GT(CountAllocations([] { SceneObject::Create("Counted"); }), 0);
+}
+
+}  // namespace
+}  // namespace vp
