@@ -1,0 +1,23 @@
+#include "game/audio/vp_audio_listener.h"
+
+#include "engine/audio/audio_listener.h"
+#include "engine/scene/prelude.h"
+
+namespace vp {
+
+VP_DESCRIBE(VPAudioListener, Component) { VP_FIELDS(listener); }
+
+Vec3 VPAudioListener::GetListenerPosition() {
+  const Ref<VPAudioListener> self = instance;
+  if (!self) return Vec3::Zero();
+  return (self->listener ? self->listener->GetTransform() : self->GetTransform())->GetPosition();
+}
+
+void VPAudioListener::AfterFrame() {
+  const Ref<Transform> camera = nullptr;  // TODO(audio): camera
+  if (!camera) return;
+  // TODO(tools): add `ScrunchManager::ActiveScrunchOffset` to the position.
+  GetTransform()->SetPose(camera->GetPosition(), camera->GetRotation());
+}
+
+}  // namespace vp

@@ -1,0 +1,162 @@
+#include "game/audio/vp_audio_manager.h"
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/content/content.h"
+#include "engine/scene/prelude.h"
+#include "game/audio/limiters/vp_enemy_sound_event_pool.h"
+#include "game/audio/vp_audio_emitter.h"
+#include "game/audio/vp_audio_event.h"
+#include "game/audio/vp_audio_listener.h"
+#include "game/audio/vp_audio_pool.h"
+
+namespace vp::VPAudio {
+namespace {
+
+constexpr float kDuckingPerSecond = 0.8f;
+
+void WarnOfFullPool(const VPAudioEvent& event) {
+  Log::Warning("{}{} will not play",
+               event.GetData().spatialized ? "Spatialized Pool is Full. Event: "
+                                           : "Flat Pool is Full. Event: ",
+               event.GetName());
+}
+
+/// One that a target shares may be playing something else, and is left to it.
+Ref<VPAudioEmitter> GiveBack(VPAudioEmitter& unused) {
+  if (unused.allAttachedEvents.empty()) unused.ReturnToPool();
+  return nullptr;
+}
+
+}  // namespace
+
+VP_DESCRIBE(VPAudioManager, Component) {
+  VP_FIELDS(spatializedPool, flatPool, enemySoundPool, mixer, baseMusicVolume, baseSfxVolume,
+            duckValue);
+  VP_OPERATIONS(SetLowpassFilter);
+}
+
+Ref<VPAudioManager> VPAudioManager::Find() { return instance; }
+
+void VPAudioManager::WhenWoken() {
+  instance = this;
+  mixer->ClearAllInputs();
+  sfxMixer = mixer->GetMixerGroup(VPMixer::SFX);
+  musicMixer = mixer->GetMixerGroup(VPMixer::Music);
+  dialogueMixer = mixer->GetMixerGroup(VPMixer::Dialogue);
+}
+
+void VPAudioManager::WhenStarted() {
+  // TODO(menus): set the `MusicDad` group's volume to the `MusicVolume` setting.
+}
+
+Ref<VPAudioEmitter> VPAudioManager::PlayEvent(VPAudioEvent& event, Ref<Transform> target,
+                                              bool reserveEmitter) {
+  return PlayEvent(event, target, std::nullopt, reserveEmitter);
+}
+
+Ref<VPAudioEmitter> VPAudioManager::PlayEvent(VPAudioEvent& event, Ref<Transform> target,
+                                              std::optional<double> dspTime, bool reserveEmitter) {
+  const Ref<VPAudioEmitter> emitter = GetEmitter(event, target, reserveEmitter);
+  if (!emitter) {
+    WarnOfFullPool(event);
+    return nullptr;
+  }
+  return emitter->Play(event, target, dspTime, true) ? emitter : GiveBack(*emitter);
+}
+
+Ref<VPAudioEmitter> VPAudioManager::PlayEvent(VPAudioEvent& event, Vec3 position,
+                                              bool reserveEmitter, bool* wasPoolFull) {
+  const Ref<VPAudioEmitter> emitter = GetEmitter(event, nullptr, reserveEmitter);
+  if (wasPoolFull) *wasPoolFull = !emitter;
+  if (!emitter) {
+    WarnOfFullPool(event);
+    return nullptr;
+  }
+  return emitter->Play(event, position) ? emitter : GiveBack(*emitter);
+}
+
+Ref<VPAudioEmitter> VPAudioManager::GetEmitter(const VPAudioEvent& event, Ref<Transform> target,
+                                               bool reserveEmitter) {
+  VPAudioPool& pool = *(event.GetData().spatialized ? spatializedPool : flatPool);
+  const Ref<VPAudioEmitter> emitter = pool.GetAppropriateEmitter(event, target);
+  if (emitter) {
+    emitter->GetSceneObject()->SetActive(true);
+    emitter->reserved = reserveEmitter;
+  }
+  return emitter;
+}
+
+bool VPAudioManager::AudioTargetInMechInterior(Ref<Transform> target) {
+  return (interiorLayers >> target->GetSceneObject()->GetLayer() & 1) != 0;
+}
+
+Ref<Transform> VPAudioManager::GetInteriorAudioRoot() {
+  // TODO(mech): answer the mech's `InteriorAudioEmitterRoot`.
+  return nullptr;
+}
+
+Vec3 VPAudioManager::GetHeardPosition(Vec3 position, VPSpaces space) {
+  const Ref<Transform> root = GetInteriorAudioRoot();
+  return space == VPSpaces::MechInterior && root ? root->TransformPoint(position) : position;
+}
+
+bool VPAudioManager::EventOutOfRange(const VPAudioEvent& event, Vec3 position) {
+  if (event.space == VPSpaces::MechInterior) return false;
+  const float range = event.GetData().maxDistance;
+  return DistanceSquared(VPAudioListener::GetListenerPosition(), position) > range * range;
+}
+
+void VPAudioManager::SetLowpassFilter(float value) {
+  Content::Load<AudioMixer>("audio/output_mixer")
+      ->SetFloat("lowpass", value);  // TODO(audio): globals
+}
+
+void VPAudioManager::PauseAllActiveAudioEmitters(Ref<Object> caller) {
+  if (_pauseCallers.empty()) {
+    spatializedPool->GlobalPauseAllEmitters();
+    flatPool->GlobalPauseAllEmitters();
+  }
+  if (std::ranges::count(_pauseCallers, caller) == 0) _pauseCallers.push_back(caller);
+}
+
+void VPAudioManager::ResumeAllActiveAudioEmitters(Ref<Object> caller) {
+  std::erase(_pauseCallers, caller);
+  if (!_pauseCallers.empty()) return;
+  spatializedPool->GlobalResumeAllEmitters();
+  flatPool->GlobalResumeAllEmitters();
+}
+
+void VPAudioManager::ReleasePauseLock(Ref<Object> caller, bool returnPausedEmitters) {
+  std::erase(_pauseCallers, caller);
+  if (!returnPausedEmitters) return;
+  spatializedPool->ClearAllPausedEmitters();
+  flatPool->ClearAllPausedEmitters();
+}
+
+void VPAudioManager::AfterFrame() {
+  if (VPAudioEmitter::HasInteriorEmitters()) PlaceInteriorAudioRoot();
+  DuckUnderDialogue();
+}
+
+void VPAudioManager::PlaceInteriorAudioRoot() {
+  const Ref<Transform> audioRoot = GetInteriorAudioRoot();
+  // TODO(mech): take the mech's `interiorRoot`.
+  const Ref<Transform> interiorRoot;
+  if (!audioRoot || !interiorRoot) return;
+  const Vec3 camera = Vec3();  // TODO(audio): camera
+  const Vec3 cameraInInterior = interiorRoot->InverseTransformPoint(camera);
+  audioRoot->SetLocalPosition(Vec3::Zero());
+  const Vec3 offset = camera - audioRoot->TransformPoint(cameraInInterior);
+  audioRoot->SetPosition(interiorRoot->GetPosition() + offset);
+}
+
+void VPAudioManager::DuckUnderDialogue() {
+  if (!dialogueMixer || !musicMixer || !sfxMixer) return;
+  const float target = baseMusicVolume - (dialogueMixer->inputs.empty() ? 0.0f : duckValue);
+  const float step = kDuckingPerSecond * Time::Delta();
+  musicMixer->SetVolume(Math::MoveTowards(musicMixer->volume, target, step));
+  // Effects follow the music: a boss fight muffles both through `baseMusicVolume`.
+  sfxMixer->SetVolume(Math::MoveTowards(musicMixer->volume, target, step));
+}
+
+}  // namespace vp::VPAudio
