@@ -1,5 +1,105 @@
-#include "engine/content/content.h"
+#include <cstdlib>
+#include <filesystem>
+#include <random>
 
-int main() {
-  return vp::Content::Open(vp::Content::GetBundledFolder()) && vp::Content::Check() ? 0 : 1;
+#include "app/frame_loop.h"
+#include "engine/content/content.h"
+#include "engine/math/random.h"
+#include "engine/render/graphics.h"
+#include "engine/scene/application.h"
+#include "engine/scene/scene.h"
+
+namespace vp {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path GetDataHome() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome && fs::path(dataHome).is_absolute()) return dataHome;
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) Fail("Neither XDG_DATA_HOME nor HOME is set; name a folder with --data");
+  return fs::path(home) / ".local/share";
+}
+
+/// The factory reset empties this folder, so it is always one of the game's own.
+std::string MakeDataFolder(const Options& options) {
+  const fs::path parent = options.dataFolder.empty() ? GetDataHome() : fs::path(options.dataFolder);
+  const fs::path folder = fs::absolute(parent / "vennport");
+  if (fs::is_symlink(folder)) {
+    Fail("{} is a link; to keep the data elsewhere, use --data", folder.string());
+  }
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) Fail("Cannot make the data folder {}: {}", folder.string(), error.message());
+  return folder;
+}
+
+/// The path of a scene given by its path, its file or the name of one in the project's list.
+std::string FindScene(std::string scene) {
+  constexpr std::string_view kExtension = ".json";
+  if (scene.ends_with(kExtension)) scene.resize(scene.size() - kExtension.size());
+  if (Content::HasFile(scene + std::string(kExtension))) return scene;
+  for (const std::string& path : Scenes::GetBuildList()) {
+    if (fs::path(path).filename() == scene) return path;
+  }
+  Fail("The content has no scene \"{}\"", scene);
+}
+
+void LoadFirstScene() {
+  if (Scenes::GetBuildList().empty()) Fail("The project lists no scene to start with");
+  const std::string first = Scenes::GetBuildList().front();
+  if (!Scenes::LoadNow(first, Scenes::LoadMode::Single)) Fail("Cannot start without {}", first);
+}
+
+/// False when `work` threw, which is then logged.
+bool Succeeds(FunctionRef<void()> work) {
+  try {
+    work();
+    return true;
+  } catch (const std::exception& error) {
+    Log::Error("{}", error.what());
+    return false;
+  }
+}
+
+bool Play(const Options& options) {
+  std::optional<InputScript> script;
+  if (!options.script.empty()) script = InputScript::Load(options.script);
+  const std::string startScene = options.scene.empty() ? "" : FindScene(options.scene);
+  const std::string dataFolder = MakeDataFolder(options);
+  Log::OpenFile(dataFolder + "/Player.log");
+  Random::Seed(options.seed.value_or(options.IsSimulated() ? 0 : std::random_device()()));
+
+  CatchStopSignals();
+  const std::unique_ptr<Host> host = Host::Open(options);
+  Application::SetSetup({.dataFolder = dataFolder,
+                         .isHeadless = options.isHeadless,
+                         .isFlatScreen = host->IsFlatScreen(),
+                         .startScene = startScene});
+  const bool hasRun = Succeeds([&] {
+    LoadFirstScene();
+    RunFrames(*host, script, options.frames);
+    if (!options.screenshot.empty()) Graphics::WriteScreenshot(options.screenshot);
+  });
+  Application::Shutdown();
+  return hasRun && (!options.IsSimulated() || Log::GetErrorCount() == 0);
+}
+
+bool Run(const Options& options) {
+  const bool isBundled = options.contentFolder.empty();
+  if (!Content::Open(isBundled ? Content::GetBundledFolder() : options.contentFolder)) return false;
+  return options.isCheck ? Content::Check() : Play(options);
+}
+
+}  // namespace
+}  // namespace vp
+
+int main(int argc, char** argv) {
+  const auto parsed = vp::ParseOptions(argc, argv);
+  if (const int* exitCode = std::get_if<int>(&parsed)) return *exitCode;
+
+  bool isWell = false;
+  vp::Succeeds([&] { isWell = vp::Run(std::get<vp::Options>(parsed)); });
+  return isWell ? EXIT_SUCCESS : EXIT_FAILURE;
 }

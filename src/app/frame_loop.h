@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+
+#include "app/host.h"
+#include "engine/input/script/input_script.h"
+
+namespace vp {
+
+/// From now on SIGINT and SIGTERM end the frame loop in good order. A second one ends the process.
+void CatchStopSignals();
+
+/// Runs frames until the game, the host or a signal asks to stop, `frameLimit` frames have run or
+/// the script has ended. Logs an error if that cuts the script short. Throws what the host throws.
+void RunFrames(Host& host, std::optional<InputScript>& script, std::optional<int> frameLimit);
+
+}  // namespace vp

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/input/script/script_line.h"
+#include "engine/scene/component.h"
+#include "engine/xr/tracking.h"
+
+/// The kinds of step in an input script. Each parser reads the rest of a line and answers a routine
+/// that has not started yet. The player steps it by hand, so every `co_yield` is one frame.
+namespace vp::ScriptSteps {
+
+/// A step that takes no time.
+Routine Do(std::function<void()> action);
+Routine WaitFrames(int frames);
+
+/// `space` names the object within which poses lie, or is empty for the main camera's parent.
+Routine ParseMove(ScriptLine& line, TrackedPart part, const std::string& space);
+
+Routine ParsePress(ScriptLine& line, bool isDown);
+Routine ParseTap(ScriptLine& line);
+Routine ParseSet(ScriptLine& line);
+Routine ParseMouse(ScriptLine& line);
+Routine ParseConnect(ScriptLine& line, bool isConnected);
+
+Routine ParseExpect(ScriptLine& line);
+Routine ParseUntil(ScriptLine& line);
+
+/// A scene object by the end of its path, or a component by "@Class"; an active one if there is
+/// one.
+Ref<Object> FindNamed(const std::string& name);
+/// The transform of that. Throws when there is no such object.
+Ref<Transform> GetNamedTransform(const std::string& name);
+/// Takes such a name, refusing a class that does not exist.
+std::string TakeObjectName(ScriptLine& line);
+
+}  // namespace vp::ScriptSteps

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/base/enum.h"
+
+namespace vp {
+
+/// What only the flat-screen controls can ask for.
+enum class Intent2D {
+  ChangeToolLeft,
+  ChangeToolRight,
+  Jump,
+  BoostButton,
+  ToggleRunAndWalk,
+  NotificationMenu,
+  COUNT,
+};
+VP_ENUM(Intent2D, ChangeToolLeft, ChangeToolRight, Jump, BoostButton, ToggleRunAndWalk,
+        NotificationMenu);
+
+/// Reached by casting the active input: `VPInput::instance.As<IVP2DInput>()`. An intent without a
+/// key or button is never held.
+class IVP2DInput {
+ public:
+  virtual bool Get2DButtonDown(Intent2D intent) = 0;
+  virtual bool Get2DButton(Intent2D intent) = 0;
+  virtual bool Get2DButtonUp(Intent2D intent) = 0;
+
+ protected:
+  ~IVP2DInput() = default;
+};
+
+}  // namespace vp
