@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/input/clipboard.h"
+
 namespace vp {
 
 std::string FormatGrouped(double value, int numDecimals) {
@@ -55,6 +57,8 @@ std::string ZoExtensions::zoSubstring(std::string_view s, int startIdx, int endI
     throw std::out_of_range("The piece lies outside the text");
   return std::string(s.substr(startIdx, length));
 }
+
+void ZoExtensions::CopyToClipboard(const std::string& s) { Clipboard::SetText(s); }
 
 std::string ExtensionMethods::AddQuotes(std::string_view s) { return fmt::format("\"{}\"", s); }
 

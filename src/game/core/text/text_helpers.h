@@ -34,6 +34,8 @@ std::vector<int> FindAllIndicesOf(std::string_view str, std::string_view value);
 /// `endIdx` is a length, and a negative one has the length of `s` added. Throws past the end.
 std::string zoSubstring(std::string_view s, int startIdx, int endIdx);
 
+void CopyToClipboard(const std::string& s);
+
 }  // namespace ZoExtensions
 
 namespace ExtensionMethods {
