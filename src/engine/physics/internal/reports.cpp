@@ -1,0 +1,89 @@
+#include "engine/physics/internal/reports.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
+#include "engine/physics/internal/body.h"
+#include "engine/physics/internal/pairs.h"
+#include "engine/scene/component_hooks.h"
+#include "engine/scene/scene_object.h"
+
+namespace vp::physics {
+namespace {
+
+Ref<RigidBody> BodyOf(const Shape& shape) { return shape.body ? &shape.body->owner : nullptr; }
+
+bool WantsStay(const Shape& shape, bool isTrigger) {
+  const auto wants =
+      isTrigger ? ComponentHooks::WantsTriggerStay : ComponentHooks::WantsCollisionStay;
+  const Ref<SceneObject> object = shape.collider.GetSceneObject();
+  if (wants(*object)) return true;
+  if (!shape.body || shape.body->owner.GetSceneObject() == object) return false;
+  return wants(*shape.body->owner.GetSceneObject());
+}
+
+void ReadContacts(const btPersistentManifold& manifold, Collision& collision) {
+  collision.contactCount = manifold.getNumContacts();
+  for (int i = 0; i < collision.contactCount; ++i) {
+    const btManifoldPoint& point = manifold.getContactPoint(i);
+    const Vec3 normal = ToVec3(point.m_normalWorldOnB);
+    collision.contacts[i] = {ToVec3((point.m_positionWorldOnA + point.m_positionWorldOnB) / 2),
+                             normal, point.getDistance()};
+    collision.impulse += normal * point.getAppliedImpulse();
+  }
+}
+
+void Tell(SceneObject& object, Touch touch, bool isTrigger, const Collision& collision) {
+  if (!collision.collider) return;
+  if (isTrigger) {
+    if (touch == Touch::Entered) ComponentHooks::TriggerEntered(object, *collision.collider);
+    if (touch == Touch::Stayed) ComponentHooks::TriggerStayed(object, *collision.collider);
+    if (touch == Touch::Exited) ComponentHooks::TriggerExited(object, *collision.collider);
+  } else {
+    if (touch == Touch::Entered) ComponentHooks::CollisionEntered(object, collision);
+    if (touch == Touch::Stayed) ComponentHooks::CollisionStayed(object, collision);
+    if (touch == Touch::Exited) ComponentHooks::CollisionExited(object, collision);
+  }
+}
+
+bool IsInWorld(Ref<Collider> collider) { return collider && Shape::Of(*collider).isInWorld; }
+
+}  // namespace
+
+void Reports::Add(Touch touch, const Pair& pair) {
+  const bool isTrigger = pair.meeting == Meeting::Trigger;
+  if (touch == Touch::Stayed && !WantsStay(*pair.a, isTrigger) && !WantsStay(*pair.b, isTrigger)) {
+    return;
+  }
+  Collision collision{pair.b->collider, BodyOf(*pair.b), pair.a->collider, pair.approach};
+  if (!isTrigger && touch != Touch::Exited) ReadContacts(*pair.manifold, collision);
+  waiting.push_back({touch, isTrigger, BodyOf(*pair.a), collision});
+}
+
+void Reports::DeliverOneSide(const Report& report) {
+  if (!report.collision.ownCollider) return;
+  const Ref<SceneObject> object = report.collision.ownCollider->GetSceneObject();
+  Tell(*object, report.touch, report.isTrigger, report.collision);
+  if (report.ownBody && report.ownBody->GetSceneObject() != object) {
+    Tell(*report.ownBody->GetSceneObject(), report.touch, report.isTrigger, report.collision);
+  }
+}
+
+void Reports::Deliver() {
+  for (Report& report : waiting) {
+    Collision& collision = report.collision;
+    // One that an earlier hook has switched off would never get the exit to match.
+    const bool areBothThere = IsInWorld(collision.collider) && IsInWorld(collision.ownCollider);
+    if (!areBothThere && report.touch != Touch::Exited) continue;
+    DeliverOneSide(report);
+
+    std::swap(collision.collider, collision.ownCollider);
+    std::swap(collision.body, report.ownBody);
+    collision.relativeVelocity = -collision.relativeVelocity;
+    collision.impulse = -collision.impulse;
+    for (ContactPoint& contact : collision.contacts) contact.normal = -contact.normal;
+    DeliverOneSide(report);
+  }
+  waiting.clear();
+}
+
+}  // namespace vp::physics

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/physics/collision.h"
+
+namespace vp::physics {
+
+struct Pair;
+
+enum class Touch { Entered, Stayed, Exited };
+
+/// What a step has to tell the components. Their hooks may change anything, so the reports wait
+/// until the step is over and name only what a `Ref` can.
+class Reports {
+ public:
+  void Add(Touch touch, const Pair& pair);
+  /// Each goes to both colliders' objects and to their bodies' objects.
+  void Deliver();
+
+ private:
+  struct Report {
+    Touch touch;
+    bool isTrigger;
+    Ref<RigidBody> ownBody;
+    Collision collision;  // as the pair's first shape sees it
+  };
+
+  static void DeliverOneSide(const Report& report);
+
+  std::vector<Report> waiting;
+};
+
+}  // namespace vp::physics

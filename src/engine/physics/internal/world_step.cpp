@@ -1,0 +1,207 @@
+#include <algorithm>
+
+#include "engine/physics/internal/world.h"
+#include "engine/scene/component_hooks.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+
+namespace vp::physics {
+namespace {
+
+/// An island that has rested this long falls asleep.
+constexpr float kSecondsToSleep = 0.5f;
+/// A fast body is swept this much thinner. It then glides over the seams of what it slides on, and
+/// ends just inside what it hits, where the next step finds the contact at full speed.
+constexpr float kSweepInset = 0.005f;
+
+const FrameTask kStep(FramePhase::Physics, [] { World::Get().Step(Time::GetPhysicsStep()); });
+
+Body& FindIsland(Body& body) {
+  Body* root = &body;
+  while (root->island != root) root = root->island = root->island->island;
+  return *root;
+}
+
+void Join(Body* a, Body* b) {
+  if (a && b && a->IsDynamic() && b->IsDynamic()) FindIsland(*a).island = &FindIsland(*b);
+}
+
+float GetThinnestExtent(const Shape& shape) {
+  const btVector3& extents = shape.form->GetExtents();
+  return extents[extents.minAxis()];
+}
+
+Convex Inset(const Shape& shape) {
+  Convex convex = shape.form->AsConvex(shape.GetPose());
+  const float inset = std::min(kSweepInset, GetThinnestExtent(shape) / 2);
+  if (convex.radius > 0.0f) {
+    convex.radius -= inset;
+  } else {
+    const btVector3& extents = shape.form->GetExtents();
+    const btVector3 scale = (extents - btVector3(inset, inset, inset)) / extents;
+    convex.pose.setBasis(convex.pose.getBasis().scaled(scale));
+  }
+  return convex;
+}
+
+}  // namespace
+
+void World::Step(float step) {
+  Sync();
+  PrepareBodies(step);
+  ConnectLinks();
+  FindNewPairs();
+  pairs.UpdateSolids(clock++, reports);
+
+  WakeIslands();
+  for (Body* body : simulated) body->Accelerate(ToBullet(gravity), step);
+  solver.Solve(simulated, pairs, connected, step);
+  pairs.ReportSolids(reports);
+  for (Link* link : connected) {
+    if (const auto force = link->FindBreakingForce()) broken.emplace_back(link->joint, *force);
+  }
+  SleepIslands(step);
+  MoveBodies(step);
+
+  Sync();  // for what hangs below the bodies that moved
+  FindNewPairs();
+  pairs.UpdateTriggers(clock++, reports);
+
+  reports.Deliver();
+  BreakJoints();
+}
+
+void World::PrepareBodies(float step) {
+  if (!areBodiesSorted) {
+    std::ranges::stable_sort(bodies, {}, &Body::depth);
+    areBodiesSorted = true;
+  }
+  int index = 0;
+  for (Body* body : bodies) {
+    body->rigid.setWorldArrayIndex(index++);
+    body->jointed.clear();
+    body->island = body;
+    body->islandIsAwake = false;
+    body->islandRestTime = Math::kInfinity;
+    body->RefreshMass();
+    if (!body->IsDynamic()) body->PrepareMove(step);
+  }
+}
+
+void World::ConnectLinks() {
+  connected.clear();
+  for (Link* link : links) {
+    if (!link->Connect()) continue;
+    connected.push_back(link);
+    if (link->b && !link->joint.collideConnected) {
+      link->a->jointed.push_back(link->b);
+      link->b->jointed.push_back(link->a);
+    }
+  }
+}
+
+void World::WakeIslands() {
+  simulated.clear();
+  for (Link* link : connected) {
+    if (link->HasMoved()) {
+      if (link->a->isAsleep) link->a->Wake();
+      if (link->b && link->b->isAsleep) link->b->Wake();
+    }
+    Join(link->a, link->b);
+  }
+  if (std::ranges::none_of(bodies, &Body::IsSimulated)) return;
+
+  for (const auto& pair : pairs.GetAll()) {
+    if (pair->meeting == Meeting::Solid && pair->isTouching) Join(pair->a->body, pair->b->body);
+  }
+  for (Body* body : bodies) {
+    if (body->IsSimulated()) FindIsland(*body).islandIsAwake = true;
+  }
+  for (Body* body : bodies) {
+    if (!body->IsDynamic() || !FindIsland(*body).islandIsAwake) continue;
+    if (body->isAsleep) body->Wake();
+    simulated.push_back(body);
+  }
+}
+
+void World::SleepIslands(float step) {
+  for (Body* body : simulated) {
+    body->Settle(step);
+    Body& island = FindIsland(*body);
+    island.islandRestTime = std::min(island.islandRestTime, body->restTime);
+  }
+  for (Body* body : simulated) {
+    if (FindIsland(*body).islandRestTime < kSecondsToSleep) continue;
+    body->Sleep();
+    body->SetPose(body->position, body->rotation);
+  }
+}
+
+void World::MoveBodies(float step) {
+  for (Body* body : bodies) {
+    if (body->IsSimulated()) body->Advance(step, SweepFastBody(*body, step));
+  }
+  for (Body* body : bodies) {
+    if (body->IsDriven()) {
+      body->Advance(step, 1.0f);
+    } else if (!body->IsSimulated()) {
+      continue;
+    }
+    WriteTransform(*body);
+  }
+}
+
+float World::SweepFastBody(Body& body, float step) {
+  if (body.owner.GetDetection() != CollisionDetection::Continuous) return 1.0f;
+  const btVector3 travel = body.rigid.getLinearVelocity() * step;
+  const float length = travel.length();
+  const auto isFast = [&](const Shape* shape) {
+    return shape->form->IsConvex() && length > GetThinnestExtent(*shape);
+  };
+  if (std::ranges::none_of(body.shapes, isFast)) return 1.0f;
+
+  Sweep sweep{travel / length, length, StartInside::Skip};
+  for (const Meeting wanted : {Meeting::Solid, Meeting::Trigger}) {
+    for (Shape* shape : body.shapes) {
+      if (!shape->form->IsConvex()) continue;
+      const Convex moving = Inset(*shape);
+      broadphase.VisitAlong(shape->box, sweep, [&](Shape& other) {
+        if (GetMeeting(*shape, other) != wanted) return;
+        if (wanted == Meeting::Solid && other.body && other.body->IsSimulated() &&
+            other.body->rigid.getLinearVelocity().dot(sweep.direction) * step > length / 2) {
+          return;  // it flies ahead, and will be gone from there
+        }
+        const auto hit = other.form->SweepAgainst(other.GetPose(), moving, sweep);
+        if (hit && wanted == Meeting::Solid) sweep.length = hit->distance;
+        if (hit && wanted == Meeting::Trigger)
+          pairs.FindOrAdd(*shape, other).wasSweptThrough = true;
+      });
+    }
+  }
+  return sweep.length / length;
+}
+
+void World::WriteTransform(Body& body) {
+  Transform& transform = *body.owner.GetTransform();
+  transform.SetPose(body.position, body.rotation);
+  body.transformVersion = transform.GetVersion();
+  for (Shape* shape : body.shapes) {
+    shape->SetPose(body.pose * shape->poseInBody);
+    shape->transformVersion = shape->collider.GetTransform()->GetVersion();
+    shape->movedAt = clock;
+    Place(*shape);
+  }
+}
+
+void World::BreakJoints() {
+  for (const auto& [joint, force] : broken) {
+    if (!joint) continue;
+    joint->SetEnabled(false);
+    Destroy(joint);
+    ComponentHooks::JointBroke(*joint->GetSceneObject(), force);
+  }
+  broken.clear();
+}
+
+}  // namespace vp::physics
