@@ -1,0 +1,181 @@
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/content.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/picture_test.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/application.h"
+
+namespace vp {
+namespace {
+
+constexpr float kTolerance = 0.02f;
+
+class DrawingTest : public PictureTest {
+ protected:
+  /// With a material of its own.
+  static Ref<MeshRenderer> Add(Shape shape, Vec3 position, std::string_view shader, Color color) {
+    const Ref<MeshRenderer> renderer = Spawn<MeshRenderer>();
+    renderer->GetTransform()->SetPosition(position);
+    renderer->SetMesh(Mesh::OfShape(shape));
+    renderer->SetMaterial(Create<Material>(Shader::Load(shader)));
+    renderer->GetMaterial()->SetColor(color);
+    return renderer;
+  }
+};
+
+TEST_F(DrawingTest, TransparentGoesOverOpaqueInQueueOrder) {
+  const auto near = Add(Shape::Quad, {0, 0, 1}, "text", {0, 0, 1, 0.5f});
+  Add(Shape::Quad, {0, 0, 2}, "text", {0, 1, 0, 0.5f});
+  const auto wall = Add(Shape::Box, {0, 0, 4}, "unlit", Color::Red());
+  Add(Shape::Quad, {0, 0, 6}, "text", Color::White());
+  EXPECT_TRUE(IsNear(ColorAhead(), {0.25f, 0.25f, 0.5f}, kTolerance));
+
+  near->GetMaterial()->SetRenderQueue(RenderQueue::kTransparent - 1);
+  wall->GetOverrides().SetColor("_Color", Color::Black());
+  EXPECT_TRUE(IsNear(ColorAhead(), {0, 0.5f, 0.25f}, kTolerance));
+}
+
+TEST_F(DrawingTest, ASpaceMovesItsMeshesAndLooksTheSameFromWithin) {
+  const auto box = Add(Shape::Box, {1, 0, 0}, "lit", Color::Red());
+  box->GetTransform()->SetLocalScale(Vec3::Splat(0.4f));
+  box->GetMaterial()->SetInt("_SpaceIndex", 1);
+  Transform& eye = *Camera::GetMain()->GetTransform();
+  const auto lookFromWithin = [&](Vec3 position, Quat rotation) {
+    const Mat4 root = Mat4::TRS(position, rotation, Vec3::Splat(0.5f));
+    ShaderGlobals::Get().SetMatrixArray("_SpaceTransforms", {{Mat4(), root}});
+    eye.SetPose(root.TransformPoint({0, 0.5f, -2}), rotation);
+    eye.SetLocalScale(Vec3::Splat(0.5f));
+    return Graphics::Capture();
+  };
+
+  const Bitmap first = lookFromWithin({10, 0, 0}, Quat::Euler({0, 90, 0}));
+  EXPECT_GT(ColorAt(first, {10, 0, -0.5f}).x, 0.4f);
+  EXPECT_EQ(ColorAt(first, {10, 0, 0}).x, 0.0f);
+  const Bitmap second = lookFromWithin({-30, 4, 7}, Quat::Euler({0, 200, 0}));
+  for (int i = 0; i < kSize * kSize; ++i) {
+    ASSERT_TRUE(IsNear(second.GetPixel(i % kSize, i / kSize).Rgb(),
+                       first.GetPixel(i % kSize, i / kSize).Rgb(), kTolerance));
+  }
+}
+
+TEST_F(DrawingTest, LightsObeyTheirMaskAndTheSunCastsShadows) {
+  Add(Shape::Quad, {0, 0, 4}, "lit", Color::Gray());
+  const auto sun = Spawn<Light>();
+  sun->type = LightType::Directional;
+  sun->GetTransform()->SetForward({1, 0, 1});
+  sun->castsShadows = true;
+  const float sunlit = ColorAhead().x;
+  Add(Shape::Box, {-2, 0, 2}, "lit", Color::Gray());
+  const float shaded = ColorAhead().x;
+  EXPECT_LT(shaded, sunlit - 0.1f);
+
+  const auto lamp = Spawn<Light>();
+  EXPECT_GT(ColorAhead().x, shaded + 0.1f);
+  lamp->cullingMask = LayerMask::Of(9);
+  EXPECT_EQ(ColorAhead().x, shaded);
+}
+
+TEST_F(DrawingTest, DistantThingsMeltIntoTheOutsideSky) {
+  ShaderGlobals& globals = ShaderGlobals::Get();
+  globals.SetVector("_OUTSIDE_FarHorizonColor", Vec4(0, 1, 0, 1 / 10.0f));
+  globals.SetVector("_OUTSIDE_FarApexColor", Vec4(0, 1, 0, 1 / 10.0f));
+  globals.SetVector("_OUTSIDE_FogParams", Vec4(1, 1, 1, 0));
+  globals.SetFloat("_OutsideContrast", 1.0f);
+  Camera::GetMain()->clear = CameraClear::Sky;
+  EXPECT_TRUE(IsNear(ColorAhead(), {0, 1, 0}, kTolerance));
+
+  const auto box = Add(Shape::Box, {0, 0, 11}, "lit", Color::Red());
+  box->GetMaterial()->SetKeywords({"OUTSIDE", "UNLIT"});
+  EXPECT_TRUE(IsNear(ColorAhead(), {0, 1, 0}, kTolerance));
+  globals.SetFloat("_OUTSIDE_FogStartDistance", 5.0f);
+  box->GetTransform()->SetPosition({0, 0, 4});
+  EXPECT_TRUE(IsNear(ColorAhead(), {1, 0, 0}, kTolerance));
+}
+
+TEST_F(DrawingTest, TransitionsCoverTheView) {
+  Camera::GetMain()->clearColor = Color::White();
+  const auto fade = Add(Shape::Sphere, Vec3(), "fade", {0, 0, 0, 0.5f});
+  EXPECT_TRUE(IsNear(ColorAhead(), Vec3::Splat(0.5f), kTolerance));
+  fade->SetEnabled(false);
+
+  const auto wipe = Add(Shape::Sphere, Vec3(), "circle_wipe", Color::Black());
+  for (auto [cutoff, middle, corner] : {std::array{0.0f, 1.0f, 1.0f}, {0.5f, 1, 0}, {1, 0, 0}}) {
+    wipe->GetMaterial()->SetFloat("_Cutoff", cutoff);
+    const Bitmap picture = Graphics::Capture();
+    EXPECT_EQ(ColorAt(picture, Vec3::Forward()).x, middle) << cutoff;
+    EXPECT_EQ(picture.GetPixel(0, 0).r, corner) << cutoff;
+  }
+}
+
+TEST_F(DrawingTest, LinesAndSpritesDrawAndAFrameAtRestUploadsNothing) {
+  LoadObjects(R"(
+    {"name": "Line", "components": {"LineRenderer": {"materials": ["@materials/palette#unlit"],
+      "positions": [[-2, 2, 4], [2, 2, 4]]}}},
+    {"name": "Sprite", "position": [0, 0, 2], "components": {"SpriteRenderer": {"flipX": true,
+      "sprite": {"class": "Sprite", "pixelsPerUnit": 1,
+        "texture": {"class": "Texture", "filter": "Nearest", "bitmap": [["#ff0000", "#0000ff"]]}}}}})");
+  Find<LineRenderer>("Line")->colorGradient = Gradient::Between(Color::Green(), Color::Green());
+  const Bitmap picture = Graphics::Capture();
+  EXPECT_TRUE(IsNear(ColorAt(picture, {1, 2, 4}), {0, 1, 0}));
+  EXPECT_TRUE(IsNear(ColorAt(picture, {0.5f, 0, 2}), {1, 0, 0}));
+
+  const Graphics::Statistics before = Graphics::GetStatistics();
+  RunFrames();
+  Graphics::Capture();
+  EXPECT_EQ(Graphics::GetStatistics().meshUploads, before.meshUploads);
+  EXPECT_EQ(Graphics::GetStatistics().textureUploads, before.textureUploads);
+  EXPECT_EQ(Graphics::GetStatistics().programsCompiled, before.programsCompiled);
+}
+
+TEST_F(DrawingTest, AnEyeSeesFromBesideTheCameraAndContextsCanBeReplaced) {
+  Add(Shape::Box, {3, 0, 4}, "unlit", Color::Red());
+  const Graphics::Eye eye{Mat4::Translation({3, 0, 0})};
+  EXPECT_EQ(ColorAhead().x, 0.0f);
+  Graphics::DetachContext();
+  EXPECT_EQ(Graphics::Capture(&eye).GetPixel(kSize / 2, kSize / 2), Color::Red());
+
+  Camera::GetMain()->SetEnabled(false);
+  EXPECT_EQ(Graphics::Capture(&eye).GetPixel(kSize / 2, kSize / 2), Color::Black());
+}
+
+TEST_F(DrawingTest, EveryBundledVariantCompilesAndABrokenShaderShowsMagenta) {
+  Graphics::OpenOffscreenContext();
+  const auto set = Create<ShaderVariantSet>();
+  for (const char* name : {"lit", "unlit", "particles", "text", "fade", "circle_wipe", "sky"}) {
+    const Ref<Shader> shader = Shader::Load(name);
+    set->Add({shader, {}});
+    set->Add({shader, shader->GetKeywords()});
+  }
+  set->Warm();
+  EXPECT_EQ(Graphics::GetStatistics().programsCompiled, set->GetVariantCount());
+
+  ExpectError("shaders/broken.glsl");
+  Content::AddMemoryFile("shaders/broken.glsl", "void main() { nonsense; }");
+  Add(Shape::Box, {0, 0, 3}, "broken", Color::Green());
+  EXPECT_TRUE(IsNear(ColorAhead(), {1, 0, 1}));
+}
+
+TEST_F(DrawingTest, AScreenshotReadsBackAndABrokenImageShowsMagenta) {
+  Add(Shape::Box, {0, 2, 4}, "unlit", Color::Red());
+  const std::string file = Application::GetSetup().dataFolder + "/shot.png";
+  Graphics::WriteScreenshot(file);
+  EXPECT_THROW(Graphics::WriteScreenshot(file + "/below.png"), Error);
+
+  std::stringstream bytes;
+  bytes << std::ifstream(file, std::ios::binary).rdbuf();
+  Content::AddMemoryFile("shot.png", bytes.str());
+  EXPECT_EQ(Content::Load<Texture>("shot.png")->GetBitmap().bytes, Graphics::Capture().bytes);
+
+  ExpectError("short.png");
+  Content::AddMemoryFile("short.png", bytes.str().substr(0, bytes.str().size() / 2));
+  EXPECT_EQ(Content::Load<Texture>("short.png")->GetBitmap().GetPixel(0, 0), Color::Magenta());
+}
+
+}  // namespace
+}  // namespace vp
