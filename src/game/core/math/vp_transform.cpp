@@ -1,6 +1,7 @@
 #include "game/core/math/vp_transform.h"
 
 #include "engine/content/describe.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/transform.h"
 #include "game/core/text/text_helpers.h"
 
@@ -30,6 +31,11 @@ VPTransform VPTransform::localToGlobal(const Transform& parent) const {
 void VPTransform::applyToAbsoluteValuesOf(Transform& t) const { t.SetPose(position, rotation); }
 
 void VPTransform::applyToLocalValuesOf(Transform& t) const { t.SetLocalPose(position, rotation); }
+
+void VPTransform::applyToRigidbody(RigidBody& r) const {
+  r.SetPosition(position);
+  r.SetRotation(rotation);
+}
 
 std::string VPTransform::ToString() const {
   return ZoExtensions::ToStringPrecise(position, 4) + ", " +

@@ -62,7 +62,7 @@ struct VPTransform {
 
   void applyToAbsoluteValuesOf(Transform& t) const;
   void applyToLocalValuesOf(Transform& t) const;
-  /// Sets the body's own pose, which the next physics step carries over to its transform.
+  /// Teleports the body.
   void applyToRigidbody(RigidBody& r) const;
   void setValuesFrom(const Transform& t) { *this = t; }
 

@@ -1,0 +1,70 @@
+#include "engine/content/content.h"
+#include "engine/render/lod_group.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/audio/vp_audio_event.h"
+#include "game/core/components/feedback/emitter_helpers.h"
+#include "game/core/components/pools/pool_of_lights.h"
+#include "game/core/rendering/mesh_helpers.h"
+#include "game/core/routines/global_coroutine_container.h"
+#include "game/dialogue/localization/vp_localization.h"
+#include "game/dialogue/localization/vp_localized_string_asset.h"
+#include "support/world_test.h"
+
+namespace vp {
+namespace {
+
+class PresentationHelpersTest : public WorldTest {
+ protected:
+  Ref<MeshRenderer> AddBox() {
+    Ref<MeshRenderer> renderer;
+    ZoExtensions::CreateEmptyMeshObject(
+        *runner->GetSceneObject(), Content::Load<Mesh>("builtin/box"),
+        Content::Load<Material>("materials/palette#grey"), renderer, "Box");
+    return renderer;
+  }
+
+  Ref<GlobalCoroutineContainer> runner = Spawn<GlobalCoroutineContainer>();
+};
+
+TEST_F(PresentationHelpersTest, LodBoundsTakeTheSquaredDiagonal) {
+  const Ref<LodGroup> group = runner->AddComponent<LodGroup>();
+  ZoExtensions::QMRecalculateBounds(*group);
+  EXPECT_EQ(group->size, 1.0f);
+
+  const Ref<MeshRenderer> shifted = AddBox();
+  shifted->GetTransform()->SetLocalPosition({2, 0, 0});
+  group->GetTransform()->SetPose({5, 5, 5}, Quat::Euler(0, 40, 0));
+  group->SetLevels({{0.5f, {AddBox()}}, {0.1f, {shifted}}});
+  ZoExtensions::QMRecalculateBounds(*group);
+  EXPECT_TRUE(IsNear(group->center, {1, 0, 0}));
+  EXPECT_NEAR(group->size, 11.0f, 1e-3f);
+}
+
+TEST_F(PresentationHelpersTest, LightsComeOnInTurnEachWithASound) {
+  LoadObjects(R"({"template": "@templates/audio/audio_managers"},
+    {"name": "Row", "components": {
+      "VPAudioEvent": {"sound": "@sounds/clang"},
+      "PoolOfLights": {"poolOfLights": ["A", "B"], "switchAudio": "."}},
+     "children": [{"name": "A", "active": false}, {"name": "B", "active": false}]})");
+  const Ref<VPAudioEvent> sound = Find<VPAudioEvent>("Row");
+  RunFrames();
+  Find<PoolOfLights>("Row")->StartPoolOfLights();
+  EXPECT_TRUE(QuarnTools::PlayingThisEvent(sound->GetLastAttachedEmitter(), sound));
+  RunSeconds(0.45f);
+  EXPECT_TRUE(Find("Row/A")->IsActiveSelf() && !Find("Row/B")->IsActiveSelf());
+  RunSeconds(0.1f);
+  EXPECT_TRUE(Find("Row/B")->IsActiveSelf());
+}
+
+TEST_F(PresentationHelpersTest, LocalizedListsKeepTheirGaps) {
+  const Ref<VPLocalizedStringAsset> text = Create<VPLocalizedStringAsset>();
+  const std::vector<Ref<VPLocalizedStringAsset>> assets{nullptr, text};
+  VPLocalization::SetLocalization(LocalizationKey::es_GT);
+  EXPECT_EQ(VPLocalizedStringAssetExtensions::GetLocalizedStrings(assets),
+            (std::vector<std::string>{"", "XOXO"}));
+}
+
+}  // namespace
+}  // namespace vp
