@@ -7,6 +7,7 @@ namespace vp {
 
 class ComputeProgram;
 class GpuBuffer;
+class Mesh;
 struct ShaderVariant;
 
 /// What the classes of this folder ask of the graphics device. Each does nothing without a context.
@@ -14,6 +15,7 @@ namespace Device {
 
 void Compile(const ShaderVariant& variant);
 void Dispatch(const ComputeProgram& program);
+void Upload(const Mesh& mesh);
 /// Sends that range of the buffer's bytes, if the device has a copy already.
 void Upload(const GpuBuffer& buffer, size_t offset, size_t size);
 /// Leaves `into` alone when the device has no copy.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/describe.h"
+#include "engine/render/device.h"
 
 namespace vp {
 namespace {
@@ -162,6 +163,8 @@ void Mesh::RecalculateBounds() {
   ++version;
   areBoundsStale = true;
 }
+
+void Mesh::Upload() const { Device::Upload(*this); }
 
 void Mesh::WhenLoaded() { RecalculateBounds(); }
 

@@ -112,6 +112,9 @@ class Mesh final : public Asset {
   void SetBounds(const Bounds& newBounds);
   void RecalculateBounds();
 
+  /// Sends it to the graphics device now, and not at its first draw. It stays readable.
+  void Upload() const;
+
   /// Differs after every change to geometry or bounds.
   uint32_t GetVersion() const { return version; }
   SharedMeshData::Block& GetBlock() const { return *geometry.block; }

@@ -144,6 +144,27 @@ TEST_F(DrawingTest, AnEyeSeesFromBesideTheCameraAndContextsCanBeReplaced) {
   EXPECT_EQ(Graphics::Capture(&eye).GetPixel(kSize / 2, kSize / 2), Color::Black());
 }
 
+class Badge final : public MeshRenderer {
+ public:
+  Badge() { placement = Placement::Screen; }
+
+ private:
+  void RebuildMesh(const View&) override {
+    EditOwnMesh().AddQuad({{{0, 0, 0}, {0, 8, 0}, {8, 8, 0}, {8, 0, 0}}}, Color::Green());
+  }
+};
+
+TEST_F(DrawingTest, TheOverlayIsInPixelsAndNeedsNoCamera) {
+  Spawn<Badge>()->SetMaterial(Create<Material>(Shader::Load("unlit")));
+  Add(Shape::Sphere, Vec3(), "fade", Color::Red());
+  const Bitmap picture = Graphics::Capture();
+  EXPECT_EQ(picture.GetPixel(7, 7), Color::Green());
+  EXPECT_EQ(picture.GetPixel(8, 8), Color::Red());
+
+  Camera::GetMain()->SetEnabled(false);
+  EXPECT_EQ(Graphics::Capture().GetPixel(7, 7), Color::Green());
+}
+
 TEST_F(DrawingTest, EveryBundledVariantCompilesAndABrokenShaderShowsMagenta) {
   Graphics::OpenOffscreenContext();
   const auto set = Create<ShaderVariantSet>();

@@ -1,5 +1,7 @@
 #include "engine/render/gl/resources.h"
 
+#include <tuple>
+
 #include "engine/render/compute.h"
 #include "engine/render/device.h"
 #include "engine/render/mesh.h"
@@ -20,7 +22,8 @@ struct DeviceMesh {
 
 struct DeviceTexture {
   Handle texture{Handle::Kind::Texture};
-  uint32_t version = 0;
+  std::tuple<uint32_t, TextureWrap, TextureFilter>
+      uploaded{};  // the version, and how it is sampled
 };
 
 struct WhiteTexture : DeviceTexture {};
@@ -85,6 +88,21 @@ void Upload(const Bitmap& bitmap, TextureWrap wrap, TextureFilter filter) {
                   filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR);
 }
 
+const DeviceMesh& Bind(const Mesh& mesh) {
+  SharedMeshData::Block& block = mesh.GetBlock();
+  DeviceMesh& device = DeviceCopy<DeviceMesh>(block.deviceCopy);
+  glBindVertexArray(device.vertexArray);
+  if (std::exchange(device.version, block.version) != block.version) {
+    device.submeshOffsets.clear();
+    if (block.data.HasValidIndices()) {
+      Upload(block.data, device);
+    } else {
+      Log::Error("The mesh \"{}\" names a vertex that it does not have", mesh.GetName());
+    }
+  }
+  return device;
+}
+
 void Bind(const GpuBuffer& buffer) {
   DeviceBuffer& device = DeviceCopy<DeviceBuffer>(buffer.deviceCopy);
   glBindBuffer(GL_SHADER_STORAGE_BUFFER, device.buffer);
@@ -97,21 +115,12 @@ void Bind(const GpuBuffer& buffer) {
 
 void DrawSubmesh(const Mesh& mesh, int submesh) {
   constexpr GLenum kModes[] = {GL_TRIANGLES, GL_LINES, GL_POINTS};
-  SharedMeshData::Block& block = mesh.GetBlock();
-  DeviceMesh& device = DeviceCopy<DeviceMesh>(block.deviceCopy);
-  glBindVertexArray(device.vertexArray);
-  if (std::exchange(device.version, block.version) != block.version) {
-    device.submeshOffsets.clear();
-    if (block.data.HasValidIndices()) {
-      Upload(block.data, device);
-    } else {
-      Log::Error("The mesh \"{}\" names a vertex that it does not have", mesh.GetName());
-    }
-  }
+  const DeviceMesh& device = Bind(mesh);
   if (submesh >= std::ssize(device.submeshOffsets)) return;
-  const Submesh& part = block.data.submeshes[submesh];
-  if (block.data.normals.size() != block.data.positions.size()) glVertexAttrib3f(kNormal, 0, 0, -1);
-  if (block.data.colors.size() != block.data.positions.size()) glVertexAttrib4f(kColor, 1, 1, 1, 1);
+  const MeshData& data = mesh.GetData();
+  const Submesh& part = data.submeshes[submesh];
+  if (data.normals.size() != data.positions.size()) glVertexAttrib3f(kNormal, 0, 0, -1);
+  if (data.colors.size() != data.positions.size()) glVertexAttrib4f(kColor, 1, 1, 1, 1);
   glDrawElements(kModes[ToInt(part.topology)], static_cast<GLsizei>(part.indices.size()),
                  GL_UNSIGNED_INT, reinterpret_cast<const void*>(device.submeshOffsets[submesh]));
   ++EditStatistics().draws;
@@ -122,13 +131,12 @@ void BindTexture(int unit, const Texture* texture) {
   DeviceTexture& device =
       texture ? DeviceCopy<DeviceTexture>(texture->deviceCopy) : PerContext<WhiteTexture>();
   glBindTexture(GL_TEXTURE_2D, device.texture);
-  const uint32_t version = texture ? texture->GetVersion() : 1;
-  if (std::exchange(device.version, version) == version) return;
-  if (texture) {
-    Upload(texture->GetBitmap(), texture->wrap, texture->filter);
-  } else {
-    Upload(Bitmap::Filled(1, 1, Color::White()), TextureWrap::Repeat, TextureFilter::Nearest);
-  }
+  const auto wanted = texture ? std::tuple(texture->GetVersion(), texture->wrap, texture->filter)
+                              : std::tuple(1u, TextureWrap::Repeat, TextureFilter::Nearest);
+  if (std::exchange(device.uploaded, wanted) == wanted) return;
+  const auto [version, wrap, filter] = wanted;
+  static const Bitmap kWhite = Bitmap::Filled(1, 1, Color::White());
+  Upload(texture ? texture->GetBitmap() : kWhite, wrap, filter);
 }
 
 void BindStorage(int binding, const GpuBuffer* buffer) {
@@ -140,6 +148,10 @@ void BindStorage(int binding, const GpuBuffer* buffer) {
 }  // namespace vp::gl
 
 namespace vp {
+
+void Device::Upload(const Mesh& mesh) {
+  if (Graphics::HasContext()) gl::Bind(mesh);
+}
 
 void Device::Upload(const GpuBuffer& buffer, size_t offset, size_t size) {
   if (!Graphics::HasContext() || !buffer.deviceCopy) return;
