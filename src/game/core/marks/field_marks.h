@@ -5,12 +5,13 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/animation/animation_state_machine.h"
+
 // Marks that a description attaches to a field for authoring tools, as in
 // `VP_MARK(saveId, ReadOnlyAttribute{})`. No game logic reads them.
 
 namespace vp {
 
-enum class AnimatorParameterKind;
 enum class VPRoomLODs;
 
 /// Computed at run time or by a tool: shown, but not to be edited.
@@ -113,7 +114,7 @@ struct VectorMagnitudeAttribute {
 
 /// A text that names an animator's parameter of this kind.
 struct AnimatorControllerParameterAttribute {
-  AnimatorParameterKind ParamType;
+  AnimatorParameter::Kind ParamType;
 };
 
 // These two mark a class, which holds them as static members.
