@@ -1,5 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
+#include <utility>
+
 #include "engine/render/mesh.h"
 #include "engine/scene/prelude.h"
 

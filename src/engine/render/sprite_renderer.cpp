@@ -1,5 +1,7 @@
 #include "engine/render/sprite_renderer.h"
 
+#include <utility>
+
 #include "engine/content/content.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
