@@ -20,6 +20,11 @@ foreach(folder ${test_folders})
   endif()
 endforeach()
 
+# These two play the other side: the window manager of the program, and an OpenXR runtime.
+add_dependencies(app_test vennport)
+target_link_libraries(app_test PRIVATE PkgConfig::X11)
+target_link_libraries(engine_xr_test PRIVATE PkgConfig::EPOXY)
+
 file(GLOB bench_sources CONFIGURE_DEPENDS bench/*.cpp)
 if(bench_sources)
   add_executable(vennport_bench ${bench_sources})

@@ -1,0 +1,131 @@
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/scene/application.h"
+#include "support/child_process.h"
+#include "support/world_test.h"
+// X11's macros must come last.
+#include <X11/Xlib.h>
+
+namespace vp {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Runs the real program in a temporary folder, on content of one scene.
+class ProgramTest : public WorldTest {
+ protected:
+  ProgramTest() {
+    fs::current_path(Application::GetSetup().dataFolder);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("XR_RUNTIME_JSON", "/nonexistent/runtime.json", /*replace=*/1);
+    fs::create_directory("content");
+    Write("content/project.json", R"({"scenes": ["Start"]})");
+    Write("content/Start.json", R"({"objects": [
+        {"name": "Head", "tag": "MainCamera", "components": {"Camera": {}, "PoseDriver": {}}}]})");
+  }
+
+  static void Write(const std::string& file, std::string_view text) { std::ofstream(file) << text; }
+
+  static std::string Read(const std::string& file) {
+    std::ifstream stream(file);
+    return {std::istreambuf_iterator<char>(stream), {}};
+  }
+
+  static ChildProcess Start(std::vector<std::string> options) {
+    const fs::path program = fs::read_symlink("/proc/self/exe").replace_filename("vennport");
+    options.insert(options.begin(), {program, "--content", "content", "--data", "data"});
+    return ChildProcess(options);
+  }
+};
+
+/// Waits until it shows.
+::Window FindGameWindow() {
+  ChildProcess search(
+      {"timeout", "60", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Vennport$"});
+  return std::stoul(search.ReadLine());
+}
+
+/// Sends what a window manager sends.
+void ClickCloseButton(::Window window) {
+  Display* display = XOpenDisplay(nullptr);
+  XEvent event{.xclient = {.type = ClientMessage,
+                           .window = window,
+                           .message_type = XInternAtom(display, "WM_PROTOCOLS", False),
+                           .format = 32}};
+  event.xclient.data.l[0] = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XCloseDisplay(display);
+}
+
+TEST_F(ProgramTest, ExitsWithTheOutcomeAndSaysWhy) {
+  Write("good.txt", "head at 0 2 0 over 0.5\nexpect Head Transform.position.y == 2\nstage Done");
+  Write("wrong.txt", "wait 1\nexpect Head Transform.position.y > 5");
+  Write("broken.txt", "wait 1\njump");
+  const struct {
+    std::vector<std::string> options;
+    bool succeeds;
+    const char* says;
+  } kCases[] = {
+      {{"--version"}, true, "Vennport 0."},
+      {{"--help"}, true, "--screenshot"},
+      {{"--check"}, true, ""},
+      {{"--sideways"}, false, "--sideways"},
+      {{"--headless", "--frames", "-1"}, false, "--frames"},
+      {{"--headless", "--frames", "3", "--seed", "7", "--scene", "Start"}, true, ""},
+      {{"--headless", "--scene", "Nowhere"}, false, "no scene \"Nowhere\""},
+      {{"--headless", "--script", "good.txt"}, true, "Stage: Done (at 0.5 s)"},
+      {{"--headless", "--script", "good.txt", "--frames", "5"}, false, "ended before the script"},
+      {{"--headless", "--script", "good.txt", "--flat"}, false, "the value is 0"},
+      {{"--headless", "--script", "wrong.txt"}, false, "wrong.txt:2"},
+      {{"--headless", "--script", "broken.txt"}, false, "broken.txt:2: expected a step"},
+      {{"--headless", "--script", "missing.txt"}, false, "Cannot read the script"},
+      {{"--headless", "--frames", "1", "--screenshot", "no/such.png"}, false, "no/such.png"},
+      {{"--flat"}, false, "no display"},
+  };
+  for (const auto& [options, succeeds, says] : kCases) {
+    ChildProcess program = Start(options);
+    const int exitCode = program.Wait();
+    SCOPED_TRACE(testing::PrintToString(options) + "\n" + program.GetOutput());
+    EXPECT_TRUE(succeeds ? exitCode == 0 : exitCode > 0);
+    EXPECT_NE(program.GetOutput().find(says), std::string::npos);
+  }
+  EXPECT_TRUE(fs::exists("data/vennport/Player.log"));
+}
+
+TEST_F(ProgramTest, RefusesADataFolderThatIsALink) {
+  fs::create_directory("data");
+  fs::create_directory_symlink("../content", "data/vennport");
+  EXPECT_EQ(Start({"--headless", "--frames", "1"}).Wait(), 1);
+  EXPECT_FALSE(fs::exists("content/Player.log"));
+}
+
+TEST_F(ProgramTest, AScriptGivesTheSamePictureTwice) {
+  Write("look.txt", "screenshot before.png\nhead facing -40 30 10 over 0.2");
+  for (const char* file : {"first.png", "second.png"}) {
+    ASSERT_EQ(Start({"--headless", "--script", "look.txt", "--screenshot", file}).Wait(), 0);
+  }
+  EXPECT_TRUE(Read("first.png").starts_with("\x89PNG"));
+  EXPECT_TRUE(Read("first.png") == Read("second.png"));
+}
+
+TEST_F(ProgramTest, WithoutARuntimeItOpensAWindowThatClosesCleanly) {
+  const VirtualDisplay display;
+  constexpr int kCloseButton = 0;
+  for (int way : {kCloseButton, SIGINT, SIGTERM}) {
+    ChildProcess program = Start({});
+    const ::Window window = FindGameWindow();
+    way == kCloseButton ? ClickCloseButton(window) : program.Signal(way);
+    EXPECT_EQ(program.Wait(), 0) << way << program.GetOutput();
+    EXPECT_NE(program.GetOutput().find("flat-screen mode, as there is no headset to use: "
+                                       "xrEnumerateInstanceExtensionProperties failed with "
+                                       "XR_ERROR_RUNTIME_UNAVAILABLE"),
+              std::string::npos)
+        << program.GetOutput();
+  }
+}
+
+}  // namespace
+}  // namespace vp

@@ -1,0 +1,131 @@
+#include "engine/input/script/input_script.h"
+
+#include "engine/input/gamepad.h"
+#include "engine/input/input.h"
+#include "engine/scene/application.h"
+#include "engine/xr/simulated_headset.h"
+#include "support/world_test.h"
+
+namespace vp {
+namespace {
+
+/// A rig that is moved, turned and scaled, with a fingertip ahead of its right hand.
+class InputScriptTest : public WorldTest {
+ protected:
+  InputScriptTest() {
+    LoadObjects(R"(
+      {"name": "Rig", "position": [5, 0, 1], "rotation": [0, 90, 0], "scale": 2, "children": [
+        {"name": "Eye", "tag": "MainCamera", "components": {"Camera": {}, "PoseDriver": {}}},
+        {"name": "Hand", "components": {"PoseDriver": {"part": "RightHand"}},
+         "children": [{"name": "Tip", "position": [0, 0, 0.1]}]}]},
+      {"name": "Red button", "position": [8, 2, -1]},
+      {"name": "Hidden", "active": false})");
+  }
+
+  static bool Play(std::string_view text) { return InputScript::Parse(text).PlayToEnd(); }
+  static const ControllerState& Right() { return Headset::Get().GetController(Side::Right); }
+};
+
+TEST_F(InputScriptTest, RefusesAMalformedLineByItsNumber) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"jump", "expected a step, found \"jump\""},
+      {"left at 1 2", "expected three numbers, found the end of the line"},
+      {"left at 1 2 nan", "expected three numbers, found \"nan\""},
+      {"head over 1", "expected at, by, to, facing or aim, found \"over\""},
+      {"wait -1", "a duration cannot be negative"},
+      {"wait 1 2", "expected the end of the line, found \"2\""},
+      {"press key Banana", "expected the name of a key, found \"Banana\""},
+      {"set left grip 2", "the value must lie between 0 and 1"},
+      {"right aim \"Red", "a quotation mark is not closed"},
+      {"until @Nothing active", "there is no class \"Nothing\""},
+      {"expect Hand active > tall", "expected the end of the line, found \">\""},
+      {"&", "expected a step, found the end of the line"},
+  };
+  for (const auto& [line, complaint] : kCases) {
+    try {
+      InputScript::Parse(fmt::format("# fine\r\n\r\n{}\r\n", line), "a.txt");
+      ADD_FAILURE() << line;
+    } catch (const Error& error) {
+      EXPECT_EQ(error.what(), fmt::format("a.txt:3: {}", complaint));
+    }
+  }
+}
+
+TEST_F(InputScriptTest, ReachesAndAimsAtObjectsThroughTheRig) {
+  EXPECT_TRUE(Play(R"(
+    right to "Red button" over 0.2  # a comment
+    expect Hand near "Red button" 0.001
+    right to "Red button" tip Tip over 0.1
+    expect Tip near "Red button" 0.001
+    right to "Red button" offset 0 1 0 aim "Red button"
+    wait 1 frame
+    expect Hand Transform.position.y == 3)"));
+  EXPECT_TRUE(IsNear(Find("Hand")->GetTransform()->GetForward(), Vec3::Down()));
+  EXPECT_EQ(Right().velocity, Vec3()) << "a jump has no velocity";
+
+  EXPECT_TRUE(Play("space Hidden\nright to \"Red button\" over 1 frame"));
+  EXPECT_TRUE(IsNear(Headset::Get().GetPose(TrackedPart::RightHand)->position, {8, 2, -1}));
+}
+
+TEST_F(InputScriptTest, GlidesRunAlongsideAndGiveVelocities) {
+  EXPECT_TRUE(Play("right by 0 1 0 facing 0 90 0 over 0.5 &\nleft by 1 0 0 over 0.25"));
+  EXPECT_EQ(Time::FrameCount(), 36);
+  EXPECT_TRUE(IsNear(*Right().velocity, {0, 2, 0}));
+  EXPECT_TRUE(IsNear(*Right().angularVelocity, {0, Math::kPi, 0}, 0.01f));
+  EXPECT_TRUE(IsNear(Headset::Get().GetPose(TrackedPart::LeftHand)->position, {0.8f, 1.2f, 0.3f}));
+}
+
+TEST_F(InputScriptTest, WorksEveryDevice) {
+  EXPECT_TRUE(Play(R"(
+    stage All at once
+    tap right primary
+    press right grip
+    press key space
+    connect pad
+    press pad South
+    set pad left stick 0 -1
+    disconnect left
+    focus off
+    mouse at 30 40
+    set right stick 1 0 over 3 frames)"));
+  EXPECT_EQ(CountLogged("Stage: All at once"), 1);
+  EXPECT_EQ(Time::FrameCount(), 7);
+  EXPECT_EQ(Right().GetButton(ControllerButton::Primary), false);
+  EXPECT_EQ(Right().grip, 1.0f);
+  EXPECT_EQ(Right().stick, Vec2(1, 0));
+  EXPECT_TRUE(Input::IsKeyHeld(Key::Space) && Gamepad::IsHeld(GamepadButton::South));
+  EXPECT_EQ(Gamepad::GetStick(Side::Left), Vec2(0, -1));
+  EXPECT_EQ(Input::GetMousePosition(), Vec2(30, 40));
+  EXPECT_FALSE(Application::HasFocus());
+  EXPECT_FALSE(Headset::Get().GetController(Side::Left).trigger);
+  EXPECT_FALSE(Headset::Get().GetPose(TrackedPart::LeftHand));
+}
+
+TEST_F(InputScriptTest, ChecksFieldsAndNamesWhatItFound) {
+  EXPECT_TRUE(Play(R"(
+    expect Hidden inactive
+    expect Nothing inactive
+    expect @Camera fieldOfView == 61 +- 1
+    expect Hand PoseDriver.part == RightHand
+    expect Hand PoseDriver.part contains Right
+    expect Hand PoseDriver.enabled != false
+    head at 0 2.6 0 over 1 &
+    until Eye Transform.localPosition.y >= 2.1 within 0.6)"));
+
+  const std::pair<std::string, std::string> kFailures[] = {
+      {"expect @Camera fieldOfView < 60", "the value is 60"},
+      {"expect Hidden active", "it is inactive"},
+      {"until Hand PoseDriver.part == Head within 0.5",
+       "timed out after 0.5 s: the value is \"RightHand\""},
+      {"until Nothing near Hand 1 within 1", "timed out after 1 s: there is no object \"Nothing\""},
+      {"left aim Nothing", "there is no object \"Nothing\""},
+  };
+  for (const auto& [line, complaint] : kFailures) {
+    ExpectError(fmt::format("script:2: {}: {}", line, complaint));
+    EXPECT_FALSE(Play(fmt::format("wait 0\n  {}\nstage Never", line)));
+  }
+  EXPECT_EQ(CountLogged("Stage: Never"), 0);
+}
+
+}  // namespace
+}  // namespace vp

@@ -1,0 +1,65 @@
+#include "engine/input/window.h"
+
+#include <sstream>
+#include <thread>
+
+#include "engine/input/input.h"
+#include "engine/render/graphics.h"
+#include "support/child_process.h"
+#include "support/world_test.h"
+
+namespace vp {
+namespace {
+
+class WindowTest : public WorldTest {
+ protected:
+  /// Has xdotool act on the window, then runs frames until the effect shows.
+  [[nodiscard]] bool Do(const std::string& commands, FunctionRef<bool()> hasEffect) {
+    std::vector<std::string> arguments{"xdotool", "search", "--sync", "--name", "^Test$"};
+    std::istringstream words(commands);
+    for (std::string word; words >> word;) arguments.push_back(word);
+    if (ChildProcess(arguments).Wait() != 0) return false;
+
+    for (int frame = 0; frame < 2000; ++frame) {
+      window.PumpEvents();
+      RunFrames();
+      if (hasEffect()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+  VirtualDisplay display;
+  Window window{{.title = "Test", .size = {320, 200}}};
+};
+
+TEST_F(WindowTest, TakesRealKeysAndMouseAndDrawsAtItsSize) {
+  using namespace Input;
+  ASSERT_TRUE(Do("windowfocus --sync mousemove --window %1 100 50",
+                 [] { return GetMousePosition() == Vec2(100, 149); }));
+  EXPECT_TRUE(Do("keydown --window 0 d", [] { return GetAxis(Axis::Horizontal) == 1.0f; }));
+  EXPECT_TRUE(Do("keyup --window 0 d", [] { return WasKeyReleased(Key::D); }));
+  EXPECT_TRUE(Do("key --window 0 bracketleft", [] { return WasKeyPressed(Key::LeftBracket); }));
+  EXPECT_TRUE(Do("key --window 0 5", [] { return WasKeyPressed(Key::Digit5); }));
+  EXPECT_TRUE(Do("click --window 0 3", [] { return WasKeyPressed(Key::MouseRight); }));
+  EXPECT_TRUE(Do("click --window 0 4", [] { return GetAxis(Axis::MouseWheel) > 0.0f; }));
+
+  SetCursorLocked(true);
+  window.PumpEvents();
+  EXPECT_TRUE(Do("mousemove_relative -- 20 -10",
+                 [] { return GetAxis(Axis::MouseX) > 0.0f && GetAxis(Axis::MouseY) > 0.0f; }));
+  SetCursorLocked(false);
+
+  EXPECT_TRUE(Do("windowsize 400 300", [&] { return window.GetSize() == Vec2Int{400, 300}; }));
+  LoadObjects(R"({"name": "Eye", "components": {"Camera": {}}},
+      {"name": "Box", "position": [0, 0, 3], "components": {"MeshRenderer": {
+          "mesh": "@builtin/box", "materials": ["@materials/palette#red"]}}})");
+  window.Draw();
+  EXPECT_GT(Graphics::GetStatistics().draws, 0);
+
+  ASSERT_TRUE(Do("keydown --window 0 w", [] { return IsKeyHeld(Key::W); }));
+  EXPECT_TRUE(Do("windowunmap", [&] { return !window.HasFocus() && !IsKeyHeld(Key::W); }));
+}
+
+}  // namespace
+}  // namespace vp
