@@ -1,0 +1,102 @@
+#include "game/render/materials/material_registry.h"
+
+#include <algorithm>
+
+#include "engine/base/immortal.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "game/render/materials/vp_material_manager.h"
+
+namespace vp {
+
+MaterialRegistry& MaterialRegistry::Get() {
+  MaterialRegistry& registry = Immortal<MaterialRegistry>();
+  if (!registry.initialized) VPMaterialManager::Initialize();
+  return registry;
+}
+
+Ref<Material> MaterialRegistry::MakeCopy(Ref<Material> base) {
+  const Ref<Material> copy = base->Clone();
+  dynToStaticMat[copy] = base;
+  staticToDynMats[base].push_back(copy);
+  return copy;
+}
+
+MaterialGroupBase* MaterialRegistry::FindGroupOf(Ref<Material> material) const {
+  const auto found = matsToGroups.find(material);
+  return found == matsToGroups.end() ? nullptr : found->second.get();
+}
+
+KeywordSet& MaterialRegistry::GetDefaultKeywords(Ref<Material> base) {
+  const auto [entry, isNew] = staticMatDefKeywords.try_emplace(base);
+  if (isNew && base) entry->second.SetAll(base->GetKeywords());
+  return entry->second;
+}
+
+bool MaterialRegistry::OnRendererAddedToGroup(Ref<Renderer> renderer,
+                                              const std::shared_ptr<MaterialGroup>& group) {
+  GroupSet& groups = matGroupsByRenderer[renderer];
+  const auto entityGroup = std::ranges::find_if(groups, &MaterialGroup::IsEntityGroup);
+  if (group->IsEntityGroup && entityGroup != groups.end()) {
+    Log::Warning(
+        "Could not add renderer {} to entity group {} since it is already assigned to entity group "
+        "{}!",
+        renderer->GetName(), group->GetGroupName(), (*entityGroup)->GetGroupName());
+    return false;
+  }
+  groups.push_back(group);
+  controllingMatGroupByRenderer[renderer] = GetGroupShowing(groups);
+  return true;
+}
+
+void MaterialRegistry::OnRendererRemovedFromGroup(Ref<Renderer> renderer,
+                                                  const std::shared_ptr<MaterialGroup>& group) {
+  GroupSet& groups = matGroupsByRenderer[renderer];
+  std::erase(groups, group);
+  if (groups.empty()) {
+    matGroupsByRenderer.erase(renderer);
+    controllingMatGroupByRenderer.erase(renderer);
+  } else {
+    controllingMatGroupByRenderer[renderer] = GetGroupShowing(groups);
+  }
+}
+
+std::shared_ptr<MaterialGroupBase> MaterialRegistry::GetGroupShowing(const GroupSet& groups) {
+  if (groups.size() == 1) return groups.front();
+  // The key alone is not enough: all groups that were constructed directly share one.
+  const MatGroupKey key = GetCombinedGroupKey(groups);
+  for (const auto& combined : activeCombinedMatGroups) {
+    if (combined->GroupKey == key && combined->Combines(groups)) return combined;
+  }
+  return GetNewCombinedGroup(key, groups);
+}
+
+MatGroupKey MaterialRegistry::GetCombinedGroupKey(const GroupSet& groups) const {
+  MatGroupKey key{0, -1, timeInitialized};
+  for (const auto& group : groups) {
+    if (group->IsEntityGroup) {
+      key.EntityID = group->GroupKey.EntityID;
+    } else {
+      key.GroupID |= uint64_t{1} << (group->GroupKey.GroupID & 63);
+    }
+  }
+  return key;
+}
+
+std::shared_ptr<CombinedMaterialGroup> MaterialRegistry::GetNewCombinedGroup(
+    MatGroupKey key, const GroupSet& groups) {
+  const auto combined = TakeFromGrowingPool(combinedMatGroupPool);
+  combined->GroupKey = key;
+  combined->Initialize(groups);
+  allActiveMatGroups.push_back(combined);
+  activeCombinedMatGroups.push_back(combined);
+  return combined;
+}
+
+void SetFeatureKeywords(Material& material, VPShaderFeatures features, bool enabled) {
+  for (const std::string& keyword : VPMaterialManager::GetKeywordsForFeature(features)) {
+    material.SetKeyword(keyword, enabled);
+  }
+}
+
+}  // namespace vp

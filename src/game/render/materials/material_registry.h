@@ -1,0 +1,75 @@
+#pragma once
+
+#include <deque>
+#include <map>
+
+#include "game/render/materials/combined_material_group.h"
+
+namespace vp {
+
+/// The books of the material manager, which each initialisation replaces whole. Only the manager
+/// and its groups include this.
+struct MaterialRegistry {
+  using GroupSet = CombinedMaterialGroup::GroupSet;
+
+  /// Initialises the manager on first use.
+  static MaterialRegistry& Get();
+
+  /// Clones `base` and records the relation.
+  Ref<Material> MakeCopy(Ref<Material> base);
+  /// Null for a material that is no group's copy.
+  MaterialGroupBase* FindGroupOf(Ref<Material> material) const;
+  /// The keywords of a base material as first seen, and as shared feature switches changed them.
+  KeywordSet& GetDefaultKeywords(Ref<Material> base);
+
+  /// Both choose the renderer's controlling group anew. Adding refuses a second entity group.
+  bool OnRendererAddedToGroup(Ref<Renderer> renderer, const std::shared_ptr<MaterialGroup>& group);
+  void OnRendererRemovedFromGroup(Ref<Renderer> renderer,
+                                  const std::shared_ptr<MaterialGroup>& group);
+
+  std::unordered_map<Ref<Material>, Ref<Material>> dynToStaticMat;
+  std::unordered_map<Ref<Material>, std::vector<Ref<Material>>> staticToDynMats;
+  std::unordered_map<Ref<Material>, std::shared_ptr<MaterialGroupBase>> matsToGroups;
+  std::unordered_map<Ref<Material>, KeywordSet> staticMatDefKeywords;
+  std::unordered_map<Ref<Material>, bool> baseMatTransparencies;
+
+  std::vector<std::shared_ptr<MaterialGroupBase>> allActiveMatGroups;
+  std::map<VPFeatureRequest, std::shared_ptr<MaterialGroup>> globalFeatureGroupsByRequest;
+  std::vector<std::shared_ptr<CombinedMaterialGroup>> activeCombinedMatGroups;
+  std::deque<std::shared_ptr<MaterialGroup>> groupPool;
+  std::deque<std::shared_ptr<MaterialGroup>> entityPool;
+  std::deque<std::shared_ptr<CombinedMaterialGroup>> combinedMatGroupPool;
+  std::shared_ptr<MaterialGroup> globalNoVac;
+
+  std::unordered_map<Ref<Renderer>, GroupSet> matGroupsByRenderer;
+  std::unordered_map<Ref<Renderer>, std::shared_ptr<MaterialGroupBase>>
+      controllingMatGroupByRenderer;
+  std::unordered_map<Ref<Renderer>, Ref<Material>> uniqueMatInsts;
+
+  bool initialized = false;
+  int64_t timeInitialized = 0;
+
+ private:
+  std::shared_ptr<MaterialGroupBase> GetGroupShowing(const GroupSet& groups);
+  MatGroupKey GetCombinedGroupKey(const GroupSet& groups) const;
+  std::shared_ptr<CombinedMaterialGroup> GetNewCombinedGroup(MatGroupKey key,
+                                                             const GroupSet& groups);
+};
+
+/// How many groups an empty pool gains.
+inline constexpr int kMaterialPoolGrowth = 64;
+
+/// Takes the first group of a pool that may grow.
+template <class Group>
+std::shared_ptr<Group> TakeFromGrowingPool(std::deque<std::shared_ptr<Group>>& pool) {
+  if (pool.empty()) {
+    for (int i = 0; i < kMaterialPoolGrowth; ++i) pool.push_back(std::make_shared<Group>());
+  }
+  std::shared_ptr<Group> group = std::move(pool.front());
+  pool.pop_front();
+  return group;
+}
+
+void SetFeatureKeywords(Material& material, VPShaderFeatures features, bool enabled);
+
+}  // namespace vp
