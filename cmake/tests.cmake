@@ -20,9 +20,10 @@ foreach(folder ${test_folders})
   endif()
 endforeach()
 
-# These two play the other side: the window manager of the program, and an OpenXR runtime.
+# These play the other side: the program's window manager, a gamepad and an OpenXR runtime.
 add_dependencies(app_test vennport)
 target_link_libraries(app_test PRIVATE PkgConfig::X11)
+target_link_libraries(engine_input_test PRIVATE SDL2::SDL2)
 target_link_libraries(engine_xr_test PRIVATE PkgConfig::EPOXY)
 
 file(GLOB bench_sources CONFIGURE_DEPENDS bench/*.cpp)

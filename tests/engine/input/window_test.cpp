@@ -1,8 +1,11 @@
 #include "engine/input/window.h"
 
+#include <SDL.h>
+
 #include <sstream>
 #include <thread>
 
+#include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
 #include "support/child_process.h"
@@ -59,6 +62,41 @@ TEST_F(WindowTest, TakesRealKeysAndMouseAndDrawsAtItsSize) {
 
   ASSERT_TRUE(Do("keydown --window 0 w", [] { return IsKeyHeld(Key::W); }));
   EXPECT_TRUE(Do("windowunmap", [&] { return !window.HasFocus() && !IsKeyHeld(Key::W); }));
+}
+
+TEST_F(WindowTest, FollowsAGamepadThatIsPluggedAndUnplugged) {
+  static Uint16 lowMotor = 0;
+  const SDL_VirtualJoystickDesc description{.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION,
+                                            .type = SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                            .naxes = SDL_CONTROLLER_AXIS_MAX,
+                                            .nbuttons = SDL_CONTROLLER_BUTTON_MAX,
+                                            .Rumble = [](void*, Uint16 low, Uint16) {
+                                              lowMotor = low;
+                                              return 0;
+                                            }};
+  const auto runFrame = [&] {
+    window.PumpEvents();
+    RunFrames();
+  };
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  const int device = SDL_JoystickAttachVirtualEx(&description);
+  runFrame();
+  ASSERT_TRUE(Gamepad::IsConnected());
+
+  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_Y, SDL_PRESSED);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, SDL_JOYSTICK_AXIS_MIN);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 2000);
+  Gamepad::SetMotors({.low = 1.0f});
+  runFrame();
+  EXPECT_TRUE(Gamepad::WasPressed(GamepadButton::North));
+  EXPECT_EQ(Gamepad::GetStick(Side::Left), Vec2::Up());
+  EXPECT_EQ(Gamepad::GetStick(Side::Right), Vec2()) << "within the dead zone";
+  EXPECT_EQ(lowMotor, SDL_MAX_UINT16);
+
+  SDL_JoystickDetachVirtual(device);
+  runFrame();
+  EXPECT_FALSE(Gamepad::IsConnected() || Gamepad::IsHeld(GamepadButton::North));
 }
 
 }  // namespace

@@ -25,7 +25,6 @@ void KeepSoftwareDriverLoaded() {
 
 void Graphics::OpenOffscreenContext() {
   if (HasContext()) return;
-  KeepSoftwareDriverLoaded();
   if (!epoxy_has_egl() ||
       !epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
     Fail("cannot draw off screen: there is no EGL driver with the surfaceless platform");
@@ -50,7 +49,10 @@ void Graphics::OpenOffscreenContext() {
   AttachContext();
 }
 
-void Graphics::AttachContext() { contextId = ++contextsAttached; }
+void Graphics::AttachContext() {
+  KeepSoftwareDriverLoaded();
+  contextId = ++contextsAttached;
+}
 
 void Graphics::DetachContext() {
   contextId = 0;

@@ -1,0 +1,72 @@
+#include "engine/input/input.h"
+#include "game/shell/input/flat_screen/controller_vp_input.h"
+#include "game/shell/input/flat_screen/mech_arm_input_providers.h"
+#include "input_fixture.h"
+
+namespace vp {
+namespace {
+
+using FlatScreenInputTest = InputFixture;
+
+bool IsJumpHeld() { return VPInput::instance.As<IVP2DInput>()->Get2DButton(Intent2D::Jump); }
+
+TEST_F(FlatScreenInputTest, TheKeyboardTakesOverFromTheHeadset) {
+  Find<VPInput>("PcInput")->SetAsInstance();
+  EXPECT_FALSE(headset.settings.isRenderingEnabled);
+  EXPECT_TRUE(Input::IsCursorLocked() && !Input::IsCursorVisible());
+
+  for (Key key : {Key::Space, Key::E, Key::Tab, Key::W}) Input::Feed::SetKey(key, true);
+  Input::Feed::MoveMouse({5, -10});
+  RunFrames();
+  EXPECT_EQ(Held(right), (Intents{Grab, PrimaryToolAction}));
+  EXPECT_EQ(Held(left), Intents{MenuButton});
+  EXPECT_TRUE(IsJumpHeld() && VPInput::GetButtonDown(MenuButton));
+  EXPECT_EQ(VPInput::GetTouchPos(left), Vec2(0, 1));
+  EXPECT_EQ(VPInput::GetTouchPos(right), Vec2(0.5f, -1));
+}
+
+TEST_F(FlatScreenInputTest, TheGamepadFollowsItsProfiles) {
+  const Ref<ControllerVPInput> input = Find<ControllerVPInput>("ControllerInput");
+  const auto pressEverything = [&] {
+    for (GamepadButton button : EnumValues<GamepadButton>()) Gamepad::Feed::SetButton(button, true);
+    RunFrames();
+  };
+  input->SetAsInstance();
+  pressEverything();
+  EXPECT_EQ(CountLogged("No Gamepad.current!"), 1);
+  EXPECT_EQ(Held(right), Intents());
+
+  Gamepad::Feed::SetConnected(true);
+  ExpectError("Mech Steering input profile not set correctly");
+  input->_mechSteeringProfile.boostButton = GamepadControls::None;
+  input->SetAsInstance();
+  pressEverything();
+  EXPECT_EQ(Held(left), Intents{PrimaryToolAction});
+  EXPECT_EQ(Held(right), (Intents{Grab, PrimaryToolAction, SwapPerspective, MenuButton, Speak}));
+  EXPECT_FALSE(IsJumpHeld());
+
+  input->_mechSteeringProfile.boostButton = GamepadControls::ButtonWest;
+  input->SetAsInstance();
+  VPInput::TriggerHaptic(0.4f, left, HapticsPriority::ToolAdd);
+  RunFrames(2);
+  EXPECT_TRUE(IsJumpHeld());
+  EXPECT_EQ(Gamepad::GetMotors(), (Gamepad::Motors{0.4f, 0.4f}));
+}
+
+TEST_F(FlatScreenInputTest, TheArmsAimThroughAnIndicatorThatKeepsToItsBox) {
+  LoadObjects(R"({"name": "View", "components": {"Camera": {},
+        "ScreenSpaceTargeting2dMechArmInputProvider": {"_targetingCamera": ".",
+            "_targetingIndicator": "Plane/Cross", "_targetOffsetMax": [1, 0.5, 0]}},
+      "children": [{"name": "Plane", "position": [0, 0, 4], "children": [{"name": "Cross"}]}]})");
+  headset.SetStick(Side::Right, {1, -1});
+  Vec3 origin;
+  Vec3 direction;
+  for (int frame = 0; frame < 20; ++frame) {
+    RunFrames();
+    Find<Base2dMechArmInputProvider>("View")->GetInputs(origin, direction);
+  }
+  EXPECT_TRUE(IsNear(direction, Vec3(1, -0.5f, 4).Normalized()));
+}
+
+}  // namespace
+}  // namespace vp
