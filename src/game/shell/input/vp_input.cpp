@@ -7,6 +7,8 @@
 namespace vp {
 namespace {
 
+/// Awake before the globals read its camera, and sampled before the frame's readers.
+constexpr int kOrder = -900;
 /// Stick settings below this one turn the player.
 constexpr int kStrafeSetting = 2;
 
@@ -20,6 +22,7 @@ int GetStickSetting(VPInput::Hand hand) {
 VP_DESCRIBE(VPInput, Component) {
   VP_FIELDS(leftHand, rightHand, _trackingSpaceCamera);
   VP_OPERATIONS(SetAsInstance);
+  VP_ORDER(kOrder);
   VP_READOUT("isInstance", VPInput::instance == &self);
 }
 

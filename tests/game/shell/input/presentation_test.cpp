@@ -26,6 +26,25 @@ TEST_F(ControllerPresentationTest, PicturesFollowTheFamilyAndFlip) {
   EXPECT_EQ(shown(), "W");
 }
 
+TEST_F(ControllerPresentationTest, TheHandModelBlendsByTriggerAndRoll) {
+  LoadObjects(R"({"name": "Model", "children": [{"name": "Finger"}], "components": {"Animator": {},
+      "SimpleHandAnimator": {"handSide": "right", "animator": ".", "meshRoot": "Finger",
+          "upIdleClip": {"curves": [{"path": "Finger", "field": "position.y", "curve": 1}]},
+          "downIdleClip": {"curves": [{"path": "Finger", "field": "position.y", "curve": 3}]},
+          "grabClip": {"curves": [{"path": "Finger", "field": "position.y", "curve": 10}]}}}})");
+  const struct {
+    float roll;
+    float trigger;
+    float height;
+  } kCases[] = {{-90, 0, 1}, {90, 0, 3}, {0, 0, 2}, {180, 0, 2}, {0, 0.5f, 6}, {0, 1, 10}};
+  for (const auto& [roll, trigger, height] : kCases) {
+    Find("Model")->GetTransform()->SetEuler({0, 0, roll});
+    headset.SetTrigger(Side::Right, trigger);
+    RunFrames();
+    EXPECT_NEAR(Find("Finger")->GetTransform()->GetLocalPosition().y, height, 0.01f) << roll;
+  }
+}
+
 TEST_F(ControllerPresentationTest, TheWristButtonSwitchesItselfOff) {
   LoadObjects(R"({"name": "Wrist", "components": {"WristPauseButton": {"disableRoot": "Face"}},
       "children": [{"name": "Face"}]})");
