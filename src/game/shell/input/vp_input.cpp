@@ -3,6 +3,7 @@
 #include "engine/scene/prelude.h"
 #include "game/core/math/vp_transform.h"
 #include "game/shell/input/player_haptics_handler.h"
+#include "game/shell/menus/settings/settings_manager.h"
 
 namespace vp {
 namespace {
@@ -13,8 +14,11 @@ constexpr int kOrder = -900;
 constexpr int kStrafeSetting = 2;
 
 int GetStickSetting(VPInput::Hand hand) {
-  // TODO(shell): read the LeftStick or RightStick setting from the settings manager.
-  return hand == VPInput::Hand::left ? kStrafeSetting : 1;
+  using Vennport::Settings::SettingsManager;
+  static const SettingsManager::SettingsSave defaults;
+  const auto& settings =
+      SettingsManager::Instance ? SettingsManager::Instance->GetSave() : defaults;
+  return hand == VPInput::Hand::left ? settings.LeftStick : settings.RightStick;
 }
 
 }  // namespace

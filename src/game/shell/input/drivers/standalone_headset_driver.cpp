@@ -2,6 +2,7 @@
 
 #include "engine/scene/time.h"
 #include "engine/xr/headset.h"
+#include "game/shell/globals/vp_global_constants.h"
 #include "game/shell/input/drivers/headset_controller_type.h"
 #include "game/shell/input/drivers/joystick_flick_detector.h"
 
@@ -87,8 +88,8 @@ void StandaloneHeadsetDriver::OnUpdate() {
   const float frequency = Headset::Get().GetRefreshRate();
   if (frequency <= 1.0f) return;
 
-  // TODO(shell): store the step in VPGlobalConstants::deviceSpecificTimeStep too.
-  Time::SetPhysicsStep(1.0f / frequency);
+  VPGlobalConstants::deviceSpecificTimeStep = 1.0f / frequency;
+  Time::SetPhysicsStep(VPGlobalConstants::deviceSpecificTimeStep);
   framerateSet = true;
   Log::Info("Setting framerate to: {}", frequency);
 }

@@ -1,0 +1,99 @@
+#include "game/shell/globals/vp_directory.h"
+
+#include <map>
+
+#include "engine/base/immortal.h"
+
+namespace vp::VPDirectory {
+namespace {
+
+template <class Key, class T>
+using Table = std::map<Key, Ref<T>>;
+
+struct Tables {
+  Table<RatVentId, RatVent> _ratDictionary;
+  Table<NpcIdentity, VPNpc> _npcDictionary;
+  Table<ObjectRegistryId, LookupableObject> _registeredObjDictionary;
+  Table<Ref<Object>, Object> _objectDirectory;
+  Table<InteriorElevatorId, InteriorElevator> _elevatorDictionary;
+};
+
+Tables& GetTables() { return Immortal<Tables>(); }
+
+template <class Key, class T>
+void RemoveIfHeldBy(Table<Key, T>& table, Key key, Ref<T> holder) {
+  const auto entry = table.find(key);
+  if (entry != table.end() && entry->second == holder) table.erase(entry);
+}
+
+template <class Key, class T>
+bool Find(const Table<Key, T>& table, Key key, Ref<T>& value) {
+  const auto entry = table.find(key);
+  value = entry == table.end() ? Ref<T>() : entry->second;
+  return entry != table.end();
+}
+
+}  // namespace
+
+void Register(NpcIdentity identity, Ref<VPNpc> npc, bool force) {
+  const auto entry = GetTables()._npcDictionary.emplace(identity, npc).first;
+  if (force) entry->second = npc;
+}
+
+void Deregister(NpcIdentity identity, Ref<VPNpc> npc) {
+  RemoveIfHeldBy(GetTables()._npcDictionary, identity, npc);
+}
+
+bool GetReference(NpcIdentity identity, Ref<VPNpc>& npc) {
+  return Find(GetTables()._npcDictionary, identity, npc) && npc;
+}
+
+void Register(RatVentId id, Ref<RatVent> vent) { GetTables()._ratDictionary.emplace(id, vent); }
+
+void Deregister(RatVentId id, Ref<RatVent> vent) {
+  RemoveIfHeldBy(GetTables()._ratDictionary, id, vent);
+}
+
+bool GetReference(RatVentId id, Ref<RatVent>& vent) {
+  return Find(GetTables()._ratDictionary, id, vent);
+}
+
+void Register(ObjectRegistryId id, Ref<LookupableObject> object) {
+  GetTables()._registeredObjDictionary.emplace(id, object);
+}
+
+void Deregister(ObjectRegistryId id, Ref<LookupableObject> object) {
+  RemoveIfHeldBy(GetTables()._registeredObjDictionary, id, object);
+}
+
+bool GetReference(ObjectRegistryId id, Ref<LookupableObject>& object) {
+  return Find(GetTables()._registeredObjDictionary, id, object);
+}
+
+void Register(InteriorElevatorId id, Ref<InteriorElevator> elevator) {
+  GetTables()._elevatorDictionary.emplace(id, elevator);
+}
+
+void Deregister(InteriorElevatorId id, Ref<InteriorElevator> elevator) {
+  RemoveIfHeldBy(GetTables()._elevatorDictionary, id, elevator);
+}
+
+bool GetReference(InteriorElevatorId id, Ref<InteriorElevator>& elevator) {
+  return Find(GetTables()._elevatorDictionary, id, elevator);
+}
+
+void Register(Ref<Object> key, Ref<Object> value) {
+  GetTables()._objectDirectory.emplace(key, value);
+}
+
+void Deregister(Ref<Object> key, Ref<Object> value) {
+  RemoveIfHeldBy(GetTables()._objectDirectory, key, value);
+}
+
+void Deregister(Ref<Object> key) { GetTables()._objectDirectory.erase(key); }
+
+bool GetReference(Ref<Object> key, Ref<Object>& value) {
+  return Find(GetTables()._objectDirectory, key, value);
+}
+
+}  // namespace vp::VPDirectory

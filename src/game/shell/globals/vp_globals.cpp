@@ -1,0 +1,93 @@
+#include "game/shell/globals/vp_globals.h"
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/scene/prelude.h"
+#include "game/audio/music/vp_music_manager.h"
+#include "game/audio/vp_audio_listener.h"
+#include "game/audio/vp_audio_manager.h"
+#include "game/dialogue/actions/dialogue_action_restriction_manager.h"
+#include "game/render/camera/vp_camera_access.h"
+#include "game/render/camera/vp_ffr_controller.h"
+#include "game/render/particles/vp_particle_manager.h"
+#include "game/shell/boot/vp_initializer.h"
+#include "game/shell/components/transform_changed_resetter.h"
+#include "game/shell/globals/vp_global_constants.h"
+#include "game/shell/globals/vp_player_globals.h"
+#include "game/shell/input/vp_input.h"
+#include "game/shell/menus/transitions/transition_controller.h"
+#include "game/shell/milestones/milestone_manager.h"
+#include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/shell/scenes/vp_change_scenes.h"
+
+namespace vp {
+
+VP_DESCRIBE(VPGlobals, Component) {
+  VP_FIELDS(initializer, currentGameMode, milestones, constants, transformChangedResetter,
+            transitionController);
+  VP_FIELDS(audioManager, audioMixer, musicManager, audioListener, particleManager);
+  // TODO(audio): describe impactSoundPlayer.
+  // TODO(core): describe debrisManager.
+  // TODO(render): describe resetFXController and electroPulseFXController.
+  // TODO(mech): describe fishEyeManager.
+  // TODO(tools): describe gooManager.
+  // TODO(story): describe stageManager.
+  // TODO(enemies): describe enemyManager, enemyLightPool and droneLaserPool.
+  // TODO(vehicles): describe headsetManager.
+  // TODO(interior): describe interiorQuestManager.
+}
+
+VPCameraAccess& VPGlobals::GetCameraAccess() { return VPCameraAccess::Get(); }
+
+Ref<VPPlayerGlobals> VPGlobals::GetPlayerGlobals() { return VPPlayerGlobals::I; }
+
+Ref<VPMech> VPGlobals::GetMech() { return VPPlayerGlobals::Mech; }
+
+BodyMode VPGlobals::GetBodyMode() {
+  return VPPlayerGlobals::I ? VPPlayerGlobals::I->GetBodyMode() : BodyMode::Data;
+}
+
+Ref<VPPlayer> VPGlobals::GetPlayer() { return VPPlayerGlobals::I->player; }
+
+void VPGlobals::SetPlayer(Ref<VPPlayer> player) { VPPlayerGlobals::I->player = player; }
+
+Ref<Transform> VPGlobals::GetPlayerRoot() { return VPPlayerGlobals::I->playerRoot; }
+
+void VPGlobals::SetPlayerRoot(Ref<Transform> playerRoot) {
+  VPPlayerGlobals::I->playerRoot = playerRoot;
+}
+
+Ref<Transform> VPGlobals::GetActiveRoot() { return VPPlayerGlobals::I->GetActiveRoot(); }
+
+bool VPGlobals::IsPlayingBodyTransition() { return VPPlayerGlobals::I->IsPlayingBodyTransition(); }
+
+VPSpaces VPGlobals::GetPlayerSpace() { return VPPlayerGlobals::I->GetPlayerSpace(); }
+
+void VPGlobals::WhenWoken() {
+  if (I) {
+    Destroy(this);
+    return;
+  }
+  I = this;
+  GetCameraAccess().Initialize(
+      VPInput::instance ? VPInput::instance->GetTrackingSpaceCamera() : nullptr, nullptr);
+  VPChangeScenes::enterLoadingScreen.Add(*this, &VPGlobals::RestartDialogueRestrictions);
+  VPFFRController::Initialize(VPFFRController::FFRLevels::Medium, true);
+  VPGlobalConstants::Init();
+  FlashbackTimelineParent =
+      SceneObject::Create("FlashbackTimelineParent", GetTransform()->GetParent())->GetTransform();
+  // TODO(dialogue): VPDialogueSource::CheckInitializeGlobalActions.
+  VPAbilityPermission::Instance().dialogueActionRestrictionManager->Init();
+}
+
+void VPGlobals::WhenDestroyed() {
+  // A duplicate must not take the restrictions with it.
+  if (I == this) VPAbilityPermission::Instance().dialogueActionRestrictionManager->Dispose();
+}
+
+void VPGlobals::RestartDialogueRestrictions() {
+  const auto restrictions = VPAbilityPermission::Instance().dialogueActionRestrictionManager;
+  restrictions->Dispose();
+  restrictions->Init();
+}
+
+}  // namespace vp

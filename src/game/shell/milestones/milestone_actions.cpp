@@ -1,0 +1,82 @@
+#include "game/shell/milestones/milestone_actions.h"
+
+#include "engine/scene/prelude.h"
+#include "game/shell/milestones/milestone_manager.h"
+#include "game/shell/milestones/vp_load_milestone.h"
+#include "game/shell/milestones/vp_scene_milestone.h"
+#include "game/shell/queue/transition_executable.h"
+#include "game/shell/save/vp_game_data.h"
+
+namespace vp {
+namespace {
+
+bool IsMechScrunching() {
+  // TODO(mech): the ScrunchRoutineActive of the mech's locomotion, when there is a mech.
+  return false;
+}
+
+}  // namespace
+
+VP_DESCRIBE(LoadMilestoneAction, Component) {
+  VP_FIELDS(_milestone, _transitionStyle, _transitionArgs, _useDifferentArgsForTransitionIn,
+            _transitionInStyle, _transitionInArgs, _useTransitionOut, _useTransitionIn,
+            _enterLoadingSpace, _holdBetweenLevels, _reloadMech, _betweenLevelHoldDuration,
+            _inferNextMilestoneFromCurrent, OnTransitionOutComplete);
+  VP_OPERATIONS(GoToNext, SetMilestone, InferNextMilestoneFromScene);
+  VP_OPERATION_AS("LoadMilestone", [](LoadMilestoneAction& action) { action.LoadMilestone(); });
+}
+
+void LoadMilestoneAction::InferNextMilestoneFromScene() {
+  if (const auto sceneMilestone = FindInParents<VPSceneMilestone>(Search::IncludeInactive)) {
+    _milestone = VPMilestoneExtentions::GetNext(sceneMilestone->GetMilestoneKey());
+  }
+}
+
+void LoadMilestoneAction::LoadMilestone(std::function<void()> onTransitionOut) {
+  if (_isTriggered || _isLoadingMilestone) return;
+  _isLoadingMilestone = true;
+  _isTriggered = true;
+
+  ExecutableQueue::Steps steps;
+  if (IsMechScrunching())
+    steps.push_back(std::make_shared<ConditionExecutable>([] { return !IsMechScrunching(); }));
+  if (_useTransitionOut)
+    steps.push_back(
+        std::make_shared<TransitionExecutable>(_transitionStyle, _transitionArgs, true));
+  steps.push_back(std::make_shared<ActionExecutable>(std::move(onTransitionOut)));
+  steps.push_back(std::make_shared<ActionExecutable>([self = Ref<LoadMilestoneAction>(this)] {
+    if (self) self->OnTransitionOutComplete.Raise();
+  }));
+  steps.push_back(MakeLoadStep());
+  if (_useTransitionIn) {
+    const bool isOwn = _useDifferentArgsForTransitionIn;
+    steps.push_back(
+        std::make_shared<TransitionExecutable>(isOwn ? _transitionInStyle : _transitionStyle,
+                                               isOwn ? _transitionInArgs : _transitionArgs, false));
+  }
+  steps.push_back(std::make_shared<ActionExecutable>([] { _isLoadingMilestone = false; }));
+  ExecutableQueue(std::move(steps)).Execute();
+}
+
+std::shared_ptr<IExecutable> LoadMilestoneAction::MakeLoadStep() const {
+  const bool isInferred = _inferNextMilestoneFromCurrent && MilestoneManager::Instance;
+  const auto load = std::make_shared<VPLoadMilestone>(
+      isInferred ? VPMilestoneExtentions::GetNext(MilestoneManager::CurrentMilestone())
+                 : _milestone);
+  load->EnterLoadingSpace = _enterLoadingSpace;
+  load->ReloadMech = _reloadMech;
+  if (_holdBetweenLevels) load->NonLoadingSpaceHoldDuration = _betweenLevelHoldDuration;
+  return load;
+}
+
+VP_DESCRIBE(UnlockChapterAction, Component) {
+  VP_FIELDS(_chapterName);
+  VP_OPERATIONS(UnlockChapter);
+}
+
+void UnlockChapterAction::UnlockChapter() {
+  if (VPGameData::CHAPTERS->SetChapterUnlocked(_chapterName)) VPGameData::CHAPTERS->MarkDirty();
+  VPGameData::SaveToFile();
+}
+
+}  // namespace vp

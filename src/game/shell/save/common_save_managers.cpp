@@ -1,0 +1,40 @@
+#include "game/shell/save/common_save_managers.h"
+
+#include "engine/content/describe.h"
+#include "game/shell/restrictions/restriction_controller.h"
+
+namespace vp {
+
+VP_DESCRIBE(TestingSceneSaveData) { VP_FIELDS(genericLevelData); }
+
+VP_DESCRIBE(TestingSceneSaveManager, VPSceneSaveManagerBase) {}
+
+Routine TestingSceneSaveManager::OnLoad() { co_return; }
+
+VP_DESCRIBE(MechSaveData) { VP_FIELDS(genericLevelData); }
+
+VP_DESCRIBE(MechSaveManager, VPSceneSaveManagerBase) {
+  // TODO(story): describe _questboard.
+}
+
+Routine MechSaveManager::OnLoad() {
+  // TODO(story): when _questboard is set, its Load.
+  co_return;
+}
+
+void MechSaveManager::OnBeforeSave() {
+  // TODO(story): when _questboard is set, its Save.
+}
+
+VP_DESCRIBE(UploadSaveData) { VP_FIELDS(genericLevelData); }
+
+VP_DESCRIBE(UploadSceneSaveManager, VPSceneSaveManagerBase) { VP_FIELDS(_restrictionController); }
+
+Routine UploadSceneSaveManager::OnLoad() {
+  static constexpr VPRestrictableAbility kForbidden[] = {VPRestrictableAbility::DataJoystickMove,
+                                                         VPRestrictableAbility::DataTeleport};
+  _restrictionController->SetRestrictions(kForbidden);
+  co_return;
+}
+
+}  // namespace vp

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/shell/save/save_data_object.h"
+
+namespace vp {
+
+/// How far each bark container has got, by the name of its asset. A container that is asked about
+/// for the first time gets an entry of 0.
+struct DialogueSaveData final : SaveDataObject<DialogueSaveData> {
+  static constexpr char kTypeName[] = "DialogueSaveData";
+
+  std::vector<std::string> orderedBarkContainerKeys;
+  std::vector<int> orderedBarkContainerIndices;
+  std::vector<std::string> randomBarkContainerKeys;
+  std::vector<uint64_t> randomBarkContainerPlayedFlags;
+
+  // TODO(dialogue): GetOrAddIndexOfBarkContainer, SaveBarkContainerState and
+  // RestoreBarkContainerState of a VPBarkContainerInstance, choosing among these by its fire mode.
+  int GetOrAddIndexOfOrdered(const std::string& containerName);
+  int GetOrAddIndexOfRandom(const std::string& containerName);
+
+  int GetOrderedIndex(const std::string& containerName);
+  void SaveOrderedIndex(const std::string& containerName, int orderedIndex);
+  /// Line i has bit i mod 64.
+  uint64_t GetRandomFlags(const std::string& containerName);
+  void SaveRandomFlags(const std::string& containerName, const std::vector<bool>& playedFlags);
+
+  /// Gives each key exactly one value.
+  void Repair();
+
+  VP_DESCRIBED(DialogueSaveData);
+};
+
+}  // namespace vp

@@ -1,0 +1,77 @@
+#include "game/shell/save/save_file_collection.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace vp::SaveLoad {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string SaveString(std::string_view key, std::string_view text) {
+  return fmt::format("{0}{1}{2}{3}", key, SaveFileCollection::KVP_SPLIT, text,
+                     SaveFileCollection::SAVE_SPLIT);
+}
+
+/// A separator within one of a record's strings would cost the record; JSON can spell it otherwise.
+std::string EscapeSeparators(std::string json) {
+  const auto replace = [&json](std::string_view separator, std::string_view escape) {
+    for (size_t at = 0; (at = json.find(separator, at)) != std::string::npos;) {
+      json.replace(at, separator.size(), escape);
+    }
+  };
+  replace(SaveFileCollection::KVP_SPLIT, "\\u2397");
+  replace(SaveFileCollection::SAVE_SPLIT, "\\u2398");
+  return json;
+}
+
+}  // namespace
+
+void SaveFileCollection::LoadFromFile(std::string_view text) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  std::unordered_set<std::string_view> keys;
+  while (!text.empty()) {
+    const std::string_view piece = text.substr(0, text.find(SAVE_SPLIT));
+    text.remove_prefix(std::min(piece.size() + SAVE_SPLIT.size(), text.size()));
+
+    const size_t split = piece.find(KVP_SPLIT);
+    if (split == std::string_view::npos || split != piece.rfind(KVP_SPLIT)) continue;
+    const std::string_view key = piece.substr(0, split);
+    if (!keys.insert(key).second) continue;
+    rawRecords.push_back({std::string(key), std::string(piece.substr(split + KVP_SPLIT.size()))});
+  }
+}
+
+std::string SaveFileCollection::SaveToFile() const {
+  std::string text;
+  for (const HeldRecord& record : Collection) {
+    text += SaveString(record.key, EscapeSeparators(record.holder->Save()));
+  }
+  for (const RawRecord& record : rawRecords) text += SaveString(record.key, record.text);
+  return text;
+}
+
+void SaveFileCollection::Store(const std::string& key, std::shared_ptr<BaseSaveFile> holder) {
+  const auto held = std::ranges::find(Collection, key, &HeldRecord::key);
+  if (held != Collection.end()) {
+    held->holder = std::move(holder);
+    return;
+  }
+  Collection.push_back({key, std::move(holder)});
+  std::erase_if(rawRecords, [&key](const RawRecord& record) { return record.key == key; });
+}
+
+std::shared_ptr<BaseSaveFile> SaveFileCollection::Restore(const std::string& key,
+                                                          std::shared_ptr<BaseSaveFile> fresh) {
+  const auto held = std::ranges::find(Collection, key, &HeldRecord::key);
+  if (held != Collection.end()) return held->holder;
+
+  const auto raw = std::ranges::find(rawRecords, key, &RawRecord::key);
+  if (raw != rawRecords.end()) {
+    fresh->Load(raw->text);
+    Store(key, fresh);
+  }
+  return fresh;
+}
+
+}  // namespace vp::SaveLoad

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/content/reflection.h"
+
+namespace vp::SaveLoad {
+
+/// Holds one record of a save file, whatever its type.
+class BaseSaveFile {
+ public:
+  virtual ~BaseSaveFile() = default;
+
+  /// The record's text.
+  virtual std::string Save() const = 0;
+  virtual void Load(std::string_view text) = 0;
+};
+
+/// Holds a record as compact JSON. The record is shared, so a write takes its latest state.
+template <class T>
+class JsonSaveFile final : public BaseSaveFile {
+ public:
+  std::shared_ptr<T> Data;
+
+  explicit JsonSaveFile(std::shared_ptr<T> data = std::make_shared<T>()) : Data(std::move(data)) {}
+
+  std::string Save() const override { return ToJson(*Data).ToText(); }
+  void Load(std::string_view text) override { Data = ToData(text); }
+
+  /// A default record when the text is damaged. A record with a `Repair` gets to mend what the
+  /// text left inconsistent.
+  static std::shared_ptr<T> ToData(std::string_view text) {
+    auto record = std::make_shared<T>();
+    try {
+      FromJson(Json::Parse(text), *record);
+    } catch (const Error& error) {
+      Log::Warning("A saved {} is damaged and starts afresh: {}", ClassOf<T>().GetName(),
+                   error.what());
+      return std::make_shared<T>();
+    }
+    if constexpr (requires { record->Repair(); }) record->Repair();
+    return record;
+  }
+};
+
+/// One save file in memory. On disk each record is its key, `KVP_SPLIT`, its text and `SAVE_SPLIT`,
+/// in UTF-8 with nothing around them. Records stay text until they are asked for, so one that this
+/// build does not know survives every write.
+class SaveFileCollection {
+ public:
+  static constexpr std::string_view KVP_SPLIT = "\u2397";
+  static constexpr std::string_view SAVE_SPLIT = "\u2398";
+
+  const std::string groupId;
+  /// The file holds something that could not be read, which a write would destroy.
+  bool isWriteProtected = false;
+
+  explicit SaveFileCollection(std::string groupId) : groupId(std::move(groupId)) {}
+
+  /// Drops the pieces whose framing is damaged, and all but the first record of a key.
+  void LoadFromFile(std::string_view text);
+  /// The held records in the order in which they came, then the unread ones as they were.
+  std::string SaveToFile() const;
+
+  void Store(const std::string& key, std::shared_ptr<BaseSaveFile> holder);
+  /// The holder of the key, or else `fresh`: filled and kept if the file has the key, and untouched
+  /// if it has not.
+  std::shared_ptr<BaseSaveFile> Restore(const std::string& key,
+                                        std::shared_ptr<BaseSaveFile> fresh);
+
+ private:
+  struct HeldRecord {
+    std::string key;
+    std::shared_ptr<BaseSaveFile> holder;
+  };
+  struct RawRecord {
+    std::string key;
+    std::string text;
+  };
+
+  std::vector<HeldRecord> Collection;
+  std::vector<RawRecord> rawRecords;
+};
+
+}  // namespace vp::SaveLoad

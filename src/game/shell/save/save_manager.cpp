@@ -1,0 +1,177 @@
+#include "game/shell/save/save_manager.h"
+
+#include <algorithm>
+
+#include "engine/base/files.h"
+#include "engine/scene/application.h"
+#include "engine/scene/time.h"
+
+namespace vp::SaveLoad {
+namespace {
+
+constexpr std::string_view kFolderPrefix = "slot";
+constexpr std::string_view kFileName = "save";
+constexpr std::string_view kExtension = ".vp";
+constexpr std::string_view kLogFile = "Player.log";
+constexpr int kFramesAfterDelete = 4;
+
+const std::string& GetDataFolder() {
+  const std::string& folder = Application::GetSetup().dataFolder;
+  if (folder.empty()) Fail("The application has no data folder for saves");
+  return folder;
+}
+
+void EmptyDataFolder() {
+  for (const std::string& name : Files::List(GetDataFolder())) {
+    const std::string path = GetDataFolder() + "/" + name;
+    if (name == kLogFile && !Files::IsFolder(path)) continue;
+    try {
+      Files::Remove(path);
+    } catch (const Error& error) {
+      Log::Warning("{}", error.what());
+    }
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<BaseSaveManager> BaseSaveManager::Get(int slotId) {
+  return std::make_shared<SaveManager>(slotId);
+}
+
+bool BaseSaveManager::TrySave() {
+  try {
+    Save();
+    return true;
+  } catch (const Error& error) {
+    Log::Error("Slot {} was not saved: {}", GetSlotId(), error.what());
+    return false;
+  }
+}
+
+std::string SaveManager::GetDirectoryPath(int slot) {
+  return fmt::format("{0}/{1}{2}/", GetDataFolder(), kFolderPrefix, slot);
+}
+
+std::string SaveManager::GetFileName(const std::string& groupId) {
+  const auto isUnsafe = [](char c) { return c == '/' || c == '\\' || c == '\0'; };
+  if (std::ranges::any_of(groupId, isUnsafe))
+    Fail("The save group \"{}\" is no file name", groupId);
+  return fmt::format("{0}_{1}{2}", groupId, kFileName, kExtension);
+}
+
+std::string SaveManager::GetFullPath(const std::string& groupId, int slot) {
+  return fmt::format("{0}{1}", GetDirectoryPath(slot), GetFileName(groupId));
+}
+
+Routine SaveManager::ClearAllSaves() {
+  IsDeletingAll = true;
+  co_yield Wait::NextFrame();
+  Guarded(nullptr, "the deletion of all saves", EmptyDataFolder);
+  IsDeletingAll = false;
+}
+
+void SaveManager::Save() {
+  if (IsDeletingAll) {
+    Log::Info("Save being called during delete!");
+    return;
+  }
+  std::exception_ptr firstError;
+  for (const auto& collection : std::exchange(dirtyCollections, {})) {
+    try {
+      InternalSave(*collection);
+    } catch (...) {
+      if (!firstError) firstError = std::current_exception();
+      // Trying again cannot help a protected file.
+      if (!collection->isWriteProtected) dirtyCollections.push_back(collection);
+    }
+  }
+  if (firstError) std::rethrow_exception(firstError);
+}
+
+void SaveManager::CopySave(int toSlot) {
+  if (IsDeletingAll) {
+    Log::Info("CopySave called during delete!");
+    return;
+  }
+  if (toSlot == slotId) return;
+  if (!Files::Exists(GetDirectoryPath())) {
+    Log::Warning("Source directory does not exist or could not be found: {}", GetDirectoryPath());
+    return;
+  }
+  Files::Remove(GetDirectoryPath(toSlot));
+  Files::CopyFolder(GetDirectoryPath(), GetDirectoryPath(toSlot));
+}
+
+Routine SaveManager::AsyncClearSave() {
+  if (IsDeletingAll) {
+    Log::Info("Trying AsyncClearSave when factory resetting!");
+    co_return;
+  }
+  while (Files::Exists(GetDirectoryPath())) {
+    Files::Remove(GetDirectoryPath());
+    for (int i = 0; i < kFramesAfterDelete; ++i) co_yield Wait::NextFrame();
+  }
+  ForgetAll();
+}
+
+void SaveManager::ClearSave() {
+  Files::Remove(GetDirectoryPath());
+  ForgetAll();
+}
+
+void SaveManager::ForgetAll() {
+  collections.clear();
+  dirtyCollections.clear();
+}
+
+std::shared_ptr<SaveFileCollection> SaveManager::LoadCollection(const std::string& groupId) {
+  const auto known = std::ranges::find(collections, groupId, &SaveFileCollection::groupId);
+  return known != collections.end() ? *known : InternalLoad(groupId);
+}
+
+std::shared_ptr<SaveFileCollection> SaveManager::InternalLoad(const std::string& groupId) {
+  const std::string path = GetFullPath(groupId);
+  const auto collection = std::make_shared<SaveFileCollection>(groupId);
+  if (IsDeletingAll) {
+    Log::Info("InternalLoad called during delete!");
+    return collection;
+  }
+  try {
+    if (const auto text = Files::Read(path, kMaxFileBytes + 1)) {
+      collection->LoadFromFile(*text);
+      if (text->size() > kMaxFileBytes) Fail("Cannot read all of {}: it is too long", path);
+    }
+  } catch (const Error& error) {
+    Log::Error("{}. The file is left as it is; move it away to save again.", error.what());
+    collection->isWriteProtected = true;
+  }
+  collections.push_back(collection);
+  return collection;
+}
+
+void SaveManager::InternalSave(const SaveFileCollection& collection) {
+  const std::string path = GetFullPath(collection.groupId);
+  if (collection.isWriteProtected && Files::Exists(path)) {
+    Fail("{} could not be read, and is not overwritten", path);
+  }
+  Files::WriteAtomically(path, collection.SaveToFile());
+}
+
+void SaveManager::Internal_Store(const std::string& key, std::shared_ptr<BaseSaveFile> holder,
+                                 const std::string& groupId) {
+  const auto collection = LoadCollection(groupId);
+  // While all is being deleted, the load leaves the group out of the table.
+  if (std::ranges::count(collections, collection) == 0) collections.push_back(collection);
+  if (std::ranges::count(dirtyCollections, collection) == 0) dirtyCollections.push_back(collection);
+  LastDirtiedTimestamp = Time::Now();
+  collection->Store(key, std::move(holder));
+}
+
+std::shared_ptr<BaseSaveFile> SaveManager::Internal_Restore(const std::string& key,
+                                                            std::shared_ptr<BaseSaveFile> fresh,
+                                                            const std::string& groupId) {
+  return LoadCollection(groupId)->Restore(key, std::move(fresh));
+}
+
+}  // namespace vp::SaveLoad

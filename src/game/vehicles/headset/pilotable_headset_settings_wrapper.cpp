@@ -1,0 +1,12 @@
+#include "game/vehicles/headset/pilotable_headset_settings_wrapper.h"
+
+#include "engine/content/describe.h"
+
+namespace vp {
+
+VP_DESCRIBE(PilotableHeadsetSettingsWrapper) {
+  VP_FIELDS(forwardSpeed, forwardRotationSpeed, upRotationSpeed, rightRotationSpeed,
+            decelerationMod, canBoost);
+}
+
+}  // namespace vp
