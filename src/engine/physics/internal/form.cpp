@@ -33,6 +33,7 @@ std::optional<SweepHit> RaycastBox(const btVector3& halfSize, const btVector3& o
                                    const btVector3& direction, float length) {
   float enter = -Math::kInfinity;
   float leave = length;
+  float latest = -Math::kInfinity;
   int face = 0;
   for (int axis = 0; axis < 3; ++axis) {
     const float speed = Math::Abs(direction[axis]);
@@ -42,7 +43,9 @@ std::optional<SweepHit> RaycastBox(const btVector3& halfSize, const btVector3& o
       continue;
     }
     const float near = (-halfSize[axis] - along) / speed;
-    if (near > enter) {
+    // At an edge, the tolerance gives the hit to the face that the ray meets more squarely.
+    if (near - kEdgeTolerance / speed > latest) {
+      latest = near - kEdgeTolerance / speed;
       enter = near;
       face = axis;
     }
@@ -249,7 +252,12 @@ std::optional<SweepHit> Form::Raycast(const btTransform& pose, const btVector3& 
     hit = RaycastBox(extents, localOrigin, localDirection, ray.length);
   } else {
     VisitPieces(pose, {origin, origin}, &ray, [&](const Convex& triangle) {
-      KeepNearer(hit, RaycastTriangle(triangle.points, localOrigin, localDirection, ray.length));
+      const auto found = RaycastTriangle(triangle.points, localOrigin, localDirection, ray.length);
+      // As on a box, an edge goes to the face that the ray meets more squarely.
+      const auto rank = [&](const SweepHit& on) {
+        return on.distance - kEdgeTolerance / std::min(on.normal.dot(localDirection), -0.01f);
+      };
+      if (found && (!hit || rank(*found) < rank(*hit))) hit = found;
     });
   }
   if (!hit) return {};
