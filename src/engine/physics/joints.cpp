@@ -37,12 +37,16 @@ Joint::~Joint() = default;
 
 void Joint::WhenEnabled() {
   FindOrAddComponent<RigidBody>();
-  TakeRestPose();
+  // A pause switches whole scenes off and on, which must not make a swung pose the rest.
+  const std::pair pose(GetTransform()->GetPosition(), GetTransform()->GetRotation());
+  if (link->poseWhenDisabled != pose) TakeRestPose();
+  WakeBodies();
   physics::World::Get().Add(*link);
 }
 
 void Joint::WhenDisabled() {
   physics::World::Get().Remove(*link);
+  link->poseWhenDisabled.emplace(GetTransform()->GetPosition(), GetTransform()->GetRotation());
   WakeBodies();
 }
 

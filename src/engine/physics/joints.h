@@ -11,7 +11,8 @@ class Link;
 }
 
 /// Ties the body on its own object, which it adds if there is none, to another body or to the
-/// world. The poses that the two have when it is enabled or connected are its rest.
+/// world. The poses that the two have when it is first enabled or is connected are its rest, which
+/// it also takes anew if its object was moved while it was disabled.
 class Joint : public Component {
  public:
   ~Joint() override;

@@ -1,5 +1,7 @@
+#include "engine/math/random.h"
 #include "engine/physics/joints.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/render/mesh.h"
 #include "physics_test_support.h"
 
 namespace vp {
@@ -123,6 +125,68 @@ TEST_F(Bodies, BadValuesAreRefusedAndOddScalesAreHarmless) {
   EXPECT_TRUE(IsNear(body->GetPosition(), {0, 0.5f, 0}, 0.03f));
 }
 
+/// Does to an object one of the things that the game does between steps.
+void Meddle(SceneObject& object, SceneObject& other, RandomStream& random) {
+  const Ref<RigidBody> body = object.FindOrAddComponent<RigidBody>();
+  const Ref<Collider> collider = object.FindComponent<Collider>();
+  Transform& transform = *object.GetTransform();
+  const Vec3 nudge(random.Range(-1.0f, 1.0f), random.Range(0.0f, 1.0f), random.Range(-1.0f, 1.0f));
+  const std::function<void()> acts[] = {
+      [&] { object.SetActive(!object.IsActiveSelf()); },
+      [&] { collider->SetEnabled(!collider->IsEnabled()); },
+      [&] { collider->SetTrigger(!collider->IsTrigger()); },
+      [&] { body->SetKinematic(!body->IsKinematic()); },
+      [&] { body->SetVelocity(nudge * 40); },
+      [&] { body->MovePosition(nudge * 2); },
+      [&] { body->Sleep(); },
+      [&] { DestroyImmediately(body); },
+      [&] { transform.SetLocalScale(nudge); },
+      [&] {
+        transform.SetParent(other.GetTransform()->IsChildOf(transform) ? nullptr
+                                                                       : other.GetTransform());
+      },
+      [&] {
+        object.FindOrAddComponent<SpringJoint>()->SetConnectedBody(
+            other.FindComponent<RigidBody>());
+      }};
+  acts[random.Range(0, int(std::size(acts)))]();
+}
+
+TEST_F(Bodies, AChurningPileEndsExactlyTheSameTwice) {
+  const auto run = [] {
+    const Ref<SceneObject> top = SceneObject::Create("Pile");
+    AddFloor()->GetTransform()->SetParent(top->GetTransform());
+    std::vector<Ref<SceneObject>> things;
+    for (int i = 0; i < 24; ++i) {
+      const Ref<SceneObject> thing = SceneObject::Create("Thing", top->GetTransform());
+      thing->GetTransform()->SetPosition({i % 3 * 0.8f, 0.5f + i / 6, i / 3 % 2 * 0.8f});
+      if (i % 3 == 0) thing->AddComponent<BoxCollider>();
+      if (i % 3 == 1) thing->AddComponent<CapsuleCollider>();
+      if (i % 3 == 2) {
+        thing->AddComponent<MeshCollider>()->SetMesh(Mesh::OfShape(Shape::Box));
+        thing->FindComponent<MeshCollider>()->SetConvex(i % 2);
+      }
+      thing->AddComponent<RigidBody>();
+      thing->AddComponent<ContactLog>();
+      things.push_back(thing);
+    }
+    RandomStream random(7);
+    for (int frame = 0; frame < 300; ++frame) {
+      SceneObject& thing = *things[random.Range(0, 24)];
+      Meddle(thing, *things[random.Range(0, 24)], random);
+      RunFrames();
+    }
+    std::vector<float> ends;
+    for (Ref<SceneObject> thing : things)
+      ends.push_back(thing->GetTransform()->GetPosition().Length());
+    for (Ref<SceneObject> thing : things) Destroy(thing);
+    Destroy(top);
+    RunFrames();
+    return ends;
+  };
+  EXPECT_EQ(run(), run());
+}
+
 TEST_F(Joints, AFixedJointHoldsUntilItBreaks) {
   const Ref<RigidBody> hand = AddCrate({});
   hand->SetKinematic(true);
@@ -164,6 +228,10 @@ TEST_F(Joints, AHingeFollowsItsSpringLimitsAndMotor) {
   RunSeconds(3);
   EXPECT_TRUE(IsNear(hinge->GetTransform()->GetRotation(), Quat::Euler(0, 60, 0), 1));
   EXPECT_TRUE(IsNear(hinge->GetTransform()->TransformPoint({-0.5f, 0, 0}), {-0.5f, 0, 0}, 0.01f));
+
+  hinge->GetSceneObject()->SetActive(false);
+  hinge->GetSceneObject()->SetActive(true);
+  EXPECT_NEAR(hinge->GetAngle(), 60, 1);
 
   hinge->SetLimits({-10, 30});
   hinge->SetUseLimits(true);

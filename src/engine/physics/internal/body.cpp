@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/internal/checks.h"
 #include "engine/physics/internal/shape.h"
 #include "engine/scene/transform.h"
 
@@ -63,6 +64,7 @@ void Body::PlaceRigid() {
 void Body::RefreshMass() {
   if (!isMassStale) return;
   isMassStale = false;
+  if (!Accepts(owner, "a mass", std::isfinite(owner.mass))) owner.mass = 1.0f;
   MeasureShapes();
   if (IsDynamic()) {
     rigid.setMassProps(std::max(owner.mass, kLeastMass), ToBullet(inertia));

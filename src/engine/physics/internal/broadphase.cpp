@@ -40,6 +40,7 @@ bool Broadphase::Place(Shape& shape) {
 
 void Broadphase::Remove(Shape& shape) {
   if (shape.leaf) tree.remove(std::exchange(shape.leaf, nullptr));
+  addedSinceBalance = std::min(addedSinceBalance, tree.m_leaves);
 }
 
 void Broadphase::Balance() {

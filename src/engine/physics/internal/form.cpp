@@ -232,6 +232,10 @@ btVector3 Form::FindClosest(const btTransform& pose, const btVector3& point) con
 }
 
 bool Form::Overlaps(const btTransform& pose, const Convex& other) const {
+  if (geometry.kind == Kind::Box) {  // the quick answer for something deep in a trigger
+    const btVector3 room = extents - pose.invXform(other.pose * other.points[0]).absolute();
+    if (room[room.minAxis()] >= 0.0f) return true;
+  }
   if (IsConvex()) return MeasureGap(other, AsConvex(pose)).distance <= 0.0f;
   bool overlaps = false;
   VisitPieces(pose, other.GetBox(), nullptr, [&](const Convex& piece) {

@@ -51,6 +51,8 @@ class Link {
 
   Joint& joint;
   Quat worldRotationAtRest;
+  /// Its object's world pose when the joint was last disabled.
+  std::optional<std::pair<Vec3, Quat>> poseWhenDisabled;
   Body* a = nullptr;  // these two hold only within a step
   Body* b = nullptr;  // null for the world
 

@@ -35,8 +35,11 @@ btVector3 GetVelocity(const Shape& shape) {
 
 bool Overlap(const Shape& a, const Shape& b) {
   if (!a.box.Overlaps(b.box)) return false;
-  if (a.form->IsConvex()) return b.form->Overlaps(b.GetPose(), a.form->AsConvex(a.GetPose()));
-  return b.form->IsConvex() && Overlap(b, a);
+  const bool isAVolume = !a.form->IsConvex() || (b.form->IsConvex() && a.IsTrigger());
+  const Shape& volume = isAVolume ? a : b;
+  const Shape& probe = isAVolume ? b : a;
+  return probe.form->IsConvex() &&
+         volume.form->Overlaps(volume.GetPose(), probe.form->AsConvex(probe.GetPose()));
 }
 
 struct SurfaceValue {
