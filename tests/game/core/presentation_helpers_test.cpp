@@ -5,11 +5,13 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/core/components/feedback/emitter_helpers.h"
+#include "game/core/components/feedback/renderer_flicker.h"
 #include "game/core/components/pools/pool_of_lights.h"
 #include "game/core/rendering/mesh_helpers.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/localization/vp_localization.h"
 #include "game/dialogue/localization/vp_localized_string_asset.h"
+#include "game/render/materials/vp_material_manager.h"
 #include "support/world_test.h"
 
 namespace vp {
@@ -40,6 +42,21 @@ TEST_F(PresentationHelpersTest, LodBoundsTakeTheSquaredDiagonal) {
   ZoExtensions::QMRecalculateBounds(*group);
   EXPECT_TRUE(IsNear(group->center, {1, 0, 0}));
   EXPECT_NEAR(group->size, 11.0f, 1e-3f);
+}
+
+TEST_F(PresentationHelpersTest, FlickerTogglesEvenlyAndEndsPlain) {
+  Spawn<VPMaterialManager>();
+  const Ref<MeshRenderer> box = AddBox();
+  const Ref<Material> plain = box->GetMaterial();
+  const auto group = QuarnTools::GetNewFlickerMatGroup("Hit", Color::Red());
+  const RoutineHandle flicker = QuarnTools::FlickerRenderers({box}, group, 1.0f, 2, runner);
+  RunSeconds(0.125f);
+  for (const bool isColored : {true, false, true, false}) {
+    EXPECT_EQ(box->GetMaterial() != plain, isColored);
+    RunSeconds(0.25f);
+  }
+  EXPECT_TRUE(flicker.HasFinished());
+  EXPECT_EQ(box->GetMaterial(), plain);
 }
 
 TEST_F(PresentationHelpersTest, LightsComeOnInTurnEachWithASound) {

@@ -1,3 +1,4 @@
+#include "engine/scene/scene.h"
 #include "game/core/components/timing/delayed_ovel_event.h"
 #include "game/core/components/timing/set_active_on_delay.h"
 #include "game/core/routines/frame_time.h"
@@ -134,6 +135,18 @@ TEST_F(RunnerTest, TweenDelaysAndEmptyPhases) {
   RunSeconds(1.0f);
   EXPECT_EQ(values.front(), 0.0f);
   EXPECT_LT(values.back(), 0.3f);
+}
+
+TEST_F(RunnerTest, NoCallbackOutlivesItsLevel) {
+  const Ref<Scene> level = LoadObjects(R"({"name": "Lamp"})");
+  const Ref<Transform> lamp = Find<Transform>("Lamp");
+  zoTween(lamp, [lamp](float t) { lamp->SetLocalPosition({t, 0, 0}); }, 1.0f);
+  delayedFunction(lamp, [this] { values.push_back(1.0f); }, 0.5f);
+  RunSeconds(0.25f);
+  Scenes::UnloadAsync(level->GetPath());
+  RunSeconds(1.0f);
+  EXPECT_TRUE(!lamp && values.empty());
+  EXPECT_EQ(RoutineHandle::CountLive(), 0);
 }
 
 TEST_F(RunnerTest, OnlyAPauseFriendlyTweenHeedsThePlatformPause) {
