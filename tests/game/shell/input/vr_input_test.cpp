@@ -1,4 +1,5 @@
 #include "game/core/math/vp_transform.h"
+#include "game/shell/globals/vp_global_constants.h"
 #include "game/shell/input/haptics_region.h"
 #include "game/shell/input/vr_vp_input.h"
 #include "input_fixture.h"
@@ -97,6 +98,7 @@ TEST_F(VrInputTest, TheDeviceChoosesTheDriverAndThePhysicsStep) {
   headset.SetRefreshRate(90.0f);
   RunFrames(2);
   EXPECT_EQ(Time::GetPhysicsStep(), 1.0f / 90.0f);
+  EXPECT_EQ(VPGlobalConstants::deviceSpecificTimeStep, 1.0f / 90.0f);
   EXPECT_EQ(CountLogged("Setting framerate to: 90"), 1);
 
   ExpectError("Error: did not recognize VR platform \"periscope\" as any supported platform");

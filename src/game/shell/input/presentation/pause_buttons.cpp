@@ -2,6 +2,7 @@
 
 #include "engine/scene/prelude.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/shell/menus/pause/vp_pause_menu_controller.h"
 
 namespace vp {
 namespace {
@@ -40,7 +41,7 @@ void InWorldPauseButton::WhenDestroyed() {
 }
 
 void InWorldPauseButton::OpenPauseMenu() {
-  // TODO(shell): call OpenMainMenu(false) on the pause menu controller.
+  Vennport::Menus::VPPauseMenuController::I->OpenMainMenu(/*isEndGame=*/false);
   GlobalCoroutineContainer::AddGlobalThread(C_ShowPress());
 }
 
