@@ -28,7 +28,7 @@ class SpatialAudioSource final : public Component {
   float listenerDirectivitySharpness = 1.0f;
   float directivityAlpha = 0.0f;
   float directivitySharpness = 1.0f;
-  /// A solid collider on the way to the listener halves the sound `occlusionIntensity` times.
+  /// Each solid collider on the way to the listener halves the sound `occlusionIntensity` times.
   bool occlusionEnabled = false;
   float occlusionIntensity = 1.0f;
   /// Within a metre of the listener the sound grows, by up to `nearFieldGain` times itself.

@@ -7,6 +7,7 @@
 #include "game/audio/vp_audio_listener.h"
 #include "game/audio/vp_audio_manager.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/render/camera/vp_camera_access.h"
 
 namespace vp {
 namespace {
@@ -155,7 +156,7 @@ Ref<VPAudioEvent::Emitter> VPAudioEvent::PlayOnSelf(float fadeInTime) {
   return PlayEvent(self->GetPosition(), VPAudioManager::GetSpaceOf(self), fadeInTime);
 }
 
-void VPAudioEvent::DebugPlayOnSelf() { PlayOnSelf(); }  // TODO(audio): camera
+void VPAudioEvent::DebugPlayOnSelf() { PlayEvent(VPCameraAccess::Get().GetMainCameraTransform()); }
 
 void VPAudioEvent::Stop(float fadeOutTime) {
   if (ShouldPlayAudioSourceOneShot()) return;

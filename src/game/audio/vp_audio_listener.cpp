@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/scene/prelude.h"
+#include "game/render/camera/vp_camera_access.h"
 
 namespace vp {
 
@@ -14,7 +15,7 @@ Vec3 VPAudioListener::GetListenerPosition() {
 }
 
 void VPAudioListener::AfterFrame() {
-  const Ref<Transform> camera = nullptr;  // TODO(audio): camera
+  const Ref<Transform> camera = VPCameraAccess::Get().GetMainCameraTransform();
   if (!camera) return;
   // TODO(tools): add `ScrunchManager::ActiveScrunchOffset` to the position.
   GetTransform()->SetPose(camera->GetPosition(), camera->GetRotation());

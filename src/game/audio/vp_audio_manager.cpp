@@ -8,6 +8,7 @@
 #include "game/audio/vp_audio_event.h"
 #include "game/audio/vp_audio_listener.h"
 #include "game/audio/vp_audio_pool.h"
+#include "game/render/camera/vp_camera_access.h"
 
 namespace vp::VPAudio {
 namespace {
@@ -143,7 +144,7 @@ void VPAudioManager::PlaceInteriorAudioRoot() {
   // TODO(mech): take the mech's `interiorRoot`.
   const Ref<Transform> interiorRoot;
   if (!audioRoot || !interiorRoot) return;
-  const Vec3 camera = Vec3();  // TODO(audio): camera
+  const Vec3 camera = VPCameraAccess::Get().GetPosition(false);
   const Vec3 cameraInInterior = interiorRoot->InverseTransformPoint(camera);
   audioRoot->SetLocalPosition(Vec3::Zero());
   const Vec3 offset = camera - audioRoot->TransformPoint(cameraInInterior);

@@ -44,6 +44,10 @@ VP_DESCRIBE(VPMusicManager, Component) {
 
 Ref<VPMusicManager> VPMusicManager::Find() { return instance; }
 
+bool VPMusicManager::WasCurrentMusicStopped() const {
+  return currentMusicEvent && currentMusicEvent->GetStopCount() != stopCountWhenStarted;
+}
+
 bool VPMusicManager::PlayingMusic() const {
   return !currentMusicEmitters.empty() && currentMusicEmitters[0].IsPlaying();
 }
@@ -81,8 +85,7 @@ void VPMusicManager::PlayMusicInternal(Ref<VPAudioEvent> event, Ref<Transform> t
 }
 
 bool VPMusicManager::IsSameAsCurrent(const VPAudioEvent& event) const {
-  // Music that was stopped behind the manager's back may start again.
-  if (!currentMusicEvent || currentMusicEvent->GetStopCount() != stopCountWhenStarted) return false;
+  if (!currentMusicEvent || WasCurrentMusicStopped()) return false;
   if (currentMusicEvent == &event) return true;
   const Ref<VPMusicEvent> current = currentMusicEvent->FindComponent<VPMusicEvent>();
   const Ref<VPMusicEvent> next = event.FindComponent<VPMusicEvent>();

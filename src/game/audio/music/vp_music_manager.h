@@ -36,6 +36,8 @@ class VPMusicManager : public Component {
   void SetCombatMusicAllowed(bool allowed);
 
   Ref<VPAudioEvent> GetCurrentMusicEvent() const { return currentMusicEvent; }
+  /// The current event was stopped behind the manager's back, and may be asked for again.
+  bool WasCurrentMusicStopped() const;
   /// The base music's first emitter plays.
   bool PlayingMusic() const;
   /// There is a current event, and it is active and enabled.
