@@ -1,0 +1,74 @@
+#include "game/mech/hub/vp_mech.h"
+
+#include "engine/physics/character_controller.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/prelude.h"
+#include "game/shell/globals/vp_player_globals.h"
+
+namespace vp {
+
+VP_DESCRIBE(VPMech, Component) {
+  VP_FIELDS(containerRoot, motionRoot, interiorRoot, passengerParent, eyeRoot, eyeCenter,
+            interiorEyeCenter, InteriorAudioEmitterRoot, sequenceGeoParent, roroTalkTarget,
+            rotationRef);
+  VP_FIELDS(bodyHitDetector, eyeHitDetector, eyeHitDetectorRb, characterControllerCollider,
+            mechColliders);
+  VP_FIELDS(LeftArmShockRenderers, RightArmShockRenderers);
+
+  // TODO(mech): list transitioner and controlCenter.
+
+  // TODO(mech): list locomotion, legsIKController and thirdPersonBodyController.
+
+  // TODO(mech): list handManager.
+
+  // TODO(mech): list iris, irisDamageRing, mechUI, fireManager, propManager, flapController and
+  // shoulderDoor.
+
+  // TODO(tools): list clawManipulatorTool and vacuumTool.
+
+  // TODO(tools): list boxingGloveTool, boxingGloveToolLeft, puppetTool and the two disarmed tools.
+
+  // TODO(rooms): list staticMechInterior and the eleven rooms.
+
+  // TODO(objects): list the twelve doors.
+
+  // TODO(npc): list roommateCoordinator.
+
+  // TODO(larvae): list larvaeCaptureDevice.
+}
+
+Ref<CharacterController> VPMech::GetCharacterController() const {
+  // TODO(mech): ask the locomotion.
+  return motionRoot->FindComponent<CharacterController>();
+}
+
+Ref<Transform> VPMech::GetRotation() {
+  // TODO(mech): while the transitioner's body mode is Mech, the yaw of the main camera alone.
+  rotationRef->SetRotation(motionRoot->GetRotation());
+  return rotationRef;
+}
+
+Ref<VPTool> VPMech::ColliderToTool(Ref<Collider> collider, bool /*mechArmCounts*/) const {
+  const auto found = colliderToToolDict.find(collider);
+  if (found != colliderToToolDict.end()) return found->second;
+  // TODO(mech): with mechArmCounts, the tool on the arm that the hand manager knows it as part of.
+  return nullptr;
+}
+
+bool VPMech::IsPointWithinIrisViewpoint(Vec3 point, float threshold) {
+  const Transform& eye = *VPPlayerGlobals::Mech->eyeCenter;
+  return Dot(eye.GetForward(), (point - eye.GetPosition()).Normalized()) > threshold;
+}
+
+std::vector<Ref<Renderer>> VPMech::GetRenderers(int /*group*/) {
+  std::vector<Ref<Renderer>> both = LeftArmShockRenderers;
+  both.insert(both.end(), RightArmShockRenderers.begin(), RightArmShockRenderers.end());
+  return both;
+}
+
+std::vector<VPFeatureCombination> VPMech::GetFeatureCombinations(int /*group*/) {
+  return {VPShaderVariantRequestHelper::BasicVariantRequest(VPShaderFeatures::Glitch, true)};
+}
+
+}  // namespace vp

@@ -1,0 +1,97 @@
+#include "game/npc/body/vp_npc.h"
+
+#include <unordered_map>
+
+#include "engine/physics/physics.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/prelude.h"
+#include "game/shell/globals/vp_directory.h"
+#include "game/shell/time/vp_time_info.h"
+
+namespace vp {
+
+VP_DESCRIBE(VPNpc, Component) {
+  VP_FIELDS(identity, EyeContactTarget, registerIdentOnAwake, RoomBasedCulling, Space,
+            BoundingSphere, BoundingSphereRoot, rigidbodiesToCull);
+  VP_OPERATIONS(RegisterIdent, DeregisterIdent);
+
+  // TODO(dialogue): list dialogueSource.
+
+  // TODO(rooms): list OverrideRoom.
+
+  // TODO(npc): list locomotion, hands and emotionManager.
+}
+
+namespace {
+
+std::unordered_map<Ref<Collider>, Ref<VPNpc>> collidersToNpcs;
+
+}  // namespace
+
+Ref<VPNpc> VPNpc::GetNpcFromCollider(Ref<Collider> collider) {
+  const auto found = collidersToNpcs.find(collider);
+  return found == collidersToNpcs.end() ? nullptr : found->second;
+}
+
+void VPNpc::WhenWoken() {
+  if (registerIdentOnAwake) RegisterIdent(false);
+  renderers = FindAllInChildren<Renderer>(Search::IncludeInactive);
+  colliders = FindAllInChildren<Collider>(Search::IncludeInactive);
+  for (Ref<Collider> collider : colliders) collidersToNpcs.try_emplace(collider, this);
+}
+
+void VPNpc::WhenStarted() {
+  if (RoomBasedCulling || Space == VPSpaces::MechInterior) {
+    // TODO(rooms): join the room manager (AddNPC).
+    addedToRoomManager = true;
+  }
+
+  // TODO(dialogue): dialogueSource->InitializeFromNpc.
+
+  // TODO(npc): initialise the locomotion and then the emotion manager, where there is one.
+}
+
+void VPNpc::WhenDestroyed() {
+  if (std::exchange(addedToRoomManager, false)) {
+    // TODO(rooms): leave the room manager (RemoveNPC), if it still exists.
+  }
+  for (Ref<Collider> collider : colliders) {
+    if (GetNpcFromCollider(collider) == this) collidersToNpcs.erase(collider);
+  }
+  DeregisterIdent();
+}
+
+void VPNpc::RegisterIdent(bool force) { VPDirectory::Register(identity, this, force); }
+
+void VPNpc::DeregisterIdent() {
+  // TODO(npc): first drop every subscription in dgSubscriptions.
+  VPDirectory::Deregister(identity, this);
+}
+
+void VPNpc::SetCurrentRoom(Ref<VPRoom> room) {
+  LastTimeOfRoomAssignment = VPTimeInfo::I->PauseFriendlyTime;
+  if (room == currentRoom) return;
+  PreviousRoom = std::exchange(currentRoom, room);
+  LastTimeOfRoomChange = LastTimeOfRoomAssignment;
+}
+
+Vec4 VPNpc::GetBoundingSphereWorld() {
+  if (!BoundingSphereRoot) BoundingSphereRoot = GetTransform();
+  const Vec3 center = BoundingSphereRoot->TransformPoint(BoundingSphere.XYZ());
+  const float radius = BoundingSphere.w * BoundingSphereRoot->GetLossyScale().x;
+  // TODO(rooms): in MechInterior, carry both through that space's transform and scale, if it
+  // exists.
+  return Vec4(center, radius);
+}
+
+void VPNpc::SetCulled(bool culled) {
+  if (std::exchange(isCulled, culled) == culled) return;
+  for (Ref<Renderer> renderer : renderers) {
+    if (renderer) renderer->SetEnabled(!culled);
+  }
+  for (Ref<RigidBody> body : rigidbodiesToCull) {
+    if (body) body->SetKinematic(culled);
+  }
+}
+
+}  // namespace vp

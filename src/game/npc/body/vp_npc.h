@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/scene/transform.h"
+#include "game/npc/npc_identity.h"
+#include "game/rooms/vp_spaces.h"
+
+namespace vp {
+
+class BaseNpcLocomotion;
+class NpcEmotionManager;
+class NpcHand;
+class Renderer;
+class RigidBody;
+class VPDialogueSource;
+class VPRoom;
+
+/// The root of every character. It binds the parts together; it moves nothing itself.
+// TODO(npc): add VennsPopAvatar, dgSubscriptions, GetAvailableHand and the waypoint paths.
+class VPNpc : public Component {
+ public:
+  NpcIdentity identity{};
+  Ref<BaseNpcLocomotion> locomotion;  ///< May be absent, like the hands and the emotions.
+  Ref<VPDialogueSource> dialogueSource;
+  std::vector<Ref<NpcHand>> hands;
+  Ref<NpcEmotionManager> emotionManager;
+  Ref<Transform> EyeContactTarget;
+  bool registerIdentOnAwake = true;
+  VPSpaces Space = VPSpaces::World;
+
+  bool RoomBasedCulling = false;
+  Ref<VPRoom> OverrideRoom;  ///< Stands in for the room found by position.
+  Ref<VPRoom> PreviousRoom;
+  // In pause-friendly seconds.
+  float LastTimeOfRoomChange = 0.0f;
+  float LastTimeOfRoomAssignment = 0.0f;
+
+  static Ref<VPNpc> GetNpcFromCollider(Ref<Collider> collider);
+
+  /// Without `force`, a character that holds the identity already keeps it.
+  void RegisterIdent(bool force);
+  /// Also drops its dialogue-action subscriptions, for good.
+  void DeregisterIdent();
+
+  Ref<VPRoom> GetCurrentRoom() const { return currentRoom; }
+  void SetCurrentRoom(Ref<VPRoom> room);
+  /// The centre as it is drawn, with the radius in w.
+  Vec4 GetBoundingSphereWorld();
+  bool IsCulled() const { return isCulled; }
+  void SetCulled(bool culled);
+  const std::vector<Ref<Collider>>& GetColliders() const { return colliders; }
+
+  /// When the pilotable headset starts merging with this character.
+  virtual void OnStartMerge() {}
+
+ protected:
+  void WhenWoken() override;
+  void WhenStarted() override;
+  void WhenDestroyed() override;
+
+  std::vector<Ref<Renderer>> renderers;
+
+ private:
+  VP_DESCRIBED(VPNpc);
+
+  Vec4 BoundingSphere;  // in the space of BoundingSphereRoot, with the radius in w
+  Ref<Transform> BoundingSphereRoot;
+  std::vector<Ref<RigidBody>> rigidbodiesToCull;
+
+  std::vector<Ref<Collider>> colliders;
+  Ref<VPRoom> currentRoom;
+  bool addedToRoomManager = false;
+  bool isCulled = false;
+};
+
+}  // namespace vp

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "engine/math/mat4.h"
+
+namespace vp {
+
+/// Finds the rigid transform that best carries one set of points onto another, paired by index.
+/// Each solve starts from the last one's rotation, and what it is not asked for stays as last
+/// found.
+class KabschSolver {
+ public:
+  using Covariance = std::array<Vec3, 3>;
+
+  /// A reference point's w is its weight, and the weights must not add up to zero. `inCenter` is
+  /// the pivot of the input points: their weighted centroid when its x is NaN. Sets of different
+  /// sizes give the identity.
+  Mat4 SolveKabsch(std::span<const Vec3> inPoints, std::span<const Vec4> refPoints, Vec3 inCenter,
+                   bool solveRotation, bool solveScale);
+  /// With all weights 1.
+  Mat4 SolveKabsch(std::span<const Vec3> inPoints, std::span<const Vec3> refPoints, Vec3 inCenter,
+                   bool solveRotation, bool solveScale);
+
+  /// About the centroid.
+  template <class RefPoints>
+  Mat4 SolveKabsch(std::span<const Vec3> inPoints, const RefPoints& refPoints, bool solveRotation,
+                   bool solveScale) {
+    return SolveKabsch(inPoints, refPoints, Vec3::Splat(NAN), solveRotation, solveScale);
+  }
+
+  static Covariance TransposeMultSubtract(std::span<const Vec3> vec1, std::span<const Vec4> vec2,
+                                          Vec3 vec1Centroid, Vec3 vec2Centroid);
+  /// Refines `q` towards the rotational part of the matrix whose columns are `A`.
+  static void extractRotation(const Covariance& A, Quat& q);
+
+ private:
+  Quat OptimalRotation;
+  float scaleRatio = 1.0f;
+  std::vector<Vec4> refPointsFixed;
+};
+
+}  // namespace vp
