@@ -42,7 +42,7 @@ void MixerNode::Advance(AnimationRig& rig, float seconds, bool isShown) {
 void MixerNode::Sample(const AnimationRig& rig, float weight, Pose& pose) {
   mixed.Clear(rig);
   for (const Input& input : inputs) {
-    if (input.node && input.weight > 0.0f) input.node->Sample(rig, input.weight, mixed);
+    if (input.node) input.node->Sample(rig, Math::Max(input.weight, 0.0f), mixed);
   }
   pose.Add(mixed, weight);
 }

@@ -14,7 +14,9 @@ constexpr int kStepsPerIteration = 4;
 constexpr float kDampingPerError = 0.5f;
 constexpr float kLeastDamping = 1e-5f;  // times the chain's length squared
 /// A step that removes less than this share of the error has stalled, as on a straight chain.
-constexpr float kStallShare = 1e-4f;
+constexpr float kStallShare = 0.03f;
+/// A chain that stalls again, and this badly, is as near as it can get.
+constexpr float kSettledShare = 1e-4f;
 constexpr float kBendDegrees = 15.0f;
 
 }  // namespace
@@ -38,10 +40,13 @@ void ChainSolver::Reach(Vec3 goal) {
       leastError = error;
       for (Joint& joint : joints) joint.bestLocal = joint.local;
     }
-    if (Math::Abs(errorBefore - error) >= error * kStallShare) continue;
-    if (std::exchange(hasBent, true)) break;
-    Bend();
-    error = Distance(tip, goal);
+    const float progress = Math::Abs(errorBefore - error);
+    if (hasBent && progress < error * kSettledShare) break;
+    if (!hasBent && progress < error * kStallShare) {
+      hasBent = true;
+      Bend();
+      error = Distance(tip, goal);
+    }
   }
   for (size_t i = 0; i < joints.size(); ++i) bones[i]->SetLocalRotation(joints[i].bestLocal);
 }

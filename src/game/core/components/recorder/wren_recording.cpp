@@ -6,6 +6,7 @@
 
 #include "engine/content/content.h"
 #include "game/core/color/color_helpers.h"
+#include "game/rooms/splines/bezier_spline.h"
 
 namespace vp::WrenLogger {
 namespace {
@@ -97,6 +98,14 @@ void LogPath(const WrenChannelHandle& handle, std::span<const Vec3> points, int 
              std::string label) {
   count = Math::Clamp(count, 0, static_cast<int>(points.size()));
   LogPath(handle, points.first(count), color, std::move(label));
+}
+
+void LogPath(const WrenChannelHandle& handle, Curvanta::BezierSpline& spline, Color color,
+             std::string label) {
+  constexpr int kLines = 32;
+  std::array<Vec3, kLines + 1> points;
+  for (int i = 0; i <= kLines; ++i) points[i] = spline.GetPoint(static_cast<float>(i) / kLines);
+  LogPath(handle, points, color, std::move(label));
 }
 
 void LogPoint(const WrenChannelHandle& handle, Vec3 position, float radius, Color color,

@@ -8,6 +8,10 @@
 
 /// The recording calls that take plain values. Make them through `WREN_LOG`. Each adds to the
 /// channel's present frame, provided that the state says to record.
+namespace vp::Curvanta {
+class BezierSpline;
+}
+
 namespace vp::WrenLogger {
 
 using Priority = WrenFrame::MessageLog::Priority;
@@ -34,7 +38,8 @@ void LogPath(const WrenChannelHandle& handle, std::span<const Vec3> points, Colo
              std::string label = {});
 void LogPath(const WrenChannelHandle& handle, std::span<const Vec3> points, int count, Color color,
              std::string label = {});
-// TODO(rooms): add LogPath for a spline, sampled into such a chain.
+void LogPath(const WrenChannelHandle& handle, Curvanta::BezierSpline& spline, Color color,
+             std::string label = {});
 void LogPoint(const WrenChannelHandle& handle, Vec3 position, float radius, Color color,
               std::string label = {});
 void LogDisk(const WrenChannelHandle& handle, Vec3 center, Vec3 normal, float radius, Color color,
