@@ -3,7 +3,8 @@
   "tags": {"RenderType": "Opaque"},
   "values": {
     "_Color": [1, 1, 1, 1], "_MainTex": null, "_EmissionColor": [0, 0, 0, 1], "_Gloss": 0.15,
-    "_Grid": 0, "_AlphaClip": 0, "_Premultiply": 0, "_SpaceIndex": 0,
+    "_Grid": 0, "_AlphaClip": 0, "_Premultiply": 0, "_SpaceIndex": 0, "_AlphaMod": 1,
+    "_Emissive": [0, 0, 0, 1], "_OverrideVertexColor": [1, 1, 1, 1], "_OverrideVertexColorWeight": 0,
     "_SrcBlend": 1, "_DstBlend": 0, "_ZWrite": 1, "_ZTest": 4, "_Cull": 2
   }
 } */
@@ -11,8 +12,9 @@
 #include "shaders/common/mesh.inc"
 
 uniform vec4 _Color, _MainTex_ST, _EmissionColor, _GlitchColor;
+uniform vec4 _Emissive, _OverrideVertexColor;  // the game's highlights and flickers
 uniform sampler2D _MainTex;
-uniform float _Gloss, _Grid, _AlphaClip, _Premultiply;
+uniform float _Gloss, _Grid, _AlphaClip, _Premultiply, _AlphaMod, _OverrideVertexColorWeight;
 
 VARYING vec3 worldPosition, worldNormal, scenePosition, sceneNormal;
 VARYING vec2 texCoord;
@@ -26,6 +28,8 @@ void main() {
   sceneNormal = TransformNormal(vp_ObjectToScene);
   texCoord = uv * _MainTex_ST.xy + _MainTex_ST.zw;
   tint = color * _Color;
+  tint.rgb = mix(tint.rgb, _OverrideVertexColor.rgb, _OverrideVertexColorWeight);
+  tint.a *= _AlphaMod;
   gl_Position = vp_WorldToClip * vec4(worldPosition, 1.0);
 }
 #else
@@ -63,7 +67,7 @@ void main() {
   rgb = mix(rgb, _GlitchColor.rgb, 0.6 * step(0.7, fract(scenePosition.y * 3.0 + vp_Time * 7.0)));
 #endif
   vec4 fog = Fog(e, direction, length(ray));
-  rgb = Grade(e, mix(rgb + _EmissionColor.rgb, fog.rgb, fog.a));
+  rgb = Grade(e, mix(rgb + _EmissionColor.rgb + _Emissive.rgb, fog.rgb, fog.a));
   fragment = vec4(rgb * mix(1.0, surface.a, _Premultiply), surface.a);
 }
 #endif

@@ -5,6 +5,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
 #include "game/core/components/lifetime/on_destroyed_listener.h"
+#include "game/shell/globals/vp_globals.h"
 
 namespace vp {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 Vec3 DivideComponents(Vec3 a, Vec3 b) { return {a.x / b.x, a.y / b.y, a.z / b.z}; }
 
 Ref<Transform> FindPlayerRoot() {
-  return nullptr;  // TODO(shell): the player root of VPGlobals.
+  return VPGlobals::GetPlayerGlobals() ? VPGlobals::GetPlayerRoot() : nullptr;
 }
 
 }  // namespace

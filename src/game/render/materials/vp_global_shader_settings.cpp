@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/prelude.h"
 #include "game/render/camera/vp_camera_access.h"
+#include "game/shell/time/vp_time_info.h"
 
 namespace vp {
 namespace {
@@ -31,7 +32,7 @@ void VPGlobalShaderSettings::SetShaderLOD(VPShaderLODs lod) {
 void VPGlobalShaderSettings::AfterFrame() { StaticUpdate(); }
 
 void VPGlobalShaderSettings::StaticUpdate() {
-  // TODO(shell): write nothing while VPTimeInfo says that the game is globally paused.
+  if (VPTimeInfo::IsGlobalPaused()) return;
   ShaderGlobals& globals = ShaderGlobals::Get();
   Ref<Camera> camera = VPCameraAccess::GetMainCamera();
   if (!camera) camera = Camera::GetMain();

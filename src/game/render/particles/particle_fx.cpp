@@ -6,6 +6,7 @@
 #include "game/core/game_layers.h"
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/core/scene/transform_helpers.h"
+#include "game/shell/components/transform_changed_resetter.h"
 
 namespace vp {
 namespace {
@@ -149,7 +150,7 @@ void ParticleFXInstance::SetScale(Vec3 scale) {
 
 void ParticleFXInstance::FollowAttachTransform() {
   if (!attachToT || !instRoot || !(attachToT->HasChanged() || hasScaleUpdate)) return;
-  // TODO(shell): queue the clearing of the transform's changed flag.
+  TransformChangedResetterExtensions::ResetHasChanged(attachToT);
   Transform& root = *instRoot->GetTransform();
   if (!hasPositionOverride) root.SetLocalPosition(attachToT->GetPosition());
   if (!hasRotationOverride) root.SetLocalRotation(attachToT->GetRotation());

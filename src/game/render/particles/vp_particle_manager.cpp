@@ -6,6 +6,8 @@
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/render/materials/vp_material_manager.h"
+#include "game/shell/globals/vp_globals.h"
+#include "game/shell/scenes/vp_change_scenes.h"
 
 namespace vp {
 namespace {
@@ -65,7 +67,10 @@ void VPParticleManager::WhenWoken() {
 }
 
 void VPParticleManager::AfterFrame() {
-  // TODO(shell): the interior root is active only while the body mode is Data.
+  if (interiorRoot) {
+    const bool isSeen = VPGlobals::GetBodyMode() == BodyMode::Data;
+    ZoExtensions::SetActiveGentle(*interiorRoot->GetSceneObject(), isSeen);
+  }
   for (const auto& attached : attachedInstances) attached->FollowAttachTransform();
 }
 
@@ -105,8 +110,7 @@ std::shared_ptr<ParticleFX> VPParticleManager::FindEffect(ParticleTypes type) co
 std::shared_ptr<ParticleFXInstance> VPParticleManager::Play(const PlayRequest& request) {
   const std::shared_ptr<ParticleFX> effect = FindEffect(request.type);
   const bool isInterior = request.space == VPSpaces::MechInterior;
-  // TODO(shell): refuse the interior while a scene change holds the interior lockdown.
-  if (!effect) return nullptr;
+  if (!effect || (isInterior && VPChangeScenes::InteriorLockdown)) return nullptr;
   const Ref<Transform> spaceRoot = GetParticleRootForSpace(request.space);
   if (!spaceRoot) return nullptr;
   const std::shared_ptr<ParticleFXInstance> played = TakeInstance(*effect);
@@ -195,7 +199,7 @@ void VPParticleManager::StopParticle(std::shared_ptr<ParticleFXInstance> particl
 }
 
 void VPParticleManager::StopParticle(ParticleTypes type, int instIdx, bool immediately) {
-  const std::shared_ptr<ParticleFX> effect = instance->FindEffect(type);
+  const std::shared_ptr<ParticleFX> effect = instance ? instance->FindEffect(type) : nullptr;
   if (!effect) return;
   if (immediately) return instance->Release(*effect, instIdx);
   effect->instances.at(instIdx)->Stop();

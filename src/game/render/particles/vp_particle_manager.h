@@ -11,7 +11,7 @@ class MaterialGroup;
 /// its slot after its duration; a looping one stays until it is stopped.
 ///
 /// A play answers null for a type outside the table, and for the mech interior during a scene
-/// change or when there is none. Playing and stopping throw when there is no manager.
+/// change or when there is none. Without a manager, playing throws and stopping does nothing.
 class VPParticleManager final : public Component, public IVPShaderVariantRequesterBase {
  public:
   /// At a pose in the coordinates of `space`.

@@ -1,0 +1,97 @@
+#include "game/render/environment/environment_pushers.h"
+
+#include "engine/physics/collider.h"
+#include "engine/scene/prelude.h"
+#include "engine/scene/scene.h"
+#include "game/render/environment/environment_properties_controller.h"
+#include "game/rooms/visuals/klb_point.h"
+
+namespace vp {
+namespace {
+
+constexpr float kRoomTriggerSide = 100.0f;
+/// How far from the outside's light toward its shadow the main room's shadow lies.
+constexpr float kOutsideShadowDepth = 0.8f;
+
+}  // namespace
+
+VP_DESCRIBE(EnvironmentPropertiesPusher, Component) {
+  VP_FIELDS(inside, outside, myLights);
+  VP_OPERATIONS(PushProperties, PopMyLights, ConvertToVPRoom);
+}
+
+void EnvironmentPropertiesPusher::WhenEnabled() { PushProperties(); }
+
+void EnvironmentPropertiesPusher::EveryFrame() { PushProperties(); }
+
+Ref<EnvironmentProperties> EnvironmentPropertiesPusher::GetProperties() {
+  if (!cachedProperties) cachedProperties = FindComponent<EnvironmentProperties>();
+  return cachedProperties;
+}
+
+void EnvironmentPropertiesPusher::PushProperties() {
+  const auto controller = EnvironmentPropertiesController::instance;
+  if (!controller) return;
+  if (inside) controller->IngestProperties(GetProperties(), true);
+  if (outside) controller->IngestProperties(GetProperties(), false);
+}
+
+void EnvironmentPropertiesPusher::PopMyLights() {
+  myLights = FindAllInChildren<KLB_Point>(Search::IncludeInactive);
+}
+
+void EnvironmentPropertiesPusher::ConvertToVPRoom() {
+  const Transform& self = *GetTransform();
+  const Ref<SceneObject> roomObject = SceneObject::Create("ROOM_" + GetName(), self.GetParent());
+  if (!self.GetParent()) Scenes::MoveToScene(*roomObject, *GetSceneObject()->GetScene());
+  roomObject->SetActive(false);
+  roomObject->GetTransform()->SetLocalPose(self.GetLocalPosition(), self.GetLocalRotation());
+  roomObject->GetTransform()->SetLocalScale(self.GetLocalScale());
+
+  const Ref<SceneObject> trigger = SceneObject::Create("Trigger0", roomObject->GetTransform());
+  trigger->SetLayer(Layers::FromName(outside ? "OutsideRoomBounds" : "InsideRoomBounds"));
+  const Ref<BoxCollider> box = trigger->AddComponent<BoxCollider>();
+  const Vec3 scale = self.GetLossyScale();
+  box->SetTrigger(true);
+  box->SetSize(Vec3(1.0f / scale.x, 1.0f / scale.y, 1.0f / scale.z) * kRoomTriggerSide);
+
+  // TODO(rooms): add the VPRoom, bounded by the box, with this outside flag, GetProperties() as its
+  // roomProperties, and basePriority 100 outside or 1 inside.
+  roomObject->SetActive(true);
+  SetEnabled(false);
+}
+
+VP_DESCRIBE(MainRoomEnvironmentSetter, Component) {
+  VP_FIELDS(staticPropertiesStore, dynamicProperties);
+}
+
+void MainRoomEnvironmentSetter::WhenWoken() {
+  if (!dynamicProperties) dynamicProperties = FindComponent<EnvironmentProperties>();
+  if (staticPropertiesStore && dynamicProperties) {
+    dynamicProperties->CopyFrom(*staticPropertiesStore);
+  } else {
+    SetEnabled(false);
+  }
+}
+
+void MainRoomEnvironmentSetter::EveryFrame() {
+  const Ref<EnvironmentProperties> outside;  // TODO(rooms): the room manager's outsideProps.
+  const float share = 0.7f;  // TODO(mech): Duzu9000's percentOutsidePropertiesToUse.
+  if (outside) TakeOnOutside(*outside, share);
+}
+
+void MainRoomEnvironmentSetter::TakeOnOutside(const EnvironmentProperties& outside, float share) {
+  using Set = EnvironmentProperties;
+  const Set& authored = *staticPropertiesStore;
+  Set& result = *dynamicProperties;
+  for (auto color : {&Set::nearHorizonColor, &Set::farHorizonColor, &Set::nearApexColor,
+                     &Set::farApexColor, &Set::sceneLightColor, &Set::rimColorA, &Set::rimColorB}) {
+    result.*color = Lerp(authored.*color, outside.*color, share);
+  }
+  const Color shadow = Lerp(outside.sceneLightColor, outside.sceneShadowColor, kOutsideShadowDepth);
+  result.sceneShadowColor = Lerp(authored.sceneShadowColor, shadow, share);
+  result.rimIntensity = Math::Lerp(authored.rimIntensity, outside.rimIntensity, share);
+  result.rimDirection = Slerp(authored.rimDirection, outside.rimDirection, share);
+}
+
+}  // namespace vp
