@@ -1,4 +1,5 @@
 option(VENNPORT_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
+option(VENNPORT_FUZZ "Build the libFuzzer targets of tests/fuzz; needs VENNPORT_SANITIZE" OFF)
 
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "Vennport's routines need clang 19: configure with one of the presets.")
@@ -29,4 +30,11 @@ if(VENNPORT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr,function
                       -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(VENNPORT_FUZZ)
+  if(NOT VENNPORT_SANITIZE)
+    message(FATAL_ERROR "VENNPORT_FUZZ needs the sanitizers: see tests/fuzz/README.md.")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

@@ -19,6 +19,9 @@ class VPSpawnPoint;
 /// The player's rig: tracking space, the data body and its hands.
 class VPPlayer : public Component {
  public:
+  /// Metres by which the hands are lifted for seated play.
+  static inline float DataBodyHandsOffset = 0.0f;
+
   Ref<Transform> container;
   Ref<Transform> playerRoot;  ///< The root of tracking space: moving it moves the player.
   Ref<Transform> dataBodyRoot;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/prelude.h"
 #include "engine/scene/scene.h"
+#include "game/mech/spawn/vp_spawn_point.h"
 
 namespace vp {
 
@@ -11,8 +12,7 @@ VP_DESCRIBE(VPSharedEvents, Component) {
 }
 
 VP_DESCRIBE(SceneResetTrigger, Component) {
-  VP_FIELDS(reloadOnReset, parentScene);
-  // TODO(mech): describe resetPoint.
+  VP_FIELDS(resetPoint, reloadOnReset, parentScene);
   VP_OPERATIONS(ResetScene);
 }
 

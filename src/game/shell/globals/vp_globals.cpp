@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/scene/prelude.h"
+#include "game/audio/impacts/vp_impact_audio_player.h"
 #include "game/audio/music/vp_music_manager.h"
 #include "game/audio/vp_audio_listener.h"
 #include "game/audio/vp_audio_manager.h"
@@ -24,8 +25,8 @@ namespace vp {
 VP_DESCRIBE(VPGlobals, Component) {
   VP_FIELDS(initializer, currentGameMode, milestones, constants, transformChangedResetter,
             transitionController);
-  VP_FIELDS(audioManager, audioMixer, musicManager, audioListener, particleManager);
-  // TODO(audio): describe impactSoundPlayer.
+  VP_FIELDS(audioManager, audioMixer, impactSoundPlayer, musicManager, audioListener,
+            particleManager);
   // TODO(core): describe debrisManager.
   // TODO(render): describe resetFXController and electroPulseFXController.
   // TODO(mech): describe fishEyeManager.

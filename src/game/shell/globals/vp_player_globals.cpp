@@ -3,13 +3,14 @@
 #include "engine/render/camera.h"
 #include "engine/scene/prelude.h"
 #include "game/core/scene/hierarchy_helpers.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/mech/player/vp_player.h"
 #include "game/render/camera/vp_camera_access.h"
 
 namespace vp {
 
 VP_DESCRIBE(VPPlayerGlobals, Component) {
-  VP_FIELDS(playerRoot, playerCamera, hideInHeadset);
-  // TODO(mech): describe mech and player.
+  VP_FIELDS(playerRoot, mech, player, playerCamera, hideInHeadset);
   // TODO(larvae): describe larvaeManager.
   // TODO(robots): describe droneManager and turretManager.
   // TODO(vehicles): describe pilotableHeadset.
@@ -25,13 +26,11 @@ BodyMode VPPlayerGlobals::GetBodyMode() const {
 }
 
 Ref<Transform> VPPlayerGlobals::GetActiveRoot() const {
-  // TODO(mech): the VPPlayer's player root in Mech mode, the VPMech's motion root otherwise.
-  return playerRoot;
+  return GetBodyMode() == BodyMode::Mech ? player->playerRoot : mech->motionRoot;
 }
 
 VPSpaces VPPlayerGlobals::GetPlayerSpace() const {
-  // TODO(mech): World in Mech mode, the VPPlayer's current space otherwise.
-  return {};
+  return GetBodyMode() == BodyMode::Mech ? VPSpaces::World : player->GetCurrentSpace();
 }
 
 bool VPPlayerGlobals::IsPlayingBodyTransition() const {
@@ -41,8 +40,7 @@ bool VPPlayerGlobals::IsPlayingBodyTransition() const {
 
 Ref<Transform> VPPlayerGlobals::GetPlayerTarget() const {
   // TODO(vehicles): the pilotable headset's forwardTransform while the player is inside.
-  // TODO(mech): the mech's eyeCenter.
-  return playerRoot;
+  return mech->eyeCenter;
 }
 
 bool VPPlayerGlobals::IsInHeadset() const {

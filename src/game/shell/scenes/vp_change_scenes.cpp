@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/physics/character_controller.h"
 #include "game/audio/music/vp_music_manager.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/mech/spawn/vp_spawn_manager.h"
 #include "game/render/materials/vp_shader_variant_lookup.h"
 #include "game/shell/boot/vp_initializer.h"
 #include "game/shell/globals/vp_globals.h"
@@ -55,6 +58,12 @@ void DeactivateLevelsAndPlayer(const std::vector<VPScene>& scenes) {
   }
   if (const Ref<VPInitializer> initializer = GetInitializer())
     initializer->DeactivatePlayerScenes();
+}
+
+void EnableMechController(bool enable) {
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  const Ref<CharacterController> controller = mech ? mech->GetCharacterController() : nullptr;
+  if (controller) controller->SetEnabled(enable);
 }
 
 }  // namespace
@@ -160,7 +169,8 @@ Routine VPChangeScenes::C_RestoreNewScenes() {
 }
 
 void VPChangeScenes::ActivateNewScenes() {
-  // TODO(mech): force-stop the locomotion with a full reset, and disable its character controller.
+  // TODO(mech): when there is a mech, force-stop its locomotion with a full reset.
+  EnableMechController(false);
   // TODO(larvae): VPBlackoutEffectController::ClearBlackouts.
   for (const VPScene& scene : _scenesToLoad) {
     const Ref<VPSceneRoot> root = VPSceneManager::GetVPSceneRoot(scene);
@@ -168,7 +178,8 @@ void VPChangeScenes::ActivateNewScenes() {
     VPShaderVariantLookup::WarmShaders(scene.GetName());
     root->Activate();
   }
-  // TODO(mech): send the player to the active spawn point, and enable the controller again.
+  VPSpawnManager::SendPlayerToActiveSpawn(true);
+  EnableMechController(true);
 }
 
 }  // namespace vp

@@ -6,8 +6,11 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/music/vp_music_manager.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/mech/player/vp_player.h"
+#include "game/mech/spawn/vp_spawn_manager.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/milestones/vp_scene_milestone.h"
 #include "game/shell/save/common_save_managers.h"
 #include "game/shell/scenes/vp_scene_manager.h"
@@ -16,6 +19,28 @@ namespace vp {
 namespace {
 
 constexpr float kCombatMusicFade = 4.0f;
+
+struct Respawn {
+  VPTransform pose;
+  VPSpawnPoint::SpawnConfig config;
+};
+
+/// A player who is with the mech stays in the body that they have.
+std::optional<Respawn> PlanRespawn(Ref<VPSpawnPoint> point) {
+  using enum VPSpawnPoint::SpawnConfig;
+  if (!point) return std::nullopt;
+  const auto withMech =
+      VPGlobals::GetBodyMode() == BodyMode::Mech ? PossessingMech : DataBodyInMech;
+  return Respawn{VPTransform(*point->GetTransform()),
+                 point->GetConfig() == StandaloneDataBody ? StandaloneDataBody : withMech};
+}
+
+void RespawnPlayer([[maybe_unused]] const Respawn& respawn) {
+  // TODO(mech): the transitioner's TeleportMechAndBody to the respawn's pose, with its config.
+  // TODO(tools): when the claw holds an object, put it at rest at (0, 2, 2) from the motion root
+  // with a grabTargetDistance of 0.75 if it is held through death, and else call VPPlayer::DropAll.
+  // TODO(mech): force-stop the locomotion with a full reset.
+}
 
 /// Replaces a level by a fresh copy with its saved record, and activates that.
 Routine C_Reload(VPScene scene) {
@@ -35,16 +60,17 @@ Routine C_Reload(VPScene scene) {
 VP_DESCRIBE(VPSceneRoot, Component) {
   VP_ORDER(-100000);  // it must switch its scene off before anything in it wakes
   VP_FIELDS(sceneType, _saveManager, _milestone, farClipDist, nearClipDist, ScrunchBudLightRange,
-            ScrunchBudLightIntensity, dataBodyStartT);
+            ScrunchBudLightIntensity, activateSpawn, dataBodyStartT);
   VP_FIELDS(isHardReset, MechMovementSpeedMult, GrabDistanceMult, ExteriorHDR, InteriorHDR,
             SmallObjectCullLOD, LargeObjectCullLOD, MainDirectionalLight, ObjectKillFloorY,
             HeadsetUsesAggressiveLODMode, defaultHeadsetSettings);
-  // TODO(mech): describe activateSpawn.
   // TODO(rooms): describe HeadsetExteriorOverrideRoom.
   VP_FIELDS(OnActivate, OnDeActivate, OnResetStart, OnResetComplete, OnCheckpointReached,
             OnCheckpointRegression, OnSceneUnload);
   VP_OPERATIONS(Activate, DeActivate, Unload, SleepAll, ResetScene, InvokeOnResetStart,
                 InvokeOnResetComplete, DoDetach, UndoDetach);
+  VP_OPERATION_AS("SetCheckpoint",
+                  [](VPSceneRoot& root, VPSpawnPoint& point) { root.SetCheckpoint(point); });
   VP_READOUT("isActive", self.IsActive());
   VP_READOUT("CurrentCheckpointInd", self.CurrentCheckpointInd);
 }
@@ -100,13 +126,18 @@ void VPSceneRoot::BecomeCurrentLevel() {
 }
 
 void VPSceneRoot::ApplySpawnPoints() {
-  // TODO(mech): give the spawn manager activateSpawn as its default, then checkpoint and
-  // dataBodyStartT, where set, as its lasting overrides.
+  VPSpawnManager::SetSceneDefaultSpawn(activateSpawn);
+  if (checkpoint) VPSpawnManager::SetOverrideSpawnPoint(checkpoint, false);
+  if (dataBodyStartT) VPSpawnManager::SetOverrideInteriorSpawnPt(dataBodyStartT, false);
 }
 
 void VPSceneRoot::DeActivate() {
   OnDeActivate.Raise();
-  // TODO(mech): clear the spawn manager's override when it lies in this scene.
+  const Ref<VPSpawnPoint> spawn =
+      VPSpawnManager::Instance ? VPSpawnManager::Instance->GetOverrideSpawn() : nullptr;
+  if (spawn && spawn->GetSceneObject()->GetScene() == GetSceneObject()->GetScene()) {
+    VPSpawnManager::SetOverrideSpawnPoint(nullptr, true);
+  }
   SetObjectsActive(false);
   VPSceneManager::AlertSceneRootDeactivated(*this);
   VPSceneManager::RemoveActiveScene(scene);
@@ -130,8 +161,28 @@ void VPSceneRoot::RemoveResettable(Ref<IResettable> resettable) {
   std::erase(sceneResettables, resettable);
 }
 
-void VPSceneRoot::SetCheckpoint(Ref<VPSpawnPoint> newCheckpoint, bool /*force*/) {
-  // TODO(mech): take the point's indices, and make it the spawn manager's override.
+void VPSceneRoot::SetCheckpoint(Ref<VPSpawnPoint> newCheckpoint, bool force) {
+  const int index = newCheckpoint->CheckpointIndex;
+  if (!force && index < CurrentCheckpointInd && index >= lastAttemptedCheckpointInd) {
+    // Only reached when other code has raised the current index: going back is otherwise accepted.
+    lastAttemptedCheckpointInd = index;
+    OnCheckpointRegression.Raise();
+    return;
+  }
+  lastAttemptedCheckpointInd = index;
+  if (index > CurrentCheckpointInd) {
+    std::erase_if(sceneResettables, [](Ref<IResettable> resettable) {
+      return !resettable || !resettable->ResetIgnoresCheckpoints();
+    });
+  }
+  CurrentCheckpointInd = index;
+  CurrentBranchInd = newCheckpoint->BranchIndex;
+  if (newCheckpoint->isDiskSavedCheckpoint) {
+    CurrentDiskSavedCheckpointInd = index;
+    CurrentDiskSavedBranchInd = newCheckpoint->BranchIndex;
+  }
+  VPSpawnManager::SetOverrideSpawnPoint(newCheckpoint, false);
+  if (newCheckpoint->BiDirectional) newCheckpoint->SetDirectionality();
   checkpoint = newCheckpoint;
   OnCheckpointReached.Raise();
 }
@@ -140,21 +191,25 @@ void VPSceneRoot::ResetScene(bool hardReset) {
   if (!scene.IsLoaded() || !IsActive()) return;
   IsResetting = true;
   InvokeOnResetStart();
-  // TODO(mech): the spawn manager's default point for a hard reset, its active one otherwise.
-  const Ref<VPSpawnPoint> resetPoint;
+  Ref<VPSpawnPoint> resetPoint;
+  if (const Ref<VPSpawnManager> spawns = VPSpawnManager::Instance) {
+    resetPoint = hardReset ? spawns->GetDefaultSpawn() : spawns->PopActiveSpawn();
+  }
   // TODO(render): when VPGlobals has a resetFXController, hand the routine to its ResetTransition.
   GlobalCoroutineContainer::AddGlobalThread(C_Reset(resetPoint, hardReset));
   IsResetting = false;
 }
 
-Routine VPSceneRoot::C_Reset([[maybe_unused]] Ref<VPSpawnPoint> resetPoint, bool hardReset) {
+Routine VPSceneRoot::C_Reset(Ref<VPSpawnPoint> resetPoint, bool hardReset) {
   // TODO(tools): VPGlobals' gooManager->ResetGoo.
+  // Taken now, because a hard reset destroys the point.
+  const std::optional<Respawn> respawn = PlanRespawn(resetPoint);
   if (hardReset) {
     co_yield C_Reload(scene);
   } else {
     ResetResettables();
   }
-  // TODO(mech): respawn the player at the reset point.
+  if (respawn) RespawnPlayer(*respawn);
   InvokeOnResetComplete();
 }
 

@@ -1,6 +1,7 @@
 #include "game/shell/menus/settings/player_situation_helper.h"
 
 #include "engine/content/describe.h"
+#include "game/mech/player/vp_player.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/shell/globals/vp_player_globals.h"
 
@@ -19,7 +20,7 @@ void PlayerSituationHelper::SetPlayerSituation(Situations situation) {
   _currentSituation = situation;
   const float offset = situation == Situations::Sitting ? SITTING_OFFSET : STANDING_OFFSET;
   VPCameraAccess::SetCameraHeightOffset(offset);
-  // TODO(mech): VPPlayer::DataBodyHandsOffset = offset.
+  VPPlayer::DataBodyHandsOffset = offset;
   OnPlayerSituationChanged.Raise(situation, offset);
 }
 

@@ -1,0 +1,275 @@
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/base/files.h"
+#include "engine/scene/application.h"
+#include "game/shell/menus/settings/settings_manager.h"
+#include "game/shell/queue/additional_commands.h"
+#include "game/shell/save/records/battery_save_data.h"
+#include "game/shell/save/records/dialogue_save_data.h"
+#include "game/shell/save/records/larvae_arena_save_data.h"
+#include "game/shell/save/records/plaza_save_data.h"
+#include "game/shell/save/records/spa_save_data.h"
+#include "game/shell/save/vp_game_data.h"
+#include "support/game_test.h"
+
+namespace vp {
+namespace {
+
+using Files::WriteStep;
+using SaveLoad::BaseSaveManager;
+using SaveLoad::SaveManager;
+using Milestones = VPGameData::MilestoneSaveData;
+
+constexpr char kMain[] = "slot0/Main_save.vp";
+constexpr char kGlobal[] = "slot-1/Main_save.vp";
+constexpr WriteStep kSteps[] = {WriteStep::Create, WriteStep::Write, WriteStep::Sync,
+                                WriteStep::Rename, WriteStep::SyncFolder};
+
+WriteStep chosenStep;
+
+std::string PathOf(std::string_view name) {
+  return fmt::format("{}/{}", Application::GetSetup().dataFolder, name);
+}
+std::string Read(std::string_view name) {
+  return Files::Read(PathOf(name), SIZE_MAX).value_or("absent");
+}
+void Write(std::string_view name, std::string_view bytes) {
+  Files::WriteAtomically(PathOf(name), bytes);
+}
+std::string Record(std::string_view key, std::string_view text) {
+  return fmt::format("{}\xE2\x8E\x97{}\xE2\x8E\x98", key, text);
+}
+std::string MilestoneRecord(int latest) {
+  return Record("VPGameData+MilestoneSaveData",
+                fmt::format(R"({{"LatestMilestone":{},"PreviousMilestone":-1}})", latest));
+}
+
+std::shared_ptr<BaseSaveManager> DirtyManager(int latest) {
+  const auto manager = BaseSaveManager::Get(0);
+  const auto record = std::make_shared<Milestones>();
+  record->LatestMilestone = static_cast<VPMilestone>(latest);
+  record->MarkDirty(*manager);
+  return manager;
+}
+
+class SaveFiles : public GameTest {};
+
+TEST_F(SaveFiles, AStoreKeepsWhatElseTheFileHeldAndDropsBrokenFraming) {
+  Write(kMain, "\xEF\xBB\xBF" + Record("A", "1") + "junk\u2398" + MilestoneRecord(10) +
+                   Record("A", "2") + Record("B", "x\u2397y") + Record("C", "{ odd }"));
+  DirtyManager(20)->Save();
+  EXPECT_EQ(Read(kMain), MilestoneRecord(20) + Record("A", "1") + Record("C", "{ odd }"));
+}
+
+TEST_F(SaveFiles, RecordsHaveTheStoredForm) {
+  GameDataManager::Initialize();
+  VPGameData::LARVAEARENADATA->storedLarvaeData.resize(1);
+  VPGameData::LARVAEARENADATA->MarkDirty();
+  VPGameData::BATTERYSAVEDATA->SetBatteryVacuumed("a\u2398b");
+  AdditionalCommands::RunCommands("skip_intro,,rezovudov_to_locker, skip_desk");
+  GameDataManager::Save();
+
+  EXPECT_EQ(Read("slot0/PlazaMainSaveData_save.vp"),
+            Record("SceneSaveData",
+                   R"({"genericLevelData":{"CheckpointIndex":0,"CheckpointBranchIndex":0,)"
+                   R"("defeatedEncounters":[],"finishedSequences":[]},"ActiveSequence":5,)"
+                   R"("playedCroquet":false,"datedAtTinas":false})"));
+  EXPECT_EQ(Read("slot0/PlazaDestroyedSaveData_save.vp"), "absent");
+  EXPECT_NE(Read(kMain).find(R"("storedLarvaeData":[{"isValidData":false,)"), std::string::npos);
+  EXPECT_NE(Read(kMain).find(R"("clipA":{"x":-1)"), std::string::npos);
+
+  GameDataManager::Initialize();
+  EXPECT_EQ(VPGameData::Restore<SpaSaveData>()->activeSequence, SpaSaveData::Sequence::lockers);
+  EXPECT_TRUE(VPGameData::BATTERYSAVEDATA->BatteryInVacuumOrInstalled("a\u2398b"));
+  EXPECT_EQ(VPGameData::LARVAEARENADATA->storedLarvaeData.size(), 3u);
+}
+
+TEST_F(SaveFiles, AFailureAtAnyStepLeavesAWholeFileAndIsTriedAgain) {
+  for (WriteStep step : kSteps) {
+    SCOPED_TRACE(ToInt(step));
+    Write(kMain, MilestoneRecord(10));
+    const auto manager = DirtyManager(20);
+    chosenStep = step;
+    Files::SetWriteProbe([](WriteStep next) { return next != chosenStep; });
+    EXPECT_THROW(manager->Save(), Error);
+    Files::SetWriteProbe(nullptr);
+
+    EXPECT_EQ(Read(kMain), MilestoneRecord(step == WriteStep::SyncFolder ? 20 : 10));
+    EXPECT_EQ(Files::List(PathOf("slot0")).size(), 1u);
+    manager->Save();
+    EXPECT_EQ(Read(kMain), MilestoneRecord(20));
+  }
+}
+
+TEST_F(SaveFiles, AKillAtAnyStepLeavesAWholeFile) {
+  for (WriteStep step : kSteps) {
+    SCOPED_TRACE(ToInt(step));
+    Write(kMain, MilestoneRecord(10));  // also over what the last kill left behind
+    const int child = fork();
+    if (child == 0) {
+      chosenStep = step;
+      Files::SetWriteProbe([](WriteStep next) { return next != chosenStep || raise(SIGKILL); });
+      DirtyManager(20)->Save();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(Read(kMain), MilestoneRecord(step == WriteStep::SyncFolder ? 20 : 10));
+  }
+}
+
+TEST_F(SaveFiles, ADamagedRecordCostsOnlyItself) {
+  const std::string kTexts[] = {"",
+                                "{",
+                                "null",
+                                "[1]",
+                                "\xFF\xFE",
+                                std::string(100000, '['),
+                                R"({"BoostCount":"many"})",
+                                R"({"ReverseCount":3,"BoostCount":99999999999})",
+                                R"({"BoostCount":1e999})",
+                                R"({"BoostCount":null})"};
+  for (const std::string& text : kTexts) {
+    SCOPED_TRACE(text.substr(0, 40));
+    Write(kMain, Record("VPGameData+CollectedGooSaveData", text) + MilestoneRecord(30));
+    GameDataManager::Initialize();
+    EXPECT_EQ(VPGameData::GOO->ReverseCount + VPGameData::GOO->BoostCount, 0);
+    EXPECT_EQ(VPGameData::MILESTONES->LatestMilestone, VPMilestone::_030_Upload_Daverud);
+  }
+}
+
+TEST_F(SaveFiles, AFileCutAnywhereKeepsTheRecordsBeforeTheCut) {
+  const std::string first = MilestoneRecord(30);
+  const std::string whole =
+      first + Record("VPGameData+CollectedGooSaveData", R"({"BoostCount":4})");
+  std::filesystem::create_directory(PathOf("slot0"));
+  for (size_t length = 0; length < whole.size(); ++length) {
+    std::ofstream(PathOf(kMain)) << whole.substr(0, length);
+    GameDataManager::Initialize();
+    if (length >= first.size()) EXPECT_EQ(ToInt(VPGameData::MILESTONES->LatestMilestone), 30);
+  }
+}
+
+TEST_F(SaveFiles, TheGameBootsOnNumbersOutOfRange) {
+  Write(kGlobal, Record("GameDataManager+SaveSlotData",
+                        R"({"ActiveSaveSlot":7,"SlotSaves":[{"LastSaveTime":-5}]})") +
+                     Record("Vennport.Settings.SettingsManager+SettingsSave",
+                            R"({"FFRLevel":99,"SubtitleLanguage":-4,"MusicVolume":1e30})"));
+  Write("slot7/Main_save.vp",
+        MilestoneRecord(12345) +
+            Record("DialogueSaveData",
+                   R"({"orderedBarkContainerKeys":["a","b"],"orderedBarkContainerIndices":[4]})"));
+  ExpectError("Save Slot ID: 7 Is Out Of Range!");
+  BootToLevel();
+
+  EXPECT_EQ(GameDataManager::SlotData->GetActiveSlotSave(), nullptr);
+  EXPECT_EQ(GameDataManager::SlotData->SlotSaves.size(), 3u);
+  EXPECT_EQ(GameDataManager::SlotData->SlotSaves[0]->GetDateString(), "0001-1-1");
+  EXPECT_EQ(Vennport::Settings::SettingsManager::Instance->GetSave().MusicVolume, 1.0f);
+  EXPECT_EQ(VPGameData::DIALOGUE->GetOrderedIndex("a"), 4);
+  EXPECT_EQ(VPGameData::DIALOGUE->GetOrderedIndex("b"), 0);
+}
+
+TEST_F(SaveFiles, AFileThatCannotBeReadIsNotOverwritten) {
+  const std::string oversized = MilestoneRecord(30) + std::string(SaveManager::kMaxFileBytes, 'x');
+  Write(kMain, oversized);
+  std::filesystem::create_directory(PathOf("slot-1"));
+  ASSERT_EQ(mkfifo(PathOf(kGlobal).c_str(), 0600), 0);
+  ExpectError("The file is left as it is");
+  ExpectError("is not overwritten");
+
+  GameDataManager::Initialize();
+  EXPECT_EQ(ToInt(VPGameData::MILESTONES->LatestMilestone), 30);
+  VPGameData::SaveToFile();
+  EXPECT_TRUE(Read(kMain) == oversized);
+  EXPECT_TRUE(std::filesystem::is_fifo(PathOf(kGlobal)));
+}
+
+TEST_F(SaveFiles, NothingLeadsOutOfASlot) {
+  Write("elsewhere/precious", "kept");
+  EXPECT_THROW(
+      BaseSaveManager::Get(0)->Store("K", std::make_shared<Milestones>(), "../elsewhere/x"), Error);
+
+  Write(kMain, "");
+  std::filesystem::create_directory_symlink(PathOf("elsewhere"), PathOf("slot0/link"));
+  std::filesystem::create_directory_symlink(PathOf("elsewhere"), PathOf("slot1"));
+  BaseSaveManager::Get(0)->ClearSave();
+  BaseSaveManager::Get(1)->ClearSave();
+  EXPECT_EQ(Files::List(PathOf("")), std::vector<std::string>{"elsewhere"});
+  EXPECT_EQ(Read("elsewhere/precious"), "kept");
+}
+
+TEST_F(SaveFiles, CopyingReplacesTheOtherSlotAndSparesItsOwn) {
+  Write(kMain, "one");
+  Write("slot1/Old_save.vp", "two");
+  BaseSaveManager::Get(0)->CopySave(0);
+  BaseSaveManager::Get(0)->CopySave(1);
+  BaseSaveManager::Get(2)->CopySave(1);
+  EXPECT_EQ(Read("slot1/Main_save.vp"), "one");
+  EXPECT_EQ(Read("slot1/Old_save.vp"), "absent");
+}
+
+TEST_F(SaveFiles, ClearingAllKeepsOnlyTheLogAndRefusesSavesMeanwhile) {
+  for (const char* name : {"Player.log", "notes.txt", kGlobal}) Write(name, "x");
+  const auto manager = DirtyManager(20);
+  Routine clear = SaveManager::ClearAllSaves();
+  clear.Step();
+  manager->Save();
+  EXPECT_TRUE(manager->IsDirty());
+  EXPECT_FALSE(clear.Step());
+  EXPECT_EQ(Files::List(PathOf("")), std::vector<std::string>{"Player.log"});
+}
+
+TEST_F(SaveFiles, ChangingTheSlotWritesTheOldOneFirst) {
+  GameDataManager::Initialize();
+  VPGameData::GOO->BoostCount = 3;
+  VPGameData::GOO->MarkDirty();
+  ExpectError("Save Slot: 3 Invalid!");
+  GameDataManager::ChangeActiveSaveSlot(3);
+  GameDataManager::ChangeActiveSaveSlot(2);
+  EXPECT_EQ(VPGameData::GOO->BoostCount, 0);
+
+  GameDataManager::Initialize();
+  EXPECT_EQ(GameDataManager::ActiveSave->GetSlotId(), 2);
+  GameDataManager::ChangeActiveSaveSlot(0);
+  EXPECT_EQ(VPGameData::GOO->BoostCount, 3);
+}
+
+TEST_F(SaveFiles, TicksReadAsDates) {
+  const GameDataManager::SaveSlotData::SlotSave slot{
+      .LastSaveTime = 621'355'968'000'000'000 + 10'000'000LL * (31 * 86400 + 9 * 3600 + 5 * 60)};
+  EXPECT_EQ(slot.GetDateString(), "1970-2-1");
+  EXPECT_EQ(slot.GetTimeString(), "09:05");
+  EXPECT_EQ(slot.GetTotalPlayTimeString(), "00:00");
+}
+
+int writeCount = 0;
+
+TEST_F(SaveFiles, TheAutosaveWaitsForQuietAndARestartFindsEverything) {
+  BootToLevel();
+  Files::SetWriteProbe([](WriteStep step) {
+    writeCount += step == WriteStep::Rename;
+    return true;
+  });
+  for (int i = 1; i <= 3; ++i) {
+    VPGameData::LARVAEARENADATA->UpdateInvaderLarvaeCount(i);
+    RunSeconds(0.5f);
+  }
+  RunSeconds(0.45f);
+  EXPECT_EQ(writeCount, 0);
+  RunSeconds(3.0f);
+  EXPECT_EQ(writeCount, 1);
+
+  GameDataManager::Initialize();
+  EXPECT_EQ(VPGameData::LARVAEARENADATA->numInvaderLarvae, 3);
+  EXPECT_EQ(VPGameData::MILESTONES->LatestMilestone, VPMilestone::_020_PlazaMain);
+}
+
+}  // namespace
+}  // namespace vp

@@ -1,0 +1,228 @@
+#include "engine/base/files.h"
+#include "engine/scene/application.h"
+#include "game/mech/spawn/vp_spawn_manager.h"
+#include "game/shell/boot/vp_initializer.h"
+#include "game/shell/globals/vp_player_globals.h"
+#include "game/shell/menus/pause/vp_pause_menu_controller.h"
+#include "game/shell/milestones/milestone_actions.h"
+#include "game/shell/milestones/milestone_manager.h"
+#include "game/shell/milestones/vp_load_milestone.h"
+#include "game/shell/queue/unload_executables.h"
+#include "game/shell/save/common_save_managers.h"
+#include "game/shell/scenes/detach_controller.h"
+#include "game/shell/scenes/vp_change_scenes.h"
+#include "game/shell/scenes/vp_scene_manager.h"
+#include "game/shell/scenes/vp_scene_root.h"
+#include "game/shell/time/vp_time_info.h"
+#include "support/game_test.h"
+
+namespace vp {
+namespace {
+
+using enum VPMilestone;
+
+std::string resetOrder;
+
+class ResetProbe final : public Component, public IResettable {
+ public:
+  bool ignoresCheckpoints = false;
+
+  bool ResetIgnoresCheckpoints() const override { return ignoresCheckpoints; }
+  void DoReset() override {
+    resetOrder += GetName();
+    if (GetName() == "!") Fail("broken");
+  }
+};
+
+class DetachProbe final : public Component, public IVPDetachController {
+ public:
+  std::vector<Ref<Transform>> dynamics;
+  std::vector<Ref<Transform>> intact;
+
+  std::vector<Ref<Transform>> GetStaticDetachables() override { return {}; }
+  std::vector<Ref<Transform>> GetDynamicDetachables() override { return dynamics; }
+  std::vector<Ref<Transform>> GetIntactRoots() override { return intact; }
+  std::vector<Ref<Transform>> GetUndetachables() override { return {}; }
+};
+
+class SceneFlow : public GameTest {
+ protected:
+  static Ref<VPSceneRoot> Level() { return VPSceneManager::lastActivatedSceneRoot; }
+  static std::string SlotFolder() { return Application::GetSetup().dataFolder + "/slot0"; }
+
+  static void AddResettable(std::string name, bool ignoresCheckpoints) {
+    const auto probe = Spawn<ResetProbe>(std::move(name));
+    probe->ignoresCheckpoints = ignoresCheckpoints;
+    VPSceneManager::AddResettable(probe);
+  }
+};
+
+TEST_F(SceneFlow, ANewGameFromTheMenuLeavesItAndSaves) {
+  BootToMenu();
+  VPPreloadMilestone(_010_Survey).StartPreload();
+  RunFrames(5);
+  ASSERT_TRUE(RunToEnd(VPLoadMilestone(_020_PlazaMain, _010_Survey).Execute()));
+
+  EXPECT_EQ(Level()->GetScene(), VPScene(kPlazaScene));
+  EXPECT_TRUE(Level()->IsActive() && VPPlayerGlobals::I->IsActiveAndEnabled());
+  EXPECT_FALSE(Scenes::FindLoaded("SCN_Menu") || Scenes::FindLoaded("SCN_Survey"));
+  EXPECT_FALSE(VPChangeScenes::IsChangingScenes || VPChangeScenes::InteriorLockdown);
+  const float before = VPTimeInfo::I->PauseFriendlyTime;
+  RunSeconds(0.5f);
+  EXPECT_NEAR(VPTimeInfo::I->PauseFriendlyTime - before, 0.5f, 0.01f);
+  EXPECT_FALSE(VPSceneManager::GetVPSceneRoot(VPScene(kUploadScene))->IsActive());  // preloaded
+
+  const auto saved = VPGameData::MilestoneSaveData::Restore(*SaveLoad::BaseSaveManager::Get(0));
+  EXPECT_EQ(saved->LatestMilestone, _020_PlazaMain);
+  EXPECT_EQ(saved->PreviousMilestone, _010_Survey);
+  EXPECT_TRUE(GameDataManager::SlotData->GetActiveSlotSave()->HasStartedGame);
+}
+
+TEST_F(SceneFlow, AnActionLoadsTheNextChapterOnceWithAFreshPlayer) {
+  const auto plaza = BootToLevel();
+  const auto player = VPPlayerGlobals::I;
+  const auto action = Find<LoadMilestoneAction>("To the upload");
+  int covered = 0;
+  action->LoadMilestone([&] { ++covered; });
+  action->LoadMilestone([&] { ++covered; });
+  Spawn<LoadMilestoneAction>()->LoadMilestone([&] { ++covered; });
+  ASSERT_TRUE(
+      RunUntil([] { return Level() && Level()->GetScene() == VPScene(kUploadScene); }, 30.0f));
+  EXPECT_EQ(covered, 1);
+  EXPECT_FALSE(plaza || player);
+  EXPECT_TRUE(VPGameData::CHAPTERS->IsChapterUnlocked("The Upload"));
+}
+
+TEST_F(SceneFlow, RestartingALevelKeepsItLoadedAndHoldsAsAsked) {
+  const auto level = BootToLevel();
+  const auto player = VPPlayerGlobals::I;
+  level->GetSaveManager()->MarkSequenceCompleted("intro");
+  VPChangeScenes change(level->GetScene());
+  change.EnterLoadingSpace = change.ReloadMech = false;
+  change.NonLoadingSpaceHoldDuration = 2.0f;
+  const RoutineHandle running = change.Execute();
+  RunSeconds(1.9f);
+  EXPECT_FALSE(level->IsActive());
+  ASSERT_TRUE(RunToEnd(running));
+  EXPECT_TRUE(level->IsActive() && player);
+  EXPECT_TRUE(level->GetSaveManager()->IsSequenceCompletedOnDisk("intro"));
+}
+
+TEST_F(SceneFlow, AFullDiskDoesNotStallAChange) {
+  BootToLevel();
+  ExpectError("was not saved");
+  Files::SetWriteProbe([](Files::WriteStep) { return false; });
+  ASSERT_TRUE(RunToEnd(VPLoadMilestone(_030_Upload_Daverud).Execute()));
+  EXPECT_TRUE(Level()->IsActive());
+  Files::SetWriteProbe(nullptr);
+  RunSeconds(1.5f);
+  const auto saved = VPGameData::MilestoneSaveData::Restore(*SaveLoad::BaseSaveManager::Get(0));
+  EXPECT_EQ(saved->LatestMilestone, _030_Upload_Daverud);
+}
+
+TEST_F(SceneFlow, AMilestoneWithoutASceneChangesNothing) {
+  const auto level = BootToLevel();
+  ExpectError("gives it no scene");
+  EXPECT_FALSE(VPLoadMilestone(_250_Trench, _010_Survey).Execute());
+  EXPECT_EQ(MilestoneManager::CurrentMilestone(), _020_PlazaMain);
+  EXPECT_TRUE(level->IsActive());
+}
+
+TEST_F(SceneFlow, CheckpointsEndResetsAndMoveTheSpawn) {
+  const auto level = BootWith(R"(
+    {"name": "Saved", "components": {"VPSpawnPoint": {"CheckpointIndex": 4, "BranchIndex": 1, "isDiskSavedCheckpoint": true}}},
+    {"name": "Later", "components": {"VPSpawnPoint": {"CheckpointIndex": 5}}})");
+  AddResettable("a", true);
+  AddResettable("b", false);
+  VPSceneManager::SetCheckpoint(Find<VPSpawnPoint>("Saved"));
+  VPSceneManager::SetCheckpoint(Find<VPSpawnPoint>("Later"));
+  AddResettable("!", false);
+  AddResettable("c", false);
+  VPSceneManager::SetCheckpoint(Find<VPSpawnPoint>("Later"));
+
+  bool isComplete = false;
+  level->OnResetComplete.Add(*level, [&] { isComplete = true; });
+  ExpectError("Caught Exception broken while trying to reset");
+  VPSceneManager::ResetScene();
+  ASSERT_TRUE(RunUntil([&] { return isComplete; }));
+  EXPECT_EQ(resetOrder, "c!a");
+
+  const auto& saved =
+      VPSceneSaveManagerBase::Get<TestingSceneSaveManager>()->GetData()->genericLevelData;
+  EXPECT_EQ(saved.CheckpointIndex, 4);
+  EXPECT_EQ(saved.CheckpointBranchIndex, 1);
+  EXPECT_EQ(VPSpawnManager::Instance->GetOverrideSpawn(), Find<VPSpawnPoint>("Later"));
+  level->DeActivate();
+  EXPECT_FALSE(VPSpawnManager::Instance->GetOverrideSpawn());
+}
+
+TEST_F(SceneFlow, AHardResetReloadsTheLevelWithItsRecord) {
+  const auto old = BootWith();
+  old->GetSaveManager()->MarkEnemyGroupDefeated(7);
+  AddResettable("a", true);
+  VPSceneManager::ResetScene(true);
+  ASSERT_TRUE(RunUntil([&] { return Level() && Level() != old; }));
+  RunFrames(2);
+  EXPECT_TRUE(Level()->GetSaveManager()->IsEnemyGroupDefeatedOnDisk(7));
+  EXPECT_EQ(resetOrder, "");
+}
+
+TEST_F(SceneFlow, DroppedRecordsAreNotWrittenBack) {
+  BootWith()->GetSaveManager()->MarkEnemyGroupDefeated(7);
+  VPSceneSaveManagerBase::DropAllRecords();
+  GameDataManager::ActiveSave->ClearSave();
+  VPGameData::SaveToFile();
+  ASSERT_TRUE(RunToEnd(UnloadActiveLevelScenesExecutable().Execute()));
+  EXPECT_EQ(Files::List(SlotFolder()), std::vector<std::string>{"Main_save.vp"});
+}
+
+TEST_F(SceneFlow, TheRegistryRefusesDoubleWorkAndUnloadStepsDoNotHang) {
+  BootWith();
+  const VPScene upload(kUploadScene);
+  EXPECT_TRUE(VPSceneManager::LoadSceneAsync(upload));
+  EXPECT_FALSE(VPSceneManager::LoadSceneAsync(upload));
+  ASSERT_TRUE(RunUntil([] { return !VPSceneManager::HasLoadingScenes(); }));
+
+  const RoutineHandle step = UnloadActiveLevelScenesExecutable().Execute();
+  EXPECT_TRUE(VPSceneManager::UnloadSceneAsync(upload));
+  EXPECT_FALSE(upload.IsLoaded());
+  EXPECT_TRUE(RunToEnd(step, 1.0f));
+  EXPECT_FALSE(Level());
+}
+
+TEST_F(SceneFlow, AfterAFactoryResetTheGameBootsToTheMenuAgain) {
+  BootToMenu();
+  const auto old = VPGlobals::I;
+  VPSceneManager::OnFactoryReset();
+  Scenes::LoadAsync(0, Scenes::LoadMode::Single);
+  ASSERT_TRUE(
+      RunUntil([&] { return !old && VPGlobals::I && VPGlobals::I->initializer->HasBooted(); }));
+  EXPECT_TRUE(VPSceneManager::GetVPSceneRoot(VPScene("scenes/SCN_Menu"))->IsActive());
+}
+
+TEST_F(SceneFlow, DetachingSpreadsAndRestores) {
+  const auto level = BootWith(
+      R"({"name": "Crowd", "children": [{"name": "Whole", "children": [{"name": "Part"}]}]})");
+  const auto crowd = Find("Crowd")->GetTransform();
+  const auto probe = crowd->AddComponent<DetachProbe>();
+  probe->intact = {Find("Whole")->GetTransform()};
+  probe->dynamics = {Find("Whole")->GetTransform(), Find("Part")->GetTransform()};
+  while (probe->dynamics.size() <= 100)
+    probe->dynamics.push_back(SceneObject::Create("Walker", crowd)->GetTransform());
+
+  level->DoDetach(0, 1, true);
+  level->DoDetach(4, 1, true);
+  EXPECT_EQ(Find("Part")->GetPath(),
+            "Dynamic Detach Root 0/Dynamic Sub-Root 0/Dynamic Sub-Root 0/Whole/Part");
+  EXPECT_EQ(Find("Whole")->GetTransform()->GetParent()->GetChildCount(), 4);  // 100 over 32
+  const auto spawned = VPSceneManager::CreateEmpty(*Find("Crowd"));
+  level->DeActivate();
+  EXPECT_FALSE(Find("Part")->IsActiveInHierarchy());
+
+  level->UndoDetach();
+  EXPECT_EQ(crowd->GetChildCount(), 100);
+  EXPECT_EQ(spawned->GetTransform()->GetParent(), level->GetTransform());
+}
+
+}  // namespace
+}  // namespace vp
