@@ -5,6 +5,7 @@
 #include "game/core/physics/collider_helpers.h"
 #include "game/core/physics/vprb_transform.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/tools/plug_gun/punch_collider.h"
 #include "support/world_test.h"
 
 namespace vp {
@@ -67,6 +68,15 @@ TEST_F(PhysicsHelpersTest, JointTargetsAreTheWayBackInJointSpace) {
   ExpectError("SetTargetRotation must be used with joints that are configured in world space.");
   ConfigurableJointExtensions::SetTargetRotation(*joint, {}, {});
   EXPECT_TRUE(IsNear(joint->GetTargetRotation(), Quat::Identity()));
+}
+
+TEST_F(PhysicsHelpersTest, PunchWobblesNoMoreThanTheLimit) {
+  Spawn<GlobalCoroutineContainer>();
+  LoadObjects(R"({"name": "Sign", "components": {"PunchCollider": {}, "VPTransformEffect":
+    {"_root": ".", "_usePunchCollider": ".", "_maxForce": 2, "_maxScaleOffset": 1}}})");
+  RunFrames();
+  Find<PunchCollider>("Sign")->onGloveCollisionAction.Raise({.relativeVelocity = {0, 0, 90}});
+  EXPECT_TRUE(IsNear(Find<Transform>("Sign")->GetLocalScale(), Vec3::Splat(2)));
 }
 
 TEST_F(PhysicsHelpersTest, WobbleSurvivesAFeebleHitAndSettlesExactly) {

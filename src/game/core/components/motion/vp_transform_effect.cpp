@@ -3,6 +3,7 @@
 #include "engine/physics/collision.h"
 #include "engine/scene/prelude.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/tools/plug_gun/punch_collider.h"
 
 namespace vp {
 namespace {
@@ -20,8 +21,9 @@ VP_DESCRIBE(VPTransformEffect, Component) {
 
 void VPTransformEffect::WhenStarted() {
   RecordRestPose();
-  // TODO(tools): add OnPunchCollider to _usePunchCollider's onGloveCollisionAction, if there is
-  // one.
+  if (_usePunchCollider) {
+    _usePunchCollider->onGloveCollisionAction.Add(*this, &VPTransformEffect::OnPunchCollider);
+  }
 }
 
 void VPTransformEffect::RecordRestPose() {

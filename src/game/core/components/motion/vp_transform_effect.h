@@ -5,6 +5,8 @@
 
 namespace vp {
 
+class PunchCollider;
+
 /// Wobbles a transform after a hit, and settles it exactly on the pose that it started with.
 class VPTransformEffect final : public Component {
  public:
@@ -14,8 +16,8 @@ class VPTransformEffect final : public Component {
   float _forceReduction = 0.1f;  ///< From a punch's speed to its magnitude.
   Vec3 _defaultDirection = Vec3::Back();
   float _defaultMagnitude = 5.0f;
-  float _activeMagnitudeDecay = 0.95f;  ///< Per frame, whatever the frame's length.
-  Ref<Component> _usePunchCollider;     // TODO(tools): make this a Ref<PunchCollider>.
+  float _activeMagnitudeDecay = 0.95f;   ///< Per frame, whatever the frame's length.
+  Ref<PunchCollider> _usePunchCollider;  ///< Optional: its punches count as hits.
   /// The two extremes of each offset, at magnitude 1. Every hit overwrites those of the position.
   Vec3 _minPosOffset;
   Vec3 _maxPosOffset;

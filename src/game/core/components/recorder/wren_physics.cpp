@@ -4,6 +4,7 @@
 #include "engine/scene/transform.h"
 #include "game/core/components/recorder/wren_recording.h"
 #include "game/core/physics/collider_helpers.h"
+#include "game/objects/object/vp_object.h"
 
 namespace vp::WrenLogger {
 namespace {
@@ -91,6 +92,13 @@ void LogRigidbodyColliders(const WrenChannelHandle& handle, const RigidBody& bod
                            const std::string& label) {
   for (const Ref<Collider> collider : body.FindAllInChildren<Collider>())
     LogCollider(handle, *collider, color, label);
+}
+
+void LogVPObjectColliders(const WrenChannelHandle& handle, const VPObject& object, Color color,
+                          const std::string& label) {
+  for (const Ref<Collider> collider : object.colliders) {
+    if (collider) LogCollider(handle, *collider, color, label);
+  }
 }
 
 void LogCollision(const WrenChannelHandle& handle, const Collision& collision, Color color,

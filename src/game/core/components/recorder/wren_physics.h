@@ -10,6 +10,7 @@
 namespace vp {
 class CharacterController;
 class NavAgent;
+class VPObject;
 }  // namespace vp
 
 namespace vp::WrenLogger {
@@ -38,7 +39,8 @@ void LogCollider(const WrenChannelHandle& handle, const Collider& collider, Colo
                  std::string label = {});
 void LogRigidbodyColliders(const WrenChannelHandle& handle, const RigidBody& body, Color color,
                            const std::string& label = {});
-// TODO(objects): add LogVPObjectColliders, which logs each of a VPObject's colliders.
+void LogVPObjectColliders(const WrenChannelHandle& handle, const VPObject& object, Color color,
+                          const std::string& label = {});
 
 /// The contacts with their normals, and the other side's collider.
 void LogCollision(const WrenChannelHandle& handle, const Collision& collision, Color color,
