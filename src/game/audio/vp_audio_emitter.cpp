@@ -13,6 +13,7 @@
 #include "game/core/components/motion/transform_follow.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/core/scene/hierarchy_helpers.h"
+#include "game/shell/time/vp_time_info.h"
 
 namespace vp::VPAudio {
 namespace {
@@ -25,8 +26,7 @@ constexpr double kScheduleMargin = 0.01;
 float GetSlowMotionPitch() {
   // TODO(render): take the floor from `ResetFXController::MinPitchMult`.
   const float minPitchMult = 1.0f;
-  return Math::LerpUnclamped(minPitchMult, 1.0f,
-                             Time::GetScale());  // TODO(audio): the game's time scale.
+  return Math::LerpUnclamped(minPitchMult, 1.0f, VPTimeInfo::GetTimeScale());
 }
 
 std::string LabelOf(Ref<AudioSource> source) { return source ? source->GetLabel() : ""; }
@@ -244,10 +244,8 @@ void VPAudioEmitter::ReturnToPool() {
   fadingOut = false;
   availableInPool = true;
   ++lifetimeIdx;
-  if (pool) {  // TODO(audio): not while quitting.
-    if (pool) GetTransform()->SetParent(pool->pregenRoot);
-    std::erase(_mechInteriorEmitters, this);
-  }
+  if (pool && !VPTimeInfo::HasApplicationQuit()) GetTransform()->SetParent(pool->pregenRoot);
+  std::erase(_mechInteriorEmitters, this);
 
   for (const Ref<VPAudioEvent> event : allAttachedEvents) {
     if (event) event->RemoveAttachedEmitter(this);

@@ -9,6 +9,9 @@
 #include "game/audio/vp_audio_manager.h"
 #include "game/audio/vp_audio_pool.h"
 #include "game/core/components/motion/transform_follow.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/shell/globals/vp_globals.h"
+#include "game/shell/scenes/vp_change_scenes.h"
 
 namespace vp::VPAudio {
 namespace {
@@ -16,8 +19,8 @@ namespace {
 using EventType = VPAudioData::EventType;
 
 Ref<Transform> FindRoroTalkTarget() {
-  // TODO(mech): answer the mech's `roroTalkTarget`.
-  return nullptr;
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  return mech ? mech->roroTalkTarget : nullptr;
 }
 
 void RefuseSchedule(std::optional<double> dspTime) {
@@ -48,7 +51,7 @@ bool VPAudioEmitter::Play(VPAudioEvent& event, Vec3 position, Quat rotation, Ref
                           std::optional<double> dspTime, bool followTarget) {
   const VPAudioData& settings = event.GetData();
   const bool isInterior = event.space == VPSpaces::MechInterior;
-  // TODO(audio): refuse during the interior lockdown.
+  if (isInterior && VPChangeScenes::InteriorLockdown) return false;
   if (!(settings.spatialized ? spatialAudioSource : flatSource)) return false;
 
   SetRoroEffect(target && target == FindRoroTalkTarget());

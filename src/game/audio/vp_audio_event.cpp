@@ -7,7 +7,10 @@
 #include "game/audio/vp_audio_listener.h"
 #include "game/audio/vp_audio_manager.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/mech/hub/vp_mech.h"
 #include "game/render/camera/vp_camera_access.h"
+#include "game/shell/globals/vp_globals.h"
+#include "game/shell/time/vp_time_info.h"
 
 namespace vp {
 namespace {
@@ -56,8 +59,8 @@ void AdvanceStep(VPAudio::VPAudioData& settings) {
 }
 
 bool HasMech() {
-  // TODO(mech): true only while the mech and its `motionRoot` exist.
-  return true;
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  return mech && mech->motionRoot;
 }
 
 }  // namespace
@@ -250,7 +253,7 @@ bool VPAudioEvent::IsWithinLoopDistance() const {
 void VPAudioEvent::CullLoop() {
   const bool isWithin = IsWithinLoopDistance();
   if (isWithin == IsPlayingOrPaused()) return;
-  const float now = Time::Now();  // TODO(audio): pause-friendly
+  const float now = VPTimeInfo::I->PauseFriendlyTime;
   if (!isWithin) {
     lastPOSLCullTs = now;
     lastPOSLCullPlaybackTime = lastAttachedEmitter->GetPlaybackTime();

@@ -10,7 +10,7 @@ class AudioListener;
 /// Keeps the engine's listener at the camera.
 class VPAudioListener final : public Component {
  public:
-  /// Where the globals' listener is, which distances are culled from; the origin without one.
+  /// Where the listener is, which distances are culled from; the origin without one.
   static Vec3 GetListenerPosition();
 
   Ref<AudioListener> listener;

@@ -1,14 +1,16 @@
 #include "game/audio/vp_audio_manager.h"
 
 #include "engine/audio/audio_mixer.h"
-#include "engine/content/content.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/limiters/vp_enemy_sound_event_pool.h"
 #include "game/audio/vp_audio_emitter.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/audio/vp_audio_listener.h"
 #include "game/audio/vp_audio_pool.h"
+#include "game/mech/hub/vp_mech.h"
 #include "game/render/camera/vp_camera_access.h"
+#include "game/shell/globals/vp_globals.h"
+#include "game/shell/menus/settings/settings_manager.h"
 
 namespace vp::VPAudio {
 namespace {
@@ -47,7 +49,11 @@ void VPAudioManager::WhenWoken() {
 }
 
 void VPAudioManager::WhenStarted() {
-  // TODO(menus): set the `MusicDad` group's volume to the `MusicVolume` setting.
+  using Vennport::Settings::SettingsManager;
+  const auto group = mixer->GetMixerGroup(VPMixer::MusicDad);
+  if (!group || !SettingsManager::Instance) return;
+  group->SetVolume(
+      SettingsManager::Instance->GetFloatValue(SettingsManager::Settings::MusicVolume));
 }
 
 Ref<VPAudioEmitter> VPAudioManager::PlayEvent(VPAudioEvent& event, Ref<Transform> target,
@@ -92,8 +98,8 @@ bool VPAudioManager::AudioTargetInMechInterior(Ref<Transform> target) {
 }
 
 Ref<Transform> VPAudioManager::GetInteriorAudioRoot() {
-  // TODO(mech): answer the mech's `InteriorAudioEmitterRoot`.
-  return nullptr;
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  return mech ? mech->InteriorAudioEmitterRoot : nullptr;
 }
 
 Vec3 VPAudioManager::GetHeardPosition(Vec3 position, VPSpaces space) {
@@ -108,8 +114,7 @@ bool VPAudioManager::EventOutOfRange(const VPAudioEvent& event, Vec3 position) {
 }
 
 void VPAudioManager::SetLowpassFilter(float value) {
-  Content::Load<AudioMixer>("audio/output_mixer")
-      ->SetFloat("lowpass", value);  // TODO(audio): globals
+  VPGlobals::I->audioMixer->SetFloat("lowpass", value);
 }
 
 void VPAudioManager::PauseAllActiveAudioEmitters(Ref<Object> caller) {
@@ -141,9 +146,8 @@ void VPAudioManager::AfterFrame() {
 
 void VPAudioManager::PlaceInteriorAudioRoot() {
   const Ref<Transform> audioRoot = GetInteriorAudioRoot();
-  // TODO(mech): take the mech's `interiorRoot`.
-  const Ref<Transform> interiorRoot;
-  if (!audioRoot || !interiorRoot) return;
+  if (!audioRoot) return;
+  const Ref<Transform> interiorRoot = VPGlobals::GetMech()->interiorRoot;
   const Vec3 camera = VPCameraAccess::Get().GetPosition(false);
   const Vec3 cameraInInterior = interiorRoot->InverseTransformPoint(camera);
   audioRoot->SetLocalPosition(Vec3::Zero());

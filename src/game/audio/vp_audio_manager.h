@@ -22,7 +22,7 @@ class VPAudioManager final : public Component {
   /// Layers 8, 19 to 23 and 30.
   static constexpr uint32_t interiorLayers = 0x40F80100;
 
-  /// The manager of the globals; empty while there is none.
+  /// The one that woke last, which the globals hold too; empty while there is none.
   static Ref<VPAudioManager> Find();
 
   /// These skip the event's own spam limit, culling and book-keeping. They answer nothing when the

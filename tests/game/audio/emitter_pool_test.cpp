@@ -1,5 +1,6 @@
 #include "game/audio/music/vp_music_event.h"
 #include "game/audio/sound_test_support.h"
+#include "game/shell/scenes/vp_change_scenes.h"
 
 namespace vp {
 namespace {
@@ -73,6 +74,47 @@ TEST_F(EmitterPoolTest, InteriorSoundsCanBeRecalled) {
   Emitter::ReturnAllInteriorEmitters();
   EXPECT_FALSE(inside->IsPlaying());
   EXPECT_TRUE(outside->IsPlaying());
+}
+
+TEST_F(EmitterPoolTest, TheLockdownRefusesInteriorSoundsQuietly) {
+  VPChangeScenes::InteriorLockdown = true;
+  const auto shot = Sound(EventType::OneShot);
+  EXPECT_FALSE(shot->PlayEvent(Vec3(), VPSpaces::MechInterior));
+  EXPECT_EQ(audio->flatPool->GetActiveCount(), 0);
+  EXPECT_EQ(CountLogged("Pool is Full"), 0);
+
+  shot->PlayOnSelf();
+  shot->GetSceneObject()->SetLayer(23);
+  EXPECT_FALSE(shot->PlayOnSelf());
+  EXPECT_TRUE(shot->IsPlaying()) << "the shared emitter keeps its earlier sound";
+}
+
+TEST_F(EmitterPoolTest, InteriorSoundsTravelWithTheMech) {
+  const auto mech = SpawnMech();
+  const auto inside = Sound(EventType::Loop);
+  inside->GetSceneObject()->SetLayer(23);
+  inside->GetTransform()->SetPosition({0.0f, 0.0f, 2.0f});
+  const auto emitter = inside->PlayOnSelf();
+  mech->motionRoot->SetPose({10.0f, 0.0f, 0.0f}, Quat::Euler({0.0f, 90.0f, 0.0f}));
+  RunFrames(2);
+  EXPECT_TRUE(IsNear(emitter->GetTransform()->GetPosition(), {12.0f, 0.0f, 0.0f}));
+  inside->Stop();
+  DestroyImmediately(mech->GetSceneObject());
+  EXPECT_TRUE(emitter);
+}
+
+TEST_F(EmitterPoolTest, TheOnboardVoiceIsRepeatedAtItsTalkPoint) {
+  const auto mech = SpawnMech();
+  const auto line = Sound(EventType::Dialogue);
+  line->data->roroAudio = line->data->spatialized = true;
+  const auto emitter = line->PlayOnSelf();
+  const auto companion = line->allAttachedEmitters.at(0);
+  EXPECT_EQ(companion->GetTargetTransform(), mech->roroTalkTarget);
+  EXPECT_EQ(companion->GetTotalVolume(), 0.75f);
+  emitter->Pause();
+  EXPECT_TRUE(companion->IsPaused());
+  emitter->Stop();
+  EXPECT_EQ(audio->spatializedPool->GetActiveCount(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "game/audio/music/areas/area_music_managers.h"
 #include "game/audio/music/music_triggers.h"
 #include "game/audio/music/vp_music_event.h"
 #include "game/audio/music/vp_music_manager.h"
@@ -165,6 +166,43 @@ TEST_F(MusicTest, TheFinishedEventWaitsForDestruction) {
   Destroy(Find<VPMusicEvent>("Jingle"));
   RunFrames(4);
   EXPECT_EQ(finishes, 1);
+}
+
+TEST_F(MusicTest, ThePlazasTriggersRestartItsOwnMusicAndSpareOthers) {
+  LoadObjects(R"({"name": "Plaza", "components": {"PlazaDestroyedMusicManager": {"_musics": [{
+      "_musicEvent": {"sound": "@sounds/music_tense", "data": {"eventType": "Loop"}},
+      "_startMusicCollidersParent": "Start", "_stopMusicCollidersParent": "Stop"}]}},
+    "children": [{"name": "Start", "components": {"BoxCollider": {"isTrigger": true}}},
+                 {"name": "Stop", "position": [5, 0, 0], "components": {"BoxCollider": {}}}]})");
+  for (int visit = 0; visit < 2; ++visit) {
+    WalkTo(0.0f, 1.6f);
+    EXPECT_EQ(HeardOn("Plaza"), 1.0f);
+    WalkTo(5.0f, 3.1f);
+    EXPECT_EQ(audio->flatPool->GetActiveCount(), 0);
+  }
+  Start(first);
+  WalkTo(0.0f, 0.5f);
+  EXPECT_EQ(Heard(first), 1.0f);
+}
+
+TEST_F(MusicTest, AreaControllersChooseTheirPieces) {
+  LoadObjects(R"({"name": "Hotel", "components": {"MergeHotelMusicManager":
+      {"lobbyMusic": {"sound": "@sounds/music_calm", "data": {"eventType": "Loop"}}}}})");
+  RunSeconds(0.2f);
+  EXPECT_EQ(HeardOn("Hotel"), 1.0f);
+  Find<MergeHotelMusicManager>("Hotel")->PlayMusic(nullptr);
+  RunSeconds(0.6f);
+  EXPECT_FALSE(music->PlayingMusic());
+
+  LoadObjects(R"({"name": "Spa", "components": {
+      "VPMusicEvent": {"sound": "@sounds/music_calm", "data": {"eventType": "Loop"}},
+      "VPLayeredMusicEvent": {"layers": ["."]},
+      "RezovudovMusicManager": {"spaThemes": ["."], "gymTheme": "."}}})");
+  const auto spa = Find<RezovudovMusicManager>("Spa");
+  spa->PlaySpaMusic();
+  spa->PlaySpaMusic(7);
+  spa->PlayGymMusic();
+  EXPECT_EQ(audio->flatPool->GetActiveCount(), 2);
 }
 
 }  // namespace

@@ -137,6 +137,7 @@ TEST_F(SoundEventTest, DialogueDucksMusicAndEffects) {
 }
 
 TEST_F(SoundEventTest, ALoopOnEnableIsCulledByDistanceAndKeepsItsPlace) {
+  SpawnMech();
   LoadObjects(R"({"name": "Fan", "position": [12, 0, 0], "components": {"VPAudioEvent": {
       "sound": "@sounds/voice_10s", "playSelfOnEnable": true,
       "data": {"eventType": "Loop", "spatialized": true, "maxDistance": 10}}}})");

@@ -3,6 +3,7 @@
 #include "engine/physics/collision.h"
 #include "game/audio/audio_source_loudness.h"
 #include "game/audio/impacts/vp_impact_audio_player.h"
+#include "game/audio/legacy/deprecated_audio.h"
 #include "game/audio/limiters/vp_enemy_sound_event_pool.h"
 #include "game/audio/sound_test_support.h"
 
@@ -156,6 +157,31 @@ TEST_F(SoundTrackTest, ALoopFadesOutByItsClipsEndAndTheNextMayOverlap) {
   player->Stop();
   RunFrames(2);
   EXPECT_EQ(audio->flatPool->GetActiveCount(), 0);
+}
+
+TEST_F(ImpactTest, ARelayMakesAFallingBodyHeard) {
+  LoadObjects(R"({"name": "Ball", "position": [0, 1.5, 0], "components": {"SphereCollider": {},
+      "RigidBody": {}, "ObjectTrigger": {}, "SimpleImpactSoundPlayer": {"reporter": "."}}})");
+  EXPECT_TRUE(RunUntil([] { return Find<VPAudioEvent>("Vuzi")->IsPlaying(); }, 1.0f));
+}
+
+using LegacySoundTest = SoundTest;
+
+TEST_F(LegacySoundTest, ALoopIsSplitAndPausesAtNoVolume) {
+  LoadObjects(R"({"name": "Old", "components": {"DeprecatedAudioLoop":
+      {"flatSource": "Flat", "loop": {"clip": "@sounds/hum_loop", "spatial": 0.25}}},
+    "children": [{"name": "Flat", "components": {"AudioSource": {}}}]})");
+  RunFrames();
+  const auto loop = Find<DeprecatedAudioLoop>("Old");
+  const auto spatial = Find<AudioSource>("Old");
+  loop->Play();
+  loop->SetSourceVolume(0.0f);
+  RunFrames();
+  EXPECT_FALSE(spatial->IsPlaying());
+  loop->SetSourceVolume(0.5f);
+  EXPECT_TRUE(spatial->IsPlaying());
+  EXPECT_EQ(spatial->volume, 0.125f);
+  EXPECT_EQ(Find<AudioSource>("Old/Flat")->volume, 0.375f);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "game/audio/vp_audio_event.h"
 #include "game/audio/vp_audio_manager.h"
 #include "game/audio/vp_audio_pool.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/shell/globals/vp_player_globals.h"
 #include "support/world_test.h"
 
 namespace vp {
@@ -18,7 +20,7 @@ class SoundTest : public WorldTest {
 
   explicit SoundTest(std::string_view overrides = "{}") {
     LoadObjects(fmt::format(
-        R"({{"name": "Services", "components": {{"GlobalCoroutineContainer": {{}}}}}},
+        R"({{"name": "Services", "components": {{"VPTimeInfo": {{}}, "GlobalCoroutineContainer": {{}}}}}},
            {{"name": "Audio", "template": "@templates/audio/audio_managers", "overrides": {}}})",
         overrides));
     audio = VPAudio::VPAudioManager::Find();
@@ -39,6 +41,16 @@ class SoundTest : public WorldTest {
     event->data->eventType = type;
     event->data->clipData = Entry(length);
     return event;
+  }
+
+  /// A mech with nothing but the places that sounds need.
+  static Ref<VPMech> SpawnMech() {
+    const Ref<VPMech> mech = VPPlayerGlobals::Mech = Spawn<VPMech>("Mech");
+    mech->motionRoot = mech->interiorRoot = mech->GetTransform();
+    mech->InteriorAudioEmitterRoot =
+        SceneObject::Create("Sounds", mech->motionRoot)->GetTransform();
+    mech->roroTalkTarget = SceneObject::Create("Talk point")->GetTransform();
+    return mech;
   }
 
   /// What the latest play of the event sounds at; 0 when it is over or muted.

@@ -12,7 +12,7 @@ class VPMusicManager : public Component {
  public:
   enum class CombatMusicIntensity { Low, Medium, High };
 
-  /// The manager of the globals; empty while there is none.
+  /// The one that woke last, which the globals hold too; empty while there is none.
   static Ref<VPMusicManager> Find();
 
   /// The old music fades out over the first half of `fadeTime` and the new one in over the second.
