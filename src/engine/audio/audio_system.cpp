@@ -72,7 +72,10 @@ void AudioSystem::OpenDevice() {
 }
 
 void AudioSystem::CloseOutput() {
-  if (soundDevice) SDL_CloseAudioDevice(std::exchange(soundDevice, 0));
+  if (soundDevice) {
+    SDL_CloseAudioDevice(std::exchange(soundDevice, 0));
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
   renderer.reset();
 }
 

@@ -215,7 +215,12 @@ void VPAudioEvent::WhenWoken() {
 }
 
 void VPAudioEvent::WhenEnabled() {
-  if (!playSelfOnEnable || IsPlayingOrPaused()) return;
+  if (!playSelfOnEnable) return;
+  if (IsPlayingOrPaused()) {
+    // The pause menu pauses a loop and then disables its event, which drops it from the list.
+    Attach(*lastAttachedEmitter, 0.0f);
+    return;
+  }
   if (NeedsLoopCulling() && !IsWithinLoopDistance()) return;
   if (Time::FrameCount() >= kStartUpFrames) {
     PlayOnSelf();

@@ -155,6 +155,12 @@ TEST_F(SoundEventTest, ALoopOnEnableIsCulledByDistanceAndKeepsItsPlace) {
   RunSeconds(2.0f);
   EXPECT_TRUE(playsAt(9.0f));
   EXPECT_NEAR(fan->GetTime(), Time::Now() - startedAt, 0.01f);
+
+  audio->PauseAllActiveAudioEmitters(fan);
+  fan->SetEnabled(false);
+  fan->SetEnabled(true);
+  audio->ResumeAllActiveAudioEmitters(fan);
+  EXPECT_TRUE(fan->IsPlaying());
   fan->SetEnabled(false);
   EXPECT_FALSE(fan->IsPlaying());
 }
