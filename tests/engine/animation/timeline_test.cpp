@@ -108,6 +108,24 @@ TEST_F(TimelineTest, LoopsWithoutStopping) {
   EXPECT_NEAR(player->GetTime(), 0.5, 0.03);
 }
 
+TEST_F(TimelineTest, ClipsWrittenInPlaceGiveTheirLengthAndRaiseEventsOnlyWhenPlayedThrough) {
+  LoadObjects(R"({"name": "Player", "components": {"TimelinePlayer": {
+    "bindings": [{"track": "move", "target": "."}],
+    "timeline": {"tracks": [{"class": "AnimationTrack", "name": "move", "clips": [{"asset": {
+      "class": "AnimationSegment",
+      "clip": {"curves": [{"field": "position.x", "curve": [[0, 0], [3, 3]]}],
+               "events": [{"time": 1, "operation": "Stop"}, {"time": 2, "operation": "Pause"}]}
+    }}]}]}}}})");
+  player = Find<TimelinePlayer>("Player");
+  EXPECT_EQ(player->GetDuration(), 3.0);
+  player->Play();
+  RunSeconds(0.5f);
+  player->SetTime(1.5);
+  RunSeconds(1.0f);
+  EXPECT_EQ(player->GetState(), TimelinePlayer::State::Paused);
+  EXPECT_NEAR(player->GetTime(), 2.0, 0.02);
+}
+
 TEST_F(TimelineTest, BuiltInTracksFollowThePlayHeadBothWays) {
   LoadObjects(R"({"name": "Stage", "children": [{"name": "Leaf"}, {"name": "Prop"}], "components": {
     "AudioSource": {"volume": 0.8},

@@ -144,11 +144,12 @@ void ChainSolver::StepTowards(Vec3 goal, float reach) {
   PlaceJoints();
 }
 
+/// Leaves a pose in which the chain is stuck: straight, or with its hinges against their limits.
 void ChainSolver::Bend() {
   for (Joint& joint : joints) {
     if (joint.hinge) {
       const float middle = (joint.hinge->min + joint.hinge->max) / 2.0f;
-      TurnHinge(joint, Math::Sign(middle - joint.angle) * kBendDegrees);
+      TurnHinge(joint, joint.hinge->SpinsFreely() ? kBendDegrees : middle - joint.angle);
     } else {
       joint.local *= Quat::AngleAxis(kBendDegrees, AnyPerpendicular(joint.offset));
     }

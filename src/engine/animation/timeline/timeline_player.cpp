@@ -30,7 +30,7 @@ TimelinePlayer::~TimelinePlayer() = default;
 void TimelinePlayer::WhenLoaded() {
   if (!timeline) return;
   for (const TrackBinding& binding : bindings) {
-    const auto isBound = [&](const auto& track) { return track->name == binding.track; };
+    const auto isBound = [&](const auto& track) { return track && track->name == binding.track; };
     if (std::ranges::none_of(timeline->tracks, isBound)) {
       Fail("{} has no track \"{}\" to bind", timeline->GetLabel(), binding.track);
     }
@@ -78,7 +78,7 @@ double TimelinePlayer::GetDuration() const {
 
 void TimelinePlayer::Play() {
   if (!timeline) return;
-  if (std::exchange(hasRunOut, false)) time = 0.0;
+  if (hasRunOut) SetTime(0.0);
   if (state == State::Stopped) wasSought = true;
   state = State::Playing;
 }
