@@ -64,9 +64,11 @@ void AnimationClip::AddEvent(AnimationEvent event) {
 }
 
 void AnimationClip::WhenLoaded() {
+  if (std::exchange(hasLoaded, true)) return;
   for (AnimationEvent& event : std::exchange(events, {})) AddEvent(std::move(event));
   std::vector<AnimationCurve> own = std::exchange(curves, {});
   if (source && source.Get() != this) {
+    source->WhenLoaded();
     keys = source->keys;
     curves = source->curves;
     keyedLength = Math::Max(keyedLength, source->GetLength());

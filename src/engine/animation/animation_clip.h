@@ -90,6 +90,7 @@ class AnimationClip final : public Asset {
   /// even in a looping clip.
   void SampleOn(SceneObject& root, float time);
 
+  /// Works only once, so that an asset of the same file that needs the length may call it early.
   void WhenLoaded() override;
 
  private:
@@ -104,6 +105,7 @@ class AnimationClip final : public Asset {
 
   std::vector<TransformKeys> keys;
   float keyedLength = 0.0f;
+  bool hasLoaded = false;
   std::vector<std::shared_ptr<AnimationRig>> sampledRigs;  // one for each root given to SampleOn
 };
 

@@ -126,6 +126,15 @@ TEST_F(TimelineTest, ClipsWrittenInPlaceGiveTheirLengthAndRaiseEventsOnlyWhenPla
   EXPECT_NEAR(player->GetTime(), 2.0, 0.02);
 }
 
+TEST_F(TimelineTest, AClipOfTheSameLibraryGivesItsLength) {
+  Content::AddMemoryFile("library.json", R"({"assets": {
+    "slide": {"class": "AnimationClip", "curves": [{"field": "position.x", "curve": [[0, 0], [3, 3]]}]},
+    "loop": {"class": "AnimationClip", "source": "@library#slide", "loop": true},
+    "scene": {"class": "Timeline", "tracks": [{"class": "AnimationTrack",
+      "clips": [{"asset": {"class": "AnimationSegment", "clip": "@library#loop"}}]}]}}})");
+  EXPECT_EQ(Content::Load<Timeline>("library#scene")->GetDuration(), 3.0);
+}
+
 TEST_F(TimelineTest, BuiltInTracksFollowThePlayHeadBothWays) {
   LoadObjects(R"({"name": "Stage", "children": [{"name": "Leaf"}, {"name": "Prop"}], "components": {
     "AudioSource": {"volume": 0.8},

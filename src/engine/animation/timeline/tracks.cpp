@@ -114,7 +114,9 @@ VP_DESCRIBE(TimelineSignal) { VP_FIELDS(time, operation, arguments); }
 VP_DESCRIBE(SignalTrack, TimelineTrack) { VP_FIELDS(signals); }
 
 double AnimationSegment::GetDuration() const {
-  return clip ? clip->GetLength() : TimelineClipAsset::GetDuration();
+  if (!clip) return TimelineClipAsset::GetDuration();
+  clip->WhenLoaded();
+  return clip->GetLength();
 }
 
 std::shared_ptr<TrackMixer> AnimationTrack::CreateMixer() {

@@ -5,6 +5,7 @@
 #include "engine/base/enum.h"
 #include "engine/scene/component.h"
 #include "engine/scene/event.h"
+#include "game/core/scene/modify_on_scene_save.h"
 
 namespace vp::Curvanta {
 
@@ -12,10 +13,9 @@ class BezierSpline;
 
 /// Travels a spline at a speed. It goes forward when the sign of `speed` agrees with
 /// `isGoingForward`.
-class BezierWalkerWithSpeed final : public Component {
+class BezierWalkerWithSpeed final : public Component, public IModifyOnSceneSave {
  public:
   enum class TravelMode { Once = 0, Loop = 1, PingPong = 2 };
-  static constexpr int SceneSavedProcessOrder = 9999;
 
   Ref<BezierSpline> spline;
   TravelMode travelMode = TravelMode::Once;
@@ -34,7 +34,8 @@ class BezierWalkerWithSpeed final : public Component {
   /// Also places and turns the object at once.
   void SetProgressAndTransform(float normalizedT);
   /// For authoring: puts the object where it will start.
-  void OnSceneSaved();
+  void OnSceneSaved() override;
+  int GetSceneSavedProcessOrder() const override { return 9999; }
 
  private:
   VP_DESCRIBED(BezierWalkerWithSpeed);

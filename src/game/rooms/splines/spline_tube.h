@@ -126,7 +126,7 @@ class SplineTube final : public Component, public IResettable {
   Ref<SceneObject> combinedGeoRoot;
   Ref<SceneObject> combinedHighGeoRoot;
   Ref<SceneObject> combinedLowGeoRoot;
-  // TODO(mech): narrow to WSPlayerCollisionTrigger.
+  // TODO(core): narrow to WSPlayerCollisionTrigger.
   Ref<Component> lodTrigger;  // optional; its wired events call SetVisibleCombinedLOD
   Ref<SceneObject> destructibleGeoRoot;
   std::vector<VPTransform> chunkTs;  // local poses while intact
