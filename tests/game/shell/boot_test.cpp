@@ -1,4 +1,4 @@
-#include "engine/content/content.h"
+#include "engine/animation/timeline/timeline_player.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/application.h"
@@ -130,6 +130,25 @@ TEST_F(Shell, LosingFocusStopsScaledTimeAndKeepsTheTimeScale) {
 
   Application::SetFocus(true);
   EXPECT_NEAR(PauseFriendlySecondsIn(1.0f), 0.5f, 0.02f);
+}
+
+TEST_F(Shell, APausedTimelineGoesOnFromTheSameMoment) {
+  BootWith(R"({"name": "Film", "components": {"TimelinePauseController": {}, "TimelinePlayer": {
+    "clock": "Unscaled", "timeline": {"tracks": [{"class": "SignalTrack", "signals": [{"time": 60, "operation": "Stop"}]}]}}}})");
+  const auto player = Find<TimelinePlayer>("Film");
+  Application::SetFocus(false);
+  Application::SetFocus(true);
+  EXPECT_FALSE(player->IsPlaying());
+
+  player->Play();
+  RunSeconds(1.0f);
+  const double time = player->GetTime();
+  Application::SetFocus(false);
+  player->SetTime(30.0);
+  RunSeconds(1.0f);
+  Application::SetFocus(true);
+  EXPECT_TRUE(player->IsPlaying());
+  EXPECT_EQ(player->GetTime(), time);
 }
 
 TEST_F(Shell, TransitionsTakeTheirTimeAndCallBackOnce) {

@@ -8,6 +8,7 @@
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/milestones/vp_load_milestone.h"
 #include "game/shell/queue/unload_executables.h"
+#include "game/shell/save/base_scene_state_obj.h"
 #include "game/shell/save/common_save_managers.h"
 #include "game/shell/scenes/detach_controller.h"
 #include "game/shell/scenes/vp_change_scenes.h"
@@ -43,6 +44,15 @@ class DetachProbe final : public Component, public IVPDetachController {
   std::vector<Ref<Transform>> GetDynamicDetachables() override { return dynamics; }
   std::vector<Ref<Transform>> GetIntactRoots() override { return intact; }
   std::vector<Ref<Transform>> GetUndetachables() override { return {}; }
+};
+
+class StateProbe final : public BaseSceneStateObj<TestingSceneSaveManager, TestingSceneSaveData> {
+ public:
+  std::string calls;
+
+ private:
+  void OnObjectEnabled(TestingSceneSaveData&) override { calls += 'e'; }
+  void OnDataUpdated(TestingSceneSaveData&) override { calls += 'u'; }
 };
 
 class SceneFlow : public GameTest {
@@ -165,6 +175,16 @@ TEST_F(SceneFlow, AHardResetReloadsTheLevelWithItsRecord) {
   RunFrames(2);
   EXPECT_TRUE(Level()->GetSaveManager()->IsEnemyGroupDefeatedOnDisk(7));
   EXPECT_EQ(resetOrder, "");
+}
+
+TEST_F(SceneFlow, AStateObjectHearsOfTheRecordWhileEnabled) {
+  BootWith();
+  const auto manager = VPSceneSaveManagerBase::Get<TestingSceneSaveManager>();
+  const auto probe = Spawn<StateProbe>();
+  manager->OnDataUpdated();
+  probe->SetEnabled(false);
+  manager->OnDataUpdated();
+  EXPECT_EQ(probe->calls, "eu");
 }
 
 TEST_F(SceneFlow, DroppedRecordsAreNotWrittenBack) {

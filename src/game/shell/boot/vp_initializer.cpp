@@ -89,9 +89,7 @@ Routine VPInitializer::C_StartSequence() {
     co_yield LoadPlayerScenes();
     co_yield C_OpenMenu();
   }
-  // A level has already faded itself in; a second fade would cover it again.
-  if (transitions && transitions->IsTransitionedOut())
-    co_yield transitions->RunTransition(Style::Fade, gameStartTransitionArgs, false);
+  if (transitions) co_yield transitions->RunTransition(Style::Fade, gameStartTransitionArgs, false);
   hasBooted = true;
 }
 
@@ -120,8 +118,7 @@ Routine VPInitializer::C_EnterLoadedLevels() {
 
   const Ref<TransitionController> transitions = VPGlobals::I->transitionController;
   if (transitions && transitions->IsTransitionedOut()) {
-    co_yield transitions->RunTransition(Style::Fade,
-                                        Vennport::Transitions::TransitionArgs::Default(), false);
+    co_yield transitions->RunTransition(Style::Fade, nullptr, false);
   }
 }
 

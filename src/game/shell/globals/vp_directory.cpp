@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/base/immortal.h"
+#include "game/core/logging/wren_channel_handle.h"
 
 namespace vp::VPDirectory {
 namespace {
@@ -13,6 +14,7 @@ using Table = std::map<Key, Ref<T>>;
 struct Tables {
   Table<RatVentId, RatVent> _ratDictionary;
   Table<NpcIdentity, VPNpc> _npcDictionary;
+  WrenChannelHandle npcJChannel{"NPC Directory"};
   Table<ObjectRegistryId, LookupableObject> _registeredObjDictionary;
   Table<Ref<Object>, Object> _objectDirectory;
   Table<InteriorElevatorId, InteriorElevator> _elevatorDictionary;

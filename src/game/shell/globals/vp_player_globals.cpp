@@ -6,14 +6,14 @@
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
 #include "game/render/camera/vp_camera_access.h"
+#include "game/vehicles/headset/pilotable_headset.h"
 
 namespace vp {
 
 VP_DESCRIBE(VPPlayerGlobals, Component) {
-  VP_FIELDS(playerRoot, mech, player, playerCamera, hideInHeadset);
+  VP_FIELDS(playerRoot, mech, player, playerCamera, pilotableHeadset, hideInHeadset);
   // TODO(larvae): describe larvaeManager.
   // TODO(robots): describe droneManager and turretManager.
-  // TODO(vehicles): describe pilotableHeadset.
   VP_OPERATIONS(SetIsInHeadset);
 }
 
@@ -39,13 +39,11 @@ bool VPPlayerGlobals::IsPlayingBodyTransition() const {
 }
 
 Ref<Transform> VPPlayerGlobals::GetPlayerTarget() const {
-  // TODO(vehicles): the pilotable headset's forwardTransform while the player is inside.
-  return mech->eyeCenter;
+  return IsInHeadset() ? pilotableHeadset->forwardTransform : mech->eyeCenter;
 }
 
 bool VPPlayerGlobals::IsInHeadset() const {
-  // TODO(vehicles): the pilotable headset's playerInside.
-  return false;
+  return pilotableHeadset && pilotableHeadset->IsPlayerInside();
 }
 
 void VPPlayerGlobals::SetIsInHeadset(bool isInHeadset) {

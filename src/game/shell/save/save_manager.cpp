@@ -150,11 +150,12 @@ std::shared_ptr<SaveFileCollection> SaveManager::InternalLoad(const std::string&
   return collection;
 }
 
-void SaveManager::InternalSave(const SaveFileCollection& collection) {
+void SaveManager::InternalSave(SaveFileCollection& collection) {
   const std::string path = GetFullPath(collection.groupId);
   if (collection.isWriteProtected && Files::Exists(path)) {
     Fail("{} could not be read, and is not overwritten", path);
   }
+  collection.isWriteProtected = false;
   Files::WriteAtomically(path, collection.SaveToFile());
 }
 

@@ -84,11 +84,11 @@ class SaveManager : public BaseSaveManager {
   /// The group in memory, read from its file the first time.
   std::shared_ptr<SaveFileCollection> LoadCollection(const std::string& groupId);
   /// Writes one group, dirty or not.
-  void SaveCollection(const SaveFileCollection& collection) { InternalSave(collection); }
+  void SaveCollection(SaveFileCollection& collection) { InternalSave(collection); }
 
  protected:
   virtual std::shared_ptr<SaveFileCollection> InternalLoad(const std::string& groupId);
-  virtual void InternalSave(const SaveFileCollection& collection);
+  virtual void InternalSave(SaveFileCollection& collection);
 
  private:
   void Internal_Store(const std::string& key, std::shared_ptr<BaseSaveFile> holder,
