@@ -3,9 +3,11 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/particles/particle_system.h"
+#include "game/mech/hub/vp_mech.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/render/environment/environment_pushers.h"
 #include "game/render/lights/breakable_light.h"
+#include "game/render/materials/inside_outside_materials_setter.h"
 #include "game/render/materials/material_drivers.h"
 #include "game/render/particles/vp_particle_manager.h"
 #include "game/shell/globals/vp_globals.h"
@@ -120,6 +122,35 @@ TEST_F(RenderComponentsTest, ABreakableLightSparksFirstAndBreaksOnce) {
   RunSeconds(1.0f);
   EXPECT_EQ(breaks, 1);
   EXPECT_TRUE(lamp->FindComponents<SpringJoint>().empty());
+}
+
+TEST_F(RenderComponentsTest, TheSpotlightFadesAsTheSunComesRoundToTheMechsHeading) {
+  BootWith(R"(
+    {"name": "Test sun", "components": {"Light": {"type": "Directional"}}},
+    {"name": "Spot", "active": false, "components": {
+      "Light": {"type": "Spot", "intensity": 2},
+      "RoroSpotlight": {"rotationPivot": "..", "dlight": "../Test sun", "wrapFactor": 0}}})");
+  const auto spot = Find<Light>("Spot");
+  const Quat heading = VPGlobals::GetMech()->motionRoot->GetRotation();
+  Find("Spot")->SetActive(true);
+  for (const auto& [facing, intensity] : {std::pair{0.3f, 2.0f}, {0.45f, 1.0f}, {0.6f, 0.0f}}) {
+    const Vec3 direction = heading * Vec3(Math::Sqrt(1.0f - facing * facing), 0.0f, facing);
+    Find("Test sun")->GetTransform()->SetForward(direction);
+    RunFrames();
+    EXPECT_NEAR(spot->intensity, intensity, 1e-3f);
+    EXPECT_EQ(spot->IsEnabled(), intensity > 0.0f);
+    EXPECT_TRUE(IsNear(spot->GetTransform()->GetPosition(), direction * 10.0f));
+  }
+}
+
+TEST_F(RenderComponentsTest, RenderersMoveBetweenTheInsideAndOutsideGroups) {
+  BootWith(R"({"name": "Crate", "components": {
+    "MeshRenderer": {"materials": ["@materials/palette#grey"]}, "InsideOutsideMaterialsSetter": {}}})");
+  for (bool outside : {true, false}) {
+    Find<InsideOutsideMaterialsSetter>("Crate")->SetOutside(outside);
+    EXPECT_EQ(Find<Renderer>("Crate")->GetMaterial()->IsKeywordEnabled("OUTSIDE"), outside);
+    EXPECT_EQ(Find("Crate")->GetLayer(), outside ? 9 : 23);
+  }
 }
 
 }  // namespace

@@ -30,11 +30,14 @@ void InsideOutsideMaterialsSetter::FollowRoom() {
 }
 
 void InsideOutsideMaterialsSetter::SetOutside(bool outside) {
+  // The first object makes the groups, and there may be none yet.
+  const std::shared_ptr<MaterialGroup> existing = VPObject::GetInsideMaterialsGroup();
+  if (!existing || !existing->IsValid()) VPObject::SetupStaticMatGroups();
   const std::shared_ptr<MaterialGroup> target =
       outside ? VPObject::GetOutsideMaterialsGroup() : VPObject::GetInsideMaterialsGroup();
   for (Ref<Renderer> renderer : renderers) {
     if (currMatGroup) currMatGroup->RemoveRenderer(renderer);
-    if (target) target->AddRenderer(renderer);
+    target->AddRenderer(renderer);
     if (renderer && SetRendererLayers) {
       renderer->GetSceneObject()->SetLayer(outside ? OutsideRendererLayer : InsideRendererLayer);
     }
