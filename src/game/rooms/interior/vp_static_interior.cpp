@@ -8,7 +8,7 @@
 #include "engine/render/shader_values.h"
 #include "engine/scene/prelude.h"
 #include "game/core/game_layers.h"
-#include "game/core/math/vector_helpers.h"
+#include "game/core/math/math_helpers.h"
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/mech/player/vp_player.h"
 #include "game/render/camera/vp_camera_access.h"
@@ -317,9 +317,9 @@ void VPStaticInterior::SwapTransformSpace(Transform& t, Ref<Transform> newParent
   if (const Ref<Transform> to = GetSpaceTransform(toSpace)) {
     position = to->InverseTransformPoint(position);
     rotation = to->GetRotation().Inverse() * rotation;
-    scale = DivideComponents(scale, to->GetLossyScale());
+    scale = MathHelpers::PairwiseDivide(scale, to->GetLossyScale());
   }
-  if (t.GetParent()) scale = DivideComponents(scale, t.GetParent()->GetLossyScale());
+  if (t.GetParent()) scale = MathHelpers::PairwiseDivide(scale, t.GetParent()->GetLossyScale());
   t.SetPose(position, rotation);
   t.SetLocalScale(scale);
   t.SetParent(newParentT);
