@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "game/mech/cockpit/mech_control.h"
+
+namespace vp {
+
+class AnalogMechThrottle;
+class DataBodyCollisionTrigger;
+class MechPulleyObjBehavior;
+class MindMechArmLever;
+class PinballPlunger;
+
+/// Stands on the trigger volume of the cockpit's control area. It brings the controls out for
+/// whoever steps in, stows them when the area is empty, and locks those whose ability is forbidden.
+class MechControlCenter final : public Component {
+ public:
+  static inline bool IsPlayerAtLevers = false;
+  static inline bool IsPlayerInControlArea = false;
+
+  Ref<AnalogMechThrottle> Throttle;
+  std::vector<Ref<MindMechArmLever>> ArmLevers;     ///< Left, right.
+  std::vector<Ref<MechPulleyObjBehavior>> Pulleys;  ///< Left, right.
+  std::vector<Ref<PinballPlunger>> JumpPlungers;
+
+  void SetAllControlsLocked(bool locked);
+  void LockAllControls() { SetAllControlsLocked(true); }
+  void UnlockAllControls() { SetAllControlsLocked(false); }
+
+ private:
+  VP_DESCRIBED(MechControlCenter);
+
+  /// The controls that one ability locks.
+  struct AbilityControls {
+    VPRestrictableAbility ability;
+    std::vector<Ref<IMechControl>> controls;
+    bool wasPermitted = true;
+  };
+
+  void WhenWoken() override;
+  void EveryFrame() override;
+  void WhenTriggerEntered(Collider& other) override;
+  void WhenTriggerExited(Collider& other) override;
+  void WhenDestroyed() override;
+
+  void AddControl(Ref<Component> component);
+  void SetControlsReady(bool ready);
+  void RemoveVanishedOccupants();
+  void UpdateLocks();
+
+  Ref<DataBodyCollisionTrigger> atLevers;
+
+  std::vector<Ref<Collider>> occupants;
+  std::vector<Ref<IMechControl>> allControls;
+  std::vector<AbilityControls> abilitiesToControls;
+  bool initializedControls = false;
+  bool controlsAnimatedIn = false;
+  float noOccupantTimer = 0.0f;
+};
+
+/// A test volume: while something stands in it, the bracket keys change one value, and semicolon
+/// and quote another.
+class MechControlLocation final : public Component {
+ public:
+  float currentThrottle = 0.0f;
+  float currentPulley = 0.0f;
+
+ private:
+  VP_DESCRIBED(MechControlLocation);
+
+  void WhenTriggerStayed(Collider& other) override;
+
+  float _throttleSpeed = 1.0f;
+  float _turnSpeed = 1.0f;
+  std::string _requiredTag;  // empty admits anything
+};
+
+}  // namespace vp
