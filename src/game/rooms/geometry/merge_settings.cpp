@@ -29,6 +29,4 @@ VP_DESCRIBE(QMModelUnpacker, Component) {
             LastTimestampUnpacked, LastScaleUnpacked, lodGroupUnpackings, objectUnpackings);
 }
 
-VP_DESCRIBE(VPModelContainer, Asset) {}
-
 }  // namespace vp

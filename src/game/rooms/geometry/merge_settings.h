@@ -7,7 +7,6 @@
 
 #include "engine/base/enum.h"
 #include "engine/math/vector.h"
-#include "engine/scene/asset.h"
 #include "engine/scene/component.h"
 
 namespace vp {
@@ -93,11 +92,6 @@ class QMModelUnpacker final : public Component {
 
  private:
   VP_DESCRIBED(QMModelUnpacker);
-};
-
-/// The asset under which the tools file generated models.
-class VPModelContainer final : public Asset {
-  VP_DESCRIBED(VPModelContainer);
 };
 
 }  // namespace vp
