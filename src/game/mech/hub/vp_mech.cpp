@@ -1,3 +1,4 @@
+#include "game/objects/doors/vp_door.h"
 #include "game/mech/hub/vp_mech.h"
 
 #include "engine/physics/character_controller.h"
@@ -31,7 +32,9 @@ VP_DESCRIBE(VPMech, Component) {
 
   // TODO(rooms): list staticMechInterior and the eleven rooms.
 
-  // TODO(objects): list the twelve doors.
+  VP_FIELDS(DoorBathroom, DoorBushBattery, DoorBushServer, DoorCanopy, DoorHangarBattery,
+            DoorHangarFannyPack, DoorKeyCase, DoorMainroomServer, DoorMainroomShoulder,
+            DoorMainroomVacuum, DoorServerBridge, DoorShoulderServer);
 
   // TODO(npc): list roommateCoordinator.
 

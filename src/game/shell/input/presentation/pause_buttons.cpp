@@ -2,6 +2,7 @@
 
 #include "engine/scene/prelude.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/objects/buttons/object_button_real.h"
 #include "game/shell/menus/pause/vp_pause_menu_controller.h"
 
 namespace vp {
@@ -21,7 +22,7 @@ float GetFingertipDistance(Ref<Transform> /*to*/) {
 }  // namespace
 
 VP_DESCRIBE(InWorldPauseButton, Component) {
-  VP_FIELDS(defaultHamburger, pressHamburger);
+  VP_FIELDS(button, defaultHamburger, pressHamburger);
   VP_OPERATIONS(InitButton, OpenPauseMenu);
 }
 
@@ -32,12 +33,12 @@ void InWorldPauseButton::InitButton(bool enabled) {
     GetSceneObject()->SetActive(false);
     return;
   }
-  // TODO(objects): add OpenPauseMenu to button->OnButtonPress.
+  button->OnButtonPress.AddUnique(*this, &InWorldPauseButton::OpenPauseMenu);
   pressHamburger->SetActive(false);
 }
 
 void InWorldPauseButton::WhenDestroyed() {
-  // TODO(objects): if the button still exists, remove OpenPauseMenu from its OnButtonPress.
+  if (button) button->OnButtonPress.RemoveAll(*this);
 }
 
 void InWorldPauseButton::OpenPauseMenu() {

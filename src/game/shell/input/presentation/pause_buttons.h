@@ -4,6 +4,8 @@
 
 namespace vp {
 
+class ObjectButtonReal;
+
 /// A physical button that opens the pause menu, for controllers without a menu button.
 class InWorldPauseButton final : public Component {
  public:
@@ -18,7 +20,7 @@ class InWorldPauseButton final : public Component {
   void WhenDestroyed() override;
   Routine C_ShowPress();
 
-  // TODO(objects): add the field `Ref<ObjectButtonReal> button` and describe it.
+  Ref<ObjectButtonReal> button;
   Ref<SceneObject> defaultHamburger;  // the menu icon at rest
   Ref<SceneObject> pressHamburger;
 };
