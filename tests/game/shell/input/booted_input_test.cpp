@@ -1,5 +1,5 @@
 #include "engine/input/script/input_script.h"
-#include "game/shell/input/presentation/pause_buttons.h"
+#include "game/objects/buttons/object_button_real.h"
 #include "game/shell/input/vp_input.h"
 #include "game/shell/menus/pause/vp_pause_menu_controller.h"
 #include "game/shell/menus/settings/settings_manager.h"
@@ -23,17 +23,18 @@ TEST_F(BootedInputTest, TheSettingsDecideWhichStickTurns) {
 
 TEST_F(BootedInputTest, TheInWorldButtonOpensThePauseMenuAndBlinks) {
   BootToLevel();
-  LoadObjects(R"({"name": "Pause button", "children": [{"name": "Resting"}, {"name": "Pressed"}],
-      "components": {"InWorldPauseButton": {
+  LoadObjects(R"({"name": "Pause button", "template": "@templates/objects/button",
+      "children": [{"name": "Resting"}, {"name": "Pressed"}],
+      "components": {"InWorldPauseButton": {"button": "Cap",
           "defaultHamburger": "Resting", "pressHamburger": "Pressed"}}})");
   const auto showsPressed = [] {
     EXPECT_NE(Find("Pause button/Resting")->IsActiveSelf(),
               Find("Pause button/Pressed")->IsActiveSelf());
     return Find("Pause button/Pressed")->IsActiveSelf();
   };
-  RunFrames();
+  RunFrames(10);
   EXPECT_FALSE(showsPressed());
-  Find<InWorldPauseButton>("Pause button")->OpenPauseMenu();
+  Find<ObjectButtonReal>("Pause button/Cap")->DoPress();
   RunSeconds(0.3f);
   EXPECT_TRUE(showsPressed() && Vennport::Menus::VPPauseMenuController::IS_PAUSE_MENU_OPEN);
   RunSeconds(0.1f);
