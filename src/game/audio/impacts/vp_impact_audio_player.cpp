@@ -5,6 +5,7 @@
 #include "game/audio/vp_audio_event.h"
 #include "game/audio/vp_audio_manager.h"
 #include "game/render/camera/vp_camera_access.h"
+#include "game/rooms/interior/vp_static_interior.h"
 
 namespace vp {
 namespace {
@@ -16,11 +17,6 @@ constexpr int maxCollisionSoundsPerFrame = 2;
 constexpr size_t maxCollisionSounds = 10;
 constexpr float minVolThreshold = 0.1f;
 constexpr float maxSqDistanceToPlay = 400.0f;
-
-VPSpaces GetPlayerSpace() {
-  // TODO(rooms): answer `VPStaticInterior::ActiveSpace`.
-  return VPSpaces::World;
-}
 
 }  // namespace
 
@@ -63,7 +59,7 @@ void VPImpactAudioPlayer::PlayImpactSound(float volume, Ref<VPAudioEvent> event,
 }
 
 bool VPImpactAudioPlayer::Admits(float volume, Vec3 position, VPSpaces space) const {
-  if (volume < minVolThreshold || space != GetPlayerSpace()) return false;
+  if (volume < minVolThreshold || space != VPStaticInterior::GetActiveSpace()) return false;
   if (collisionSoundsPlayedThisFrame > maxCollisionSoundsPerFrame) return false;
   if (activeCollisionSounds.size() > maxCollisionSounds) return false;
   const Vec3 heardAt = VPAudioManager::GetHeardPosition(position, space);

@@ -5,6 +5,8 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
+#include "game/rooms/interior/vp_static_interior.h"
+#include "game/rooms/vp_room.h"
 #include "game/shell/globals/vp_player_globals.h"
 
 namespace vp {
@@ -30,7 +32,9 @@ VP_DESCRIBE(VPMech, Component) {
 
   // TODO(tools): list boxingGloveTool, boxingGloveToolLeft, puppetTool and the two disarmed tools.
 
-  // TODO(rooms): list staticMechInterior and the eleven rooms.
+  VP_FIELDS(staticMechInterior, MainRoom, VacuumRoom, ServerRoom, HangarRoom, BushUpperRoom,
+            BushLowerRoom, RezovudovRoom, BatteryRoom, Bathroom, ShoulderBalconyRoom,
+            LeftShoulderRoom);
 
   VP_FIELDS(DoorBathroom, DoorBushBattery, DoorBushServer, DoorCanopy, DoorHangarBattery,
             DoorHangarFannyPack, DoorKeyCase, DoorMainroomServer, DoorMainroomShoulder,

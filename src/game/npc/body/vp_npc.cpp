@@ -5,6 +5,9 @@
 #include "engine/physics/physics.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
+#include "game/rooms/interior/vp_static_interior.h"
+#include "game/rooms/manager/vp_room_manager.h"
+#include "game/rooms/vp_room.h"
 #include "game/shell/globals/vp_directory.h"
 #include "game/shell/time/vp_time_info.h"
 
@@ -17,7 +20,7 @@ VP_DESCRIBE(VPNpc, Component) {
 
   // TODO(dialogue): list dialogueSource.
 
-  // TODO(rooms): list OverrideRoom.
+  VP_FIELDS(OverrideRoom);
 
   // TODO(npc): list locomotion, hands and emotionManager.
 }
@@ -41,8 +44,9 @@ void VPNpc::WhenWoken() {
 }
 
 void VPNpc::WhenStarted() {
-  if (RoomBasedCulling || Space == VPSpaces::MechInterior) {
-    // TODO(rooms): join the room manager (AddNPC).
+  const Ref<VPRoomManager> rooms = VPRoomManager::GetInstance();
+  if (rooms && (RoomBasedCulling || Space == VPSpaces::MechInterior)) {
+    rooms->AddNPC(this);
     addedToRoomManager = true;
   }
 
@@ -53,7 +57,7 @@ void VPNpc::WhenStarted() {
 
 void VPNpc::WhenDestroyed() {
   if (std::exchange(addedToRoomManager, false)) {
-    // TODO(rooms): leave the room manager (RemoveNPC), if it still exists.
+    if (const Ref<VPRoomManager> rooms = VPRoomManager::GetInstance()) rooms->RemoveNPC(this);
   }
   for (Ref<Collider> collider : colliders) {
     if (GetNpcFromCollider(collider) == this) collidersToNpcs.erase(collider);
@@ -79,8 +83,10 @@ Vec4 VPNpc::GetBoundingSphereWorld() {
   if (!BoundingSphereRoot) BoundingSphereRoot = GetTransform();
   const Vec3 center = BoundingSphereRoot->TransformPoint(BoundingSphere.XYZ());
   const float radius = BoundingSphere.w * BoundingSphereRoot->GetLossyScale().x;
-  // TODO(rooms): in MechInterior, carry both through that space's transform and scale, if it
-  // exists.
+  const Ref<Transform> space = VPStaticInterior::GetSpaceTransform(Space);
+  if (Space == VPSpaces::MechInterior && space) {
+    return Vec4(space->TransformPoint(center), radius * VPStaticInterior::GetSpaceScale(Space));
+  }
   return Vec4(center, radius);
 }
 

@@ -9,6 +9,9 @@
 #include "game/core/game_layers.h"
 #include "game/objects/grabbing/grabber.h"
 #include "game/render/materials/material_group.h"
+#include "game/rooms/interior/vp_static_interior.h"
+#include "game/rooms/manager/vp_room_manager.h"
+#include "game/rooms/vp_room.h"
 #include "game/shell/scenes/vp_scene_manager.h"
 #include "game/shell/scenes/vp_scene_root.h"
 #include "game/shell/time/vp_time_info.h"
@@ -24,7 +27,7 @@ VP_DESCRIBE(VPObject, Component) {
             allowCulling, culledAsLargeObject, isDetachable, sleepRbOnStart, vacuumForceMultiplier,
             kinematicShakeT, maxKinematicShakeAng, smashVelocityMin, onBecomeGrabbed, onDropped,
             onTransitionInside, onRegurgitate, onBeingPulled);
-  // TODO(rooms): list _initialRoom.
+  VP_FIELDS(_initialRoom);
   // TODO(core): list debris.
   VP_MARK(permittedGrabberTypes, IGrabberTypeMask());
   VP_OPERATIONS(DropMe, GlitchIn, GlitchDestroy, ResetLife, ResetPosition, SetShouldReset, Detach,
@@ -184,7 +187,7 @@ void VPObject::WhenStarted() {
   if (allowCulling && _initialRoom) {
     SetCurrentRoom(_initialRoom);
   } else if (allowCulling) {
-    // TODO(rooms): join the room manager's in-motion list, without an immediate check.
+    if (const auto rooms = VPRoomManager::GetInstance()) rooms->AddObjectInMotion(*this);
   }
   ForEachBehavior([](VPObjectBehavior& behavior) { behavior.OnStart(); });
   startLocalPos = GetTransform()->GetLocalPosition();
@@ -197,7 +200,9 @@ void VPObject::WhenDestroyed() {
   if (VPTimeInfo::HasApplicationQuit()) return;
 
   if (_entityMatGroup) std::exchange(_entityMatGroup, nullptr)->ReturnToPool();
-  // TODO(rooms): when in motion and a room manager exists, leave its in-motion list.
+  if (isInMotion && VPRoomManager::GetInstance()) {
+    VPRoomManager::GetInstance()->RemoveObjectInMotion(*this);
+  }
   LeaveRoom();
   DropMe();
   for (Ref<Collider> collider : registeredColliders) {
@@ -226,13 +231,16 @@ void VPObject::WhenCollisionEntered(const Collision& collision) {
   onCollision.Raise(collision);
 }
 
-void VPObject::TrackMotion([[maybe_unused]] bool checkRoomNow) {
+void VPObject::TrackMotion(bool checkRoomNow) {
   if (!allowCulling || isInMotion || !rb) return;
-  // TODO(rooms): join the room manager's in-motion list, checking the room at once if asked.
+  if (const auto rooms = VPRoomManager::GetInstance())
+    rooms->AddObjectInMotion(*this, checkRoomNow);
 }
 
 void VPObject::LeaveRoom() {
-  // TODO(rooms): leave the current room's set of large or small objects.
+  if (!_currentRoom) return;
+  std::erase(_currentRoom->ContainedSmallObjects, this);
+  std::erase(_currentRoom->ContainedLargeObjects, this);
 }
 
 void VPObject::LeaveVacuum() {
@@ -243,11 +251,15 @@ void VPObject::SetCurrentRoom(Ref<VPRoom> room) {
   if (room == _currentRoom) return;
   LeaveRoom();
   _currentRoom = room;
-  // TODO(rooms): join the room's set of large or small objects; then, when isInside and the room's
-  // insideLitAsOutside equals litAsInside, UpdateMaterialsForInteriorTransition to its negation.
+  if (room) {
+    (culledAsLargeObject ? room->ContainedLargeObjects : room->ContainedSmallObjects)
+        .push_back(this);
+    if (isInside && room->insideLitAsOutside == litAsInside) {
+      UpdateMaterialsForInteriorTransition(!room->insideLitAsOutside);
+    }
+  }
   ForEachBehavior([](VPObjectBehavior& behavior) { behavior.OnRoomChanged(); });
-  // TODO(rooms): with a room, pass its AreContainedObjectsCulled(!culledAsLargeObject).
-  SetCulled(false);
+  SetCulled(room && room->AreContainedObjectsCulled(!culledAsLargeObject));
 }
 
 void VPObject::SetCulled(bool culled) {
@@ -264,7 +276,13 @@ void VPObject::SetCulled(bool culled) {
 
 void VPObject::SetObjectInside(bool inside, bool /*verbose*/) {
   isInside = inside;
-  // TODO(rooms): add the renderers to the MechInterior space, or remove them, when it exists.
+  if (const auto interior = VPStaticInterior::GetSpaceInstance(VPSpaces::MechInterior)) {
+    if (inside) {
+      interior->AddRenderers(renderers);
+    } else {
+      interior->RemoveRenderers(renderers);
+    }
+  }
 
   const int awayLayer = inside ? GameLayers::kInteriorDynamic : GameLayers::kExteriorDynamic;
   const int layer = inside == StartedInside() ? startLayer : awayLayer;

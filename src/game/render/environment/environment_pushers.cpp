@@ -4,11 +4,14 @@
 #include "engine/scene/prelude.h"
 #include "engine/scene/scene.h"
 #include "game/render/environment/environment_properties_controller.h"
+#include "game/rooms/manager/vp_room_manager.h"
 #include "game/rooms/visuals/klb_point.h"
+#include "game/rooms/vp_room.h"
 
 namespace vp {
 namespace {
 
+constexpr int kOutsideRoomPriority = 100;  // yields to every other room
 constexpr float kRoomTriggerSide = 100.0f;
 /// How far from the outside's light toward its shadow the main room's shadow lies.
 constexpr float kOutsideShadowDepth = 0.8f;
@@ -55,8 +58,11 @@ void EnvironmentPropertiesPusher::ConvertToVPRoom() {
   box->SetTrigger(true);
   box->SetSize(Vec3(1.0f / scale.x, 1.0f / scale.y, 1.0f / scale.z) * kRoomTriggerSide);
 
-  // TODO(rooms): add the VPRoom, bounded by the box, with this outside flag, GetProperties() as its
-  // roomProperties, and basePriority 100 outside or 1 inside.
+  const Ref<VPRoom> room = roomObject->AddComponent<VPRoom>();
+  room->boundingVolumes = {box};
+  room->outside = outside;
+  room->roomProperties = GetProperties();
+  room->basePriority = outside ? kOutsideRoomPriority : 1;
   roomObject->SetActive(true);
   SetEnabled(false);
 }
@@ -75,7 +81,8 @@ void MainRoomEnvironmentSetter::WhenWoken() {
 }
 
 void MainRoomEnvironmentSetter::EveryFrame() {
-  const Ref<EnvironmentProperties> outside;  // TODO(rooms): the room manager's outsideProps.
+  const Ref<VPRoomManager> rooms = VPRoomManager::GetInstance();
+  const Ref<EnvironmentProperties> outside = rooms ? rooms->GetOutsideProps() : nullptr;
   const float share = 0.7f;  // TODO(mech): Duzu9000's percentOutsidePropertiesToUse.
   if (outside) TakeOnOutside(*outside, share);
 }

@@ -4,6 +4,8 @@
 #include "engine/scene/prelude.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/materials/material_group.h"
+#include "game/rooms/manager/vp_room_manager.h"
+#include "game/rooms/vp_room.h"
 
 namespace vp {
 
@@ -22,11 +24,11 @@ void InsideOutsideMaterialsSetter::WhenStarted() {
 void InsideOutsideMaterialsSetter::EveryFrame() { FollowRoom(); }
 
 void InsideOutsideMaterialsSetter::FollowRoom() {
-  // TODO(rooms): the room at RoomTestOrigin (GetRoomForPosition: MechInterior, no disabled rooms,
-  // portals checked, InsideOnly), and its insideLitAsOutside.
-  const Ref<VPRoom> room;
-  const bool isLitAsOutside = false;
-  if (std::exchange(currentRoom, room) != room && room) SetOutside(isLitAsOutside);
+  const Ref<VPRoomManager> rooms = VPRoomManager::GetInstance();
+  if (!rooms) return;
+  const Ref<VPRoom> room = rooms->GetRoomForPosition(
+      RoomTestOrigin->GetPosition(), VPSpaces::MechInterior, false, true, RoomFilters::InsideOnly);
+  if (std::exchange(currentRoom, room) != room && room) SetOutside(room->insideLitAsOutside);
 }
 
 void InsideOutsideMaterialsSetter::SetOutside(bool outside) {

@@ -6,6 +6,7 @@
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/render/materials/vp_material_manager.h"
+#include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/scenes/vp_change_scenes.h"
 
@@ -78,7 +79,7 @@ Ref<Transform> VPParticleManager::GetParticleRootForSpace(VPSpaces space) {
   if (space == VPSpaces::World) return instance->worldRoot;
   if (space != VPSpaces::MechInterior) return nullptr;
   if (!instance->interiorRoot) {
-    const Ref<Transform> motionRoot;  // TODO(rooms): the mech interior's space transform.
+    const Ref<Transform> motionRoot = VPStaticInterior::GetSpaceTransform(space);
     if (!motionRoot) return nullptr;
     instance->interiorRoot =
         ZoExtensions::EmptyChild(*motionRoot, "Particle FX Instances")->GetTransform();

@@ -7,13 +7,17 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader_values.h"
 #include "engine/scene/prelude.h"
+#include "game/core/collections/collection_helpers.h"
 #include "game/core/game_layers.h"
 #include "game/core/math/math_helpers.h"
 #include "game/core/scene/hierarchy_helpers.h"
+#include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/render/environment/environment_properties.h"
 #include "game/render/materials/vp_material_manager.h"
+#include "game/rooms/interior/vp_static_interior_synced.h"
 #include "game/rooms/manager/vp_room_manager.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
@@ -47,6 +51,15 @@ std::vector<Ref<Renderer>> FindRenderers(const SceneObject& root) {
   return root.FindAllInChildren<Renderer>(Search::IncludeInactive);
 }
 
+/// What a synced object carries moves through the world by itself.
+template <class T>
+void Collect(const SceneObject& root, std::vector<Ref<T>>& list) {
+  for (Ref<T> found : root.FindAllInChildren<T>(Search::IncludeInactive)) {
+    if (found->template FindInParents<VPStaticInteriorSynced>(Search::IncludeInactive)) continue;
+    ExtensionMethods::SafeAdd(list, found);
+  }
+}
+
 void CollectPlayerRenderers() {
   const Ref<VPPlayerGlobals> globals = VPGlobals::GetPlayerGlobals();
   if (playerRenderers || !globals || !globals->player) return;
@@ -56,7 +69,8 @@ void CollectPlayerRenderers() {
 }  // namespace
 
 VP_DESCRIBE(VPStaticInterior, Component) {
-  VP_FIELDS(spaceLights, spaceRenderers, spaceLODGroups, Space, InDebugMode, MotionRoot);
+  VP_FIELDS(spaceLights, spaceRenderers, spaceLODGroups, contentRoots, Space, InDebugMode,
+            MotionRoot);
   VP_OPERATIONS(SetParentSpace);
   VP_READOUT("activeSpace", self.GetActiveSpace());
   VP_ORDER(kOrder);
@@ -95,6 +109,11 @@ void VPStaticInterior::Initialize(Ref<VPStaticInterior> staticParent) {
   }
   dynamicScale = MotionRoot->GetLocalScale().x;
   CollectPlayerRenderers();
+  for (Ref<SceneObject> root : contentRoots) {
+    Collect(*root, spaceLights);
+    Collect(*root, spaceRenderers);
+    Collect(*root, spaceLODGroups);
+  }
   AddRenderers(spaceRenderers);
   if (staticParent) SetParentSpace(staticParent->Space);
   VPCameraAccess::OnMainCameraChanged.AddUnique(*this, &VPStaticInterior::OnMainCamChanged);
@@ -222,7 +241,9 @@ void VPStaticInterior::OnMainCamChanged(VPCameraAccess& camAccess) {
 }
 
 void VPStaticInterior::EnvPostProcess(EnvironmentProperties& insideProps) const {
-  const float possession = 0.0f;  // TODO(mech): the transitioner's bodyModeLerp.
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  const float possession =
+      mech && mech->transitioner ? mech->transitioner->GetBodyModeLerp() : 0.0f;
   insideProps.AdjustFogDistance(InDebugMode ? 1.0f : Math::Lerp(dynamicScale, 1.0f, possession));
 }
 

@@ -36,6 +36,8 @@ class VPStaticInterior final : public Component {
   /// Props too: an object that starts inside does not join the space by itself.
   std::vector<Ref<Renderer>> spaceRenderers;
   std::vector<Ref<LodGroup>> spaceLODGroups;
+  /// All that is below these at the set-up counts as listed above.
+  std::vector<Ref<SceneObject>> contentRoots;
   bool Initialized = false;
   VPSpaces Space = VPSpaces::World;
   /// Renderers keep their own bounds, and the space counts as unscaled.

@@ -1,5 +1,6 @@
 #include "engine/scene/prelude.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/render/environment/environment_properties.h"
 #include "game/render/environment/environment_properties_controller.h"
 #include "game/rooms/manager/vp_room_manager.h"
@@ -10,9 +11,16 @@
 namespace vp {
 namespace {
 
+/// How far into taking over the mech the player counts as wholly outside.
+constexpr float kOutsideAtBodyLerp = 0.25f;
+
 /// Taking over the mech puts the player outside.
 float ApplyBodyMode(float outsideFactor) {
-  // TODO(mech): while the transitioner plays, Lerp(outsideFactor, 1, bodyModeLerp * 4).
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  if (mech && mech->transitioner && mech->transitioner->IsPlayingTransition()) {
+    return Math::Lerp(outsideFactor, 1.0f,
+                      mech->transitioner->GetBodyModeLerp() / kOutsideAtBodyLerp);
+  }
   return VPGlobals::GetBodyMode() == BodyMode::Mech ? 1.0f : outsideFactor;
 }
 

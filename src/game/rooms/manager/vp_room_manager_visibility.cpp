@@ -3,7 +3,9 @@
 #include "engine/scene/prelude.h"
 #include "game/core/collections/collection_helpers.h"
 #include "game/core/scene/hierarchy_helpers.h"
+#include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/rooms/geometry/qm_combined_geo.h"
@@ -52,9 +54,9 @@ bool IsFacingMechFront() {
 }
 
 bool IsLookingOut(bool isInMech) {
-  // TODO(mech): true while the transitioner is playing.
-  const bool isInControlArea = false;  // TODO(mech): the control centre's IsPlayerInControlArea.
-  return isInMech && isInControlArea && IsFacingMechFront();
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  if (mech && mech->transitioner && mech->transitioner->IsPlayingTransition()) return true;
+  return isInMech && MechControlCenter::IsPlayerInControlArea && IsFacingMechFront();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/scene/prelude.h"
 #include "game/core/game_layers.h"
 #include "game/render/materials/vp_material_manager_extensions.h"
+#include "game/rooms/interior/vp_static_interior.h"
 
 namespace vp {
 namespace {
@@ -65,8 +66,8 @@ void SplineRope::EveryFrame() {
   numberOfPoints = Math::Max(numberOfPoints, 2);
   lineRenderer->SetPositionCount(numberOfPoints * segments);
 
-  // TODO(rooms): when `inside`, this is VPStaticInterior::GetSpaceTransform(MechInterior).
-  const Ref<Transform> space;
+  const Ref<Transform> space =
+      inside ? VPStaticInterior::GetSpaceTransform(VPSpaces::MechInterior) : nullptr;
   for (int i = 0; i < segments && HasSegment(i); ++i) {
     const Segment segment = GetSegment(i);
     // Only the last segment reaches its end: the next one's first vertex is there.

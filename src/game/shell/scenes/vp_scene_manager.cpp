@@ -6,6 +6,7 @@
 #include "engine/base/immortal.h"
 #include "game/core/math/vp_transform.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/scenes/vp_scene_root.h"
 
 namespace vp {
@@ -170,12 +171,10 @@ Ref<SceneObject> VPSceneManager::Instantiate(const SceneObject&, Ref<SceneObject
 }
 
 Ref<SceneObject> VPSceneManager::Instantiate(Ref<Transform> parent, Ref<SceneObject> toSpawn,
-                                             const VPTransform& spawnPos,
-                                             [[maybe_unused]] VPSpaces space) {
+                                             const VPTransform& spawnPos, VPSpaces space) {
   const Ref<SceneObject> copy =
       vp::Instantiate(toSpawn, spawnPos.position, spawnPos.rotation, parent);
-  // TODO(rooms): unless the space is World, add the copy's renderers to the space's static
-  // interior, with the space's bounds.
+  if (space != VPSpaces::World) VPStaticInterior::GetSpaceInstance(space)->AddRenderers(*copy);
   return copy;
 }
 

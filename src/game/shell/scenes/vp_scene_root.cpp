@@ -9,6 +9,7 @@
 #include "game/mech/player/vp_player.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
 #include "game/render/camera/vp_camera_access.h"
+#include "game/rooms/vp_room.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/milestones/vp_scene_milestone.h"
@@ -64,7 +65,7 @@ VP_DESCRIBE(VPSceneRoot, Component) {
   VP_FIELDS(isHardReset, MechMovementSpeedMult, GrabDistanceMult, ExteriorHDR, InteriorHDR,
             SmallObjectCullLOD, LargeObjectCullLOD, MainDirectionalLight, ObjectKillFloorY,
             HeadsetUsesAggressiveLODMode, defaultHeadsetSettings);
-  // TODO(rooms): describe HeadsetExteriorOverrideRoom.
+  VP_FIELDS(HeadsetExteriorOverrideRoom);
   VP_FIELDS(OnActivate, OnDeActivate, OnResetStart, OnResetComplete, OnCheckpointReached,
             OnCheckpointRegression, OnSceneUnload);
   VP_OPERATIONS(Activate, DeActivate, Unload, SleepAll, ResetScene, InvokeOnResetStart,

@@ -1,6 +1,7 @@
 #include "game/core/components/authoring/qm_bounds_util.h"
 
 #include "engine/scene/prelude.h"
+#include "game/rooms/vp_room.h"
 
 namespace vp {
 

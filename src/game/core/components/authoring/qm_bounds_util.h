@@ -6,6 +6,8 @@
 
 namespace vp {
 
+class VPRoom;
+
 /// Keeps, with a room, the settings of the tool that splits its geometry into boxes. It does
 /// nothing in the running game.
 class QMBoundsUtil final : public Component {
@@ -51,7 +53,7 @@ class QMBoundsUtil final : public Component {
   SplitCenterMethod CenterMethod = SplitCenterMethod::HullCentroid;
   SplitVectorMethod VectorMethod = SplitVectorMethod::LargestComponent;
   IslandSplitMethod IslandMethod = IslandSplitMethod::SplitAndRecombine;
-  Ref<Component> Room;  // TODO(rooms): make this a Ref<VPRoom>.
+  Ref<VPRoom> Room;
   std::vector<Ref<SceneObject>> Meshes;
   int NResults = 0;
   int NExtraSplits = 0;

@@ -5,6 +5,7 @@
 #include "game/audio/vp_audio_manager.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/render/camera/vp_camera_access.h"
+#include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/input/vp_input.h"
 #include "game/shell/menus/transitions/transition_controller.h"
@@ -73,7 +74,7 @@ void VPPauseMenuController::OpenMainMenu(bool isEndGame) {
   HAS_EVER_ENTERED_PAUSE_MENU = true;
   IS_PAUSE_MENU_OPEN = true;
   _lastOpenAttempt = kFramesIgnoredAfterOpening;
-  // TODO(rooms): _previousSpace = VPStaticInterior::ActiveSpace.
+  _previousSpace = VPStaticInterior::GetActiveSpace();
   _previouslyActiveScenes = VPSceneManager::GetActiveScenes();
   running = GlobalCoroutineContainer::AddThread(C_OpenMenu(), *this);
   onEnteringPauseMenu.Raise();
@@ -92,7 +93,7 @@ Routine VPPauseMenuController::C_OpenMenu() {
   SuspendScenes();
   co_yield C_ShowMenuScene();
 
-  // TODO(rooms): VPStaticInterior::SetPlayerSpace(World, false).
+  VPStaticInterior::SetPlayerSpace(VPSpaces::World, false);
   // TODO(menus): open the menu context, not forced; point the transitions at the VR menu user's
   // camera and wait for its Initialize.
   co_yield transitions->RunTransition(_transitionStyle, _openMenuArgs, false);
@@ -142,7 +143,7 @@ Routine VPPauseMenuController::C_Resume() {
   // The camera skips the frame in which it is still placed for the menu.
   EnableMainCamera(*transitions, false);
   co_yield Wait::NextFrame();
-  // TODO(rooms): VPStaticInterior::SetPlayerSpace(_previousSpace, true).
+  VPStaticInterior::SetPlayerSpace(_previousSpace, true);
   EnableMainCamera(*transitions, true);
 
   onResumeFromPauseMenu.Raise();
