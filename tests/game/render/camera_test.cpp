@@ -40,8 +40,7 @@ TEST_F(CameraAccessTest, ASpaceMovesTheViewButNotThePoseInItsOwnCoordinates) {
 
 TEST_F(CameraAccessTest, AMenusRigStaysWhereItIsForOneChangeOfSpace) {
   BootWith();
-  access.SetMainCameraWithDontReParent(LoadRig());
-  access.SetOffsetFromPlayerRoot(nullptr);
+  access.SetMainCameraWithDontReParent(LoadRig());  // the mech's space answers with that change
   EXPECT_FALSE(access.GetTrackingSpaceRoot()->GetParent());
   access.SetOffsetFromPlayerRoot(nullptr);
   EXPECT_EQ(access.GetTrackingSpaceRoot()->GetParent(), VPGlobals::GetPlayerRoot());
