@@ -1,9 +1,12 @@
+#include "engine/render/material.h"
 #include "engine/render/particles/particle_system.h"
 #include "engine/render/renderer.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/render/materials/material_group.h"
 #include "game/render/particles/vp_particle_manager.h"
-#include "support/world_test.h"
+#include "game/rooms/interior/vp_static_interior.h"
+#include "game/shell/scenes/vp_change_scenes.h"
+#include "support/game_test.h"
 
 namespace vp {
 namespace {
@@ -82,6 +85,36 @@ TEST_F(ParticleManagerTest, ALoopFollowsItsTargetUntilItIsStopped) {
   RunSeconds(duration + 0.1f);
   EXPECT_FALSE(fire->isInUse);
   EXPECT_EQ(flames->emissionRate.multiplier, 10.0f);
+}
+
+using InteriorParticlesTest = GameTest;
+
+TEST_F(InteriorParticlesTest, RideWithTheInteriorAndWaitOutASceneChange) {
+  BootWith(R"({"name": "Target", "position": [1, 2, 3]})");
+  const Ref<Transform> target = Find("Target")->GetTransform();
+  const auto playInside = [&] {
+    return Manager::PlayParticle(target, ParticleTypes::Pop, target, VPSpaces::MechInterior);
+  };
+  const auto played = playInside();
+  const auto puff = played->GetParticleSystemForLayer(0);
+  EXPECT_EQ(puff->GetSceneObject()->GetLayer(), 23);
+  EXPECT_EQ(puff->FindComponent<Renderer>()->GetMaterial()->GetName(), "soft (InsideParticles)");
+  target->SetPosition({0, 10, 0});
+  RunFrames();
+  const Ref<Transform> space = VPStaticInterior::GetSpaceTransform(VPSpaces::MechInterior);
+  EXPECT_TRUE(IsNear(puff->GetTransform()->GetPosition(), space->TransformPoint({0, 10, 0})));
+  ASSERT_GT(puff->GetParticleCount(), 0);
+  EXPECT_TRUE(IsNear(puff->GetParticles().front().position, {1, 2, 3}, 0.2f));
+  RunSeconds(played->effect.lock()->Duration + 0.1f);
+  EXPECT_FALSE(played->isInUse);
+
+  const auto cutShort = playInside();
+  VPChangeScenes::InteriorLockdown = true;
+  EXPECT_FALSE(playInside());
+  EXPECT_TRUE(Manager::PlayParticle(target, ParticleTypes::Pop, Vec3()));
+  Manager::ReleaseAllInteriorParticles();
+  EXPECT_FALSE(cutShort->isInUse);
+  EXPECT_FALSE(cutShort->instRoot->GetTransform()->IsChildOf(space));
 }
 
 }  // namespace

@@ -1,16 +1,18 @@
 #include "game/render/camera/vp_camera_access.h"
 
 #include "engine/base/immortal.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
 #include "game/core/components/lifetime/on_destroyed_listener.h"
+#include "game/core/math/math_helpers.h"
+#include "game/mech/data_body/data_body_locomotion.h"
+#include "game/mech/player/vp_player.h"
 #include "game/shell/globals/vp_globals.h"
 
 namespace vp {
 namespace {
-
-Vec3 DivideComponents(Vec3 a, Vec3 b) { return {a.x / b.x, a.y / b.y, a.z / b.z}; }
 
 Ref<Transform> FindPlayerRoot() {
   return VPGlobals::GetPlayerGlobals() ? VPGlobals::GetPlayerRoot() : nullptr;
@@ -61,7 +63,8 @@ void VPCameraAccess::OnCameraDestroyed(Ref<Camera> camera) {
 }
 
 Ref<Transform> VPCameraAccess::GetDataBodyHeadTransform() const {
-  return nullptr;  // TODO(mech): the transform of the head body of the player's data locomotion.
+  const Ref<DataBodyLocomotion> body = VPGlobals::GetPlayer()->dataLocomotion;
+  return body ? body->headRigidbody->GetTransform() : nullptr;
 }
 
 bool VPCameraAccess::PlayerOffsetCacheNeedsUpdate() const {
@@ -75,7 +78,7 @@ void VPCameraAccess::CacheCamTransformBeforePlayerOffset() {
   Vec3 scale = cachedMainCameraTransform->GetLossyScale();
   if (OffsetFromPlayerRoot) {
     pose = EvenMoreExtensions::InverseTransformTransform(*OffsetFromPlayerRoot, pose);
-    scale = DivideComponents(scale, OffsetFromPlayerRoot->GetLossyScale());
+    scale = MathHelpers::PairwiseDivide(scale, OffsetFromPlayerRoot->GetLossyScale());
   }
   cachedPosBeforePlayerOffset = pose.position;
   cachedRotBeforePlayerOffset = pose.rotation;
@@ -132,8 +135,8 @@ void VPCameraAccess::RefreshCameraOffset() {
   const VPTransform pose =
       EvenMoreExtensions::TransformTransform(*OffsetFromPlayerRoot, *playerRoot);
   trackingSpaceRoot->SetPose(pose.position, pose.rotation);
-  trackingSpaceRoot->SetLocalScale(
-      DivideComponents(OffsetFromPlayerRoot->GetLossyScale(), playerRoot->GetLocalScale()));
+  trackingSpaceRoot->SetLocalScale(MathHelpers::PairwiseDivide(
+      OffsetFromPlayerRoot->GetLossyScale(), playerRoot->GetLocalScale()));
 }
 
 void VPCameraAccess::SetCameraHeightOffset(float offset) {

@@ -35,7 +35,7 @@ class VPCameraAccess {
   static Ref<Camera> GetMainCamera() { return mainCamera; }
   Ref<Transform> GetMainCameraTransform() const { return cachedMainCameraTransform; }
   Ref<Transform> GetTrackingSpaceRoot() const { return trackingSpaceRoot; }
-  /// Whatever the body mode.
+  /// Whatever the body mode. Empty for a player without a data body.
   Ref<Transform> GetDataBodyHeadTransform() const;
 
   /// The pose in the space's coordinates is worked out once a frame, at the first call. Without a
