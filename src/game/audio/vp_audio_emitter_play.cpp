@@ -12,6 +12,7 @@
 #include "game/mech/hub/vp_mech.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/scenes/vp_change_scenes.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
 
 namespace vp::VPAudio {
 namespace {
@@ -269,15 +270,20 @@ void VPAudioEmitter::RepeatAtRoroTalkPoint(VPAudioEvent& event) {
 }
 
 void VPAudioEmitter::FollowBodySwitch(const VPAudioData& settings) {
-  // TODO(mech): `AddUnique` `OnMechPossessed` to the transitioner's `OnTransitionToMechPosession`
-  // and `OnReturnedToDataBody` to its `OnTransitionToDataBody`.
+  if (const Ref<VPMech> mech = VPGlobals::GetMech()) {
+    mech->transitioner->OnTransitionToMechPosession.AddUnique(*this, &VPAudioEmitter::OnMechPossessed);
+    mech->transitioner->OnTransitionToDataBody.AddUnique(*this, &VPAudioEmitter::OnReturnedToDataBody);
+  }
   flatWhenMechPossed = true;
   baseSpatialBlend = settings.spatialBlend;
 }
 
 void VPAudioEmitter::StopFollowingBodySwitch() {
   if (!std::exchange(flatWhenMechPossed, false)) return;
-  // TODO(mech): remove this emitter's two listeners from the transitioner.
+  if (const Ref<VPMech> mech = VPGlobals::GetMech()) {
+    mech->transitioner->OnTransitionToMechPosession.RemoveAll(*this);
+    mech->transitioner->OnTransitionToDataBody.RemoveAll(*this);
+  }
 }
 
 void VPAudioEmitter::OnMechPossessed() {

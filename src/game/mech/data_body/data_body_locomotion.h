@@ -7,6 +7,7 @@
 #include "engine/scene/layers.h"
 #include "engine/scene/routine.h"
 #include "game/shell/input/vp_input.h"
+#include "engine/math/quat.h"
 
 namespace vp {
 

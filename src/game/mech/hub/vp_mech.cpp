@@ -8,6 +8,8 @@
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/rooms/vp_room.h"
 #include "game/shell/globals/vp_player_globals.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
+#include "game/render/camera/vp_camera_access.h"
 
 namespace vp {
 
@@ -17,9 +19,9 @@ VP_DESCRIBE(VPMech, Component) {
             rotationRef);
   VP_FIELDS(bodyHitDetector, eyeHitDetector, eyeHitDetectorRb, characterControllerCollider,
             mechColliders);
-  VP_FIELDS(LeftArmShockRenderers, RightArmShockRenderers);
+  VP_FIELDS(transitioner, LeftArmShockRenderers, RightArmShockRenderers);
 
-  // TODO(mech): list transitioner and controlCenter.
+  // TODO(mech): list controlCenter.
 
   // TODO(mech): list locomotion, legsIKController and thirdPersonBodyController.
 
@@ -51,8 +53,11 @@ Ref<CharacterController> VPMech::GetCharacterController() const {
 }
 
 Ref<Transform> VPMech::GetRotation() {
-  // TODO(mech): while the transitioner's body mode is Mech, the yaw of the main camera alone.
-  rotationRef->SetRotation(motionRoot->GetRotation());
+  if (transitioner->GetBodyMode() == BodyMode::Mech) {
+    rotationRef->SetEuler({0.0f, VPCameraAccess::Get().GetRotation(false).ToEuler().y, 0.0f});
+  } else {
+    rotationRef->SetRotation(motionRoot->GetRotation());
+  }
   return rotationRef;
 }
 

@@ -5,6 +5,14 @@
 #include "game/mech/spawn/vp_spawn_point.h"
 #include "game/objects/grabbing/grabber.h"
 #include "game/render/camera/vp_camera_access.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
+#include "game/objects/hands/mind_hand_tool.h"
+#include "game/mech/data_body/data_body_locomotion.h"
+#include "game/mech/data_body/data_body_ballistic_teleport.h"
+#include "engine/physics/collider.h"
+#include "game/core/game_layers.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/shell/globals/vp_globals.h"
 
 namespace vp {
 
@@ -12,11 +20,9 @@ VP_DESCRIBE(VPPlayer, Component) {
   VP_FIELDS(container, playerRoot, dataBodyRoot, dataHandsRoot);
   VP_READOUT("CurrentSpace", self.GetCurrentSpace());
 
-  // TODO(mech): list dataLocomotion and the two teleport arcs.
+  VP_FIELDS(dataLocomotion, leftMindHand, rightMindHand, leftBallisticTeleport, rightBallsticTeleport);
 
   // TODO(mech): list bodyDamageRing.
-
-  // TODO(objects): list the two mind hands.
 
   // TODO(render): list speechController.
 }
@@ -39,7 +45,9 @@ void VPPlayer::RegisterDataHand(IGrabber& hand) {
   hand.OnRelease.Add(*this, [this](IGrabber& grabber, Ref<VPObject> object) {
     OnAnyDataHandRelease.Raise(grabber, object);
   });
-  // TODO(objects): forward a mind hand's finger-bitten event to OnAnyFingerBitten.
+  if (const Ref<MindHandTool> mindHand = hand.GetMb().As<MindHandTool>()) {
+    mindHand->OnFingerBitten.Add(*this, [this](MindHandTool& bitten) { OnAnyFingerBitten.Raise(bitten); });
+  }
 }
 
 Ref<MindHandTool> VPPlayer::GetMindHand(VPInput::Hand handSide) const {
@@ -47,9 +55,13 @@ Ref<MindHandTool> VPPlayer::GetMindHand(VPInput::Hand handSide) const {
 }
 
 void VPPlayer::DropAll() {
-  // TODO(objects): both mind hands drop what they hold, with sound.
+  for (VPInput::Hand hand : kBothHands) GetMindHand(hand)->Drop(true);
 
   // TODO(tools): the mech's claw drops its object, without sound.
+}
+
+void VPPlayer::DisableHandCollisionsForTeleport() {
+  for (VPInput::Hand hand : kBothHands) GetMindHand(hand)->TempDisableCollisionBeforeATeleport();
 }
 
 bool VPPlayer::GetDataBodyAndHandsActive() const {
@@ -63,21 +75,25 @@ void VPPlayer::SetDataBodyAndHandsActive(bool active) {
 
 void VPPlayer::SetPlayerRenderersSpace(VPSpaces space) {
   CurrentSpace = space;
-  // TODO(objects): each mind hand that exists moves into the space (SetLayer).
-
-  // TODO(mech): each teleport arc that exists moves into it, and the capsule takes its layer.
+  for (Ref<MindHandTool> hand : {leftMindHand, rightMindHand}) {
+    if (hand) hand->SetLayer(space);
+  }
+  for (Ref<DataBodyBallisticTeleport> arc : {leftBallisticTeleport, rightBallsticTeleport}) {
+    if (arc) arc->SetSpace(space);
+  }
+  dataLocomotion->capsule->GetSceneObject()->SetLayer(space == VPSpaces::MechInterior ? GameLayers::kInteriorDataBody : GameLayers::kDataBody);
 
   // TODO(story): the wrist notifications move into it (NotificationSystem::SetWorldSpace).
 }
 
 void VPPlayer::SetPlayerTransform(Vec3 newPos, Quat newRot, bool shouldCancelOutTrackingOffset,
                                   bool cancelRotOffset) {
-  // TODO(objects): both mind hands TempDisableCollisionBeforeATeleport.
+  DisableHandCollisionsForTeleport();
   playerRoot->SetRotation(cancelRotOffset ? newRot * GetHeadYawInTrackingSpace().Inverse()
                                           : newRot);
   playerRoot->SetPosition(shouldCancelOutTrackingOffset ? newPos - GetHorizontalHeadOffset()
                                                         : newPos);
-  // TODO(mech): dataLocomotion->UpdateTorso(newPos).
+  dataLocomotion->UpdateTorso(newPos);
 }
 
 void VPPlayer::SetPlayerTransform(const Transform& pose, bool shouldCancelOutTrackingOffset,
@@ -102,13 +118,11 @@ Vec3 VPPlayer::GetFeetPosition() const {
 }
 
 float VPPlayer::GetDataBodyHeight() const {
-  // TODO(mech): times the transitioner's playerScaleAsData.
-  return VPCameraAccess::Get().GetTrackingSpaceCameraLocalPosition().y;
+  return VPCameraAccess::Get().GetTrackingSpaceCameraLocalPosition().y * VPGlobals::GetMech()->transitioner->GetPlayerScaleAsData();
 }
 
 float VPPlayer::GetDataBodyScale() const {
-  // TODO(mech): the data-body locomotion's BodyScale.
-  return playerRoot->GetLossyScale().x;
+  return dataLocomotion->GetBodyScale();
 }
 
 Vec3 VPPlayer::GetInteriorSpaceHeadPosition() const {
@@ -116,8 +130,7 @@ Vec3 VPPlayer::GetInteriorSpaceHeadPosition() const {
 }
 
 VPTransform VPPlayer::GetDataBodyHandTransform(VPInput::Hand hand) const {
-  // TODO(objects): the world pose of that side's mind hand.
-  return GetHandPosition(hand);
+  return *GetMindHand(hand)->GetTransform();
 }
 
 VPTransform VPPlayer::GetHandPosition(VPInput::Hand hand) const {

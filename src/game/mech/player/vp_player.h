@@ -43,6 +43,7 @@ class VPPlayer : public Component {
   void RegisterDataHand(IGrabber& hand);
   Ref<MindHandTool> GetMindHand(VPInput::Hand handSide) const;
   void DropAll();
+  void DisableHandCollisionsForTeleport();
 
   bool GetDataBodyAndHandsActive() const;
   void SetDataBodyAndHandsActive(bool active);
@@ -59,6 +60,8 @@ class VPPlayer : public Component {
   /// The inverse of a placement with both cancellations.
   void CachePlayerTransformInSpawnPoint(VPSpawnPoint& spawnPoint) const;
 
+  /// From the tracking origin to below the head, in world space.
+  Vec3 GetHorizontalHeadOffset() const;
   Vec3 GetFeetPosition() const;
   float GetDataBodyHeight() const;
   float GetDataBodyScale() const;
@@ -69,9 +72,6 @@ class VPPlayer : public Component {
 
  private:
   VP_DESCRIBED(VPPlayer);
-
-  /// From the tracking origin to below the head, in world space.
-  Vec3 GetHorizontalHeadOffset() const;
 
   VPSpaces CurrentSpace = VPSpaces::World;
 };

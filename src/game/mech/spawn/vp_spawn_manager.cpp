@@ -4,6 +4,9 @@
 #include "game/core/collections/collection_helpers.h"
 #include "game/core/logging/wren_logger.h"
 #include "game/core/scene/hierarchy_helpers.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/shell/globals/vp_globals.h"
 
 namespace vp {
 
@@ -46,8 +49,9 @@ Ref<Transform> VPSpawnManager::GetInteriorOverrideSpawnPt() {
 void VPSpawnManager::SendPlayerToActiveSpawn([[maybe_unused]] bool forceStopMech) {
   if (!Instance) return;
   if (const Ref<VPSpawnPoint> point = Instance->PopActiveSpawn()) {
-    // TODO(mech): TeleportMechAndBody to the point's pose and config, then ForceStop(false) if
-    // asked.
+    VPMech& mech = *VPGlobals::GetMech();
+    mech.transitioner->TeleportMechAndBody(*point->GetTransform(), point->GetConfig());
+    // TODO(mech): with forceStopMech, locomotion->ForceStop(false).
   }
   Instance->_interiorOverrideSpawnPt = nullptr;
 }

@@ -76,8 +76,9 @@ void VPSpawnPoint::SetDirectionality() {
 
 void VPSpawnPoint::StorePlayerState(bool useActiveState) {
   if (VPSpawnManager::Instance) spawnConfig = VPSpawnManager::Instance->GetLastSpawnedConfig();
-  // TODO(mech): PossessingMech instead while the body mode is Mech.
-  if (useActiveState) spawnConfig = SpawnConfig::DataBodyInMech;
+  if (useActiveState) {
+ spawnConfig = VPGlobals::GetBodyMode() == BodyMode::Mech ? SpawnConfig::PossessingMech : SpawnConfig::DataBodyInMech;
+}
 
   const bool isWithMech =
       spawnConfig == SpawnConfig::DataBodyInMech || spawnConfig == SpawnConfig::PossessingMech;

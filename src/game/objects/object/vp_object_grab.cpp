@@ -13,6 +13,7 @@
 #include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/objects/hands/mind_hand_tool.h"
 
 namespace vp {
 namespace {
@@ -140,8 +141,7 @@ void VPObject::GrabRelease(IGrabber& releasingGrabber) {
     updatePivotForGrabChange();
   } else if (rb) {
     CleanUpGrabSettings();
-    // TODO(objects): test the class itself, so that one derived from MindHandTool throws too.
-    if (releasingGrabber.GetMb()->GetClassName() == "MindHandTool") Throw(releasingGrabber);
+    if (releasingGrabber.GetMb().As<MindHandTool>()) Throw(releasingGrabber);
   }
   onDropped.Raise();
 }

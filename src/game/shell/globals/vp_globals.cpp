@@ -19,6 +19,7 @@
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/scenes/vp_change_scenes.h"
+#include "game/mech/transition/fish_eye_manager.h"
 
 namespace vp {
 
@@ -29,7 +30,7 @@ VP_DESCRIBE(VPGlobals, Component) {
             particleManager);
   // TODO(core): describe debrisManager.
   // TODO(render): describe resetFXController and electroPulseFXController.
-  // TODO(mech): describe fishEyeManager.
+  VP_FIELDS(fishEyeManager);
   // TODO(tools): describe gooManager.
   // TODO(story): describe stageManager.
   // TODO(enemies): describe enemyManager, enemyLightPool and droneLaserPool.

@@ -7,6 +7,9 @@
 #include "game/mech/player/vp_player.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/vehicles/headset/pilotable_headset.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
+#include "game/mech/transition/fish_eye_manager.h"
+#include "game/shell/globals/vp_globals.h"
 
 namespace vp {
 
@@ -21,8 +24,7 @@ Event<VPPlayerGlobals&> VPPlayerGlobals::OnNewSingletonSet;
 Event<VPPlayerGlobals&> VPPlayerGlobals::_onSingletonSet;
 
 BodyMode VPPlayerGlobals::GetBodyMode() const {
-  // TODO(mech): the body mode of the mech's transitioner.
-  return BodyMode::Data;
+  return mech->transitioner->GetBodyMode();
 }
 
 Ref<Transform> VPPlayerGlobals::GetActiveRoot() const {
@@ -34,8 +36,8 @@ VPSpaces VPPlayerGlobals::GetPlayerSpace() const {
 }
 
 bool VPPlayerGlobals::IsPlayingBodyTransition() const {
-  // TODO(mech): the transitioner is playing, or VPGlobals' fishEyeManager exists and is animating.
-  return false;
+  const Ref<FishEyeManager> fishEye = VPGlobals::I->fishEyeManager;
+  return mech->transitioner->IsPlayingTransition() || (fishEye && fishEye->IsAnimating());
 }
 
 Ref<Transform> VPPlayerGlobals::GetPlayerTarget() const {

@@ -2,14 +2,17 @@
 
 #include "engine/math/noise.h"
 #include "engine/scene/prelude.h"
+#include "game/objects/hands/mind_hand_tool.h"
+#include "engine/physics/physics.h"
 
 namespace vp {
 namespace {
 
 /// Null unless the collider belongs to one of the player's hands.
-IHapticsHandler* FindHandlerOf(Collider& /*other*/) {
-  // TODO(mech): answer the HapticsHandler of the MindHandTool on or below the collider's body.
-  return nullptr;
+IHapticsHandler* FindHandlerOf(Collider& other) {
+  const Ref<RigidBody> body = other.GetBody();
+  const Ref<MindHandTool> hand = body ? body->FindInChildren<MindHandTool>() : nullptr;
+  return hand ? &hand->GetHapticsHandler() : nullptr;
 }
 
 }  // namespace

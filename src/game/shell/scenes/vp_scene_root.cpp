@@ -15,6 +15,8 @@
 #include "game/shell/milestones/vp_scene_milestone.h"
 #include "game/shell/save/common_save_managers.h"
 #include "game/shell/scenes/vp_scene_manager.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
+#include "game/mech/hub/vp_mech.h"
 
 namespace vp {
 namespace {
@@ -36,8 +38,10 @@ std::optional<Respawn> PlanRespawn(Ref<VPSpawnPoint> point) {
                  point->GetConfig() == StandaloneDataBody ? StandaloneDataBody : withMech};
 }
 
-void RespawnPlayer([[maybe_unused]] const Respawn& respawn) {
-  // TODO(mech): the transitioner's TeleportMechAndBody to the respawn's pose, with its config.
+void RespawnPlayer(const Respawn& respawn) {
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  if (!mech) return;
+  mech->transitioner->TeleportMechAndBody(respawn.pose.position, respawn.pose.rotation, respawn.config);
   // TODO(tools): when the claw holds an object, put it at rest at (0, 2, 2) from the motion root
   // with a grabTargetDistance of 0.75 if it is held through death, and else call VPPlayer::DropAll.
   // TODO(mech): force-stop the locomotion with a full reset.

@@ -4,6 +4,9 @@
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/objects/buttons/object_button_real.h"
 #include "game/shell/menus/pause/vp_pause_menu_controller.h"
+#include "game/objects/hands/mind_hand_tool.h"
+#include "game/mech/player/vp_player.h"
+#include "game/shell/globals/vp_player_globals.h"
 
 namespace vp {
 namespace {
@@ -14,9 +17,10 @@ constexpr float kFlickerTime = 0.5f;
 constexpr float kTouchCooldown = 0.5f;
 
 /// From the left hand's fingertip, in that hand's own scale; infinite without a hand.
-float GetFingertipDistance(Ref<Transform> /*to*/) {
-  // TODO(mech): measure from the player's left mind hand, and divide by its world scale on x.
-  return Math::kInfinity;
+float GetFingertipDistance(Ref<Transform> to) {
+  const Ref<MindHandTool> hand = VPPlayerGlobals::I ? VPPlayerGlobals::I->player->leftMindHand : nullptr;
+  if (!hand) return Math::kInfinity;
+  return Distance(hand->fingerTipTransform->GetPosition(), to->GetPosition()) / hand->GetTransform()->GetLossyScale().x;
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#include "engine/physics/physics.h"
+#include "engine/scene/prelude.h"
+#include "game/mech/data_body/data_body_locomotion.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/mech/player/vp_player.h"
+#include "game/mech/transition/mind_body_transitioner.h"
+#include "game/rooms/interior/vp_static_interior.h"
+#include "game/shell/globals/vp_player_globals.h"
+
+namespace vp {
+
+void MindBodyTransitioner::TeleportMechAndBody(const TeleportArgs& args) {
+  // TODO(vehicles): while the pilotable headset is loadingFromMutiny, DataBodyInMech and
+  // PilotableHeadset only put the locomotion under exterior control, move the headset and clear
+  // that flag. Every other teleport clears ResetToHeadset and, with the player inside the headset,
+  // calls ResetAfterMerge (last for PossessingMech, first otherwise).
+  switch (args.Config) {
+    case SpawnConfig::StandaloneDataBody:
+      return TeleportAsStandaloneDataBody(args);
+    case SpawnConfig::PossessingMech:
+      return TeleportAsMech(args);
+    case SpawnConfig::DataBodyInMech:
+    case SpawnConfig::PilotableHeadset:
+      return TeleportIntoInterior(args);
+  }
+}
+
+void MindBodyTransitioner::TeleportAsStandaloneDataBody(const TeleportArgs& args) {
+  bodyMode = BodyMode::Data;
+  player->GetTransform()->SetParent(VPPlayerGlobals::I->GetTransform()->GetParent());
+  player->GetTransform()->SetLocalScale(Vec3::One());
+  player->dataLocomotion->SetEnabled(true);
+  player->SetPlayerRenderersSpace(VPSpaces::World);
+  player->SetDataBodyAndHandsActive(true);
+  playerRoot->SetParent(player->GetTransform());
+  playerRoot->SetLocalScale(Vec3::One());
+  mech->containerRoot->GetSceneObject()->SetActive(false);
+
+  player->SetPlayerTransform(args.Position, args.Rotation, /*shouldCancelOutTrackingOffset=*/true,
+                             /*cancelRotOffset=*/true);
+  player->dataLocomotion->UpdateLastTeleportTimestamp();
+  VPStaticInterior::SetPlayerSpace(VPSpaces::World, /*keepCameraOffsets=*/true);
+}
+
+void MindBodyTransitioner::TeleportAsMech(const TeleportArgs& args) {
+  bodyMode = BodyMode::Mech;
+  player->SetPlayerRenderersSpace(VPSpaces::World);
+  player->SetDataBodyAndHandsActive(false);
+  mech->containerRoot->GetSceneObject()->SetActive(true);
+
+  playerRoot->SetLocalScale(Vec3::Splat(playerScaleAsMech));
+  PlaceHeadOver(args.Position, args.Rotation);
+  Physics::SyncTransforms();
+  mechMotionRoot->SetPose(args.Position, args.Rotation);
+  VPStaticInterior::SetPlayerSpace(VPSpaces::World, /*keepCameraOffsets=*/false);
+}
+
+void MindBodyTransitioner::TeleportIntoInterior(const TeleportArgs& args) {
+  if (bodyMode == BodyMode::Mech) {
+    // TODO(mech): handManager->UnEquipToolsForDataHand, left then right.
+    TurnMechUnderHands(args.Rotation);
+  }
+  bodyMode = BodyMode::Data;
+  player->SetPlayerRenderersSpace(VPSpaces::MechInterior);
+  player->SetDataBodyAndHandsActive(true);
+  mech->containerRoot->GetSceneObject()->SetActive(true);
+
+  if (args.Config == SpawnConfig::DataBodyInMech) {
+    mechMotionRoot->SetPose(args.Position, args.Rotation);
+  }
+  Physics::SyncTransforms();
+  player->dataLocomotion->UpdateLastTeleportTimestamp();
+  lastMechInteriorLocalPos = Vec3::Up() * defaultMechInteriorHeightOffset;
+  mechInteriorMotionRoot->SetLocalPosition(lastMechInteriorLocalPos);
+
+  if (args.AdjustResetBodyInMech) {
+    const VPTransform start = *GetDataBodyStart();
+    PlaceHeadOver(start.position, start.rotation);
+  }
+  // TODO(mech): with ResetMovingPlatformDelta, locomotion->ResetMovingPlatform().
+  playerRoot->SetLocalScale(Vec3::One());
+  VPStaticInterior::SetPlayerSpace(VPSpaces::MechInterior, /*keepCameraOffsets=*/true);
+
+  // TODO(vehicles): for PilotableHeadset, Init the headset, restore the set-up above, put its yoke
+  // to neutral, AddPlayer, TurnOn with the key on, and move it to the pose without stopping.
+}
+
+void MindBodyTransitioner::PlaceHeadOver(Vec3 position, Quat rotation) const {
+  const VPTransform head = VPInput::GetHeadTransformInTrackingSpace();
+  // Taken from the head's right, so that its pitch does not matter.
+  const Quat headYaw = Quat::LookRotation(Cross(head.GetRight(), Vec3::Up()));
+  const Quat rigRotation = rotation * headYaw.Inverse();
+  playerRoot->SetPose(position - rigRotation * head.position.WithY(0.0f), rigRotation);
+}
+
+}  // namespace vp
