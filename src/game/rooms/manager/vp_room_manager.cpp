@@ -78,7 +78,7 @@ void VPRoomManager::WhenEnabled() {
   noLongerInMotion.reserve(kExpectedObjectsInMotion);
 }
 
-void VPRoomManager::AfterFrame() {
+void VPRoomManager::UpdateRooms() {
   CompletePortalJobs();
   const auto controller = EnvironmentPropertiesController::instance;
   if (!VPGlobals::I || !controller) return;

@@ -70,6 +70,9 @@ class VPRoomManager final : public Component {
   /// Searches the loaded scenes while none has registered. May be empty.
   static Ref<VPRoomManager> GetInstance();
 
+  /// All of its work for one frame, but for starting the portal jobs.
+  void UpdateRooms();
+
   // The registries: vp_room_manager.cpp. The static ones throw without an instance.
   static const std::vector<Ref<VPRoom>>& GetAllRooms() { return GetInstance()->_allRooms; }
   static const std::vector<Ref<VPRoom>>& GetOutsideRooms() { return GetInstance()->_outsideRooms; }
@@ -164,7 +167,7 @@ class VPRoomManager final : public Component {
   };
 
   void WhenEnabled() override;
-  void AfterFrame() override;
+  void AfterFrame() override { UpdateRooms(); }
   void WhenDisabled() override;
   void WhenDestroyed() override;
 

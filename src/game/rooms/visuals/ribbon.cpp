@@ -33,6 +33,7 @@ void Ribbon::Play() {
 void Ribbon::Fly() {
   if (progress >= 1.0f) {
     animating = false;
+    ribbon->emitting = false;  // while it emits, a trail at rest keeps one point
     ribbonParticles->Stop();
     ribbonParticles->Clear();
     return;
