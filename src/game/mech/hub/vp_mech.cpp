@@ -5,6 +5,8 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
+#include "game/mech/arms/mech_hand_manager.h"
+#include "game/tools/disarmed/disarmed_tool.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/rooms/vp_room.h"
 #include "game/shell/globals/vp_player_globals.h"
@@ -25,14 +27,14 @@ VP_DESCRIBE(VPMech, Component) {
 
   // TODO(mech): list locomotion, legsIKController and thirdPersonBodyController.
 
-  // TODO(mech): list handManager.
+  VP_FIELDS(handManager, leftDisarmedTool, rightDisarmedTool);
 
   // TODO(mech): list iris, irisDamageRing, mechUI, fireManager, propManager, flapController and
   // shoulderDoor.
 
   // TODO(tools): list clawManipulatorTool and vacuumTool.
 
-  // TODO(tools): list boxingGloveTool, boxingGloveToolLeft, puppetTool and the two disarmed tools.
+  // TODO(tools): list boxingGloveTool, boxingGloveToolLeft and puppetTool.
 
   VP_FIELDS(staticMechInterior, MainRoom, VacuumRoom, ServerRoom, HangarRoom, BushUpperRoom,
             BushLowerRoom, RezovudovRoom, BatteryRoom, Bathroom, ShoulderBalconyRoom,
@@ -61,11 +63,12 @@ Ref<Transform> VPMech::GetRotation() {
   return rotationRef;
 }
 
-Ref<VPTool> VPMech::ColliderToTool(Ref<Collider> collider, bool /*mechArmCounts*/) const {
+Ref<VPTool> VPMech::ColliderToTool(Ref<Collider> collider, bool mechArmCounts) const {
   const auto found = colliderToToolDict.find(collider);
   if (found != colliderToToolDict.end()) return found->second;
-  // TODO(mech): with mechArmCounts, the tool on the arm that the hand manager knows it as part of.
-  return nullptr;
+  VPInput::Hand arm{};
+  if (!mechArmCounts || !handManager->GetArmSideFromCollider(collider, arm)) return nullptr;
+  return handManager->GetToolForMechHand(arm);
 }
 
 bool VPMech::IsPointWithinIrisViewpoint(Vec3 point, float threshold) {

@@ -6,6 +6,7 @@
 #include "game/core/collections/collection_helpers.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/enemies/larvae/larvae_body.h"
+#include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/objects/grabbing/grabber.h"
 #include "game/render/materials/vp_material_manager.h"
@@ -171,8 +172,10 @@ Routine VPTool::C_FadeInfestation() {
 }
 
 std::vector<Ref<Renderer>> VPTool::GetToolAndArmRenderers() const {
-  // TODO(mech): add the hand manager's GetArmRenderers(lastTickedHand).
-  return infestableRenderers;
+  std::vector<Ref<Renderer>> all = infestableRenderers;
+  std::ranges::copy(VPPlayerGlobals::Mech->handManager->GetArmRenderers(lastTickedHand),
+                    std::back_inserter(all));
+  return all;
 }
 
 void VPTool::SetBlockLerpAndScale(float blockLerp, float blockScale) {

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <array>
+#include <unordered_map>
+
+#include "game/core/math/vp_transform.h"
+#include "game/render/materials/vp_shader_variant_requester.h"
+#include "game/shell/input/vp_input.h"
+
+namespace vp {
+
+class MaterialGroup;
+class MechToolManager;
+class MindMechArmLever;
+class RoroArmIK;
+class VP2DMechArmController;
+class VPTool;
+
+/// Places the mech's two hands, routes their tools to the player's controllers, and swaps tools.
+///
+/// An arm (or mech hand) and a controller hand are both a `VPInput::Hand`. They differ while the
+/// player's hands are crossed. Time stamps are in pause-friendly seconds.
+class MechHandManager final : public Component, public IVPShaderVariantRequesterBase {
+ public:
+  using Hand = VPInput::Hand;
+
+  /// The values of `handsGrabbed`.
+  static constexpr int kOnlyLeftLever = 0, kOnlyRightLever = 1, kBothLevers = 2;
+  /// Stands for no lever, or no hand.
+  static constexpr int kNone = -1;
+
+  Ref<MechToolManager> toolManager;
+  Ref<Transform> armShouldersRoot;
+  Ref<RoroArmIK> leftArmIK;
+  Ref<RoroArmIK> rightArmIK;
+  /// The tools are mounted under these, and the arms reach for them.
+  Ref<Transform> leftMechHandRoot;
+  Ref<Transform> rightMechHandRoot;
+  std::vector<Ref<Renderer>> leftArmRenderers;
+  std::vector<Ref<Renderer>> rightArmRenderers;
+  std::vector<Ref<Collider>> leftArmColliders;
+  std::vector<Ref<Collider>> rightArmColliders;
+  /// The cockpit's arm levers, left then right, as of the wake.
+  std::vector<Ref<MindMechArmLever>> levers;
+
+  // Where the hands are: mech_hand_manager.cpp.
+
+  Ref<Transform> GetMechHandTransforms(Hand side) const;
+  /// The hand's pose as of the last physics step, carried along with the mech since.
+  VPTransform GetMechHandTransformsDirect(Hand side) const;
+  /// What the hand roots hung under when it woke.
+  Ref<Transform> GetHandParent() const { return handParent; }
+  const std::vector<Ref<Renderer>>& GetArmRenderers(Hand hand) const;
+  /// False, leaving `side` alone, for a collider of neither arm.
+  bool GetArmSideFromCollider(Ref<Collider> collider, Hand& side) const;
+
+  /// An arm whose lever was not held, and whose controller is at rest, stays folded until it moves.
+  void OnTransitionToMech(bool flipped, int handsGrabbed);
+  /// The world pose of an arm's hand while the mech is possessed.
+  VPTransform GetMechPossessionHandTarget(Hand hand) const;
+  /// The world pose of a hand that is folded away.
+  VPTransform GetHandHiddenPos(Hand hand) const;
+  /// For after the world was shifted under the mech.
+  void ForceRefreshHandRoots();
+  void Initialize2D(Ref<VP2DMechArmController> controller);
+
+  bool IsHidingHideHands() const { return isHidingHands; }
+  /// Folds the hands away, or brings them back to their levers, in half a second.
+  void SetIsHidingHideHands(bool hiding);
+  bool isUnHidingHands() const { return hideHandsRoutine.IsRunning() && !isHidingHands; }
+
+  std::vector<Ref<Renderer>> GetRenderers(int group) override;
+  std::vector<VPFeatureCombination> GetFeatureCombinations(int group) override;
+  const std::shared_ptr<MaterialGroup>& GetLeftArmRebuild() const { return rebuildMatGroups[0]; }
+  const std::shared_ptr<MaterialGroup>& GetRightArmRebuild() const { return rebuildMatGroups[1]; }
+
+  // What they carry: mech_hand_manager_tools.cpp.
+
+  const std::vector<Ref<VPTool>>& GetLeftTools() const;
+  const std::vector<Ref<VPTool>>& GetRightTools() const;
+  Ref<VPTool> GetToolForMechHand(Hand hand) const;
+  /// Never the bare hand, nor any tool that has no ability of its own.
+  static bool IsToolPermitted(std::string_view toolName);
+  /// Swaps to the arm's next tool, if the player may.
+  void IterateTool(Hand hand);
+  /// The next slot whose tool is unlocked and permitted, or else the present one.
+  int GetNextUnlockedToolInHand(Hand hand) const;
+  /// Plays the swap. Ignored until the arm is all but through with the last one.
+  void SwapTool(Ref<VPTool> tool, Hand hand);
+  /// Mounts the tool at once.
+  void SetToolQuickForMechHand(Ref<VPTool> tool, Hand mechHand);
+  void DisableAllTools();
+  void EnableTools();
+
+  /// The lever that a controller hand holds, or `kNone`.
+  int GetLeverIndexInHand(Hand hand) const { return _handIndexToHeldLevers.at(ToInt(hand)); }
+  /// `handIndex` is the controller hand that took the lever, or `kNone` when it was let go.
+  void SetHandHoldingLever(int leverIndex, int handIndex);
+  void UnEquipToolsForDataHand(Hand hand);
+
+ private:
+  VP_DESCRIBED(MechHandManager);
+
+  /// What it tracks for each arm.
+  struct Arm {
+    VPTransform directPose;  // of the hand root, relative to the motion root
+    bool movedInMechYet = false;
+    float timeFirstMoved = 0.0f;
+    RoutineHandle swapCoroutine;
+  };
+
+  void WhenWoken() override;
+  void WhenStarted() override;
+  void EveryFrame() override;
+  void EveryPhysicsStep() override { UpdateRootAndHands(); }
+  void AfterFrame() override;
+  void WhenDestroyed() override;
+
+  /// The controller hand that drives an arm while the mech is possessed.
+  static Hand GetDrivingHand(Hand arm);
+  void UpdateRootAndHands();
+  void FollowControllers();
+  void FollowLever(Hand arm);
+  void TrailShouldersBehindHead();
+  void UpdateRebuildEffect(Hand arm);
+  Routine C_HideHands();
+  Routine C_SwapTool(Ref<VPTool> newTool, Hand hand);
+
+  /// Cycling ignores locks and permissions.
+  bool _debugAllToolsUnlocked = false;
+  // Between these angles off the head's heading, in degrees, the shoulders' turn speeds up. The
+  // speeds are the share of the way that one frame covers.
+  float minShoulderRotateAngle = 15.0f;
+  float maxShoulderRotateAngle = 45.0f;
+  float minShoulderRotateSpeed = 0.025f;
+  float maxShoulderRotateSpeed = 0.1f;
+  float shoulderMoveSpeed = 0.1f;
+  float handHideXDisplacement = 0.0f;
+  float RebuildDist = 0.0f;
+  float RebuildDistPointToCenterOffset = 0.0f;
+  float RebuildWidth = 0.0f;
+  float RebuildLines = 0.0f;
+
+  Ref<Transform> handParent;
+  Ref<VP2DMechArmController> _2dMechArmController;
+  bool _isIn2dMode = false;
+  std::array<std::shared_ptr<MaterialGroup>, 2> rebuildMatGroups;
+  std::unordered_map<Ref<Collider>, Hand> armCollidersToToolSide;
+  std::array<Arm, 2> arms;
+  // By controller hand.
+  std::array<int, 2> _handIndexToHeldLevers{kNone, kNone};
+  std::array<float, 2> timeLastMoved{};
+  bool isHidingHands = false;
+  RoutineHandle hideHandsRoutine;
+};
+
+}  // namespace vp
