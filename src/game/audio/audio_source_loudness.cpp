@@ -4,6 +4,7 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_emitter.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/dialogue/vp_dialogue_source.h"
 
 namespace vp {
 namespace {
@@ -22,15 +23,14 @@ float VolumeOf(const AudioSource& source) { return Math::Clamp(source.volume, kL
 }  // namespace
 
 VP_DESCRIBE(AudioSourceLoudness, Component) {
-  VP_FIELDS(audioSource, audioEvent, Mode, clipModeSampleDataLength, clipModeSampleOffset,
-            sourceModeSampleDataLength, updateStep, AccountForSourceVolume, loudnessFilter,
-            InterpolationSpeed);
+  VP_FIELDS(audioSource, dialogueSource, audioEvent, Mode, clipModeSampleDataLength,
+            clipModeSampleOffset, sourceModeSampleDataLength, updateStep, AccountForSourceVolume,
+            loudnessFilter, InterpolationSpeed);
   VP_READOUT("loudness", self.GetFilteredLoudness());
 }
 
 void AudioSourceLoudness::WhenWoken() {
-  // TODO(dialogue): only without a `dialogueSource`.
-  if (!audioSource) audioSource = FindInChildren<AudioSource>();
+  if (!dialogueSource && !audioSource) audioSource = FindInChildren<AudioSource>();
   clipSampleData.resize(Math::Max(clipModeSampleDataLength, 0));
   sourceSampleData.resize(Math::Max(sourceModeSampleDataLength, 0));
 }
@@ -50,8 +50,11 @@ void AudioSourceLoudness::EveryFrame() {
 }
 
 void AudioSourceLoudness::ChooseSource() {
-  // TODO(dialogue): a `dialogueSource` comes first: take the active source of the emitter of the
-  // line at the head of its queue, or none.
+  if (dialogueSource) {
+    const DialogueInstancePtr head = dialogueSource->GetCurrentPlayBackInstance();
+    audioSource = head && head->GetEmitter() ? head->GetEmitter()->GetActiveSource() : nullptr;
+    return;
+  }
   if (!audioEvent) return;
   audioSource = nullptr;
   if (!audioEvent->IsPlaying()) return;

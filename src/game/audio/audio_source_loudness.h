@@ -9,6 +9,7 @@ namespace vp {
 
 class AudioSource;
 class VPAudioEvent;
+class VPDialogueSource;
 
 /// Measures how loud a speaker's line, a sound event or a plain source is, as a smoothed mean
 /// amplitude, for things that move with a sound.
@@ -23,7 +24,7 @@ class AudioSourceLoudness final : public Component {
 
   /// Replaced every frame while there is a dialogue source or a sound event to measure.
   Ref<AudioSource> audioSource;
-  // TODO(dialogue): add the content field `dialogueSource` (see `ChooseSource` and `WhenWoken`).
+  Ref<VPDialogueSource> dialogueSource;
   Ref<VPAudioEvent> audioEvent;
   SampleMode Mode = SampleMode::SourceOutput;
   // In samples.

@@ -1,5 +1,6 @@
 // How a dialogue source finds the consumer of an action.
 
+#include "engine/base/immortal.h"
 #include "engine/scene/prelude.h"
 #include "game/core/text/text_helpers.h"
 #include "game/dialogue/actions/custom_dialogue_action_subscription.h"
@@ -12,8 +13,10 @@ namespace {
 
 /// Oldest first. Never freed, because static subscription groups leave it as the program ends.
 std::vector<DialogueSubscriptionPtr>& GlobalSubscriptions() {
-  static auto& globalActionSubscriptions = *new std::vector<DialogueSubscriptionPtr>;
-  return globalActionSubscriptions;
+  struct Globals {
+    std::vector<DialogueSubscriptionPtr> globalActionSubscriptions;
+  };
+  return Immortal<Globals>().globalActionSubscriptions;
 }
 
 }  // namespace
@@ -43,7 +46,8 @@ void VPDialogueSource::AddGlobalActionListener(DialogueSubscriptionPtr subscript
 
 void VPDialogueSource::ReleaseGlobalActionListener(
     const CustomDialogueActionSubscription& subscription) {
-  std::erase_if(GlobalSubscriptions(), [&](const auto& entry) { return entry.get() == &subscription; });
+  std::erase_if(GlobalSubscriptions(),
+                [&](const auto& entry) { return entry.get() == &subscription; });
 }
 
 bool VPDialogueSource::TryHandleActionAsGlobal(const VPDialogueAction& action) {
@@ -93,8 +97,9 @@ void VPDialogueSource::HandleDialogueInstanceReachedAction(const DialogueInstanc
   if (target) {
     target->DispatchHere(instance, action);
   } else {
-    Log::Error("Dialogue Action {0} from clip \"{1}\" targets NPC {2} but we failed to find that NPC",
-               action.ToString(), instance ? instance->ToString() : "", action.npcByIdTarget);
+    Log::Error(
+        "Dialogue Action {0} from clip \"{1}\" targets NPC {2} but we failed to find that NPC",
+        action.ToString(), instance ? instance->ToString() : "", action.npcByIdTarget);
   }
 }
 

@@ -6,6 +6,8 @@
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/spawn/vp_spawn_point.h"
 #include "game/npc/body/vp_npc.h"
+#include "game/rooms/manager/vp_room_manager.h"
+#include "game/rooms/vp_room.h"
 #include "game/shell/globals/vp_directory.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/scenes/vp_scene_manager.h"
@@ -24,8 +26,9 @@ void ResetUnlessWiping(bool isHardReset) {
 }  // namespace
 
 VP_DESCRIBE(VPGlobalEventRouter, Asset) {
-  VP_OPERATIONS(ResetScene, Respawn, SetCheckpoint, PlayDialogue, ClearOutsideRoomOverride,
-                ClearInsideRoomOverride, StopCombatMusic);
+  VP_OPERATIONS(ResetScene, Respawn, SetCheckpoint, PlayDialogue, SetOverrideOutsideRoom,
+                SetOverrideInsideRoom, ClearOutsideRoomOverride, ClearInsideRoomOverride,
+                StopCombatMusic);
 }
 
 Ref<VPGlobalEventRouter> VPGlobalEventRouter::Instance() {
@@ -53,12 +56,12 @@ void VPGlobalEventRouter::PlayDialogue(Ref<VPDialogueData> dialogueEvent) {
   Log::Info("Dialogue should be playing on character {}!", npc->GetName());
 }
 
-void VPGlobalEventRouter::SetOverrideOutsideRoom(Ref<VPRoom> /*room*/) {
-  // TODO(rooms): set the room manager's overrideOutsideRoom, and list this operation.
+void VPGlobalEventRouter::SetOverrideOutsideRoom(Ref<VPRoom> room) {
+  if (const auto rooms = VPRoomManager::GetInstance()) rooms->overrideOutsideRoom = room;
 }
 
-void VPGlobalEventRouter::SetOverrideInsideRoom(Ref<VPRoom> /*room*/) {
-  // TODO(rooms): set the room manager's overrideInsideRoom, and list this operation.
+void VPGlobalEventRouter::SetOverrideInsideRoom(Ref<VPRoom> room) {
+  if (const auto rooms = VPRoomManager::GetInstance()) rooms->overrideInsideRoom = room;
 }
 
 void VPGlobalEventRouter::StopCombatMusic() {

@@ -1,6 +1,7 @@
 #include "game/mech/spawn/vp_spawn_point.h"
 
 #include "engine/scene/prelude.h"
+#include "game/dialogue/vp_global_event_router.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
 #include "game/shell/globals/vp_globals.h"
@@ -62,8 +63,7 @@ void VPSpawnPoint::TeleportPlayerAndForceStop() {
 
 void VPSpawnPoint::SetAsActiveReset() {
   if (BiDirectional) SetDirectionality();
-  // TODO(dialogue): go through VPGlobalEventRouter::SetCheckpoint.
-  VPSceneManager::SetCheckpoint(this);
+  VPGlobalEventRouter::Instance()->SetCheckpoint(this);
 }
 
 void VPSpawnPoint::SetDirectionality() {

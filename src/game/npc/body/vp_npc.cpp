@@ -5,6 +5,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
+#include "game/dialogue/vp_dialogue_source.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/rooms/manager/vp_room_manager.h"
 #include "game/rooms/vp_room.h"
@@ -18,7 +19,7 @@ VP_DESCRIBE(VPNpc, Component) {
             BoundingSphere, BoundingSphereRoot, rigidbodiesToCull);
   VP_OPERATIONS(RegisterIdent, DeregisterIdent);
 
-  // TODO(dialogue): list dialogueSource.
+  VP_FIELDS(dialogueSource);
 
   VP_FIELDS(OverrideRoom);
 
@@ -50,7 +51,7 @@ void VPNpc::WhenStarted() {
     addedToRoomManager = true;
   }
 
-  // TODO(dialogue): dialogueSource->InitializeFromNpc.
+  if (dialogueSource) dialogueSource->InitializeFromNpc(this);
 
   // TODO(npc): initialise the locomotion and then the emotion manager, where there is one.
 }

@@ -1,6 +1,7 @@
 #include "game/render/particles/particle_players.h"
 
 #include "engine/scene/prelude.h"
+#include "game/dialogue/actions/lookupable_object.h"
 #include "game/render/particles/vp_particle_manager.h"
 
 namespace vp {
@@ -22,8 +23,8 @@ void VPParticleForAnimations::PlayParticles() {
 VP_DESCRIBE(BushParticlePlayer, Component) { VP_FIELDS(pType); }
 
 void BushParticlePlayer::WhenEnabled() {
-  const Ref<Component> head;  // TODO(dialogue): LookupableObject::GetFromId("BushHead").
-  if (!head) return;
+  Ref<LookupableObject> head;
+  if (!LookupableObject::GetFromId("BushHead", head)) return;
   particleInstance =
       VPParticleManager::PlayParticle(this, pType, head->GetTransform(), VPSpaces::MechInterior);
 }

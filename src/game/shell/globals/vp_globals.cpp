@@ -7,6 +7,7 @@
 #include "game/audio/vp_audio_listener.h"
 #include "game/audio/vp_audio_manager.h"
 #include "game/dialogue/actions/dialogue_action_restriction_manager.h"
+#include "game/dialogue/vp_dialogue_source.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/render/camera/vp_ffr_controller.h"
 #include "game/render/particles/vp_particle_manager.h"
@@ -77,7 +78,7 @@ void VPGlobals::WhenWoken() {
   VPGlobalConstants::Init();
   FlashbackTimelineParent =
       SceneObject::Create("FlashbackTimelineParent", GetTransform()->GetParent())->GetTransform();
-  // TODO(dialogue): VPDialogueSource::CheckInitializeGlobalActions.
+  VPDialogueSource::CheckInitializeGlobalActions();
   VPAbilityPermission::Instance().dialogueActionRestrictionManager->Init();
 }
 

@@ -4,12 +4,19 @@
 #include "engine/scene/frame.h"
 #include "engine/scene/prelude.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
 #include "game/render/camera/vp_camera_access.h"
 
 namespace vp::Vennport::Transitions {
 namespace {
 
 constexpr float kScriptedPadding = 0.1f;
+
+const VPCustomDialogueActionHandle cda_RunTransition("Transitions_RunTransition",
+                                                     "Run a transition (fade in, out, etc.)",
+                                                     EnumCdaArg<BaseTransition::Style>("Style"),
+                                                     BoolCdaArg("Is Transition Out"),
+                                                     FloatCdaArg("Duration"), ColorCdaArg("Color"));
 
 }  // namespace
 
@@ -34,10 +41,16 @@ void TransitionController::WhenWoken() {
     transition->SetTransitionActive(false);
   }
   Frame::OnBeginRender().Add(*this, &TransitionController::RefreshTransitionPlacement);
-  // TODO(dialogue): from the start to destruction, subscribe RunScriptedTransition globally to
-  // cda_RunTransition: "Transitions_RunTransition", "Run a transition (fade in, out, etc.)", with
-  // the arguments "Style", "Is Transition Out", "Duration" and "Color".
 }
+
+void TransitionController::WhenStarted() {
+  dgSubscriptions.AddGlobalSubscription(
+      cda_RunTransition, false, [this](const VPDialogueAction& action) {
+        RunScriptedTransition(Style(action.enum1), action.bool1, action.float1, action.color1);
+      });
+}
+
+void TransitionController::WhenDestroyed() { dgSubscriptions.UnsubscribeAll(); }
 
 void TransitionController::WhenEnabled() {
   VPCameraAccess::OnMainCameraChanged.Add(*this, &TransitionController::OnMainCameraChanged);

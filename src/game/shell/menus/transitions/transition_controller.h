@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "game/dialogue/actions/dg_action_subscription_group.h"
 #include "game/shell/menus/transitions/base_transition.h"
 
 namespace vp::Vennport::Transitions {
@@ -37,7 +38,9 @@ class TransitionController final : public Component {
 
   void WhenWoken() override;
   void WhenEnabled() override;
+  void WhenStarted() override;
   void WhenDisabled() override;
+  void WhenDestroyed() override;
   void OnMainCameraChanged();
 
   /// Stops whatever runs, and shows the transition of that style.
@@ -52,6 +55,7 @@ class TransitionController final : public Component {
   Ref<BaseTransition> _activeTransition;
   Ref<Camera> _activeCamera;
   RoutineHandle running;
+  DgActionSubscriptionGroup dgSubscriptions;
   bool _isInTransition = false;
 };
 

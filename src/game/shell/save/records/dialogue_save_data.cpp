@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "engine/content/describe.h"
+#include "game/dialogue/barks/vp_bark_container.h"
 
 namespace vp {
 namespace {
+
+using FireMode = VPBarkContainer::FireMode;
 
 template <class Value>
 int GetOrAdd(std::vector<std::string>& keys, std::vector<Value>& values, const std::string& key) {
@@ -20,6 +23,33 @@ int GetOrAdd(std::vector<std::string>& keys, std::vector<Value>& values, const s
 VP_DESCRIBE(DialogueSaveData) {
   VP_FIELDS(orderedBarkContainerKeys, orderedBarkContainerIndices, randomBarkContainerKeys,
             randomBarkContainerPlayedFlags);
+}
+
+int DialogueSaveData::GetOrAddIndexOfBarkContainer(const VPBarkContainerInstance& instance) {
+  const VPBarkContainer& container = *instance.data;
+  if (container.fireMode == FireMode::Random) return GetOrAddIndexOfRandom(container.GetName());
+  if (container.fireMode == FireMode::Ordered) return GetOrAddIndexOfOrdered(container.GetName());
+  return -1;
+}
+
+void DialogueSaveData::SaveBarkContainerState(const VPBarkContainerInstance& instance) {
+  const VPBarkContainer& container = *instance.data;
+  if (container.fireMode == FireMode::Random) {
+    SaveRandomFlags(container.GetName(), instance.randomPlayedFlags);
+  } else if (container.fireMode == FireMode::Ordered) {
+    SaveOrderedIndex(container.GetName(), instance.orderedIndex);
+  } else {
+    MarkDirty();
+  }
+}
+
+void DialogueSaveData::RestoreBarkContainerState(VPBarkContainerInstance& instance) {
+  const VPBarkContainer& container = *instance.data;
+  if (container.fireMode == FireMode::Random) {
+    instance.RestoreRandomFlagsFromSave(GetRandomFlags(container.GetName()));
+  } else if (container.fireMode == FireMode::Ordered) {
+    instance.RestoreOrderedIndexFromSave(GetOrderedIndex(container.GetName()));
+  }
 }
 
 int DialogueSaveData::GetOrAddIndexOfOrdered(const std::string& containerName) {

@@ -4,6 +4,8 @@
 
 namespace vp {
 
+class VPBarkContainerInstance;
+
 /// How far each bark container has got, by the name of its asset. A container that is asked about
 /// for the first time gets an entry of 0.
 struct DialogueSaveData final : SaveDataObject<DialogueSaveData> {
@@ -14,8 +16,11 @@ struct DialogueSaveData final : SaveDataObject<DialogueSaveData> {
   std::vector<std::string> randomBarkContainerKeys;
   std::vector<uint64_t> randomBarkContainerPlayedFlags;
 
-  // TODO(dialogue): GetOrAddIndexOfBarkContainer, SaveBarkContainerState and
-  // RestoreBarkContainerState of a VPBarkContainerInstance, choosing among these by its fire mode.
+  /// In the lists of its fire mode; -1 for what is no mode.
+  int GetOrAddIndexOfBarkContainer(const VPBarkContainerInstance& instance);
+  void SaveBarkContainerState(const VPBarkContainerInstance& instance);
+  void RestoreBarkContainerState(VPBarkContainerInstance& instance);
+
   int GetOrAddIndexOfOrdered(const std::string& containerName);
   int GetOrAddIndexOfRandom(const std::string& containerName);
 
