@@ -53,8 +53,9 @@ void AddRooms(SceneObject& stage, int count) {
 
 void AddMovingObjects(SceneObject& stage, int count) {
   for (int i = 0; i < count; ++i) {
-    const Ref<SceneObject> object = AddChild(stage, {0, 1, i * 0.25f});
+    const Ref<SceneObject> object = AddChild(stage, {0, 1, i * 1.5f});
     object->AddComponent<RigidBody>();
+    object->AddComponent<SphereCollider>();
     object->AddComponent<VPObject>()->sleepRbOnStart = false;
   }
 }

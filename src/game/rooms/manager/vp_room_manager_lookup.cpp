@@ -30,6 +30,10 @@ struct VPRoomManager::RoomQuery {
 
 void VPRoomManager::UpdatePlayerRooms() {
   const auto lookUp = [&](RoomFilters filter) {
+    // The mech has moved since the camera was recorded, so its old place in the world will not do.
+    if (filter == RoomFilters::InsideOnly) {
+      return GetRoomForPosition(GetCamIntPos(), VPSpaces::MechInterior, false, true, filter);
+    }
     return GetRoomForPosition(GetCamWorldPos(), VPSpaces::World, false, true, filter);
   };
   Ref<VPRoom> inside = overrideInsideRoom;
