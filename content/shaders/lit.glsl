@@ -1,10 +1,11 @@
 /* {
-  "keywords": ["OUTSIDE", "UNLIT", "GLITCH"],
+  "keywords": ["OUTSIDE", "UNLIT", "GLITCH", "RESET"],
   "tags": {"RenderType": "Opaque"},
   "values": {
     "_Color": [1, 1, 1, 1], "_MainTex": null, "_EmissionColor": [0, 0, 0, 1], "_Gloss": 0.15,
     "_Grid": 0, "_AlphaClip": 0, "_Premultiply": 0, "_SpaceIndex": 0, "_AlphaMod": 1,
     "_Emissive": [0, 0, 0, 1], "_OverrideVertexColor": [1, 1, 1, 1], "_OverrideVertexColorWeight": 0,
+    "_LocalResetAmt": 0,
     "_SrcBlend": 1, "_DstBlend": 0, "_ZWrite": 1, "_ZTest": 4, "_Cull": 2
   }
 } */
@@ -35,6 +36,7 @@ void main() {
 #else
 #include "shaders/common/environment.inc"
 #include "shaders/common/lighting.inc"
+#include "shaders/common/reset.inc"
 
 // 1 on a seam. Seams fade out before they get too fine to draw.
 float Seam(vec3 facing) {
@@ -53,6 +55,9 @@ void main() {
 #endif
   vec4 surface = tint * texture(_MainTex, texCoord);
   if (surface.a < _AlphaClip) discard;
+#ifdef RESET
+  if (IsWipedOut(scenePosition - 0.01 * sceneNormal)) discard;
+#endif
   float side = gl_FrontFacing ? 1.0 : -1.0;
   vec3 ownFacing = normalize(sceneNormal) * side;
   if (_Grid > 0.0) surface.rgb *= 1.0 - 0.16 * Seam(ownFacing);
@@ -68,6 +73,9 @@ void main() {
 #endif
   vec4 fog = Fog(e, direction, length(ray));
   rgb = Grade(e, mix(rgb + _EmissionColor.rgb + _Emissive.rgb, fog.rgb, fog.a));
+#ifdef RESET
+  rgb = BlackOut(rgb);
+#endif
   fragment = vec4(rgb * mix(1.0, surface.a, _Premultiply), surface.a);
 }
 #endif

@@ -15,6 +15,7 @@ void main() {
 }
 #else
 #include "shaders/common/environment.inc"
+#include "shaders/common/reset.inc"
 
 uniform vec4 vp_SunDirection;
 uniform vec3 vp_SunColor;
@@ -25,6 +26,6 @@ void main() {
   float toSun = max(dot(direction, vp_SunDirection.xyz), 0.0);
   float glow = 0.25 * pow(toSun, 48.0) + smoothstep(0.9994, 0.9997, toSun);
   vec3 rgb = Fog(e, direction, 1e9).rgb + e.light * vp_SunColor * e.sunIntensity * glow;
-  fragment = vec4(Grade(e, rgb), 1.0);
+  fragment = vec4(BlackOut(Grade(e, rgb) * (1.0 - _ResetAmt)), 1.0);
 }
 #endif

@@ -13,6 +13,8 @@
 #include "game/core/components/motion/transform_follow.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/core/scene/hierarchy_helpers.h"
+#include "game/render/reset/reset_fx_controller.h"
+#include "game/shell/globals/vp_globals.h"
 #include "game/shell/time/vp_time_info.h"
 
 namespace vp::VPAudio {
@@ -24,8 +26,8 @@ constexpr double kScheduleMargin = 0.01;
 
 /// The factor by which slow motion lowers what goes through the mixer.
 float GetSlowMotionPitch() {
-  // TODO(render): take the floor from `ResetFXController::MinPitchMult`.
-  const float minPitchMult = 1.0f;
+  const Ref<ResetFXController> fx = VPGlobals::I ? VPGlobals::I->resetFXController : nullptr;
+  const float minPitchMult = fx ? fx->MinPitchMult : 1.0f;
   return Math::LerpUnclamped(minPitchMult, 1.0f, VPTimeInfo::GetTimeScale());
 }
 

@@ -37,7 +37,7 @@ TEST_F(RenderComponentsTest, ALocalResetWritesItsAmountUntilItsGroupIsGivenBack)
   const auto reset = Find<LocalResetRendererGroup>("Prop");
   RunFrames();
   EXPECT_TRUE(prop->GetMaterial()->IsKeywordEnabled("RESET"));
-  EXPECT_FALSE(prop->GetMaterial()->HasProperty("_LocalResetAmt"));
+  EXPECT_EQ(prop->GetMaterial()->GetFloat("_LocalResetAmt"), 0.0f);
   reset->resetVal = 0.4f;
   RunFrames();
   EXPECT_EQ(prop->GetMaterial()->GetFloat("_LocalResetAmt"), 0.4f);

@@ -86,7 +86,7 @@ TEST_F(Story, AnAbilityIsForbiddenUntilEveryRestricterLetsGo) {
   VPAbilityPermission& permission = VPAbilityPermission::Instance();
   const auto controller = Spawn<RestrictionController>("Cut scene");
   controller->SetRestriction(MechJump);
-  permission.dialogueActionRestrictionManager->SetRestricted(MechJump, true);
+  permission.dialogueActionRestrictionManager->SetRestrictionsFromDgAction(false, MechJump, None);
   EXPECT_NE(permission.DumpDebugStatuses().find("6: Permitted\n"), std::string::npos);
   EXPECT_NE(permission.DumpDebugStatuses().find("Cut scene"), std::string::npos);
 

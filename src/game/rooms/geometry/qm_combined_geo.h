@@ -18,6 +18,8 @@ class MeshRenderer;
 /// rooms that list it grow coarser.
 class QMCombinedGeo final : public Component, public IVPDetachController {
  public:
+  std::vector<Ref<Mesh>> MeshesDontUseIslands;
+
   // What the merge produced.
   Ref<SceneObject> sourceGeoRoot;
   Ref<SceneObject> generatedGeoRoot;
@@ -76,7 +78,6 @@ class QMCombinedGeo final : public Component, public IVPDetachController {
   bool SkipColliderGeneration = false;
   std::vector<CombinedVertAttributes> Attributes;
   bool AttributesUseVertIslands = false;
-  std::vector<Ref<Mesh>> MeshesDontUseIslands;
   bool AttributesUseTexCoord0 = false;
   bool SetInfiniteBounds = false;
   std::vector<float> LODTessellationEdgeLengths;

@@ -8,6 +8,8 @@
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/shell/globals/vp_global_constants.h"
 #include "game/shell/input/vp_input.h"
+#include "game/shell/menus/context/base_context.h"
+#include "game/shell/menus/pointers/vr_menu_user.h"
 #include "game/shell/menus/transitions/transition_controller.h"
 #include "game/shell/save/vp_scene_save_manager.h"
 #include "game/shell/scenes/vp_change_scenes.h"
@@ -105,7 +107,9 @@ Routine VPInitializer::C_OpenMenu() {
   co_yield Wait::NextFrame();
   if (const auto transitions = FindInScenes<TransitionController>())
     transitions->SetTransitionCamera(FindInScenes<Camera>());
-  // TODO(menus): open the menu context, not forced, and wait for the VR menu user's Initialize.
+  if (const auto context = FindInScenes<Vennport::Menus::BaseContext>())
+    context->OpenContext(false);
+  if (const auto user = FindInScenes<Vennport::Menus::VRMenuUser>()) co_yield user->Initialize();
 }
 
 Routine VPInitializer::C_EnterLoadedLevels() {

@@ -8,9 +8,11 @@
 #include "game/audio/vp_audio_manager.h"
 #include "game/dialogue/actions/dialogue_action_restriction_manager.h"
 #include "game/dialogue/vp_dialogue_source.h"
+#include "game/mech/transition/fish_eye_manager.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/render/camera/vp_ffr_controller.h"
 #include "game/render/particles/vp_particle_manager.h"
+#include "game/render/reset/reset_fx_controller.h"
 #include "game/shell/boot/vp_initializer.h"
 #include "game/shell/components/transform_changed_resetter.h"
 #include "game/shell/globals/vp_global_constants.h"
@@ -20,7 +22,6 @@
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/scenes/vp_change_scenes.h"
-#include "game/mech/transition/fish_eye_manager.h"
 
 namespace vp {
 
@@ -30,7 +31,8 @@ VP_DESCRIBE(VPGlobals, Component) {
   VP_FIELDS(audioManager, audioMixer, impactSoundPlayer, musicManager, audioListener,
             particleManager);
   // TODO(core): describe debrisManager.
-  // TODO(render): describe resetFXController and electroPulseFXController.
+  VP_FIELDS(resetFXController);
+  // TODO(render): describe electroPulseFXController.
   VP_FIELDS(fishEyeManager);
   // TODO(tools): describe gooManager.
   // TODO(story): describe stageManager.

@@ -10,6 +10,7 @@
 #include "game/render/materials/vp_shader_variant_lookup.h"
 #include "game/shell/boot/vp_initializer.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/shell/loading/vp_loading_space.h"
 #include "game/shell/menus/pause/vp_pause_menu_controller.h"
 #include "game/shell/milestones/vp_load_milestone.h"
 #include "game/shell/milestones/vp_scene_milestone.h"
@@ -109,7 +110,8 @@ Routine VPChangeScenes::C_ChangeScenes() {
 }
 
 Routine VPChangeScenes::C_LoadNewScenes() {
-  // TODO(loading): with EnterLoadingSpace, wait for VPLoadingSpace::I to enter LoadingSpacePreset.
+  const Ref<VPLoadingSpace> space = EnterLoadingSpace ? VPLoadingSpace::I : nullptr;
+  if (space) co_yield space->EnterLoadingSpace(LoadingSpacePreset);
   enterLoadingScreen.Raise();
 
   if (VPSceneManager::HasLoadingScenes()) Scenes::SetLoadPriority(_finishPreloadingPriority);
@@ -127,7 +129,7 @@ Routine VPChangeScenes::C_LoadNewScenes() {
     co_yield Wait::NextFrame();
   } while (!std::ranges::all_of(pendingAsyncOps, isReady));
 
-  // TODO(loading): with EnterLoadingSpace, wait for VPLoadingSpace::I to exit.
+  if (space) co_yield space->ExitLoadingSpace();
   if (!EnterLoadingSpace && NonLoadingSpaceHoldDuration > 0.0f) {
     co_yield GlobalCoroutineContainer::SafeWaitForSecondsGlobal(NonLoadingSpaceHoldDuration);
   }

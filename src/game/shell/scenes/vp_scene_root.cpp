@@ -6,17 +6,18 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/music/vp_music_manager.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/render/camera/vp_camera_access.h"
+#include "game/render/reset/reset_fx_controller.h"
 #include "game/rooms/vp_room.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/milestones/vp_scene_milestone.h"
 #include "game/shell/save/common_save_managers.h"
 #include "game/shell/scenes/vp_scene_manager.h"
-#include "game/mech/transition/base_mind_body_transitioner.h"
-#include "game/mech/hub/vp_mech.h"
 
 namespace vp {
 namespace {
@@ -41,7 +42,8 @@ std::optional<Respawn> PlanRespawn(Ref<VPSpawnPoint> point) {
 void RespawnPlayer(const Respawn& respawn) {
   const Ref<VPMech> mech = VPGlobals::GetMech();
   if (!mech) return;
-  mech->transitioner->TeleportMechAndBody(respawn.pose.position, respawn.pose.rotation, respawn.config);
+  mech->transitioner->TeleportMechAndBody(respawn.pose.position, respawn.pose.rotation,
+                                          respawn.config);
   // TODO(tools): when the claw holds an object, put it at rest at (0, 2, 2) from the motion root
   // with a grabTargetDistance of 0.75 if it is held through death, and else call VPPlayer::DropAll.
   // TODO(mech): force-stop the locomotion with a full reset.
@@ -200,8 +202,11 @@ void VPSceneRoot::ResetScene(bool hardReset) {
   if (const Ref<VPSpawnManager> spawns = VPSpawnManager::Instance) {
     resetPoint = hardReset ? spawns->GetDefaultSpawn() : spawns->PopActiveSpawn();
   }
-  // TODO(render): when VPGlobals has a resetFXController, hand the routine to its ResetTransition.
-  GlobalCoroutineContainer::AddGlobalThread(C_Reset(resetPoint, hardReset));
+  if (VPGlobals::I && VPGlobals::I->resetFXController) {
+    VPGlobals::I->resetFXController->ResetTransition({.routine = C_Reset(resetPoint, hardReset)});
+  } else {
+    GlobalCoroutineContainer::AddGlobalThread(C_Reset(resetPoint, hardReset));
+  }
   IsResetting = false;
 }
 

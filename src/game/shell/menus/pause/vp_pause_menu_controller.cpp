@@ -8,6 +8,8 @@
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/input/vp_input.h"
+#include "game/shell/menus/context/base_context.h"
+#include "game/shell/menus/pointers/vr_menu_user.h"
 #include "game/shell/menus/transitions/transition_controller.h"
 #include "game/shell/scenes/vp_change_scenes.h"
 #include "game/shell/scenes/vp_scene_manager.h"
@@ -94,8 +96,11 @@ Routine VPPauseMenuController::C_OpenMenu() {
   co_yield C_ShowMenuScene();
 
   VPStaticInterior::SetPlayerSpace(VPSpaces::World, false);
-  // TODO(menus): open the menu context, not forced; point the transitions at the VR menu user's
-  // camera and wait for its Initialize.
+  if (const auto context = FindInScenes<BaseContext>()) context->OpenContext(false);
+  if (const auto user = FindInScenes<VRMenuUser>()) {
+    transitions->SetTransitionCamera(user->GetCamera());
+    co_yield user->Initialize();
+  }
   co_yield transitions->RunTransition(_transitionStyle, _openMenuArgs, false);
   co_yield Wait::NextFrame();
 }

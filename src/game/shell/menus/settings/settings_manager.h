@@ -3,8 +3,6 @@
 #include "game/core/scene/singleton_kestrel.h"
 #include "game/shell/save/save_data_object.h"
 
-// TODO(menus): FloatIncrementSelectable, the menu control that steps a FloatSettingAccess.
-
 namespace vp::Vennport::Settings {
 
 /// The player's options, by id. Setting one applies it and saves the game at once. An id that is

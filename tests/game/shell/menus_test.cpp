@@ -1,0 +1,172 @@
+#include <filesystem>
+
+#include "engine/input/script/input_script.h"
+#include "engine/scene/application.h"
+#include "engine/ui/text.h"
+#include "game/shell/loading/vp_loading_space.h"
+#include "game/shell/menus/context/base_context.h"
+#include "game/shell/menus/effects/animated_hover_effects.h"
+#include "game/shell/menus/pause/vp_pause_menu_controller.h"
+#include "game/shell/menus/selectables/buttons.h"
+#include "game/shell/menus/settings/settings_manager.h"
+#include "game/shell/menus/views/prompt_views.h"
+#include "game/shell/milestones/milestone_manager.h"
+#include "game/shell/save/vp_game_data.h"
+#include "game/shell/scenes/vp_change_scenes.h"
+#include "game/shell/time/vp_time_info.h"
+#include "support/game_test.h"
+
+namespace vp::Vennport::Menus {
+namespace {
+
+class MenusTest : public GameTest {
+ protected:
+  static void Play(const std::string& script) { InputScript::Parse(script).PlayToEnd(); }
+
+  /// Points at each in turn with the right hand, and pulls the trigger.
+  static void Press(std::initializer_list<const char*> buttons) {
+    for (const char* button : buttons) {
+      Play(
+          fmt::format("until \"{0}\" active within 5\nuntil @BaseContext IsContextBusy == false\n"
+                      "right aim \"{0}\"\nwait 3 frames\ntap right trigger\nwait 6 frames",
+                      button));
+    }
+  }
+
+  static void AwaitPlay() {
+    ASSERT_TRUE(RunUntil([] { return VPChangeScenes::IsChangingScenes; }));
+    ASSERT_TRUE(RunUntil([] { return !VPChangeScenes::IsChangingScenes; }, 20.0f));
+    RunSeconds(1.5f);
+  }
+
+  static void Pause() { Play("tap left menu\nuntil Landing active\nwait 1.5"); }
+
+  static VPGameData::MilestoneSaveData ReadMilestones(int slot) {
+    return *VPGameData::MilestoneSaveData::Restore(*SaveLoad::BaseSaveManager::Get(slot));
+  }
+};
+
+TEST_F(MenusTest, ANewGameGoesThroughTheLoadingSpaceIntoTheChosenSlot) {
+  BootToMenu();
+  EXPECT_TRUE(IsNear(Find("Menu")->GetTransform()->GetPosition(), {0.0f, 1.4f, 4.0f}));
+  Press({"Understood", "Play", "Slot 2", "First answer"});
+  const auto isLoading = [] { return Find("Whirlwind")->IsActiveInHierarchy(); };
+  ASSERT_TRUE(RunUntil(isLoading));
+  EXPECT_FALSE(VPLoadingSpace::I->EnterLoadingSpace({}));
+  RunSeconds(6.0f);
+  EXPECT_TRUE(isLoading());
+  AwaitPlay();
+
+  EXPECT_EQ(ReadMilestones(1).LatestMilestone, VPMilestone::_020_PlazaMain);
+  EXPECT_EQ(ReadMilestones(1).PreviousMilestone, VPMilestone::_010_Survey);
+  EXPECT_FALSE(FindInScenes<BaseContext>(Search::IncludeInactive));
+  const float before = VPTimeInfo::I->PauseFriendlyTime;
+  RunFrames(2);
+  EXPECT_GT(VPTimeInfo::I->PauseFriendlyTime, before);
+}
+
+TEST_F(MenusTest, ResumingASlotKeepsItsMilestone) {
+  BootToLevel();
+  MilestoneManager::Instance->SetMilestone(VPMilestone::_030_Upload_Daverud);
+  Pause();
+  Press({"Open saves", "Slot 1", "First answer"});
+  AwaitPlay();
+  EXPECT_EQ(ReadMilestones(0).LatestMilestone, VPMilestone::_030_Upload_Daverud);
+}
+
+TEST_F(MenusTest, ASlotWhoseMilestoneHasNoSceneChangesNothing) {
+  BootToLevel();
+  MilestoneManager::Instance->SetMilestone(VPMilestone::_290_Credits);
+  Pause();
+  ExpectError("_290_Credits has no scene");
+  Press({"Open saves", "Slot 1", "First answer", "Second answer", "Back", "Resume"});
+  EXPECT_TRUE(RunUntil([] { return Find("Mech")->IsActiveInHierarchy(); }));
+}
+
+TEST_F(MenusTest, ADeletedGameStaysDeleted) {
+  BootToLevel();
+  VPGameData::GOO->TotalCollected = 5.0f;
+  Pause();
+  Press({"Open saves", "Slot 1/Delete", "First answer"});
+  RunSeconds(0.5f);
+  Press({"Slot 1", "First answer"});
+  AwaitPlay();
+  EXPECT_EQ(VPGameData::GOO->TotalCollected, 0.0f);
+}
+
+TEST_F(MenusTest, ChoosingAChapterKeepsOnlyWhatBelongsToNoChapter) {
+  BootToLevel();
+  VPGameData::GOO->TotalCollected = 5.0f;
+  VPGameData::TOOLS->IsPuppetToolUnlocked = false;
+  VPGameData::SaveToFile();
+  Pause();
+  Press({"Open chapters", "Chapter"});
+  AwaitPlay();
+  EXPECT_EQ(VPGameData::GOO->TotalCollected, 5.0f);
+  EXPECT_TRUE(VPGameData::TOOLS->IsPuppetToolUnlocked);
+}
+
+TEST_F(MenusTest, SettingsAreWrittenAndTheFactoryResetBootsAnewWithoutThem) {
+  using Settings::SettingsManager;
+  BootToMenu();
+  Press({"Understood", "Open settings", "Subtitles", "Louder", "Graphics", "Graphics", "Graphics"});
+  EXPECT_TRUE(SettingsManager::Instance->GetSave().SubtitlesEnabled);
+  EXPECT_EQ(SettingsManager::Instance->GetSave().GraphicsQuality, 0);
+  EXPECT_EQ(Find<Text>("Volume")->GetText(), "80 %");
+
+  const Ref<SettingsManager> oldSettings = SettingsManager::Instance;
+  Press({"Factory reset", "Second answer"});
+  ASSERT_TRUE(RunUntil([&] { return !oldSettings; }));
+  EXPECT_TRUE(std::filesystem::is_empty(Application::GetSetup().dataFolder));
+  Play("until Understood active within 15");
+  EXPECT_FALSE(SettingsManager::Instance->GetSave().SubtitlesEnabled);
+}
+
+TEST_F(MenusTest, TheMousePointsInTheFlatScreenMode) {
+  UseFlatScreen();
+  BootToMenu();
+  Play("mouse at 640 165\nwait 3 frames\ntap key Space\nuntil Landing active within 1");
+}
+
+TEST_F(MenusTest, AHoveredButtonGoesBackWhereItWasAndItsHighlightTurnsRoundSmoothly) {
+  BootToMenu();
+  const Ref<Transform> button = Find("Understood")->GetTransform();
+  const Ref<Transform> parent = button->GetParent();
+  const int index = button->GetSiblingIndex();
+  const int siblings = parent->GetChildCount();
+
+  Play("right aim Understood\nwait 0.15");
+  EXPECT_NE(button->GetParent(), parent);
+  const float halfway = button->GetLocalScale().x;
+  Play("right facing -80 0 0\nwait 2 frames");
+  EXPECT_NEAR(button->GetLocalScale().x, halfway, 0.005f);
+  RunSeconds(0.15f);
+  EXPECT_FLOAT_EQ(button->GetLocalScale().x, 1.0f);
+  EXPECT_EQ(button->GetParent(), parent);
+  EXPECT_EQ(button->GetSiblingIndex(), index);
+  EXPECT_EQ(parent->GetChildCount(), siblings);
+}
+
+TEST_F(MenusTest, AMultipleChoiceShowsOnlyItsLatestOptions) {
+  BootWith(R"({"name": "Survey", "components": {"BaseContext": {"_sfx": {}},
+    "MultipleChoiceView": {"_root": "Page", "_template": "Option", "_optionParent": "Page"}},
+    "children": [{"name": "Page"},
+                 {"name": "Option", "components": {"OptionSelectable": {"_selectableRoot": "."}}}]})");
+  const Ref<BaseContext> context = Find<BaseContext>("Survey");
+  const Ref<MultipleChoiceView> view = Find<MultipleChoiceView>("Survey");
+  int answer = -1;
+  view->Populate("?", {"a", "b", "c"}, nullptr);
+  view->Populate("?", {"x", "y"}, [&](int index) { answer = index; });
+  const RoutineHandle opening = context->OpenView(view);
+  EXPECT_FALSE(context->OpenView(view));
+  ASSERT_TRUE(RunToEnd(opening));
+
+  const auto options = Find("Page")->FindAllInChildren<OptionSelectable>();
+  ASSERT_EQ(options.size(), 2u);
+  context->SetActiveSelectable(options[1]);
+  context->SelectActiveSelectable();
+  EXPECT_EQ(answer, 1);
+}
+
+}  // namespace
+}  // namespace vp::Vennport::Menus
