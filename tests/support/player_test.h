@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/physics/collider.h"
 #include "engine/scene/prelude.h"
 #include "engine/xr/simulated_headset.h"
 #include "game/mech/data_body/data_body_locomotion.h"
@@ -27,10 +28,12 @@ class PlayerTest : public GameTest {
   /// In the coordinates of the space that the player is in.
   static Vec3 HeadPosition() { return VPCameraAccess::Get().GetPosition(); }
 
-  /// Boots with these objects, and stands the data body alone at the world's origin.
+  /// Stands the data body alone at the world's origin. The objects wake once the mech is gone.
   static Ref<VPSceneRoot> BootOnFoot(std::string_view objectsJson = {}) {
-    const Ref<VPSceneRoot> level = BootWith(objectsJson);
+    const Ref<VPSceneRoot> level = BootWith(fmt::format(
+        R"({{"name": "Test objects", "active": false, "children": [{}]}})", objectsJson));
     Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::StandaloneDataBody);
+    Find("Test objects")->SetActive(true);
     RunSeconds(0.3f);
     return level;
   }

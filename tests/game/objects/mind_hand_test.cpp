@@ -19,19 +19,23 @@ constexpr Vec3 kHand = SimulatedHeadset::kRestingRightHand;
 
 class MindHandTest : public PlayerTest {
  protected:
-  static std::string FloatingBox(Vec3 at, std::string_view more = {}, Vec3 size = Vec3::Splat(0.1f)) {
+  static std::string FloatingBox(Vec3 at, std::string_view more = {},
+                                 Vec3 size = Vec3::Splat(0.1f)) {
     return fmt::format(R"({{
       "name": "Box", "position": [{}, {}, {}], "scale": [{}, {}, {}], "layer": "ExteriorDynamic",
       "components": {{
         "RigidBody": {{"useGravity": false}}, "BoxCollider": {{}}, "VPObject": {{"shouldReset": true}},
         "MeshRenderer": {{"mesh": "@builtin/box", "materials": ["@materials/palette#red"]}} {}
-      }}}})", at.x, at.y, at.z, size.x, size.y, size.z, more);
+      }}}})",
+                       at.x, at.y, at.z, size.x, size.y, size.z, more);
   }
 
   static MindHandTool& Hand() { return *Player().rightMindHand; }
   static VPObject& Box() { return *Find<VPObject>("Box"); }
-  static Vec3 BoxPosition() { return Box().GetTransform()->GetPosition(); }
-  static bool IsHandShown() { return Hand().handAnimator->renderer->GetSceneObject()->IsActiveSelf(); }
+  static Vec3 BoxPosition() { return Find("Box")->GetTransform()->GetPosition(); }
+  static bool IsHandShown() {
+    return Hand().handAnimator->renderer->GetSceneObject()->IsActiveSelf();
+  }
   static bool PassesThroughHand() {
     return Physics::IsCollisionIgnored(*Box().colliders.at(0), *Hand().GetGrabberColliders()[0]);
   }
@@ -177,12 +181,12 @@ TEST_F(MindHandTest, AFingerIsBittenOffOnce) {
 }
 
 TEST_F(MindHandTest, GooNotifiesOncePerStayEvenAcrossAReset) {
-  BootOnFoot(R"({"name": "Goo", "position": [0.2, 1.2, 0.8], "components": {
+  BootOnFoot(R"({"name": "Dip", "position": [0.2, 1.2, 0.8], "components": {
     "MeshRenderer": {"mesh": "@builtin/sphere", "materials": ["@materials/palette#goo"]},
     "SphereCollider": {"radius": 0.2},
     "HandCollisionTrigger": {"handSide": "right", "handEnterSFX": {"sound": "@sounds/squelch"}},
     "GooHand": {"trigger": ".", "stickyRadius": 0.1, "angelicLoop": {}}}})");
-  GooHand& goo = *Find<GooHand>("Goo");
+  GooHand& goo = *Find<GooHand>("Dip");
   int notices = 0;
   goo.OnHandInGooFullDuration.Add(goo, [&notices] { ++notices; });
   Glide(TrackedPart::RightHand, {0.2f, 1.2f, 0.8f}, 5);
@@ -225,8 +229,9 @@ TEST_F(MindHandTest, AnIndicatorMirrorsTheHoldingControllerAndEasesBack) {
 }
 
 TEST_F(MindHandTest, AFollowerMovesAtItsCappedSpeedOrSettlesOnItsGoal) {
-  LoadObjects(FloatingBox(Vec3::Zero(), R"(, "MoveWithPhysics": {"_rb": ".", "_target": "#Goal", "_positionMode": "Velocity"})") +
-              R"(, {"name": "Goal", "position": [10, 0, 0]})");
+  LoadObjects(R"({"name": "Goal", "position": [10, 0, 0]}, {"name": "Box", "components": {
+    "RigidBody": {"useGravity": false}, "BoxCollider": {},
+    "MoveWithPhysics": {"_rb": ".", "_target": "#Goal", "_positionMode": "Velocity"}}})");
   RunSeconds(1.0f);
   EXPECT_TRUE(IsNear(BoxPosition(), {1, 0, 0}, 0.03f));
   Find<MoveWithPhysics>("Box")->_positionMode = MoveWithPhysics::ForceOrVel::Force;

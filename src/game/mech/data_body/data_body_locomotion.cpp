@@ -3,6 +3,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
 #include "game/core/physics/collider_helpers.h"
+#include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
 #include "game/render/camera/vp_camera_access.h"
@@ -105,8 +106,8 @@ bool DataBodyLocomotion::UsesBlink() {
 }
 
 bool DataBodyLocomotion::IsStickFree(Hand hand) const {
-  // TODO(mech): false also while the hand manager's GetLeverIndexInHand(hand) is not -1.
-  return !HandRecentlyGrabbingLever(hand);
+  return !HandRecentlyGrabbingLever(hand) &&
+         VPGlobals::GetMech()->handManager->GetLeverIndexInHand(hand) == MechHandManager::kNone;
 }
 
 Vec3 DataBodyLocomotion::ReadMoveInput() {

@@ -6,6 +6,10 @@
 #include "game/audio/vp_audio_manager.h"
 #include "game/core/game_layers.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/dialogue/actions/lookupable_object.h"
+#include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
+#include "game/mech/arms/mech_hand_manager.h"
+#include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
@@ -17,7 +21,6 @@
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/save/vp_game_data.h"
-#include "game/mech/cockpit/mech_control_center.h"
 
 namespace vp {
 namespace {
@@ -25,6 +28,10 @@ namespace {
 using Hand = VPInput::Hand;
 
 constexpr float kSwapPulse = 0.25f;
+
+const VPCustomDialogueActionHandle cda_TeleportPlayer(
+    "Player_Teleport", "Teleport the player to a target lookupable spawn point",
+    LookupableCdaArg<VPSpawnPoint>("Destination Spawn Point"));
 
 bool IsSwapPressed(Hand hand) {
   return VPInput::GetButtonDown(VPInput::Intent::SwapPerspective, hand);
@@ -55,14 +62,23 @@ void MindBodyTransitioner::SetUp() {
   playerRoot = player->playerRoot;
   playerScaleAsData = mechInteriorMotionRoot->GetLossyScale().x;
   intEyeCenterLocalPos = mech->interiorEyeCenter->GetLocalPosition() * playerScaleAsData;
-  // TODO(dialogue): subscribe "Player_Teleport".
+
+  dgSubscriptions.AddGlobalSubscription(
+      cda_TeleportPlayer, false, [this](const VPDialogueAction& action) {
+        Ref<VPSpawnPoint> point;
+        if (!LookupableObject::GetFromDgAction(action, 0, point)) return;
+        TeleportMechAndBody(*point->GetTransform(), point->GetConfig());
+      });
 }
+
+void MindBodyTransitioner::WhenDestroyed() { dgSubscriptions.UnsubscribeAll(); }
 
 void MindBodyTransitioner::WhenStarted() {
   constexpr float kFloorProbeLength = 3.0f;
   const Vec3 start = dataBodyStartTrans->GetPosition();
-  const RayHit floor = Physics::Raycast({start + Vec3::Up(), Vec3::Down()}, kFloorProbeLength,
-                                        LayerMask::Of(GameLayers::kInteriorFixed), Triggers::Ignore);
+  const RayHit floor =
+      Physics::Raycast({start + Vec3::Up(), Vec3::Down()}, kFloorProbeLength,
+                       LayerMask::Of(GameLayers::kInteriorFixed), Triggers::Ignore);
   if (floor) dataBodyStartTrans->SetPosition(start.WithY(floor.point.y));
 }
 
@@ -88,7 +104,8 @@ void MindBodyTransitioner::EveryFrame() {
 
   if (bodyMode == BodyMode::Data) return StartPossession(transitionToMechHandSide);
   for (Hand hand : kBothHands) {
-    if (IsSwapPressed(hand)) VPInput::TriggerHaptic(kSwapPulse, hand, HapticsPriority::BackgroundAdd);
+    if (IsSwapPressed(hand))
+      VPInput::TriggerHaptic(kSwapPulse, hand, HapticsPriority::BackgroundAdd);
   }
   transitionCoroutine =
       GlobalCoroutineContainer::AddThread(C_TransitionToDataBody(/*forced=*/false), this);
@@ -103,7 +120,10 @@ void MindBodyTransitioner::StartPossession(Hand requestingHand) {
 
   extHandsFlipped =
       onLeft ? onLeft->GetHandSide() != Hand::left : onRight->GetHandSide() != Hand::right;
-  // TODO(mech): handManager->OnTransitionToMech(extHandsFlipped, 2 both / 0 left / 1 right).
+  int handsGrabbed = MechHandManager::kOnlyRightLever;
+  if (onLeft)
+    handsGrabbed = onRight ? MechHandManager::kBothLevers : MechHandManager::kOnlyLeftLever;
+  mech->handManager->OnTransitionToMech(extHandsFlipped, handsGrabbed);
   VPInput::TriggerHaptic(kSwapPulse, requestingHand, HapticsPriority::BackgroundAdd);
   ForceTransitionToMech();
 }
@@ -136,7 +156,8 @@ Ref<Transform> MindBodyTransitioner::GetDataBodyStart() const {
 }
 
 Ref<MindMechArmLever> MindBodyTransitioner::GetLever(Hand side) const {
-  if (!mech->controlCenter || std::ssize(mech->controlCenter->ArmLevers) <= ToInt(side)) return nullptr;
+  if (!mech->controlCenter || std::ssize(mech->controlCenter->ArmLevers) <= ToInt(side))
+    return nullptr;
   return mech->controlCenter->ArmLevers[ToInt(side)];
 }
 
@@ -157,8 +178,15 @@ void MindBodyTransitioner::BlendEyeAndSound(float towardsMech) const {
 }
 
 void MindBodyTransitioner::TurnMechUnderHands(Quat rotation) const {
-  // TODO(mech): the hand manager's two hand roots keep their world poses.
+  const MechHandManager& arms = *mech->handManager;
+  const VPTransform left = *arms.leftMechHandRoot;
+  const VPTransform right = *arms.rightMechHandRoot;
   mechMotionRoot->SetRotation(rotation);
+  for (Hand hand : kBothHands) {
+    Transform& root = *arms.GetMechHandTransforms(hand);
+    if (root.GetParent() != arms.GetHandParent()) root.SetParent(arms.GetHandParent());
+    (hand == Hand::left ? left : right).applyToAbsoluteValuesOf(root);
+  }
 }
 
 void MindBodyTransitioner::DropFromMindHands() const {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/scene/routine.h"
+#include "game/dialogue/actions/dg_action_subscription_group.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
 
 namespace vp {
@@ -56,6 +57,7 @@ class MindBodyTransitioner final : public BaseMindBodyTransitioner {
   void WhenWoken() override;
   void WhenStarted() override;
   void EveryFrame() override;
+  void WhenDestroyed() override;
   void SetUp();
   void StartPossession(VPInput::Hand requestingHand);
 
@@ -110,6 +112,8 @@ class MindBodyTransitioner final : public BaseMindBodyTransitioner {
   float movingPlatformRotYDelta = 0.0f;
   bool transitionToMechPending = false;
   VPInput::Hand transitionToMechHandSide = VPInput::Hand::left;
+
+  DgActionSubscriptionGroup dgSubscriptions;
 
   Ref<VPMech> mech;
   Ref<VPPlayer> player;

@@ -1,5 +1,6 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/transition/mind_body_transitioner.h"
@@ -72,7 +73,7 @@ MindBodyTransitioner::WayIn MindBodyTransitioner::BeginWayIn() {
   const Vec3 grownRoot = way.startCamWPos - levelling * way.startOffsetFromRootScaled;
   way.toCorrectedYDelta = Vec3::Up() * (mechMotionRoot->GetPosition().y - grownRoot.y);
 
-  // TODO(mech): handStarts from the hand manager's GetMechHandTransforms.
+  way.handStarts = {*mech->handManager->leftMechHandRoot, *mech->handManager->rightMechHandRoot};
   way.startIntRot = mechInteriorMotionRoot->GetRotation();
   way.camToIntVec = mechInteriorMotionRoot->GetPosition() - way.startCamWPos;
   _transitionLerp = 0.0f;
@@ -92,9 +93,9 @@ void MindBodyTransitioner::StepWayIn(WayIn& way, float t) {
   // The interior travels with the view until its eye sits on the camera.
   constexpr float kCameraLead = 0.1f;
   const VPTransform camera = *VPCameraAccess::Get().GetMainCameraTransform();
-  const Vec3 eyeOnCamera = camera.TransformPoint(
-      {0.0f, -intEyeCenterLocalPos.y,
-       -(interiorTransitionInOffset * kCameraLead + intEyeCenterLocalPos.z)});
+  const Vec3 eyeOnCamera =
+      camera.TransformPoint({0.0f, -intEyeCenterLocalPos.y,
+                             -(interiorTransitionInOffset * kCameraLead + intEyeCenterLocalPos.z)});
   const Vec3 carried =
       Lerp(way.startCamWPos, camera.position, t) + way.toCorrectedYDelta * t + way.camToIntVec;
   mechInteriorMotionRoot->SetPose(
@@ -102,7 +103,11 @@ void MindBodyTransitioner::StepWayIn(WayIn& way, float t) {
       Slerp(way.startIntRot, camera.rotation, 1.0f - (1.0f - t) * (1.0f - t)));
   MechTransitionPivot = camera.position;
 
-  // TODO(mech): each mech hand blends from its start to its GetMechPossessionHandTarget.
+  const MechHandManager& arms = *mech->handManager;
+  for (VPInput::Hand hand : kBothHands) {
+    VPTransform::Lerp(way.handStarts[ToInt(hand)], arms.GetMechPossessionHandTarget(hand), t)
+        .applyToAbsoluteValuesOf(*arms.GetMechHandTransforms(hand));
+  }
   BlendEyeAndSound(t);
 }
 

@@ -1,12 +1,12 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/transition/fish_eye_manager.h"
 #include "game/mech/transition/mind_body_transitioner.h"
 #include "game/mech/transition/mind_mech_arm_lever.h"
 #include "game/objects/hands/mind_hand_tool.h"
-#include "game/objects/object/vp_object.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/globals/vp_globals.h"
@@ -124,7 +124,10 @@ void MindBodyTransitioner::StepWayOut(WayOut& way, float t) {
       interior, {way.GetPlayerEndPos(), playerRoot->GetRotation()});
   interior.SetLocalPosition(Lerp(way.mechInteriorStartPos, way.mechInteriorEndPos, t));
 
-  // TODO(mech): each mech hand takes the rotation of its GetMechPossessionHandTarget.
+  const MechHandManager& arms = *mech->handManager;
+  for (Hand hand : kBothHands) {
+    arms.GetMechHandTransforms(hand)->SetRotation(arms.GetMechPossessionHandTarget(hand).rotation);
+  }
   BlendEyeAndSound(1.0f - t);
 }
 
@@ -136,9 +139,9 @@ void MindBodyTransitioner::ArriveInDataBody(Vec3 playerEndPos) {
     const Hand hand = GetHandForLever(side);
     const Ref<MindMechArmLever> lever = GetLever(side);
     if (lever && IsGripping(hand)) {
-      player->GetMindHand(hand)->Grab(*lever->baseObj);
+      lever->PutInto(*player->GetMindHand(hand));
     } else {
-      // TODO(mech): handManager->UnEquipToolsForDataHand(hand).
+      mech->handManager->UnEquipToolsForDataHand(hand);
     }
   }
   // TODO(mech): the locomotion's motionlessInteriorRoot = the interior root's pose.
@@ -180,7 +183,8 @@ void MindBodyTransitioner::HardCutToData(bool grabArmsIfAppropriate) {
       lever->OnGrabFromHardCutToData();
       continue;
     }
-    // TODO(mech): handManager->UnEquipToolsForDataHand(side), by side even with crossed hands.
+    // By the lever's side, even with crossed hands.
+    mech->handManager->UnEquipToolsForDataHand(side);
     if (lever) lever->ResetLeverPosition();
   }
   CacheLeverPositions();

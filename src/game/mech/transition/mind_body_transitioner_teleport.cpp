@@ -1,5 +1,6 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
+#include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/data_body/data_body_locomotion.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
@@ -57,7 +58,7 @@ void MindBodyTransitioner::TeleportAsMech(const TeleportArgs& args) {
 
 void MindBodyTransitioner::TeleportIntoInterior(const TeleportArgs& args) {
   if (bodyMode == BodyMode::Mech) {
-    // TODO(mech): handManager->UnEquipToolsForDataHand, left then right.
+    for (VPInput::Hand hand : kBothHands) mech->handManager->UnEquipToolsForDataHand(hand);
     TurnMechUnderHands(args.Rotation);
   }
   bodyMode = BodyMode::Data;

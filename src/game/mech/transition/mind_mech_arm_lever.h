@@ -31,6 +31,8 @@ class MindMechArmLever final : public VPObjectBehavior, public IMechControl {
   void CacheLeverPosition();
   /// Puts an unlocked handle in its ready pose at once.
   void ResetLeverPosition();
+  /// Has the hand grab the lever at its nearest point.
+  void PutInto(MindHandTool& hand);
   /// The lever puts itself in its mind hand in its next frame.
   void OnGrabFromHardCutToData() { grabbedFromHardCut = true; }
 
@@ -58,6 +60,10 @@ class MindMechArmLever final : public VPObjectBehavior, public IMechControl {
   Vec3 GetNeutralPose() const;
   /// The interior's world pose with its sway exaggerated, trailing behind the mech's turns.
   VPTransform GetIntTransform();
+  /// The controller that is paired with this lever: the other side's with crossed hands.
+  VPInput::Hand GetDataHand() const;
+  void AwaitMovement(bool wait);
+  bool IsFlickedOutward(VPInput::Hand hand) const;
   void JumpIntoHand(VPInput::Hand hand);
   void AwaitHand(VPInput::Hand hand);
   void Settle();

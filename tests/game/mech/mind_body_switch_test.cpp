@@ -1,0 +1,163 @@
+#include "engine/render/shader_values.h"
+#include "game/audio/vp_audio_manager.h"
+#include "game/mech/spawn/infinite_grid_mech_syncer.h"
+#include "game/mech/spawn/vp_spawn_manager.h"
+#include "game/mech/transition/fish_eye_manager.h"
+#include "game/shell/save/vp_game_data.h"
+#include "game/shell/scenes/vp_scene_manager.h"
+#include "support/player_test.h"
+
+namespace vp {
+namespace {
+
+class MindBodySwitchTest : public PlayerTest {
+ protected:
+  static Vec3 Eye() { return VPCameraAccess::Get().GetMainCameraTransform()->GetPosition(); }
+
+  static void Swap(Side side, bool down) {
+    Device().SetButton(side, ControllerButton::Secondary, down);
+  }
+
+  /// The seconds until a transition has started and ended.
+  static float TimeTransition() {
+    EXPECT_TRUE(RunUntil([] { return Switch().IsPlayingTransition(); }, 0.1f));
+    const float start = Time::Now();
+    EXPECT_TRUE(RunUntil([] { return !Switch().IsPlayingTransition(); }, 1.0f));
+    return Time::Now() - start;
+  }
+
+  static void BootPossessing(Vec3 position = {}, float yaw = 0.0f) {
+    BootWith();
+    Switch().TeleportMechAndBody(position, Quat::Euler(0, yaw, 0), SpawnConfig::PossessingMech);
+    RunSeconds(0.2f);
+  }
+
+  static void ExpectAtTheControls() {
+    EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Data);
+    EXPECT_EQ(VPGlobals::GetPlayerSpace(), VPSpaces::MechInterior);
+    EXPECT_TRUE(IsNear(Root().GetLocalScale(), Vec3::One()));
+    EXPECT_TRUE(IsNear(HeadPosition(), {0, 1.6f, 4.25f}, 0.02f));
+    EXPECT_TRUE(Player().GetDataBodyAndHandsActive());
+    EXPECT_EQ(Body().capsule->GetSceneObject()->GetLayer(), 22);
+  }
+};
+
+TEST_F(MindBodySwitchTest, TheHeadStaysPutOnTheWayOutAndBackIn) {
+  Device().Teleport(TrackedPart::Head, {{0.4f, 1.6f, 0.2f}, Quat::Euler(0, 30, 0)});
+  BootPossessing({10, 0, 5}, 90);
+  const Vec3 eye = Eye();
+  EXPECT_TRUE(IsNear(eye, {10, 1.6f, 5}));
+
+  Switch().ForceTransitionToDataBody();
+  while (Switch().IsPlayingTransition()) {
+    RunFrames();
+    ASSERT_TRUE(IsNear(Eye(), eye, 0.01f)) << Switch().GetBodyModeLerp();
+  }
+  ExpectAtTheControls();
+  EXPECT_TRUE(IsNear(Mech().motionRoot->GetRotation(), Quat::Euler(0, 90, 0)));
+
+  Switch().ForceTransitionToMech();
+  EXPECT_NEAR(TimeTransition(), 0.43f, 0.02f);
+  EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
+  EXPECT_TRUE(IsNear(Eye(), eye, 0.01f));
+  EXPECT_TRUE(IsNear(Root().GetLossyScale(), Vec3::One()));
+  EXPECT_FALSE(Player().GetDataBodyAndHandsActive());
+}
+
+TEST_F(MindBodySwitchTest, LettingGoOfTheButtonEarlyTurnsBack) {
+  BootPossessing();
+  Swap(Side::Left, true);
+  RunSeconds(0.15f);
+  EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Data);
+  Swap(Side::Left, false);
+  EXPECT_LT(TimeTransition(), 0.2f);
+  EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
+  EXPECT_TRUE(IsNear(Root().GetLossyScale(), Vec3::One()));
+
+  Swap(Side::Left, true);
+  RunSeconds(0.27f);
+  Swap(Side::Left, false);
+  TimeTransition();
+  ExpectAtTheControls();
+}
+
+TEST_F(MindBodySwitchTest, TheGroundCarriesATransitionAlong) {
+  BootPossessing();
+  Switch().ForceTransitionToDataBody();
+  RunFrames(5);
+  Switch().AddMovingPlatformDelta({2, 0, 0}, 90);
+  TimeTransition();
+  ExpectAtTheControls();
+  EXPECT_TRUE(IsNear(Eye(), {2, 1.6f, 0}, 0.02f));
+  EXPECT_TRUE(IsNear(VPCameraAccess::Get().GetForward(false), Vec3::Right()));
+}
+
+TEST_F(MindBodySwitchTest, TheFishEyeCutsWhileTheViewIsBlack) {
+  BootPossessing();
+  FishEyeManager::SetHeadsetFishEyeContribution(0.5f);
+  Switch().FishEyeToData();
+  EXPECT_TRUE(VPGlobals::IsPlayingBodyTransition());
+  ASSERT_TRUE(RunUntil([] { return Switch().GetBodyMode() == BodyMode::Data; }, 0.35f));
+  EXPECT_GT(ShaderGlobals::Get().GetFloat("_BlackOut"), 0.5f);
+  RunSeconds(0.2f);
+  ExpectAtTheControls();
+  EXPECT_FALSE(VPGlobals::IsPlayingBodyTransition());
+  EXPECT_EQ(ShaderGlobals::Get().GetFloat("_FishEyeStrength"), 0.5f);
+}
+
+TEST_F(MindBodySwitchTest, ARequestWithNoLeverInHandIsCountedAndDropped) {
+  BootWith();
+  Switch().RequestTransition(VPInput::Hand::left);
+  RunFrames(2);
+  EXPECT_FALSE(Switch().IsPlayingTransition());
+  EXPECT_EQ(VPGameData::GOO->EnteredPossesionCount, 1);
+}
+
+TEST_F(MindBodySwitchTest, EachSetUpCanFollowEachOther) {
+  using enum SpawnConfig;
+  BootWith();
+  float x = 0.0f;
+  for (SpawnConfig config : {StandaloneDataBody, PossessingMech, DataBodyInMech, PossessingMech,
+                             StandaloneDataBody, DataBodyInMech}) {
+    SCOPED_TRACE(EnumName(config));
+    const Vec3 place(x += 5.0f, 0, 0);
+    Switch().TeleportMechAndBody(place, Quat::Euler(0, 180, 0), config);
+    RunSeconds(0.3f);
+    EXPECT_EQ(Mech().containerRoot->GetSceneObject()->IsActiveSelf(), config != StandaloneDataBody);
+    EXPECT_TRUE(IsNear(VPCameraAccess::Get().GetForward(false), Vec3::Back(), 0.05f));
+    if (config == DataBodyInMech) {
+      ExpectAtTheControls();
+      EXPECT_TRUE(IsNear(Mech().GetRootPosition(), place, 0.1f));
+    } else {
+      EXPECT_TRUE(IsNear(Eye(), place.WithY(1.6f), 0.01f));
+    }
+  }
+}
+
+TEST_F(MindBodySwitchTest, AOneShotOverrideIsUsedOnceAndAResetKeepsTheBody) {
+  BootWith(
+      R"({"name": "Gate", "position": [20, 0, 0], "components": {"VPSpawnPoint": {"spawnConfig": "PossessingMech"}}})");
+  Find<VPSpawnPoint>("Gate")->TeleportPlayer();
+  RunFrames(3);
+  EXPECT_TRUE(IsNear(Eye(), {20, 1.6f, 0}));
+
+  VPSceneManager::ResetScene();
+  ASSERT_TRUE(RunUntil([] { return Eye().x < 1.0f; }));
+  EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
+  VPSpawnManager::SendPlayerToActiveSpawn();
+  RunFrames(3);
+  ExpectAtTheControls();
+}
+
+TEST_F(MindBodySwitchTest, TheEndlessGridBringsTheMechBackAfterTwoSeconds) {
+  BootWith(R"({"name": "Syncer", "components": {"InfiniteGridMechSyncer": {"_maxMag": 40}}})");
+  Switch().TeleportMechAndBody({30, 0, 30}, Quat::Euler(0, 45, 0), SpawnConfig::DataBodyInMech);
+  RunSeconds(1.9f);
+  EXPECT_NEAR(Mech().GetRootPosition().x, 30.0f, 0.01f);
+  RunSeconds(0.2f);
+  EXPECT_TRUE(IsNear(Mech().GetRootPosition(), Vec3::Zero(), 0.1f));
+  EXPECT_TRUE(IsNear(Mech().motionRoot->GetRotation(), Quat::Euler(0, 45, 0)));
+}
+
+}  // namespace
+}  // namespace vp
