@@ -7,7 +7,7 @@
 #include "game/core/math/interpolation.h"
 #include "game/core/routines/tweens.h"
 #include "game/mech/player/vp_player.h"
-#include "game/objects/grabbing/grabber.h"
+#include "game/objects/hands/mind_hand_tool.h"
 #include "game/render/materials/vp_material_manager_extensions.h"
 #include "game/shell/globals/vp_global_constants.h"
 #include "game/shell/globals/vp_globals.h"
@@ -170,9 +170,9 @@ void ObjectButtonReal::DriveSpring() {
 
 void ObjectButtonReal::PulseHandsNearby() {
   std::array<Ref<Collider>, 2> found;
-  const int count = Physics::OverlapSphere(GetTransform()->GetPosition(), kPulseRadius, found,
-                                           LayerMask::Of(GameLayers::kInteriorHands),
-                                           Triggers::Ignore);
+  const int count =
+      Physics::OverlapSphere(GetTransform()->GetPosition(), kPulseRadius, found,
+                             LayerMask::Of(GameLayers::kInteriorHands), Triggers::Ignore);
   for (Ref<Collider> collider : std::span(found).first(count)) {
     const Ref<RigidBody> body = collider->GetBody();
     if (!body) continue;
@@ -188,7 +188,7 @@ void ObjectButtonReal::DoNonPhysicsUpdate() {
   }
   if (_buttonActive && VPGlobals::GetPlayerGlobals()) {
     for (Ref<IGrabber> hand : VPGlobals::GetPlayer()->AllDataHands) {
-      if (hand) UpdateHandLatch(*hand);
+      if (const auto mindHand = hand.As<MindHandTool>()) UpdateHandLatch(*mindHand);
     }
   }
   const bool target =
@@ -196,17 +196,15 @@ void ObjectButtonReal::DoNonPhysicsUpdate() {
   if (target != _pressed) ChangeButtonNonPhysicsState(target, !_buttonActive || IsForcingPressed);
 }
 
-void ObjectButtonReal::UpdateHandLatch(IGrabber& hand) {
+void ObjectButtonReal::UpdateHandLatch(MindHandTool& hand) {
   const Vec3 reach = Scale(_fakeCollider.extents, GetTransform()->GetLossyScale());
   const bool isInside =
       DistanceSquared(hand.GetGrabAnchor().position, GetStartGlobalPos()) < reach.LengthSquared();
   const Vec3 axis = GetTransform()->GetParent()->TransformDirection(_localConstraintAxis);
-  // TODO(objects): take the mind hand's own velocity.
-  const Ref<RigidBody> body = hand.GetMb()->FindComponent<RigidBody>();
-  const Vec3 velocity = body ? body->GetVelocity() : Vec3();
+  const Vec3 velocity = hand.GetVelocity();
   const bool isMovingIn = Dot(velocity.Normalized(), axis) > kMinApproachCosine &&
                           velocity.LengthSquared() > kMinApproachSpeedSquared;
-  const bool isAllowed = _allowPressWhileGrabbing || !hand.GetGrabbedObject();
+  const bool isAllowed = _allowPressWhileGrabbing || !hand.IsGrabbing();
 
   bool& isPressing =
       hand.GetHandSide() == VPInput::Hand::left ? nonPhysPressingLeft : nonPhysPressingRight;

@@ -7,8 +7,8 @@
 
 namespace vp {
 
-class IGrabber;
 class Material;
+class MindHandTool;
 class Renderer;
 class RigidBody;
 class VPAudioEvent;
@@ -64,7 +64,7 @@ class ObjectButtonReal final : public Component, public IVP2DInteractable {
   void PulseHandsNearby();
 
   void DoNonPhysicsUpdate();
-  void UpdateHandLatch(IGrabber& hand);
+  void UpdateHandLatch(MindHandTool& hand);
   void ChangeButtonNonPhysicsState(bool target, bool forced);
   void StartVisualChange();
   Routine ChangeButtonVisualStateRoutine(bool target);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace vp {
+
+/// The hub of the research labs.
+class TopiaryLabSceneController final : public Component {
+ public:
+  enum class EnvironmentSetup { Dark = 0, Light = 1 };
+
+  void EnableFans(bool on);
+  void SetUpEnvironment(EnvironmentSetup setup);
+
+ private:
+  VP_DESCRIBED(TopiaryLabSceneController);
+};
+VP_ENUM(TopiaryLabSceneController::EnvironmentSetup, Dark, Light);
+
+}  // namespace vp
