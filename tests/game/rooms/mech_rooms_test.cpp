@@ -7,9 +7,12 @@
 #include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/objects/object/vp_object.h"
+#include "game/render/camera/vp_camera_access.h"
+#include "game/rooms/interior/vp_static_interior.h"
 #include "game/rooms/manager/vp_room_manager.h"
 #include "game/rooms/vp_room.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/shell/menus/pause/vp_pause_menu_controller.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -67,6 +70,25 @@ TEST_F(MechRoomsTest, ThePlayerKeepsTheirRoomWhileTheMechWalks) {
     RunFrames();
     EXPECT_EQ(manager->localPlayerRoom, mech->MainRoom);
   }
+}
+
+TEST_F(MechRoomsTest, ThePauseMenuLeavesThePlayerWhereTheyWere) {
+  Boot();
+  mech->transitioner->TeleportMechAndBody({5, 0, 9}, Quat::Euler(0, 40, 0),
+                                          SpawnConfig::DataBodyInMech);
+  RunSeconds(1.0f);
+  const Vec3 eye = VPCameraAccess::Get().GetPosition(false);
+  const auto menu = Vennport::Menus::VPPauseMenuController::I;
+  menu->OpenMainMenu();
+  RunSeconds(3.0f);
+  EXPECT_EQ(VPStaticInterior::GetActiveSpace(), VPSpaces::World);
+  ASSERT_TRUE(RunToEnd(menu->ResumeGame()));
+
+  EXPECT_TRUE(IsNear(VPCameraAccess::Get().GetPosition(false), eye, 0.02f));
+  EXPECT_EQ(manager->localPlayerRoom, mech->MainRoom);
+  EXPECT_NE(Find<VPRoom>("Outdoors")->currentLOD, Culled);
+  Turn(180);
+  EXPECT_TRUE(Find("Vacuum room geometry")->IsActiveSelf());
 }
 
 TEST_F(MechRoomsTest, ACharacterInTheMechLingersAfterLeavingForACulledRoom) {

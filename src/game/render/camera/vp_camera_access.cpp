@@ -63,6 +63,7 @@ void VPCameraAccess::OnCameraDestroyed(Ref<Camera> camera) {
 }
 
 Ref<Transform> VPCameraAccess::GetDataBodyHeadTransform() const {
+  if (!VPGlobals::GetPlayerGlobals() || !VPGlobals::GetPlayer()) return nullptr;
   const Ref<DataBodyLocomotion> body = VPGlobals::GetPlayer()->dataLocomotion;
   return body ? body->headRigidbody->GetTransform() : nullptr;
 }
