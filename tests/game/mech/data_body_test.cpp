@@ -22,7 +22,8 @@ class DataBodyTest : public PlayerTest {
   }
 
   static void Aim(Vec3 euler) {
-    Device().Teleport(TrackedPart::RightHand, {SimulatedHeadset::kRestingRightHand, Quat::Euler(euler)});
+    Device().Teleport(TrackedPart::RightHand,
+                      {SimulatedHeadset::kRestingRightHand, Quat::Euler(euler)});
     Device().SetButton(Side::Right, ControllerButton::Primary, true);
     RunFrames(4);
   }
@@ -60,6 +61,18 @@ TEST_F(DataBodyTest, WalksAtFullSpeedOrNotAtAll) {
   Body().RequestJoystickReset(/*left=*/true);
   EXPECT_TRUE(IsNear(Walk({0, 1}, 0.3f), Vec3::Zero()));
   EXPECT_GT(Walk({0, 1}, 0.3f).z, 0.5f);
+}
+
+TEST_F(DataBodyTest, TheHeadAndTheCapsuleKeepTheirPlaceWhileMechAndBodyMove) {
+  BootWith();
+  Device().SetStick(Side::Left, {0, -1});
+  for (int i = 0; i < 40; ++i) {
+    Mech().motionRoot->Translate({0.1f, 0, 0});
+    RunFrames();
+    ASSERT_TRUE(IsNear(HeadPosition(), Root().GetPosition().WithY(1.6f), 0.04f));
+    ASSERT_TRUE(IsNear(Body().rigidbody->GetPosition(), Root().GetPosition(), 0.07f));
+  }
+  EXPECT_NEAR(Root().GetPosition().z, 4.25f - 40 * 2.0f / 72.0f, 0.06f);
 }
 
 TEST_F(DataBodyTest, AQuickTurnIs45DegreesAboutTheHeadInATenthOfASecond) {

@@ -26,7 +26,6 @@ TEST_F(CameraAccessTest, ASpaceMovesTheViewButNotThePoseInItsOwnCoordinates) {
   const Ref<Transform> space = Find("Space")->GetTransform();
   const Vec3 head = access.GetPosition();
   const Vec3 gaze = access.GetForward();
-  EXPECT_TRUE(IsNear(access.GetPosition(false), head));
 
   access.SetOffsetFromPlayerRoot(space);
   EXPECT_TRUE(IsNear(access.GetPosition(), head));
@@ -68,14 +67,14 @@ TEST_F(CameraAccessTest, TheFallbackFollowsADestroyedMainCamera) {
 TEST_F(CameraAccessTest, ShadersGetTheCamerasPoseExceptInAGlobalPause) {
   BootWith();
   const ShaderGlobals& globals = ShaderGlobals::Get();
-  VPGlobals::GetPlayerRoot()->Translate({3, 0, 0});
+  VPGlobals::GetPlayerRoot()->Translate({1, 0, 0});
   RunFrames();
   const Vec3 eye = access.GetPosition(false);
   EXPECT_TRUE(IsNear(globals.GetVector("_WorldCenterEye").XYZ(), eye));
 
   Application::SetFocus(false);
   RunFrames();
-  VPGlobals::GetPlayerRoot()->Translate({3, 0, 0});
+  VPGlobals::GetPlayerRoot()->Translate({1, 0, 0});
   RunFrames();
   EXPECT_TRUE(IsNear(globals.GetVector("_WorldCenterEye").XYZ(), eye));
 

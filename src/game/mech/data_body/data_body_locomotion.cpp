@@ -99,6 +99,8 @@ void DataBodyLocomotion::EveryPhysicsStep() {
   _quickTurner.TickTurn(Time::Delta());
   if (!isEvenStep) SnapToGround();
   CheckDepenetrate();
+  // The camera hangs on the root, whose steps in the interior are not steps in the world.
+  VPCameraAccess::Get().RefreshCameraOffset();
 }
 
 bool DataBodyLocomotion::UsesBlink() {

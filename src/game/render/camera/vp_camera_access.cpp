@@ -75,6 +75,8 @@ bool VPCameraAccess::PlayerOffsetCacheNeedsUpdate() const {
 void VPCameraAccess::CacheCamTransformBeforePlayerOffset() {
   if (!cachedMainCameraTransform) return;
   lastFrameCachedBeforePlayerOffset = Time::FrameCount();
+  // The space or the player may have moved since the rig was placed.
+  RefreshCameraOffset();
   VPTransform pose = *cachedMainCameraTransform;
   Vec3 scale = cachedMainCameraTransform->GetLossyScale();
   if (OffsetFromPlayerRoot) {
