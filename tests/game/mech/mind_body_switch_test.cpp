@@ -1,5 +1,7 @@
 #include "engine/render/shader_values.h"
 #include "game/audio/vp_audio_manager.h"
+#include "game/dialogue/actions/vp_dialogue_action.h"
+#include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/spawn/infinite_grid_mech_syncer.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
 #include "game/mech/transition/fish_eye_manager.h"
@@ -147,6 +149,18 @@ TEST_F(MindBodySwitchTest, AOneShotOverrideIsUsedOnceAndAResetKeepsTheBody) {
   VPSpawnManager::SendPlayerToActiveSpawn();
   RunFrames(3);
   ExpectAtTheControls();
+}
+
+TEST_F(MindBodySwitchTest, ADialogueLineTeleportsThePlayer) {
+  BootWith(R"({"name": "Gate", "position": [20, 0, 0], "components": {
+    "VPSpawnPoint": {"spawnConfig": "PossessingMech"}, "LookupableObject": {"lookupId": "gate"}}})");
+  VPDialogueAction action;
+  action.outputType = VPDialogueAction::OutputType::CustomString;
+  action.functionName = "Player_Teleport";
+  action.string1 = "gate";
+  action.CheckInitialize(/*forceReInit=*/true);
+  EXPECT_TRUE(VPDialogueSource::TryHandleActionAsGlobal(action));
+  EXPECT_TRUE(IsNear(Eye(), {20, 1.6f, 0}));
 }
 
 TEST_F(MindBodySwitchTest, TheEndlessGridBringsTheMechBackAfterTwoSeconds) {

@@ -39,6 +39,12 @@ VPTransform GetGripPose(Hand hand) {
   return {controller.position, controller.rotation * Quat::AngleAxis(180.0f, Vec3::Up())};
 }
 
+/// Only then does the switch know where the rig will end.
+bool IsPlayerOnTheWayOut(const BaseMindBodyTransitioner& transitioner) {
+  return transitioner.IsPlayingTransition() && transitioner.GetBodyMode() == BodyMode::Data &&
+         transitioner.GetTransitioningToBodyMode() == BodyMode::Data;
+}
+
 }  // namespace
 
 VP_DESCRIBE(MindMechArmLever, VPObjectBehavior) {
@@ -235,8 +241,7 @@ void MindMechArmLever::EveryFrame() {
     JumpIntoHand(hand);
     if (baseObj->isGrabbed) return;
   }
-  if (mech->transitioner->IsPlayingTransition() &&
-      VPInput::GetButton(VPInput::Intent::Grab, hand)) {
+  if (IsPlayerOnTheWayOut(*mech->transitioner) && VPInput::GetButton(VPInput::Intent::Grab, hand)) {
     AwaitHand(hand);
   }
   Settle();

@@ -1,0 +1,71 @@
+// Whole frames of the booted game, by what the data body is doing. The game stays loaded, so these
+// run after the benchmarks that build worlds of their own.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/content/content.h"
+#include "engine/scene/application.h"
+#include "engine/scene/frame.h"
+#include "engine/scene/prelude.h"
+#include "engine/scene/scene.h"
+#include "engine/xr/simulated_headset.h"
+#include "game/mech/player/vp_player.h"
+#include "game/objects/hands/mind_hand_tool.h"
+#include "game/objects/object/vp_object.h"
+#include "game/shell/boot/vp_initializer.h"
+#include "game/shell/globals/vp_globals.h"
+
+namespace vp {
+namespace {
+
+enum class Activity { Standing, Walking, Aiming, Holding };
+
+bool HasBooted() {
+  return VPGlobals::I && VPGlobals::I->initializer && VPGlobals::I->initializer->HasBooted();
+}
+
+void Boot() {
+  constexpr int kMaxFrames = 3000;
+  Content::Open(Content::GetBundledFolder());
+  Application::Setup setup = Application::GetSetup();
+  setup.startScene = "scenes/SCN_Plaza";
+  setup.dataFolder = (std::filesystem::temp_directory_path() / "vennport_bench").string();
+  std::filesystem::create_directories(setup.dataFolder);
+  Application::SetSetup(setup);
+  Scenes::LoadNow("scenes/SCN_VPGlobal_BaseScene", Scenes::LoadMode::Single);
+  for (int i = 0; i < kMaxFrames && !HasBooted(); ++i) Frame::Run(Time::kSimulatedFrame);
+}
+
+void PlayerFrame(benchmark::State& state, Activity activity) {
+  if (!HasBooted()) Boot();
+  if (!HasBooted()) return state.SkipWithError("The game did not boot");
+
+  SimulatedHeadset& device = SimulatedHeadset::Get();
+  for (Side side : {Side::Left, Side::Right}) {
+    device.SetButton(side, ControllerButton::Primary, activity == Activity::Aiming);
+  }
+  device.SetGrip(Side::Right, activity == Activity::Holding ? 0.5f : 0.0f);
+  MindHandTool& hand = *VPGlobals::GetPlayer()->rightMindHand;
+  if (activity == Activity::Holding && !hand.IsGrabbing()) {
+    const Ref<SceneObject> mug =
+        Instantiate(Content::Load<SceneObject>("templates/objects/mug"), hand.GetPosition(),
+                    Quat::Identity(), VPGlobals::GetPlayer()->container);
+    hand.Grab(*mug->FindComponent<VPObject>(), hand.GetPosition());
+  }
+
+  for (auto _ : state) {
+    const float turn = Time::Now() * 3.0f;
+    const Vec2 circling(Math::Cos(turn), Math::Sin(turn));
+    device.SetStick(Side::Left, activity == Activity::Walking ? circling : Vec2::Zero());
+    Frame::Run(Time::kSimulatedFrame);
+  }
+}
+BENCHMARK_CAPTURE(PlayerFrame, Standing, Activity::Standing)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PlayerFrame, Walking, Activity::Walking)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PlayerFrame, Holding, Activity::Holding)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PlayerFrame, Aiming, Activity::Aiming)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vp
