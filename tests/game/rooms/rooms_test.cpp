@@ -11,6 +11,8 @@
 #include "game/rooms/manager/vp_room_manager.h"
 #include "game/rooms/portals/vp_portal.h"
 #include "game/rooms/vp_room.h"
+#include "game/shell/scenes/vp_scene_manager.h"
+#include "game/shell/scenes/vp_scene_root.h"
 #include "game/shell/scenes/vp_scene_root_settings.h"
 #include "support/game_test.h"
 
@@ -25,6 +27,7 @@ class RoomsTest : public GameTest {
  protected:
   void Build(std::string extra = {}) {
     BootToMenu();
+    VPSceneManager::GetVPSceneRoot(VPScene("scenes/SCN_Menu"))->DeActivate();  // it has a room too
     std::string json = R"({"name": "Rig", "children": [{"name": "Offset", "children": [
       {"name": "Eye", "components": {"Camera": {}}}]}]})";
     const std::string names = "ABCDE";
