@@ -29,6 +29,12 @@ void ZoUtil::SwingTwistDecomposition(Quat rotation, Vec3 twistAxis, Quat& swing,
   swing = rotation * twist.Inverse();
 }
 
+float ZoUtil::GetSignedTwist(Quat rotation, Vec3 twistAxis) {
+  const float along = Dot(Vec3(rotation.x, rotation.y, rotation.z), twistAxis.Normalized());
+  const float sign = Math::Sign(rotation.w);
+  return 2.0f * Math::Atan2(along * sign, rotation.w * sign) * Math::kRadToDeg;
+}
+
 Quat ZoUtil::RobustLerp(Quat a, Quat b, float t) {
   const Quat blend = Lerp(a, b, t);
   return blend.IsFinite() ? blend : Quat::Identity();

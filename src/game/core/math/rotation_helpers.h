@@ -7,6 +7,8 @@ namespace vp::ZoUtil {
 /// The part of `rotation` that turns about the axis. All zero where that is undefined: a half turn
 /// about an axis at right angles.
 Quat GetAxisTwist(Quat rotation, Vec3 twistAxis);
+/// The degrees of that twist, -180..180.
+float GetSignedTwist(Quat rotation, Vec3 twistAxis);
 /// Splits so that rotation == swing * twist.
 void SwingTwistDecomposition(Quat rotation, Vec3 twistAxis, Quat& swing, Quat& twist);
 /// Lerp, with the identity in place of a NaN result.

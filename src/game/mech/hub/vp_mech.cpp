@@ -1,17 +1,21 @@
-#include "game/objects/doors/vp_door.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/objects/doors/vp_door.h"
 
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
 #include "game/mech/arms/mech_hand_manager.h"
-#include "game/tools/disarmed/disarmed_tool.h"
+#include "game/mech/body/roro_3rd_person_body_controller.h"
+#include "game/mech/body/roro_legs_ik.h"
+#include "game/mech/cockpit/mech_control_center.h"
+#include "game/mech/locomotion/mech_locomotion.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
+#include "game/render/camera/vp_camera_access.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/rooms/vp_room.h"
 #include "game/shell/globals/vp_player_globals.h"
-#include "game/mech/transition/base_mind_body_transitioner.h"
-#include "game/render/camera/vp_camera_access.h"
+#include "game/tools/disarmed/disarmed_tool.h"
 
 namespace vp {
 
@@ -23,9 +27,7 @@ VP_DESCRIBE(VPMech, Component) {
             mechColliders);
   VP_FIELDS(transitioner, LeftArmShockRenderers, RightArmShockRenderers);
 
-  // TODO(mech): list controlCenter.
-
-  // TODO(mech): list locomotion, legsIKController and thirdPersonBodyController.
+  VP_FIELDS(locomotion, controlCenter, legsIKController, thirdPersonBodyController);
 
   VP_FIELDS(handManager, leftDisarmedTool, rightDisarmedTool);
 
@@ -50,8 +52,7 @@ VP_DESCRIBE(VPMech, Component) {
 }
 
 Ref<CharacterController> VPMech::GetCharacterController() const {
-  // TODO(mech): ask the locomotion.
-  return motionRoot->FindComponent<CharacterController>();
+  return locomotion->characterController;
 }
 
 Ref<Transform> VPMech::GetRotation() {

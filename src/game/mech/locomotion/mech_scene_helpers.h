@@ -31,6 +31,7 @@ class MechTransformFollower final : public Component {
   bool _isActive = false;
   Ref<Transform> _followRoot;
   Ref<Transform> _mechRoot;
+  RoutineHandle blend;
 };
 
 }  // namespace vp

@@ -1,6 +1,9 @@
 #include "game/shell/milestones/milestone_actions.h"
 
 #include "engine/scene/prelude.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/mech/locomotion/mech_locomotion.h"
+#include "game/shell/globals/vp_globals.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/milestones/vp_load_milestone.h"
 #include "game/shell/milestones/vp_scene_milestone.h"
@@ -11,8 +14,8 @@ namespace vp {
 namespace {
 
 bool IsMechScrunching() {
-  // TODO(mech): the ScrunchRoutineActive of the mech's locomotion, when there is a mech.
-  return false;
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  return mech && mech->locomotion->IsScrunchRoutineActive();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/audio/music/vp_music_manager.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
 #include "game/render/materials/vp_shader_variant_lookup.h"
 #include "game/shell/boot/vp_initializer.h"
@@ -171,7 +172,7 @@ Routine VPChangeScenes::C_RestoreNewScenes() {
 }
 
 void VPChangeScenes::ActivateNewScenes() {
-  // TODO(mech): when there is a mech, force-stop its locomotion with a full reset.
+  if (const Ref<VPMech> mech = VPGlobals::GetMech()) mech->locomotion->ForceStop(true);
   EnableMechController(false);
   // TODO(larvae): VPBlackoutEffectController::ClearBlackouts.
   for (const VPScene& scene : _scenesToLoad) {

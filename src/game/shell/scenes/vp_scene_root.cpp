@@ -7,6 +7,7 @@
 #include "game/audio/music/vp_music_manager.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
@@ -46,7 +47,7 @@ void RespawnPlayer(const Respawn& respawn) {
                                           respawn.config);
   // TODO(tools): when the claw holds an object, put it at rest at (0, 2, 2) from the motion root
   // with a grabTargetDistance of 0.75 if it is held through death, and else call VPPlayer::DropAll.
-  // TODO(mech): force-stop the locomotion with a full reset.
+  mech->locomotion->ForceStop(true);
 }
 
 /// Replaces a level by a fresh copy with its saved record, and activates that.

@@ -12,11 +12,13 @@ class PilotableHeadset final : public Component {
   Ref<Transform> forwardTransform;
 
   bool IsPlayerInside() const { return playerInside; }
+  bool IsHeadsetOn() const { return isHeadsetOn; }
 
  private:
   VP_DESCRIBED(PilotableHeadset);
 
   bool playerInside = false;
+  bool isHeadsetOn = false;
 };
 
 }  // namespace vp
