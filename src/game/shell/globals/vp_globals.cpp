@@ -8,6 +8,7 @@
 #include "game/audio/vp_audio_manager.h"
 #include "game/dialogue/actions/dialogue_action_restriction_manager.h"
 #include "game/dialogue/vp_dialogue_source.h"
+#include "game/enemies/framework/vp_enemy_manager.h"
 #include "game/mech/transition/fish_eye_manager.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/render/camera/vp_ffr_controller.h"
@@ -36,7 +37,8 @@ VP_DESCRIBE(VPGlobals, Component) {
   VP_FIELDS(fishEyeManager);
   // TODO(tools): describe gooManager.
   // TODO(story): describe stageManager.
-  // TODO(enemies): describe enemyManager, enemyLightPool and droneLaserPool.
+  VP_FIELDS(enemyManager);
+  // TODO(larvae): describe enemyLightPool.
   // TODO(vehicles): describe headsetManager.
   // TODO(interior): describe interiorQuestManager.
 }
