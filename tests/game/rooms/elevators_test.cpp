@@ -1,7 +1,13 @@
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/dialogue/actions/vp_dialogue_action.h"
+#include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/player/vp_player.h"
+#include "game/objects/buttons/object_button_real.h"
 #include "game/rooms/elevators/interior_elevator.h"
+#include "game/rooms/elevators/new_elevator_controller.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "support/game_test.h"
@@ -70,6 +76,91 @@ TEST_F(LiftTest, ALockedLiftOnlyObeysOrdersAndAFreeOneFollowsThePlayer) {
   lift->isLocked = false;
   RunFrames();
   EXPECT_EQ(lift->status, Status::ApproachingBottom);
+}
+
+/// The mech stands in the cab and faces its front doors.
+class HotelElevatorTest : public GameTest {
+ protected:
+  void SetUp() override {
+    BootWith(R"({"name": "Cab", "template": "@templates/rooms/hotel_elevator"},
+      {"name": "Voice", "components": {"VPNpc": {"identity": "Roro", "dialogueSource": {}}}})");
+    elevator = Find<NewElevatorController>("Cab");
+  }
+
+  /// A letter for each open door: the cab's Front and Rear, the Lobby's and the landing's (U).
+  static std::string OpenDoors() {
+    const auto mark = [](const char* name, const char* letter) -> std::string {
+      return Find<VPDoor>(name)->IsOpen() ? letter : "";
+    };
+    return mark("Front doors", "F") + mark("Rear doors", "R") + mark("Lobby", "L") +
+           mark("Landing", "U");
+  }
+
+  Ref<NewElevatorController> elevator;
+};
+
+TEST_F(HotelElevatorTest, DoorsAskedForInTransitOpenAtTheNextPort) {
+  EXPECT_TRUE(elevator->HasPlayerEnteredElevator());
+  elevator->OpenDoors();
+  EXPECT_FALSE(elevator->GoToPort(2));
+  elevator->GoToPortInstant(-1);
+  RunSeconds(0.2f);
+  EXPECT_EQ(OpenDoors(), "");
+  EXPECT_EQ(CountLogged("no current port") + CountLogged("Out of range port index: -1!"), 2);
+
+  elevator->GoToPortInstant(0);
+  elevator->OpenDoors();
+  RunSeconds(1.2f);
+  EXPECT_EQ(OpenDoors(), "FL");
+  EXPECT_FALSE(Find("Front doors/Barrier")->IsActiveSelf());
+  EXPECT_TRUE(IsNear(Find("Front doors/Left")->GetTransform()->GetPosition(), {-2.25f, 1.5f, 2}));
+
+  const RoutineHandle transit = elevator->GoToPort(1);
+  elevator->OpenDoors();
+  RunSeconds(0.5f);
+  EXPECT_EQ(OpenDoors(), "FL");
+  ASSERT_TRUE(RunToEnd(transit));
+  RunSeconds(1.2f);
+  EXPECT_EQ(OpenDoors(), "RU");
+  EXPECT_TRUE(Find("Front doors/Barrier")->IsActiveSelf());
+}
+
+TEST_F(HotelElevatorTest, StaringAtAShutDoorEarnsARemark) {
+  const Ref<VPDialogueSource> voice = VPDialogueSource::OfCharacter(NpcIdentity::Roro);
+  const auto remarksWithin = [&](float seconds) {
+    return RunUntil([&] { return elevator->TickClosedDoorBarks(), voice->IsPlaying(); }, seconds);
+  };
+  elevator->InitClosedDoorBarks({1, 1});
+  EXPECT_FALSE(remarksWithin(0.9f));
+  EXPECT_TRUE(remarksWithin(0.2f));
+  elevator->OpenDoorsAtPosition(ElevatorPort::DoorPosition::Front);
+  RunSeconds(3.0f);
+  EXPECT_FALSE(remarksWithin(2.0f));
+}
+
+TEST_F(HotelElevatorTest, DialogueSendsItAndOpensIt) {
+  for (const char* name : {"MergeHotel_Elevator_GoToPort", "MergeHotel_Elevator_OpenDoors"}) {
+    VPDialogueAction action;
+    action.outputType = VPDialogueAction::OutputType::CustomString;
+    action.functionName = name;
+    action.int1 = 1;
+    VPDialogueSource::OfCharacter(NpcIdentity::Roro)->ManuallyTriggerDialogueAction(action);
+  }
+  RunSeconds(0.2f);
+  EXPECT_EQ(OpenDoors(), "RU");
+}
+
+TEST_F(HotelElevatorTest, TheCallButtonStaysLitForTwoSecondsAfterTheLastPress) {
+  const auto isLit = [] {
+    return Find<Renderer>("Call button/Housing")->GetMaterial()->GetColor("_Emissive").r > 0.5f;
+  };
+  for (int press = 0; press < 2; ++press) {
+    Find<ObjectButtonReal>("Call button/Cap")->DoPress();
+    RunSeconds(1.9f);
+    EXPECT_TRUE(isLit());
+  }
+  RunSeconds(0.2f);
+  EXPECT_FALSE(isLit());
 }
 
 }  // namespace

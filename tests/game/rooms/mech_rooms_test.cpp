@@ -41,7 +41,7 @@ class MechRoomsTest : public GameTest {
 TEST_F(MechRoomsTest, DetailGoesToTheSideThatThePlayerAttendsTo) {
   Boot();
   const Ref<VPRoom> outdoors = Find<VPRoom>("Outdoors");
-  MechControlCenter::IsPlayerInControlArea = true;
+  ASSERT_TRUE(MechControlCenter::IsPlayerInControlArea);
   Turn(48);
   EXPECT_EQ(manager->localPlayerRoom, mech->MainRoom);
   EXPECT_EQ(mech->MainRoom->currentLOD, RoomLevel4);
