@@ -1,10 +1,15 @@
+#include "engine/audio/audio_mixer.h"
 #include "engine/render/shader_values.h"
-#include "game/audio/vp_audio_manager.h"
 #include "game/dialogue/actions/vp_dialogue_action.h"
 #include "game/dialogue/vp_dialogue_source.h"
+#include "game/mech/arms/mech_arm_handle.h"
+#include "game/mech/arms/mech_hand_manager.h"
+#include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/spawn/infinite_grid_mech_syncer.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
 #include "game/mech/transition/fish_eye_manager.h"
+#include "game/mech/transition/mind_mech_arm_lever.h"
+#include "game/objects/object/vp_object.h"
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/scenes/vp_scene_manager.h"
 #include "support/player_test.h"
@@ -34,6 +39,21 @@ class MindBodySwitchTest : public PlayerTest {
     RunSeconds(0.2f);
   }
 
+  static float Lowpass() { return VPGlobals::I->audioMixer->GetFloat("lowpass").value(); }
+  static MindMechArmLever& Lever(int index) { return *Mech().controlCenter->ArmLevers.at(index); }
+
+  static void BootAtTheLevers() {
+    BootWith();
+    RunSeconds(1.0f);
+  }
+
+  static void TakeLever(Side side, int index) {
+    const Vec3 grip = Root().InverseTransformPoint(Lever(index).GetTransform()->GetPosition());
+    Glide(side == Side::Left ? TrackedPart::LeftHand : TrackedPart::RightHand, grip, 20);
+    Grip(side, 0.8f, 40);
+    EXPECT_TRUE(Lever(index).baseObj->IsGrabbedByPlayer());
+  }
+
   static void ExpectAtTheControls() {
     EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Data);
     EXPECT_EQ(VPGlobals::GetPlayerSpace(), VPSpaces::MechInterior);
@@ -43,6 +63,88 @@ class MindBodySwitchTest : public PlayerTest {
     EXPECT_EQ(Body().capsule->GetSceneObject()->GetLayer(), 22);
   }
 };
+
+TEST_F(MindBodySwitchTest, ALeverLeadsIntoTheMechAndIsInHandOnTheWayOut) {
+  BootAtTheLevers();
+  TakeLever(Side::Right, 1);
+  Swap(Side::Right, true);
+  RunFrames(4);
+  EXPECT_LT(Lowpass(), 7000.0f);
+  Swap(Side::Right, false);
+  EXPECT_NEAR(TimeTransition(), 0.39f, 0.04f);
+  EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
+  EXPECT_EQ(Lowpass(), 22000.0f);
+  EXPECT_FALSE(Switch().GetExteriorHandsFlipped() || Lever(1).baseObj->isGrabbed);
+
+  Swap(Side::Right, true);
+  TimeTransition();
+  ExpectAtTheControls();
+  EXPECT_EQ(Lowpass(), 4000.0f);
+  RunSeconds(0.5f);
+  EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Data);
+  EXPECT_EQ(Player().rightMindHand->GetGrabbedObject(), Lever(1).baseObj);
+  EXPECT_TRUE(
+      IsNear(Lever(1).GetTransform()->GetPosition(), Player().rightMindHand->GetPosition(), 0.15f));
+  EXPECT_FALSE(Lever(0).baseObj->isGrabbed);
+
+  // The mech's hand waits for real movement.
+  EXPECT_LT(Lever(1).interiorLogicControlInterp, 0.3f);
+  const Vec3 hand = Device().GetNextPose(TrackedPart::RightHand).position;
+  for (float y : {0.2f, -0.1f, 0.2f}) Glide(TrackedPart::RightHand, hand + Vec3::Up() * y, 20);
+  EXPECT_EQ(Lever(1).interiorLogicControlInterp, 1.0f);
+}
+
+TEST_F(MindBodySwitchTest, CrossedHandsGetTheirLeverBackInAHardCut) {
+  BootAtTheLevers();
+  TakeLever(Side::Right, 0);
+  Swap(Side::Right, true);
+  TimeTransition();
+  EXPECT_TRUE(Switch().GetExteriorHandsFlipped());
+
+  RunFrames(3);
+  Switch().HardCutToData(/*grabArmsIfAppropriate=*/true);
+  RunFrames(10);
+  ExpectAtTheControls();
+  EXPECT_EQ(Player().rightMindHand->GetGrabbedObject(), Lever(0).baseObj);
+  EXPECT_EQ(Lowpass(), 22000.0f);
+}
+
+TEST_F(MindBodySwitchTest, TheMechsHandFollowsItsLeverUntilThatIsFlickedAway) {
+  BootAtTheLevers();
+  TakeLever(Side::Right, 1);
+  const Transform& mechHand = *Mech().handManager->rightMechHandRoot;
+  const Vec3 rest = mechHand.GetPosition();
+  const Vec3 hand = Device().GetNextPose(TrackedPart::RightHand).position;
+  Glide(TrackedPart::RightHand, hand + Vec3(0, 0.2f, 0), 20);
+  RunSeconds(0.4f);
+  EXPECT_TRUE(IsNear(mechHand.GetPosition() - rest, {0, 0.12f, 0}, 0.03f));
+
+  Glide(TrackedPart::RightHand, hand + Vec3(0.1f, 0.2f, 0), 7);
+  Device().SetGrip(Side::Right, 0.0f);
+  Glide(TrackedPart::RightHand, hand + Vec3(0.13f, 0.2f, 0), 2);
+  RunSeconds(1.2f);
+  EXPECT_TRUE(IsNear(mechHand.GetPosition(), rest, 0.03f));
+}
+
+TEST_F(MindBodySwitchTest, TheControlsAreReadyOnlyInTheControlArea) {
+  using enum MechArmHandle::ArmState;
+  BootAtTheLevers();
+  EXPECT_EQ(Lever(0).mechArmHandle->CurrentState, Ready);
+  Device().SetStick(Side::Left, {0, -1});
+  ASSERT_TRUE(RunUntil([] { return HeadPosition().z < 1.0f; }));
+  EXPECT_EQ(Lever(0).mechArmHandle->CurrentState, Inactive);
+
+  Device().SetStick(Side::Left, {0, 1});
+  int extensions = 0;
+  bool wasMoving = Lever(0).mechArmHandle->IsRetracting();
+  for (int i = 0; i < 150; ++i) {
+    RunFrames();
+    const bool isMoving = Lever(0).mechArmHandle->IsRetracting();
+    if (!std::exchange(wasMoving, isMoving) && isMoving) ++extensions;
+  }
+  EXPECT_EQ(extensions, 1);
+  EXPECT_EQ(Lever(0).mechArmHandle->CurrentState, Ready);
+}
 
 TEST_F(MindBodySwitchTest, TheHeadStaysPutOnTheWayOutAndBackIn) {
   Device().Teleport(TrackedPart::Head, {{0.4f, 1.6f, 0.2f}, Quat::Euler(0, 30, 0)});

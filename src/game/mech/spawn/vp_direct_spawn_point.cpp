@@ -2,6 +2,7 @@
 
 #include "engine/scene/prelude.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/shell/globals/vp_globals.h"
@@ -13,7 +14,7 @@ VP_DESCRIBE(VPDirectSpawnPoint, VPSpawnPoint) {
   VP_OPERATIONS(DirectTeleport);
 }
 
-void VPDirectSpawnPoint::DirectTeleport([[maybe_unused]] bool forceStopMech) {
+void VPDirectSpawnPoint::DirectTeleport(bool forceStopMech) {
   const Ref<VPMech> mech = VPGlobals::GetMech();
   if (!mech) return;
   const Ref<VPSpawnManager> manager = VPSpawnManager::Instance;
@@ -24,7 +25,7 @@ void VPDirectSpawnPoint::DirectTeleport([[maybe_unused]] bool forceStopMech) {
       .AdjustResetBodyInMech = AdjustResetInMech,
       .ResetMovingPlatformDelta = ResetMovingPlatformDelta,
   });
-  // TODO(mech): with forceStopMech, locomotion->ForceStop(false).
+  if (forceStopMech) mech->locomotion->ForceStop(false);
 }
 
 }  // namespace vp

@@ -4,8 +4,9 @@
 #include "game/core/collections/collection_helpers.h"
 #include "game/core/logging/wren_logger.h"
 #include "game/core/scene/hierarchy_helpers.h"
-#include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/locomotion/mech_locomotion.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/shell/globals/vp_globals.h"
 
 namespace vp {
@@ -46,12 +47,12 @@ Ref<Transform> VPSpawnManager::GetInteriorOverrideSpawnPt() {
   return place;
 }
 
-void VPSpawnManager::SendPlayerToActiveSpawn([[maybe_unused]] bool forceStopMech) {
+void VPSpawnManager::SendPlayerToActiveSpawn(bool forceStopMech) {
   if (!Instance) return;
   if (const Ref<VPSpawnPoint> point = Instance->PopActiveSpawn()) {
     VPMech& mech = *VPGlobals::GetMech();
     mech.transitioner->TeleportMechAndBody(*point->GetTransform(), point->GetConfig());
-    // TODO(mech): with forceStopMech, locomotion->ForceStop(false).
+    if (forceStopMech) mech.locomotion->ForceStop(false);
   }
   Instance->_interiorOverrideSpawnPt = nullptr;
 }

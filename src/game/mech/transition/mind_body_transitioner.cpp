@@ -11,6 +11,7 @@
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
 #include "game/mech/transition/mind_mech_arm_lever.h"
@@ -38,7 +39,7 @@ bool IsSwapPressed(Hand hand) {
 }
 
 Ref<IGrabber> GetFirstGrabber(Ref<MindMechArmLever> lever) {
-  if (!lever || lever->baseObj->grabbers.empty()) return nullptr;
+  if (lever->baseObj->grabbers.empty()) return nullptr;
   return lever->baseObj->grabbers.front();
 }
 
@@ -156,9 +157,7 @@ Ref<Transform> MindBodyTransitioner::GetDataBodyStart() const {
 }
 
 Ref<MindMechArmLever> MindBodyTransitioner::GetLever(Hand side) const {
-  if (!mech->controlCenter || std::ssize(mech->controlCenter->ArmLevers) <= ToInt(side))
-    return nullptr;
-  return mech->controlCenter->ArmLevers[ToInt(side)];
+  return mech->controlCenter->ArmLevers.at(ToInt(side));
 }
 
 Hand MindBodyTransitioner::GetHandForLever(Hand side) const {
@@ -173,7 +172,9 @@ void MindBodyTransitioner::ForceRoomsVisible(bool visible) const {
 }
 
 void MindBodyTransitioner::BlendEyeAndSound(float towardsMech) const {
-  // TODO(mech): the eye hit detector blends between the locomotion's GetDesiredEyeColliderTrans.
+  VPTransform::Lerp(mech->locomotion->GetDesiredEyeColliderTrans(BodyMode::Data),
+                    mech->locomotion->GetDesiredEyeColliderTrans(BodyMode::Mech), towardsMech)
+      .applyToAbsoluteValuesOf(*mech->eyeHitDetector->GetTransform());
   VPGlobals::I->audioManager->SetLowpassFilter(Math::Lerp(kDataLowpass, kMechLowpass, towardsMech));
 }
 

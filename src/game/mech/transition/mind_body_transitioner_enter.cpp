@@ -1,6 +1,8 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/mech/arms/mech_hand_manager.h"
+#include "game/mech/cockpit/analog_mech_throttle.h"
+#include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/transition/mind_body_transitioner.h"
@@ -57,7 +59,7 @@ Routine MindBodyTransitioner::C_TransitionToMech() {
 MindBodyTransitioner::WayIn MindBodyTransitioner::BeginWayIn() {
   ForceRoomsVisible(true);
   sfxTransitionToMech->PlayOnSelf();
-  // TODO(mech): the control center's Throttle->ResetLever().
+  mech->controlCenter->Throttle->ResetLever();
   player->SetDataBodyAndHandsActive(false);
   DropFromMindHands();
   VPStaticInterior::SetPlayerSpace(VPSpaces::World, /*keepCameraOffsets=*/true);

@@ -2,6 +2,7 @@
 #include "game/audio/vp_audio_event.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/transition/fish_eye_manager.h"
 #include "game/mech/transition/mind_body_transitioner.h"
@@ -92,7 +93,7 @@ MindBodyTransitioner::WayOut MindBodyTransitioner::BeginWayOut() {
 
   for (Hand side : kBothHands) {
     const Ref<MindMechArmLever> lever = GetLever(side);
-    if (lever && !IsGripping(GetHandForLever(side))) lever->ResetLeverPosition();
+    if (!IsGripping(GetHandForLever(side))) lever->ResetLeverPosition();
   }
   return {
       .startCamPos = head,
@@ -138,13 +139,13 @@ void MindBodyTransitioner::ArriveInDataBody(Vec3 playerEndPos) {
   for (Hand side : kBothHands) {
     const Hand hand = GetHandForLever(side);
     const Ref<MindMechArmLever> lever = GetLever(side);
-    if (lever && IsGripping(hand)) {
+    if (IsGripping(hand)) {
       lever->PutInto(*player->GetMindHand(hand));
     } else {
       mech->handManager->UnEquipToolsForDataHand(hand);
     }
   }
-  // TODO(mech): the locomotion's motionlessInteriorRoot = the interior root's pose.
+  mech->locomotion->motionlessInteriorRoot = *mechInteriorMotionRoot;
   CacheLeverPositions();
   // TODO(story): NotificationSystem::RefreshVisible.
 }
@@ -162,9 +163,7 @@ void MindBodyTransitioner::MoveRigIntoInterior(Vec3 worldPosition) const {
 }
 
 void MindBodyTransitioner::CacheLeverPositions() const {
-  for (Hand side : kBothHands) {
-    if (const Ref<MindMechArmLever> lever = GetLever(side)) lever->CacheLeverPosition();
-  }
+  for (Hand side : kBothHands) GetLever(side)->CacheLeverPosition();
 }
 
 void MindBodyTransitioner::HardCutToData(bool grabArmsIfAppropriate) {
@@ -179,13 +178,13 @@ void MindBodyTransitioner::HardCutToData(bool grabArmsIfAppropriate) {
 
   for (Hand side : kBothHands) {
     const Ref<MindMechArmLever> lever = GetLever(side);
-    if (lever && grabArmsIfAppropriate && IsGripping(GetHandForLever(side))) {
+    if (grabArmsIfAppropriate && IsGripping(GetHandForLever(side))) {
       lever->OnGrabFromHardCutToData();
       continue;
     }
     // By the lever's side, even with crossed hands.
     mech->handManager->UnEquipToolsForDataHand(side);
-    if (lever) lever->ResetLeverPosition();
+    lever->ResetLeverPosition();
   }
   CacheLeverPositions();
 }

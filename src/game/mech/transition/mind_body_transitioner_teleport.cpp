@@ -1,8 +1,10 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
 #include "game/mech/arms/mech_hand_manager.h"
+#include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/data_body/data_body_locomotion.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/transition/mind_body_transitioner.h"
 #include "game/rooms/interior/vp_static_interior.h"
@@ -36,6 +38,9 @@ void MindBodyTransitioner::TeleportAsStandaloneDataBody(const TeleportArgs& args
   playerRoot->SetParent(player->GetTransform());
   playerRoot->SetLocalScale(Vec3::One());
   mech->containerRoot->GetSceneObject()->SetActive(false);
+  // A cockpit that is switched off never sees the player leave.
+  MechControlCenter::IsPlayerInControlArea = false;
+  MechControlCenter::IsPlayerAtLevers = false;
 
   player->SetPlayerTransform(args.Position, args.Rotation, /*shouldCancelOutTrackingOffset=*/true,
                              /*cancelRotOffset=*/true);
@@ -78,7 +83,7 @@ void MindBodyTransitioner::TeleportIntoInterior(const TeleportArgs& args) {
     const VPTransform start = *GetDataBodyStart();
     PlaceHeadOver(start.position, start.rotation);
   }
-  // TODO(mech): with ResetMovingPlatformDelta, locomotion->ResetMovingPlatform().
+  if (args.ResetMovingPlatformDelta) mech->locomotion->ResetMovingPlatform();
   playerRoot->SetLocalScale(Vec3::One());
   VPStaticInterior::SetPlayerSpace(VPSpaces::MechInterior, /*keepCameraOffsets=*/true);
 
