@@ -6,6 +6,7 @@
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/dialogue/subtitles/subtitle_runner.h"
 
 namespace vp {
 namespace {
@@ -30,7 +31,7 @@ DialogueInstancePtr VPDialoguePlaybackInstance::Make(Ref<VPDialogueData> data,
   instance->owner = owner;
   instance->owningBeat = owningBeat;
   instance->ClipInTime = clipInTime;
-  // TODO(dialogue): subtitles
+  if (SubtitleRunner::Instance) SubtitleRunner::Instance->RunSubtitles(instance);
   return instance;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/dialogue/subtitles/subtitle_runner.h"
 
 namespace vp {
 namespace {
@@ -49,7 +50,7 @@ void VPAudioEventBehavior::Play() {
   if (!_audioEvent->data) _audioEvent->data = std::make_shared<VPAudioData>();
   _audioEvent->data->CopyFrom(audioData);
   emitter = _audioEvent->PlayOnSelf();
-  // TODO(dialogue): with a `subtitleClipId`, call `SubtitleRunner::RunSubtitlesAudioEvent`.
+  if (SubtitleRunner::Instance) SubtitleRunner::Instance->RunSubtitlesAudioEvent(_audioEvent, subtitleClipId);
 }
 
 void VPAudioEventBehavior::WhenPaused(const ClipState&, const TimelineFrame&) {

@@ -7,6 +7,7 @@
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/menus/settings/player_situation_helper.h"
 #include "game/shell/save/vp_game_data.h"
+#include "game/dialogue/subtitles/subtitle_runner.h"
 
 namespace vp::Vennport::Settings {
 namespace {
@@ -141,7 +142,7 @@ void SettingsManager::Apply(Settings setting) {
       break;
     case Id::SubtitleLanguage:
       VPLocalization::SetLocalization(static_cast<LocalizationKey>(_save->SubtitleLanguage));
-      // TODO(dialogue): the SubtitleRunner's SetLanguage, when it exists.
+      if (SubtitleRunner::Instance) SubtitleRunner::Instance->SetLanguage(VPLocalization::ActiveKey);
       break;
     case Id::FFRLevel:
       VPFFRController::SetFFRLevel(_save->FFRLevel);
