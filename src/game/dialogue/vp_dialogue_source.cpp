@@ -68,7 +68,7 @@ DialogueInstancePtr VPDialogueSource::GetCurrentPlayBackInstance() const {
 }
 
 bool VPDialogueSource::IsWaitingToInterrupt(const VPDialoguePlaybackInstance& instance) const {
-  return pendingInterrupter.lock().get() == &instance;
+  return pendingInterrupter.lock().get() == &instance && !instance.WasInstanceStopped;
 }
 
 std::string VPDialogueSource::GetQueueSummary() const {
@@ -109,7 +109,8 @@ void VPDialogueSource::UpdateHead() {
 void VPDialogueSource::StartNextInQueue() {
   while (const DialogueInstancePtr next = GetCurrentPlayBackInstance()) {
     if (next->IsInterrupted()) {
-      next->ResumeFromInterrupt(next->data->GetNextInterruptReturnTime(next->timeOfInterrupt, false));
+      next->ResumeFromInterrupt(
+          next->data->GetNextInterruptReturnTime(next->timeOfInterrupt, false));
       return;
     }
     if (!next->WasInstanceStopped) {
@@ -183,7 +184,8 @@ InterruptDataPtr VPDialogueSource::TryInterruptWith(const DialogueInstancePtr& i
     return head->TryInterrupt(instance, force, killAfterInterrupt);
   }
   const BeatInstancePtr beat = conversationBeatOwner;
-  if (beat && !beat->TryExecuteInterruptAttemptFromNonplayingSource(*this, instance)) return nullptr;
+  if (beat && !beat->TryExecuteInterruptAttemptFromNonplayingSource(*this, instance))
+    return nullptr;
   PlayDialogueImmediately(instance, false);
   return std::make_shared<VPInterruptData>(VPInterruptData{0.0f, instance});
 }
@@ -202,6 +204,7 @@ Routine VPDialogueSource::C_InterruptAfterDelay(DialogueInstancePtr instance, fl
   co_yield GlobalCoroutineContainer::SafeWaitForSeconds(delay, this);
   pendingInterrupt = nullptr;
   pendingInterrupter.reset();
+  if (instance->WasInstanceStopped) co_return;
   instance->isRetryingInterrupt = true;
   TryInterruptWith(instance, force, killAfterInterrupt);
   instance->isRetryingInterrupt = false;
@@ -213,7 +216,8 @@ RoutineHandle VPDialogueSource::StopAfterDelay(DialogueInstancePtr instance, flo
     Log::Error("Breaking here");
     return nullptr;
   }
-  pendingStop = GlobalCoroutineContainer::AddThread(C_StopAfterDelay(std::move(instance), delay), this);
+  pendingStop =
+      GlobalCoroutineContainer::AddThread(C_StopAfterDelay(std::move(instance), delay), this);
   return pendingStop;
 }
 

@@ -6,6 +6,7 @@
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/spawn/vp_spawn_point.h"
 #include "game/npc/body/vp_npc.h"
+#include "game/render/reset/reset_fx_controller.h"
 #include "game/rooms/manager/vp_room_manager.h"
 #include "game/rooms/vp_room.h"
 #include "game/shell/globals/vp_directory.h"
@@ -19,7 +20,8 @@ namespace {
 constexpr float kCombatMusicFade = 4.0f;  // seconds
 
 void ResetUnlessWiping(bool isHardReset) {
-  // TODO(render): do nothing while VPGlobals::I->resetFXController is animating.
+  const Ref<ResetFXController> wipe = VPGlobals::I ? VPGlobals::I->resetFXController : nullptr;
+  if (wipe && wipe->IsAnimating()) return;
   VPSceneManager::ResetScene(isHardReset);
 }
 

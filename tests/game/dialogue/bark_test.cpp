@@ -1,0 +1,121 @@
+#include "dialogue_test.h"
+#include "game/core/routines/global_coroutine_container.h"
+#include "game/dialogue/barks/vp_bark_container.h"
+#include "game/dialogue/barks/vp_hurry_up.h"
+#include "game/dialogue/vp_global_event_router.h"
+#include "game/shell/save/game_data_manager.h"
+#include "game/shell/save/vp_game_data.h"
+
+namespace vp {
+namespace {
+
+class BarkTest : public DialogueTest {
+ protected:
+  /// The last digits of the lines that so many barks say, with "-" for silence.
+  static std::string Bark(VPBarkContainerInstance& instance, int count) {
+    std::string said;
+    for (int i = 0; i < count; ++i) {
+      const auto line = instance.PlayAndClearQueue();
+      said += line ? line->data->GetName().back() : '-';
+      if (line) line->Stop();
+    }
+    return said;
+  }
+
+  const Ref<VPBarkContainer> ouch = Sample<VPBarkContainer>("ouch");
+};
+
+TEST_F(BarkTest, WaitsForTheStartPointAndTheLineReturns) {
+  const auto tour = Sample("tour")->PlayImmediately();
+  RunSeconds(1.0f);
+  const auto barks = ouch->MakeInstance();
+  const auto answer = barks->TryInterrupt();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->interruptTime, 2.0f);
+  EXPECT_FALSE(answer->IsPlaying());
+  EXPECT_FALSE(barks->TryInterrupt()) << "one is scheduled already";
+
+  ASSERT_TRUE(RunUntil([&] { return answer->IsPlaying(); }));
+  EXPECT_NEAR(tour->timeOfInterrupt, 2.0f, kSlack);
+  ASSERT_TRUE(RunUntil([&] { return tour->IsPlayingClip(); }));
+  EXPECT_NEAR(tour->GetPlaybackTime(), 1.5f, kSlack);
+  EXPECT_FALSE(barks->IsPlaying());
+}
+
+TEST_F(BarkTest, AStoppedBarkThatWaitsForItsCutNeverPlays) {
+  const auto tour = Sample("tour")->PlayImmediately();
+  const auto barks = ouch->MakeInstance();
+  barks->TryInterrupt();
+  barks->Stop();
+  EXPECT_FALSE(barks->IsPlaying());
+  RunSeconds(2.5f);
+  EXPECT_TRUE(tour->IsPlayingClip());
+}
+
+TEST_F(BarkTest, OrderedBarksContinueAfterAReloadAndStartOverAfterDeath) {
+  EXPECT_EQ(Bark(*ouch->MakeInstance(), 2), "12");
+  VPGameData::SaveToFile();
+  VPGameData::DIALOGUE = nullptr;
+  GameDataManager::Initialize();
+  const auto barks = ouch->MakeInstance();
+  EXPECT_EQ(Bark(*barks, 4), "3232");
+
+  VPGlobalEventRouter::Instance()->Respawn();
+  ASSERT_TRUE(RunUntil([&] { return !barks->NeedsReset(); }));
+  EXPECT_EQ(barks->orderedIndex, 0);
+}
+
+TEST_F(BarkTest, RandomBarksNeverRepeatAndSurviveAFullMask) {
+  ouch->fireMode = VPBarkContainer::FireMode::Random;
+  ouch->shouldLoop = false;
+  EXPECT_TRUE(std::ranges::is_permutation(Bark(*ouch->MakeInstance(), 4), std::string("123-")));
+  EXPECT_EQ(Bark(*ouch->MakeInstance(), 1), "-");
+
+  ouch->shouldLoop = true;
+  const std::string said = Bark(*ouch->MakeInstance(), 9);
+  EXPECT_EQ(std::ranges::adjacent_find(said), said.end()) << said;
+  EXPECT_EQ(said.find('-'), std::string::npos);
+}
+
+TEST_F(BarkTest, ARefusedBarkKeepsItsLine) {
+  Sample("hello")->defaultInteruptType = InterruptType::Uninterruptable;
+  Sample("hello")->PlayImmediately();
+  VPBarkContainerInstanceGroup group;
+  EXPECT_FALSE(group.TryInterrupt(ouch));
+  EXPECT_FALSE(group.TryInterrupt(ouch, true, true)) << "the speaker is busy";
+  EXPECT_EQ(group.TryInterrupt(ouch, true)->playbackInstance->data, Sample("ouch_1"));
+  EXPECT_TRUE(group.IsAnyPlaying());
+}
+
+TEST_F(BarkTest, ASegmentBarksUntilItsConditionHolds) {
+  bool isDone = false;
+  const float start = Time::Now();
+  const RoutineHandle segment = GlobalCoroutineContainer::AddGlobalThread(
+      VPBarkExtensions::C_HurryUpSegment(ouch, 1.0f, [&] { return isDone; }, 0.5f));
+  ASSERT_TRUE(RunUntil([&] { return razoze->IsPlaying(); }));
+  EXPECT_NEAR(Time::Now() - start, 1.5f, kSlack);
+  isDone = true;
+  RunFrames(3);
+  EXPECT_TRUE(segment.HasFinished());
+  EXPECT_FALSE(razoze->IsPlaying());
+}
+
+TEST_F(BarkTest, AHurryUpsTimerStandsWhileItSpeaks) {
+  const auto hurry = Sample<VPHurryUpDialogueUnit>("hurry")->MakeInstance();
+  hurry->Tick(9.9f);
+  EXPECT_FALSE(razoze->IsPlaying());
+  hurry->AttachToDialogueSource(daverud);
+  RunSeconds(1.0f);
+  EXPECT_TRUE(daverud->IsPlaying()) << "the source that it is attached to speaks";
+  EXPECT_NEAR(hurry->timer, 10.0f, kSlack);
+
+  RunSeconds(0.5f);
+  EXPECT_TRUE(hurry->PlayNext());
+  EXPECT_FALSE(hurry->PlayNext());
+  EXPECT_FALSE(hurry->IsFinished());
+  RunSeconds(2.1f);
+  EXPECT_TRUE(hurry->IsFinished());
+}
+
+}  // namespace
+}  // namespace vp

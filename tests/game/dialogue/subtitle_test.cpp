@@ -1,0 +1,122 @@
+#include "dialogue_test.h"
+#include "engine/ui/text.h"
+#include "game/dialogue/subtitles/subtitle_display_controller.h"
+#include "game/dialogue/subtitles/subtitle_runner.h"
+#include "game/render/camera/vp_camera_access.h"
+#include "game/shell/menus/settings/settings_manager.h"
+
+namespace vp {
+namespace {
+
+using Vennport::Settings::SettingsManager;
+using Texts = std::vector<std::string>;
+
+class SubtitleTest : public DialogueTest {
+ protected:
+  SubtitleTest() { settings->SetBoolValue(SettingsManager::Settings::SubtitlesEnabled, true); }
+
+  Texts Shown() const { return display->GetShownTexts(); }
+
+  const Ref<SettingsManager> settings = SettingsManager::Instance;
+  const Ref<SubtitleDisplayController> display = SubtitleDisplayController::I;
+};
+
+TEST_F(SubtitleTest, NamesASpeakerOnceAndShowsEachLineByItsLength) {
+  razoze->QueueDialogue(Sample("hello"));
+  razoze->QueueDialogue(Sample("ouch_2"));
+  for (const std::string text : {"Razoze: Welcome to Vennport!", "Again?"}) {
+    ASSERT_TRUE(RunUntil([&] { return !Shown().empty(); }));
+    EXPECT_EQ(Shown(), Texts{text});
+    const float start = Time::Now();
+    ASSERT_TRUE(RunUntil([&] { return Shown().empty(); }));
+    EXPECT_NEAR(Time::Now() - start, 1.0f + 0.01f * float(text.size()), 0.03f);
+  }
+  RunSeconds(9.5f);
+  EXPECT_EQ(SubtitleRunner::Instance->GetRoutineCount(), 0);
+  EXPECT_TRUE(IsNear(Find("Block/Lines")->GetTransform()->GetLocalPosition(), Vec3::Zero()));
+  Sample("ouch_2")->PlayImmediately();
+  RunFrames(3);
+  EXPECT_EQ(Shown(), Texts{"Razoze: Again?"});
+}
+
+TEST_F(SubtitleTest, AThirdLinePushesTheOldestOut) {
+  display->SuppressCharacterName(NpcIdentity::Razoze);
+  for (const char* text : {"a", "b", "c"}) display->AddLine({text, NpcIdentity::Razoze});
+  RunSeconds(0.5f);
+  EXPECT_EQ(Shown(), (Texts{"b", "c"}));
+}
+
+TEST_F(SubtitleTest, AResumedLineRepeatsItsSubtitle) {
+  const auto tour = Sample("tour")->PlayImmediately();
+  razoze->TryInterruptWith(Sample("ouch_1"));
+  ASSERT_TRUE(RunUntil([&] { return tour->IsInterrupted(); }));
+  ASSERT_TRUE(RunUntil([&] { return tour->IsPlayingClip(); }));
+  RunFrames(3);
+  EXPECT_EQ(Shown().back(), "Everybody used to meet here,");
+}
+
+TEST_F(SubtitleTest, ARefusedLineLeavesNoRoutineBehind) {
+  Sample("hello")->defaultInteruptType = InterruptType::Uninterruptable;
+  Sample("hello")->PlayImmediately();
+  EXPECT_FALSE(razoze->TryInterruptWith(Sample("ouch_1")));
+  RunFrames(2);
+  EXPECT_EQ(SubtitleRunner::Instance->GetRoutineCount(), 1);
+}
+
+TEST_F(SubtitleTest, FollowsTheSettings) {
+  LoadObjects(R"({"name": "Sign", "components": {"Text": {}, "VPLocalizedGlyphwork": {
+    "_localizedStringAsset": {"_rawEnglishText": "Exit"}}}})");
+  EXPECT_EQ(Find<Text>("Sign")->GetText(), "Exit");
+  settings->SetIntValue(SettingsManager::Settings::SubtitleLanguage, 1);
+  EXPECT_EQ(Find<Text>("Sign")->GetText(), "XOXO");
+  Sample("hello")->PlayImmediately();
+  RunFrames(3);
+  EXPECT_EQ(Shown(), Texts{"Razoze: XOXO"});
+
+  display->ClearActiveDialog();
+  settings->SetBoolValue(SettingsManager::Settings::SubtitlesEnabled, false);
+  Sample("hello")->PlayImmediately(true);
+  RunFrames(3);
+  EXPECT_EQ(Shown(), Texts{});
+}
+
+TEST_F(SubtitleTest, AnArrowPointsAtASpeakerOutOfView) {
+  const Ref<Transform> camera = VPCameraAccess::Get().GetMainCameraTransform();
+  const auto placeSpeaker = [&](Vec3 fromEyes) {
+    const Vec3 seen = camera->GetPosition() + camera->GetRotation() * fromEyes;
+    const auto space = VPCameraAccess::Get().OffsetFromPlayerRoot;
+    daverud->GetTransform()->SetPosition(space ? space->InverseTransformPoint(seen) : seen);
+    RunSeconds(0.3f);
+  };
+  display->AddLine(
+      {"I am over here, on your left, and I have rather a lot to say.", NpcIdentity::Daverud});
+  placeSpeaker({-5.0f, 0.0f, 0.0f});
+  const auto glyph = Find("Block/Arrows")->FindAllInChildren<Text>().back();
+  EXPECT_LT(glyph->GetTransform()->GetParent()->GetLocalPosition().x, -0.05f);
+  placeSpeaker({0.0f, 0.0f, 5.0f});
+  EXPECT_FALSE(glyph->GetSceneObject()->IsActiveSelf());
+}
+
+TEST_F(WorldTest, SubtitleKeysDropTheScratchMarkAndCursorsLookBack) {
+  const auto collection = Create<SubtitleCollectionAsset>();
+  for (const char* id : {"Intro_SCR", "intro", "a_scr_b_scr", "c_scr_d"}) {
+    collection->Clips.push_back(std::make_shared<SubtitleClip>(id));
+  }
+  const SubtitleDatabase database(LocalizationKey::en_US, std::vector{collection});
+  const auto& clips = database.GetClipDictionary();
+  EXPECT_EQ(clips.size(), 3u);
+  EXPECT_TRUE(clips.contains("a_b") && clips.contains("c_scr_d"));
+  const SubtitleClipPtr intro = clips.at("intro");
+  EXPECT_EQ(intro->GetClipId(), "Intro_SCR");
+
+  for (const int id : {3, 1, 2}) intro->AddLine({"intro", id, float(2 * id - 1), "text", {}});
+  auto cursor = intro->GetInstance();
+  EXPECT_EQ(cursor.ResumeAtTime(3.4f)->GetLineId(), 2);
+  EXPECT_EQ(cursor.ResumeAtTime(9.0f)->GetLineId(), 3);
+  SubtitleLine line;
+  EXPECT_TRUE(cursor.TryGetNextLine(9.0f, line));
+  EXPECT_FALSE(cursor.TryGetNextLine(9.0f, line));
+}
+
+}  // namespace
+}  // namespace vp
