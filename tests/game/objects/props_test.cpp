@@ -1,0 +1,161 @@
+#include "device_test_support.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/text.h"
+#include "game/objects/behaviors/return_object_to_position.h"
+#include "game/objects/behaviors/stickable_object_behavior.h"
+#include "game/objects/behaviors/vp_ticker_dispenser.h"
+#include "game/objects/breakables/breakable.h"
+#include "game/objects/breakables/smash_object.h"
+#include "game/objects/detach/detach_controllers.h"
+
+namespace vp {
+namespace {
+
+class PropsTest : public DeviceTest {
+ protected:
+  /// Throws "Shot" along +z at a target that stands at (5, 0, 0), and takes it away again.
+  static void Shoot(float speed, float from) {
+    RigidBody& shot = *Find<RigidBody>("Shot");
+    shot.SetPosition({5, 0.4f, from});
+    shot.SetVelocity(Vec3::Forward() * speed);
+    RunFrames(8);
+    shot.SetPosition({20, 0.12f, 0});
+    shot.SetVelocity({});
+    RunFrames();
+  }
+};
+
+TEST_F(PropsTest, AVaseShattersUnderAHardHitOnly) {
+  BootOnFoot(R"({"name": "Shot", "template": "@templates/objects/ball", "position": [20, 0.12, 0]},
+    {"name": "Pot", "template": "@templates/objects/vase", "position": [5, 0, 0],
+     "components": {"RigidBody": {"mass": 100}}})");
+  const Ref<Breakable> vase = Find<Breakable>("Pot");
+  const Ref<SceneObject> shard = Find("Pot/Shard 1");
+  Shoot(3.0f, -0.3f);
+  EXPECT_FALSE(vase->IsBroken());
+  Shoot(6.0f, -0.3f);
+  ASSERT_TRUE(vase->IsBroken());
+  EXPECT_TRUE(shard->IsActiveInHierarchy());
+  EXPECT_EQ(shard->GetTransform()->GetParent(), At("Pot").GetParent());
+  EXPECT_TRUE(Find<RigidBody>("Pot")->IsKinematic());
+  EXPECT_TRUE(Find<Renderer>("Pot/Foot")->IsEnabled() && !Find<Renderer>("Pot/Whole")->IsEnabled());
+}
+
+TEST_F(PropsTest, ASmashObjectCountsHitsShattersAndBreaksAgainAfterAReset) {
+  BootOnFoot(R"({"name": "Shot", "template": "@templates/objects/ball", "position": [20, 0.12, 0]},
+    {"name": "Target", "template": "@templates/objects/smash_block", "position": [5, 0, 0]})");
+  const Ref<SmashObject> block = Find<SmashObject>("Target/Block");
+  const int& smashes = Count(block->OnSmash);
+  const int& hits = Count(block->OnHit);
+  const int& breaks = Count(block->OnObjBroken);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    Shoot(2.0f, -0.6f);  // too slow
+    Shoot(6.0f, -0.6f);
+    Shoot(6.0f, -0.6f);  // too soon
+    EXPECT_TRUE(IsShown("Target/Block/Cracked") && !block->IsBroken());
+    RunSeconds(0.5f);
+    Shoot(6.0f, -0.6f);
+    EXPECT_EQ(std::tuple(smashes, hits, breaks), std::tuple(2 * round, round, round));
+    EXPECT_TRUE(IsShown("Target/Piece 1") && !IsShown("Target/Block"));
+
+    block->baseObj->DoReset();
+    RunSeconds(1.0f);
+    EXPECT_TRUE(IsShown("Target/Block/Whole") && !IsShown("Target/Piece 1"));
+  }
+}
+
+TEST_F(PropsTest, AStickerKeepsItsHomeAcrossBeingEnabledAnew) {
+  BootOnFoot(R"({"name": "Board", "position": [0, 1, 2], "layer": "ExteriorFixed", "components": {
+      "BoxCollider": {"size": [2, 2, 0.2]}, "StickableRoot": {"_colliders": ["."]}}},
+    {"name": "Sticker", "position": [0, 1, 0.5], "layer": "ExteriorDynamic", "components": {
+      "RigidBody": {}, "BoxCollider": {"size": 0.05}, "VPObject": {}, "StickableObjectBehavior": {}}})");
+  const auto sticker = Find<StickableObjectBehavior>("Sticker");
+  const auto board = Find<StickableRoot>("Board");
+  const Ref<Transform> home = At("Sticker").GetParent();
+  Hold("Sticker", {0, 1, 0.5f});
+  PutHand({0, 1, 1.6f});
+  RunSeconds(2.5f);
+  EXPECT_TRUE(sticker->baseObj->isGrabbed);
+  RunSeconds(0.6f);
+  ASSERT_TRUE(sticker->IsStuckToObject(board));
+  EXPECT_NEAR(At("Sticker").GetPosition().z, 1.9f, 1e-3f);
+  EXPECT_EQ(board->GetStuckObjCount(), 1);
+  LetGo();
+
+  Find("Board")->SetActive(false);
+  Find("Board")->SetActive(true);
+  sticker->ForceUnStick();
+  EXPECT_EQ(At("Sticker").GetParent(), home);
+  EXPECT_EQ(board->GetStuckObjCount(), 0);
+  EXPECT_FALSE(sticker->baseObj->rb->IsKinematic());
+}
+
+TEST_F(PropsTest, AStrayObjectGlidesHomeFromWhereItLies) {
+  // The wait is exactly two frames.
+  BootOnFoot(fmt::format(R"({{"name": "Stray", "template": "@templates/objects/crate",
+      "position": [5, 0.15, 0], "components": {{"ReturnObjectToPosition": {{"_VPObjectScript": ".",
+        "timeBeforeReturningToPosition": {:.12f}, "timeToReturnToPosition": 0.5}}}}}})",
+                         2.0f * Time::kSimulatedFrame));
+  const int& returns = Count(Find<ReturnObjectToPosition>("Stray")->HasReturned);
+  At("Stray").SetPosition({5.4f, 0.15f, 0});
+  RunSeconds(0.7f);
+  EXPECT_EQ(returns, 0);
+  At("Stray").SetPosition({9, 0.15f, 0});
+  RunFrames(19);
+  EXPECT_NEAR(At("Stray").GetPosition().x, 7.0f, 0.15f);
+  RunSeconds(0.7f);
+  EXPECT_EQ(returns, 1);
+  EXPECT_NEAR(At("Stray").GetPosition().x, 5.0f, 0.01f);
+}
+
+TEST_F(PropsTest, FoodIsBittenOnceForEachApproach) {
+  BootOnFoot(R"({"name": "Cake", "position": [0, 1, 0.5], "layer": "ExteriorDynamic",
+    "children": [{"name": "0"}, {"name": "1"}, {"name": "2"}], "components": {
+      "RigidBody": {"useGravity": false}, "BoxCollider": {"size": 0.05}, "VPObject": {},
+      "MultipleBiteEdibleObject": {"biteVisuals": ["0", "1", "2"], "particleToEat": "Poof"}}})");
+  const auto holdAt = [](Vec3 position) {
+    PutHand(position);
+    RunSeconds(0.4f);
+  };
+  Hold("Cake", {0, 1, 0.5f});
+  holdAt({0, 1.6f, 0.1f});
+  EXPECT_TRUE(IsShown("Cake/1") && !IsShown("Cake/0"));
+  holdAt({0, 1.6f, 0.5f});
+  holdAt({0, 1.6f, 0.1f});
+  EXPECT_FALSE(IsShown("Cake") || Hand().GetGrabbedObject());
+  EXPECT_TRUE(Find("Cake/0")->IsActiveSelf());
+}
+
+TEST_F(PropsTest, TicketsWaitForTheirTurnAndNeverRepeatANumber) {
+  const auto ticket = [](int i) {
+    return fmt::format(R"({{"name": "T{0}", "template": "@templates/objects/crate", "position": [{0}, 0, 0],
+        "components": {{"Text": {{}}, "VPTicket": {{"number": "."}}}}}})", i);
+  };
+  BootOnFoot(fmt::format(R"({{"name": "Desk", "position": [3, 1, 0], "children": [{}, {}],
+      "components": {{"VPTickerDispenser": {{"vPObjects": ["T1", "T2"], "spawnPoint": ".",
+                                            "startTicketNumber": 41}}}}}})", ticket(1), ticket(2)));
+  VPTickerDispenser& desk = *Find<VPTickerDispenser>("Desk");
+  EXPECT_TRUE(Find<VPObject>("T1")->ungrabbable);
+  desk.CanGrabNow();
+  Hold("T2", {0, 1, 0.5f});
+  LetGo();
+  EXPECT_EQ(Find<Text>("T2")->GetText(), "42");
+  desk.AddTicketBack(*Find<VPObject>("T2"), *Find<VPTicket>("T2"));
+  EXPECT_EQ(Find<Text>("Desk/T2")->GetText(), "43");
+  EXPECT_TRUE(Find<VPObject>("T2")->ungrabbable);
+}
+
+using DetachTest = WorldTest;
+
+TEST_F(DetachTest, ChildrenAreOfferedDepthFirstDownToALimit) {
+  LoadObjects(R"({"name": "A", "components": {"VPDetachChildren": {"RecursiveIterations": 1}}, "children": [
+    {"name": "B1", "children": [{"name": "C1", "children": [{"name": "D"}]}]}, {"name": "B2"}]})");
+  std::string names;
+  for (auto offered : Find<VPDetachChildren>("A")->GetDynamicDetachables()) names += offered->GetName();
+  EXPECT_EQ(names, "B1C1B2");
+  EXPECT_TRUE(Find<VPDetachChildren>("A")->GetStaticDetachables().empty());
+}
+
+}  // namespace
+}  // namespace vp
