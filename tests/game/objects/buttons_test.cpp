@@ -1,4 +1,4 @@
-#include "device_test_support.h"
+#include "game/objects/device_test_support.h"
 #include "game/objects/buttons/dating_button.h"
 #include "game/objects/buttons/new_vude_button.h"
 #include "game/objects/buttons/object_button_real.h"

@@ -1,4 +1,4 @@
-#include "device_test_support.h"
+#include "game/objects/device_test_support.h"
 #include "engine/render/renderer.h"
 #include "engine/render/material.h"
 #include "game/audio/vp_audio_event.h"
@@ -19,7 +19,7 @@ class PlungerTest : public DeviceTest {
 
   void SetUp() override {
     BootOnFoot(R"({"name": "Test plunger", "template": "@templates/objects/plunger",
-                   "position": [0, 1, 0.5]})");
+                   "position": [0, 1, 0.5], "overrides": {"Knob": {"layer": "ExteriorDynamic"}}})");
     plunger = Find<PinballPlunger>("Test plunger/Knob");
     Hold("Test plunger/Knob", kKnob);
   }

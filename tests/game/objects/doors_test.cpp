@@ -1,4 +1,4 @@
-#include "device_test_support.h"
+#include "game/objects/device_test_support.h"
 #include "game/objects/doors/basic_door_movement.h"
 #include "game/objects/doors/hotel_doors.h"
 #include "game/objects/doors/locker_doors.h"

@@ -1,4 +1,4 @@
-#include "device_test_support.h"
+#include "game/objects/device_test_support.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/text.h"
 #include "game/objects/behaviors/return_object_to_position.h"
@@ -77,8 +77,7 @@ TEST_F(PropsTest, AStickerKeepsItsHomeAcrossBeingEnabledAnew) {
   PutHand({0, 1, 1.6f});
   RunSeconds(2.5f);
   EXPECT_TRUE(sticker->baseObj->isGrabbed);
-  RunSeconds(0.6f);
-  ASSERT_TRUE(sticker->IsStuckToObject(board));
+  ASSERT_TRUE(RunUntil([&] { return sticker->IsStuckToObject(board); }, 0.6f));
   EXPECT_NEAR(At("Sticker").GetPosition().z, 1.9f, 1e-3f);
   EXPECT_EQ(board->GetStuckObjCount(), 1);
   LetGo();

@@ -4,7 +4,6 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
-#include "game/mech/fire/fire_manager.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/objects/grabbing/grab_handle.h"
 #include "game/objects/object/vp_object.h"
@@ -81,7 +80,7 @@ bool BBQLighterBehaviour::FindTarget() {
 void BBQLighterBehaviour::HeatTarget() {
   if (ignitionTime > ignitionSpeed) {
     burnedObjects.push_back(burnTarget);
-    VPGlobals::GetMech()->fireManager->StartFireAtObject(*burnTarget, false);
+    // TODO(mech): the fire manager's StartFireAtObject(*burnTarget, false).
     return;
   }
   ignitionTime += Time::Delta();

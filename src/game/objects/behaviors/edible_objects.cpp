@@ -9,14 +9,12 @@
 #include "game/render/camera/vp_camera_access.h"
 #include "game/render/particles/vp_particle_manager.h"
 #include "game/shell/globals/vp_globals.h"
-#include "game/tools/puppet/puppet_tool.h"
 
 namespace vp {
 namespace {
 
 constexpr float kBiteCooldown = 0.1f;
 constexpr float kPuppetReach = 0.5f;
-constexpr float kPuppetMinOpenness = 0.5f;
 
 void ShowLook(Ref<MeshRenderer> mesh, Ref<SceneObject> object, bool show) {
   if (mesh) mesh->GetSceneObject()->SetActive(show);
@@ -25,10 +23,8 @@ void ShowLook(Ref<MeshRenderer> mesh, Ref<SceneObject> object, bool show) {
 
 /// Empty unless the mech has the puppet out, with its mouth wide open.
 Ref<Transform> FindOpenPuppetMouth() {
-  const Ref<VPMech> mech = VPGlobals::GetMech();
-  const Ref<PuppetTool> puppet = mech ? mech->puppetTool : nullptr;
-  if (!puppet || !puppet->isEquipped) return nullptr;
-  return puppet->GetOpennessPercent() > kPuppetMinOpenness ? puppet->GetInnerMouthLocator() : nullptr;
+  // TODO(tools): the puppet's inner mouth locator, while it is equipped and over half open.
+  return nullptr;
 }
 
 }  // namespace

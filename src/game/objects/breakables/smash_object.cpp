@@ -11,7 +11,7 @@
 #include "game/render/materials/material_group.h"
 #include "game/render/particles/vp_particle_manager.h"
 #include "game/shell/globals/vp_globals.h"
-#include "game/tools/plug_gun/plug_gun.h"
+#include "game/tools/framework/vp_tool.h"
 
 namespace vp {
 namespace {
@@ -22,7 +22,8 @@ constexpr float kPieceRecoil = 0.5f;
 
 bool IsGlove(Ref<Collider> collider) {
   const Ref<VPMech> mech = VPGlobals::GetMech();
-  return mech && mech->ColliderToTool<PlugGun>(collider);
+  // TODO(tools): ask for the PlugGun, and not for any tool.
+  return mech && mech->ColliderToTool(collider);
 }
 
 void ScatterPiece(RigidBody& piece, Vec3 impactVelocity) {

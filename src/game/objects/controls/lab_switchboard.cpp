@@ -4,9 +4,7 @@
 #include "game/audio/music/areas/area_music_managers.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/chapters/topiary/topiary_lab_scene_controller.h"
-#include "game/dialogue/barks/bark_players.h"
 #include "game/shell/time/vp_time_info.h"
-#include "game/tools/plug_gun/punch_outlet.h"
 
 namespace vp {
 
@@ -20,8 +18,8 @@ void LabSwitchboard::SwitchboardIconPair::ToggleOn(bool on) const {
 VP_DESCRIBE(LabSwitchboard, Component) {
   VP_FIELDS(sceneController, lightsOnSound, lightsOffSound, musicManager, lightsIconPair,
             fanIconPair, musicIconPair, lockIconPair, timeToTurnLightsBackOn);
-  VP_FIELDS(officePlugs);
-  VP_FIELDS(barkPlayer);
+  // TODO(tools): list officePlugs.
+  // TODO(dialogue): list barkPlayer.
   VP_OPERATIONS(ToggleLights, ToggleFans, ToggleSong, UnlockOffice, TurnOnLights, TurnOffLights,
                 TurnOnFans, TurnOffFans, PlayFunSong, StopFunSong);
 }
@@ -42,10 +40,7 @@ void LabSwitchboard::ToggleSong() {
 }
 
 void LabSwitchboard::UnlockOffice() {
-  for (Ref<PunchOutlet> outlet : officePlugs) {
-    lockIconPair.ToggleOn(outlet->locked);
-    outlet->SetLocked(!outlet->locked);
-  }
+  // TODO(tools): flip the lock of each of officePlugs; lockIconPair shows on for an unlocked one.
   TryBark();
 }
 
@@ -71,7 +66,7 @@ void LabSwitchboard::SetSong(bool on) {
 }
 
 void LabSwitchboard::TryBark() {
-  if (barkPlayer && barkPlayer->GetSceneObject()->IsActiveSelf()) barkPlayer->PlayBark();
+  // TODO(dialogue): barkPlayer->PlayBark(), when it is set and its own object is active.
 }
 
 void LabSwitchboard::EveryFrame() {
