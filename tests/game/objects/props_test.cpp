@@ -74,6 +74,7 @@ TEST_F(PropsTest, AStickerKeepsItsHomeAcrossBeingEnabledAnew) {
   const auto board = Find<StickableRoot>("Board");
   const Ref<Transform> home = At("Sticker").GetParent();
   Hold("Sticker", {0, 1, 0.5f});
+  Grip(Side::Right, 1.0f);  // a lighter grip would take it again at once
   PutHand({0, 1, 1.6f});
   RunSeconds(2.5f);
   EXPECT_TRUE(sticker->baseObj->isGrabbed);

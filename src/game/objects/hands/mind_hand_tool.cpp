@@ -103,7 +103,8 @@ void MindHandTool::TickIdle() {
   if (triggerState == GrabTriggerState::resetting || triggerValue <= kGrabThreshold) return;
 
   // TODO(vehicles): enter removingHeadset instead when the headset manager accepts this hand.
-  if (closestObject) {
+  // The last search may be from before a grab whose object has vanished since, as food does.
+  if (closestObject && closestObject->GetSceneObject()->IsActiveInHierarchy()) {
     Grab(*closestObject);
   } else if (releaseTimer > releaseTime) {
     EnterState(GrabState::pull);
