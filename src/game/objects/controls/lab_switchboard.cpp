@@ -4,6 +4,7 @@
 #include "game/audio/music/areas/area_music_managers.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/chapters/topiary/topiary_lab_scene_controller.h"
+#include "game/dialogue/barks/bark_players.h"
 #include "game/shell/time/vp_time_info.h"
 
 namespace vp {
@@ -19,7 +20,7 @@ VP_DESCRIBE(LabSwitchboard, Component) {
   VP_FIELDS(sceneController, lightsOnSound, lightsOffSound, musicManager, lightsIconPair,
             fanIconPair, musicIconPair, lockIconPair, timeToTurnLightsBackOn);
   // TODO(tools): list officePlugs.
-  // TODO(dialogue): list barkPlayer.
+  VP_FIELDS(barkPlayer);
   VP_OPERATIONS(ToggleLights, ToggleFans, ToggleSong, UnlockOffice, TurnOnLights, TurnOffLights,
                 TurnOnFans, TurnOffFans, PlayFunSong, StopFunSong);
 }
@@ -66,7 +67,7 @@ void LabSwitchboard::SetSong(bool on) {
 }
 
 void LabSwitchboard::TryBark() {
-  // TODO(dialogue): barkPlayer->PlayBark(), when it is set and its own object is active.
+  if (barkPlayer && barkPlayer->GetSceneObject()->IsActiveSelf()) barkPlayer->PlayBark();
 }
 
 void LabSwitchboard::EveryFrame() {
