@@ -1,4 +1,5 @@
 #include "engine/audio/audio_mixer.h"
+#include "engine/render/renderer.h"
 #include "engine/render/shader_values.h"
 #include "game/dialogue/actions/vp_dialogue_action.h"
 #include "game/dialogue/vp_dialogue_source.h"
@@ -74,12 +75,14 @@ TEST_F(MindBodySwitchTest, ALeverLeadsIntoTheMechAndIsInHandOnTheWayOut) {
   EXPECT_NEAR(TimeTransition(), 0.39f, 0.04f);
   EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
   EXPECT_EQ(Lowpass(), 22000.0f);
+  EXPECT_TRUE(Lever(1).baseObj->renderers.at(0)->isForcedOff);
   EXPECT_FALSE(Switch().GetExteriorHandsFlipped() || Lever(1).baseObj->isGrabbed);
 
   Swap(Side::Right, true);
   TimeTransition();
   ExpectAtTheControls();
   EXPECT_EQ(Lowpass(), 4000.0f);
+  EXPECT_FALSE(Lever(1).baseObj->renderers.at(0)->isForcedOff);
   RunSeconds(0.5f);
   EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Data);
   EXPECT_EQ(Player().rightMindHand->GetGrabbedObject(), Lever(1).baseObj);

@@ -83,6 +83,26 @@ TEST_F(MindHandTest, HighlightsGrabsCarriesAndThrows) {
   EXPECT_TRUE(IsHandShown());
 }
 
+TEST_F(MindHandTest, TheMugInTheMechIsFetchedAndThrown) {
+  BootWith();
+  const VPObject& mug = *Find<VPObject>("Teal mug");
+  Body().TeleportDataPlayer(mug.rb->GetPosition().WithY(0) + Vec3(-0.2f, 0, -2), false, true);
+  RunSeconds(0.3f);
+  Device().SetPose(TrackedPart::RightHand, {kHand, Quat::Euler(8, 0, 0)});
+  RunSeconds(0.5f);
+  Grip(Side::Right, 0.8f);
+  ASSERT_TRUE(RunUntil([] { return Hand().IsGrabbing(); }, 2.0f));
+  const VPObject& held = *Hand().GetGrabbedObject();
+  RunSeconds(0.3f);
+
+  Glide(TrackedPart::RightHand, kHand + Vec3(-0.3f, 0.3f, 0), 10);
+  Device().SetGrip(Side::Right, 0.0f);
+  Glide(TrackedPart::RightHand, kHand + Vec3(-0.36f, 0.36f, 0), 2);
+  RunSeconds(3.0f);
+  EXPECT_LT(held.rb->GetPosition().x, 0.0f);
+  EXPECT_NEAR(held.rb->GetPosition().y, 0.06f, 0.03f);
+}
+
 TEST_F(MindHandTest, TheBeamPullsFromAfarAndAFullSqueezeMustRelax) {
   BootOnFoot(FloatingBox(kHand + Vec3(0, 0, 3)));
   Grip(Side::Right, 0.95f);

@@ -1,5 +1,6 @@
 #include "game/mech/hub/mech_exterior.h"
 
+#include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/mech/hub/vp_mech.h"
@@ -18,7 +19,8 @@ constexpr float kRestAngle = 3.0f;
 }  // namespace
 
 VP_DESCRIBE(MechExterior, Component) {
-  VP_FIELDS(_root, _dataBodyArtRoot, _mechPossessionLegsRoot, _catchUpRotationSpeed);
+  VP_FIELDS(_root, _dataBodyArtRoot, _mechPossessionLegsRoot, _interiorFurnishings,
+            _catchUpRotationSpeed);
 }
 
 void MechExterior::WhenStarted() {
@@ -39,10 +41,25 @@ void MechExterior::AfterFrame() {
   const bool isPossessed = VPGlobals::GetBodyMode() == BodyMode::Mech;
   ZoExtensions::SetActiveGentle(*_dataBodyArtRoot, !isPossessed);
   ZoExtensions::SetActiveGentle(*_mechPossessionLegsRoot, isPossessed);
+  HideFurnishings(isPossessed);
   if (isPossessed) {
     FollowView();
   } else {
     _root->SetPose(_rootFollow->GetPosition(), _rootRotationFollow->GetRotation());
+  }
+}
+
+void MechExterior::HideFurnishings(bool hide) {
+  if (std::exchange(areFurnishingsHidden, hide) == hide) return;
+  if (hide) {
+    hiddenRenderers.clear();
+    for (Ref<SceneObject> root : _interiorFurnishings) {
+      const auto found = root->FindAllInChildren<Renderer>(Search::IncludeInactive);
+      hiddenRenderers.insert(hiddenRenderers.end(), found.begin(), found.end());
+    }
+  }
+  for (Ref<Renderer> renderer : hiddenRenderers) {
+    if (renderer) renderer->isForcedOff = hide;
   }
 }
 
