@@ -1,10 +1,14 @@
 #include "cockpit_fixture.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/renderer.h"
 #include "game/mech/body/roro_legs_ik.h"
 #include "game/mech/locomotion/mech_motion_controllers.h"
 #include "game/mech/locomotion/mech_scene_helpers.h"
 #include "game/mech/triggers/mech_collision_zone.h"
 #include "game/mech/triggers/mech_nearby_and_looking_trigger.h"
+#include "game/rooms/interior/vp_static_interior.h"
+#include "game/shell/globals/vp_player_globals.h"
+#include "game/vehicles/headset/pilotable_headset.h"
 
 namespace vp {
 namespace {
@@ -83,6 +87,31 @@ TEST_F(LocomotionTest, ItClimbsAKerbSmoothlyAndSnapsDownFromIt) {
   EXPECT_NEAR(MechPosition().y, 0.02f, 0.02f);
 }
 
+TEST_F(LocomotionTest, ASlopeTiltsTheCockpitUnlessItIsTooSteepToStandOn) {
+  Board(Block("Ramp", {0.0f, 0.0f, 10.0f}, {6.0f, 0.1f, 80.0f}, "Default"));
+  Transform& ramp = *Find("Ramp")->GetTransform();
+  ramp.SetEuler({-22.5f, 0.0f, 0.0f});
+  Cruise();
+  RunSeconds(7.0f);
+  EXPECT_EQ(Legs().GetCurrentGround(), Find<Collider>("Ramp"));
+  EXPECT_NEAR(Pitch(), -3.75f, 0.1f);
+
+  Legs().ForceStop();
+  ramp.SetEuler({-60.0f, 0.0f, 0.0f});
+  Mech().motionRoot->SetPosition(ramp.TransformPoint({0.0f, 1.0f, 10.0f}));
+  RunFrames(2);
+  EXPECT_FALSE(Legs().GetCurrentGround());
+}
+
+TEST_F(LocomotionTest, AJumpAgainstAWallDoesNotGrindAlongIt) {
+  Board(Block("Wall", {0.0f, 5.0f, 2.0f}, {100.0f, 10.0f, 1.0f}));
+  Mech().motionRoot->SetEuler({0.0f, 45.0f, 0.0f});
+  Cruise();
+  Legs().ApplyJumpInput();
+  RunSeconds(1.2f);
+  EXPECT_LT(MechPosition().x, 2.0f);
+}
+
 TEST_F(LocomotionTest, FallingForThreeSecondsRespawns) {
   Board();
   Mech().motionRoot->SetPosition({500.0f, 0.0f, 0.0f});
@@ -113,12 +142,19 @@ TEST_F(LocomotionTest, OnlyAPlatformOnItsLayerCarriesTheMech) {
   EXPECT_NEAR(MechYaw(), -30.0f, 0.1f);
 }
 
-TEST_F(LocomotionTest, TheAutopilotSteersOffAWall) {
+TEST_F(LocomotionTest, TheAutopilotStopsAtAWallAndOnlySteersAHeldThrottle) {
   Board(Block("Wall", {0.0f, 2.0f, 8.5f}, {100.0f, 4.0f, 1.0f}));
   Cruise();
   RunSeconds(4.0f);
   EXPECT_LT(MechYaw(), -20.0f);
-  EXPECT_LT(MechPosition().x, -3.0f);
+  EXPECT_EQ(Throttle().ForwardControlInterp, 0.0f);
+
+  Mech().motionRoot->SetPose({0.0f, 0.02f, 0.0f}, Quat::Euler(0.0f, 20.0f, 0.0f));
+  TakeThrottle();
+  SwingThrottle(40.0f);
+  RunSeconds(3.0f);
+  EXPECT_GT(MechYaw(), 60.0f);
+  EXPECT_NEAR(Legs().curMoveSpeed, 5.0f, 0.01f);
 }
 
 TEST_F(LocomotionTest, AHitTipsTheCockpitTowardThePushWhateverTheHeading) {
@@ -180,6 +216,32 @@ TEST_F(LocomotionTest, PossessedItFollowsTheHeadStepsAndSnapTurns) {
   EXPECT_TRUE(IsNear(Root().GetRotation(), Quat::Euler(0.0f, -45.0f, 0.0f)));
   RunSeconds(2.0f);
   EXPECT_TRUE(IsNear(legs.LeftLeg.footTransform.rotation, Root().GetRotation(), 25.0f));
+}
+
+TEST_F(LocomotionTest, FromTheHeadsetItShowsItsBodyAndTurnsToFaceThePlayer) {
+  Board(R"({"name": "Headset", "rotation": [0, 90, 0],
+            "components": {"PilotableHeadset": {"playerInside": true, "isHeadsetOn": true}}})");
+  const Renderer& pelvis = *Find<Renderer>("Third-person body/Pelvis");
+  EXPECT_FALSE(pelvis.IsEnabled());
+  VPPlayerGlobals::I->pilotableHeadset = Find<PilotableHeadset>("Headset");
+  Cruise();
+  RunSeconds(1.0f);
+  EXPECT_TRUE(pelvis.IsEnabled());
+  EXPECT_GT(Mech().legsIKController->GetStepCount(), 2);
+  EXPECT_EQ(MechYaw(), 0.0f) << "not while the player is in the interior";
+
+  Legs().ForceStop();
+  VPStaticInterior::SetPlayerSpace(VPSpaces::World, true);
+  Player().SetDataBodyAndHandsActive(false);
+  Player().SetPlayerTransform(MechPosition() + Vec3::Right() * 8.0f, Quat::Identity(), true);
+  RunSeconds(0.5f);
+  EXPECT_NEAR(MechYaw(), 22.5f, 1.5f);
+  RunSeconds(4.0f);
+  EXPECT_NEAR(MechYaw(), 90.0f, 0.5f);
+
+  VPPlayerGlobals::I->pilotableHeadset = nullptr;
+  RunFrames();
+  EXPECT_FALSE(pelvis.IsEnabled());
 }
 
 TEST_F(LocomotionTest, LosingTheGroundEndsPossession) {

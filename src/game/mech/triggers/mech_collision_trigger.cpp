@@ -10,6 +10,7 @@
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/scenes/vp_scene_manager.h"
+#include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
 
 namespace vp {
 namespace {
@@ -48,8 +49,9 @@ void MechCollisionTrigger::WhenDisabled() {
 MechCollisionTrigger::Visitor MechCollisionTrigger::Classify(const Collider& other) const {
   const Ref<RigidBody> body = other.GetBody();
   if (includeScrunchProbe && body && body == GetLocomotion().scrunchProbe) return Visitor::Probe;
-  // TODO(vehicles): an object with a VP2DMechController is the mech too.
-  return other.FindComponent<MechLocomotion>() ? Visitor::Mech : Visitor::Other;
+  const bool isMech =
+      other.FindComponent<MechLocomotion>() || other.FindComponent<VP2DMechController>();
+  return isMech ? Visitor::Mech : Visitor::Other;
 }
 
 void MechCollisionTrigger::WhenTriggerEntered(Collider& other) {

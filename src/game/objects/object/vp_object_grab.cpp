@@ -6,14 +6,16 @@
 #include "game/core/routines/frame_time.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/core/scene/hierarchy_helpers.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/player/vp_player.h"
 #include "game/objects/grabbing/grab_handle.h"
 #include "game/objects/grabbing/grabber.h"
 #include "game/objects/grabbing/kabsch_solver.h"
+#include "game/objects/hands/mind_hand_tool.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/time/vp_time_info.h"
-#include "game/objects/hands/mind_hand_tool.h"
 
 namespace vp {
 namespace {
@@ -80,7 +82,9 @@ bool VPObject::Admits(const IGrabber& grabber) const {
 }
 
 bool VPObject::IsNewGrabValid(const IGrabber& newGrabber) const {
-  // TODO(mech): false also when the ground collider that the mech stands on is one of colliders.
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  const Ref<Collider> mechGround = mech ? mech->locomotion->GetCurrentGround() : nullptr;
+  if (mechGround && std::ranges::count(colliders, mechGround) > 0) return false;
   return Admits(newGrabber) && !Contains(grabbers, newGrabber);
 }
 

@@ -4,6 +4,6 @@
 
 namespace vp {
 
-VP_DESCRIBE(PilotableHeadset, Component) { VP_FIELDS(forwardTransform); }
+VP_DESCRIBE(PilotableHeadset, Component) { VP_FIELDS(forwardTransform, playerInside, isHeadsetOn); }
 
 }  // namespace vp
