@@ -3,11 +3,13 @@
 #include "game/dialogue/subtitles/subtitle_display_controller.h"
 #include "game/dialogue/subtitles/subtitle_runner.h"
 #include "game/render/camera/vp_camera_access.h"
+#include "game/shell/menus/pause/vp_pause_menu_controller.h"
 #include "game/shell/menus/settings/settings_manager.h"
 
 namespace vp {
 namespace {
 
+using Vennport::Menus::VPPauseMenuController;
 using Vennport::Settings::SettingsManager;
 using Texts = std::vector<std::string>;
 
@@ -116,6 +118,20 @@ TEST_F(WorldTest, SubtitleKeysDropTheScratchMarkAndCursorsLookBack) {
   SubtitleLine line;
   EXPECT_TRUE(cursor.TryGetNextLine(9.0f, line));
   EXPECT_FALSE(cursor.TryGetNextLine(9.0f, line));
+}
+
+TEST_F(SubtitleTest, ThePauseMenuHoldsTheLineAndHidesItsSubtitle) {
+  const auto tour = Sample("tour")->PlayImmediately();
+  VPPauseMenuController::I->OpenMainMenu();
+  RunSeconds(2.0f);
+  const float heldAt = tour->GetPlaybackTime();
+  RunSeconds(0.5f);
+  EXPECT_EQ(tour->GetPlaybackTime(), heldAt);
+  EXPECT_FALSE(Find("Rig/Display")->IsActiveSelf());
+
+  ASSERT_TRUE(RunToEnd(VPPauseMenuController::I->ResumeGame()));
+  EXPECT_TRUE(RunUntil([&] { return tour->GetPlaybackTime() > heldAt + 1.0f; }, 2.0f));
+  EXPECT_TRUE(Find("Rig/Display")->IsActiveSelf());
 }
 
 }  // namespace

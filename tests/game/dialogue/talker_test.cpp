@@ -1,6 +1,11 @@
 #include "dialogue_test.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/audio/audio_source_loudness.h"
+#include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/talkers/loudness_readers.h"
+#include "game/dialogue/talkers/prop_talkers.h"
+#include "game/dialogue/talkers/roro_eye_talker.h"
 
 namespace vp {
 namespace {
@@ -80,6 +85,43 @@ TEST_F(TalkerTest, TheDaverudHoldsItsPoseAfterALongSilence) {
   mouth->SetLocalScale(Vec3::Splat(3.0f));
   RunFrames();
   EXPECT_TRUE(IsNear(mouth->GetLocalScale(), Vec3::Splat(3.0f)));
+}
+
+TEST_F(TalkerTest, TheEyeGlidesToAnEmotionAndSwellsWithSpeech) {
+  Spawn<GlobalCoroutineContainer>();
+  LoadObjects(R"({"name": "Talker", "components": {"AudioSourceLoudness": {},
+    "MeshRenderer": {"mesh": "@builtin/sphere", "materials": ["@materials/palette#white"]},
+    "RoroEyeTalker": {"loudness": ".", "baseRoot": ".", "pupilTransform": "Pupil", "irisRenderer": ".",
+      "colorsByEmotion": ["#ffffff", "#ff0000"], "targetScalesByEmotion": [[1, 1], [2, 0.5]]}},
+    "children": [{"name": "Pupil"}]})");
+  Find<RoroEyeTalker>("Talker")->ApplyEmotion(NpcEmotion::Cheery);
+  SetLevel(1.0f / 3.0f, 100);
+  EXPECT_TRUE(IsNear(Find("Talker")->GetTransform()->GetLocalScale(), Vec3::Splat(1.4f)));
+  EXPECT_TRUE(
+      IsNear(Find("Pupil")->GetTransform()->GetLocalScale(), Vec3(2.0f, 0.5f, 1.0f) * 1.3f));
+  const Color iris = Find<MeshRenderer>("Talker")->GetMaterial(0)->GetColor("_OverrideVertexColor");
+  EXPECT_TRUE(IsNear(iris.ToVec4().XYZ(), {1.6f, 0.1f, 0.1f}));
+}
+
+TEST_F(TalkerTest, TheJumbotronSwapsItsScreensBehindAWipe) {
+  Spawn<GlobalCoroutineContainer>();
+  const std::string screen =
+      R"("components": {"MeshRenderer": {"materials": ["@materials/palette#white"]}}})";
+  LoadObjects(R"({"name": "Talker", "components": {"AudioSourceLoudness": {}, "JumbotronTalker": {
+      "_loudness": ".", "_scaleRoot": ".", "SFX_On": {"sound": "@sounds/power_up"},
+      "ScreenRenderer": "On", "ScreenRendererInsideRebuild": "Wipe", "ScreenRendererOff": "Off"}},
+    "children": [{"name": "On", "active": false, )" +
+              screen + R"(, {"name": "Wipe", "active": false, )" + screen +
+              R"(, {"name": "Off", )" + screen + "]}");
+  RunFrames();
+  Find<JumbotronTalker>("Talker")->JumbotronOn();
+  RunSeconds(1.4f);
+  EXPECT_EQ(Lit("Talker"), "111");
+  RunSeconds(0.2f);
+  EXPECT_EQ(Lit("Talker"), "100");
+  Find<JumbotronTalker>("Talker")->JumbotronOff();
+  RunSeconds(1.6f);
+  EXPECT_EQ(Lit("Talker"), "001");
 }
 
 }  // namespace
