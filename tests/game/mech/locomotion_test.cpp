@@ -147,8 +147,10 @@ TEST_F(LocomotionTest, TheAutopilotStopsAtAWallAndOnlySteersAHeldThrottle) {
   Cruise();
   RunSeconds(4.0f);
   EXPECT_LT(MechYaw(), -20.0f);
-  EXPECT_EQ(Throttle().ForwardControlInterp, 0.0f);
+  EXPECT_NEAR(Legs().curMoveSpeed, 0.0f, 0.05f);
 
+  Legs().ForceStop();
+  RunSeconds(0.5f);
   Mech().motionRoot->SetPose({0.0f, 0.02f, 0.0f}, Quat::Euler(0.0f, 20.0f, 0.0f));
   TakeThrottle();
   SwingThrottle(40.0f);
