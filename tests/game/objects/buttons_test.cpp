@@ -1,3 +1,4 @@
+#include "game/objects/buttons/button_cover.h"
 #include "game/objects/device_test_support.h"
 #include "game/objects/buttons/dating_button.h"
 #include "game/objects/buttons/new_vude_button.h"
@@ -107,6 +108,19 @@ TEST_F(ButtonTest, TheTeleporterSendsThePlayerOnRelease) {
   button->IsForcingPressed = false;
   RunSeconds(0.2f);
   EXPECT_NEAR(HeadPosition().x, 20.0f, 0.01f);
+}
+
+TEST_F(ButtonTest, ACoverSwingsAfterItsDelayUnlessCalledBack) {
+  BootOnFoot(R"({"name": "Cover", "components": {"ButtonCover": {"openLocalEuler": [0, 60, 0]}}})");
+  ButtonCover& cover = *Find<ButtonCover>("Cover");
+  cover.Close(true, 0.3f);
+  RunSeconds(0.25f);
+  EXPECT_NEAR(At("Cover").GetLocalEuler().y, 60.0f, 0.01f);
+  RunSeconds(0.1f);
+  EXPECT_LT(At("Cover").GetLocalEuler().y, 59.0f);
+  cover.Open(true, 0.0f);
+  RunSeconds(0.9f);
+  EXPECT_NEAR(At("Cover").GetLocalEuler().y, 60.0f, 0.5f);
 }
 
 TEST_F(ButtonTest, AScriptedBuzzShutsThePlayerOut) {

@@ -1,3 +1,4 @@
+#include "game/objects/controls/lab_switchboard.h"
 #include "game/objects/device_test_support.h"
 #include "engine/render/renderer.h"
 #include "engine/render/material.h"
@@ -251,6 +252,18 @@ TEST_F(ControlsTest, TheReaderSwipesOnlyItsCardAndOnlyOnce) {
   RunSeconds(0.3f);
   EXPECT_TRUE(IsNear(At("Card").GetPosition(), {5, 1, 0}));
   EXPECT_TRUE(Find<VPObject>("Card")->ungrabbable);
+}
+
+TEST_F(ControlsTest, TheLabsLightsComeBackOnByThemselves) {
+  BootOnFoot(R"({"name": "Board", "children": [{"name": "On"}, {"name": "Off"}], "components": {
+    "TopiaryLabSceneController": {}, "VPAudioEvent": {"sound": "@sounds/click"},
+    "LabSwitchboard": {"sceneController": ".", "lightsOnSound": ".", "lightsOffSound": ".",
+      "lightsIconPair": {"onIcon": "On", "offIcon": "Off"}, "timeToTurnLightsBackOn": 0.5}}})");
+  Find<LabSwitchboard>("Board")->ToggleLights();
+  RunSeconds(0.45f);
+  EXPECT_TRUE(IsShown("Board/Off") && !IsShown("Board/On"));
+  RunSeconds(0.1f);
+  EXPECT_TRUE(IsShown("Board/On") && !IsShown("Board/Off"));
 }
 
 }  // namespace

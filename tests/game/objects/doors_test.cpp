@@ -1,3 +1,4 @@
+#include "game/objects/doors/sliding_door.h"
 #include "game/objects/device_test_support.h"
 #include "game/objects/doors/basic_door_movement.h"
 #include "game/objects/doors/hotel_doors.h"
@@ -90,6 +91,32 @@ TEST_F(DoorTest, TheSlidingDoorOpensForTheMechUnlessLocked) {
   EXPECT_TRUE(isOpenWithMechAt(10));
   gate.ForceClose();
   EXPECT_FALSE(isOpenWithMechAt(18));
+}
+
+TEST_F(DoorTest, ATurnstileClosesOnlyBehindTheMechAndATurningDoorHeedsItsLock) {
+  BootWith(R"({"name": "Gate", "position": [0, 1, 20], "layer": "MechWalkable",
+    "children": [{"name": "Wing"}, {"name": "Leaf"}, {"name": "Wide", "rotation": [0, 80, 0]},
+                 {"name": "Go"}, {"name": "Stop"}],
+    "components": {
+      "BoxCollider": {"isTrigger": true, "size": 3}, "MechCollisionTrigger": {},
+      "VPAudioEvent": {"sound": "@sounds/beep"},
+      "TurnstyleDoor": {
+        "doorL": "Wing", "doorLClosed": ".", "doorLOpen": "Wide", "doorR": "Go", "doorRClosed": ".",
+        "doorROpen": ".", "unlockedIndicator": "Go", "lockedIndicator": "Stop", "speaker": ".",
+        "doorOpenSound": ".", "affirmativeSound": "."},
+      "SlidingDoor": {"mechTrigger": ".", "doorL": "Leaf", "doorLClosed": ".", "doorLOpen": "Wide",
+                      "doorIsLocked": true}}})");
+  const auto openAfterAWhile = [] {
+    RunSeconds(0.7f);
+    const auto isOpen = [](auto leaf) { return At(leaf).GetForward().x > 0.9f; };
+    return std::pair(isOpen("Gate/Wing"), isOpen("Gate/Leaf"));
+  };
+  Switch().TeleportMechAndBody({0, 0, 20}, Quat::Identity(), SpawnConfig::DataBodyInMech);
+  EXPECT_EQ(openAfterAWhile(), std::pair(true, false));
+  Find<SlidingDoor>("Gate")->SetLocked(false);
+  EXPECT_EQ(openAfterAWhile(), std::pair(true, true));
+  Switch().TeleportMechAndBody({0, 0, 10}, Quat::Identity(), SpawnConfig::DataBodyInMech);
+  EXPECT_EQ(openAfterAWhile(), std::pair(false, false));
 }
 
 TEST_F(DoorTest, StoryGatesTurnRoundWhenTheRequestDoes) {

@@ -1,3 +1,4 @@
+#include "game/objects/behaviors/bbq_lighter_behaviour.h"
 #include "game/objects/device_test_support.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/text.h"
@@ -144,6 +145,29 @@ TEST_F(PropsTest, TicketsWaitForTheirTurnAndNeverRepeatANumber) {
   desk.AddTicketBack(*Find<VPObject>("T2"), *Find<VPTicket>("T2"));
   EXPECT_EQ(Find<Text>("Desk/T2")->GetText(), "43");
   EXPECT_TRUE(Find<VPObject>("T2")->ungrabbable);
+}
+
+TEST_F(PropsTest, ALighterSetsWhatItPointsAtOnFire) {
+  BootWith(R"({"name": "Tinder", "template": "@templates/objects/mug", "position": [0.2, 1.2, 3.2],
+               "components": {"RigidBody": {"isKinematic": true}}},
+    {"name": "Lighter", "position": [0.2, 1.2, 2], "layer": "InteriorDynamic",
+     "children": [{"name": "Trigger"}], "components": {
+      "RigidBody": {"isKinematic": true}, "SphereCollider": {"radius": 0.02},
+      "VPObject": {"isInside": true, "useOwnMovementControls": true}, "GrabHandle": {"hands": "right"},
+      "VPAudioEvent": {"sound": "@sounds/click"},
+      "BBQLighterBehaviour": {"igniteChance": -1, "raycastDistance": 2, "ignitionSpeed": 0.5,
+        "mask": ["InteriorDynamic"], "trigger": "Trigger", "raycastOrigin": ".", "tip": ".",
+        "triggerHandle": ".", "triggerSFX": ".", "flameSFX": "."}}})");
+  BBQLighterBehaviour& lighter = *Find<BBQLighterBehaviour>("Lighter");
+  Hand().Grab(*lighter.baseObj, {0.2f, 1.2f, 2});
+  Device().SetGrip(Side::Right, 1.0f);
+  Device().SetTrigger(Side::Right, 1.0f);
+  RunSeconds(0.4f);
+  EXPECT_TRUE(lighter.IsLit() && lighter.FindTarget());
+  RunSeconds(0.2f);
+  EXPECT_FALSE(lighter.FindTarget());
+  LetGo();
+  EXPECT_FALSE(lighter.IsLit());
 }
 
 using DetachTest = WorldTest;
