@@ -129,6 +129,7 @@ class PlugGun final : public VPTool {
   void OnGrabPlugHead();
   void OnDropPlugHead();
   void PlayShockBurst();
+  void EndShock();
   Routine C_RetractAfter(float delay);
   Routine C_Buzz(HapticsPriority priority);
   Routine C_Shock(float onTime, float damageMultiplier);
@@ -136,6 +137,8 @@ class PlugGun final : public VPTool {
   void TickCharging(Vec2 touch);
   void CompleteCharge();
 
+  /// Tells the outlet that holds the glove, if one does, to let go.
+  void LeaveOutlet();
   void TickPlugged(VPInput::Hand hand, bool pressed);
   void Twist(VPInput::Hand hand);
   Routine C_GlideIntoOutlet();
