@@ -36,5 +36,3 @@ bool solve_ballistic_arc_lateral(Vec3 proj_pos, float lateral_speed, Vec3 target
                                  float& gravity, Vec3& impact_point);
 
 }  // namespace vp::BallisticSolver
-
-// TODO(larvae): add ProjectileExtensions::GetNameAndAttachedInfo beside PuppetProjectile.

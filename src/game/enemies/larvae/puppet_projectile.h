@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-
 #include "engine/scene/component.h"
 #include "game/core/math/min_max_range.h"
 #include "game/core/math/vp_transform.h"
@@ -102,6 +100,13 @@ class PuppetProjectile final : public Component {
   Vec3 lastMeltCalcPos;
 };
 VP_ENUM(PuppetProjectile::AttachType, NotAttached, Surface, VPObject, Enemy, MechBody);
+
+namespace ProjectileExtensions {
+
+/// For diagnostics: its place in the pool, and what it sticks to.
+std::string GetNameAndAttachedInfo(Ref<PuppetProjectile> glob);
+
+}  // namespace ProjectileExtensions
 
 /// The mark that a glob can leave.
 class PuppetProjectileSplat final : public Component {
