@@ -11,6 +11,7 @@
 #include "game/core/game_layers.h"
 #include "game/core/routines/tweens.h"
 #include "game/core/scene/hierarchy_helpers.h"
+#include "game/enemies/framework/vp_enemy.h"
 #include "game/enemies/larvae/larvae_body.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
@@ -94,7 +95,10 @@ void PuppetProjectile::ResetModifications() {
     object->onVacuumIn.RemoveAll(*this);
   }
   scaleInTween.StopIfActive();
-  // TODO(robots): stop listening to attachedEnemy's OnDefeated, and call its removeDogGlob.
+  if (const Ref<VPEnemy> enemy = std::exchange(attachedEnemy, nullptr)) {
+    enemy->OnDefeated().RemoveAll(*this);
+    enemy->removeDogGlob(this);
+  }
 
   hitCollider->SetEnabled(true);
   hitCollider->GetTransform()->SetLocalScale(Vec3::Splat(fullColliderScale));

@@ -16,6 +16,8 @@
 #include "game/rooms/vp_room.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/tools/disarmed/disarmed_tool.h"
+#include "game/tools/plug_gun/plug_gun.h"
+#include "game/tools/puppet/puppet_tool.h"
 
 namespace vp {
 
@@ -36,7 +38,7 @@ VP_DESCRIBE(VPMech, Component) {
 
   // TODO(tools): list clawManipulatorTool and vacuumTool.
 
-  // TODO(tools): list boxingGloveTool, boxingGloveToolLeft and puppetTool.
+  VP_FIELDS(boxingGloveTool, boxingGloveToolLeft, puppetTool);
 
   VP_FIELDS(staticMechInterior, MainRoom, VacuumRoom, ServerRoom, HangarRoom, BushUpperRoom,
             BushLowerRoom, RezovudovRoom, BatteryRoom, Bathroom, ShoulderBalconyRoom,

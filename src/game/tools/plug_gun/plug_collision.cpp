@@ -3,6 +3,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/impacts/impact_components.h"
+#include "game/enemies/framework/vp_enemy.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/particles/vp_particle_manager.h"
 #include "game/tools/plug_gun/plug_gun.h"
@@ -39,8 +40,8 @@ void PlugCollision::WhenCollisionEntered(const Collision& collision) {
   if (!collision.GetSceneObject()->FindComponent<PunchOutlet>()) CountHit(collision);
   overridePunchSound = collision.collider->FindComponent<OverridePunchSound>();
   if (parentPlugGun->IsElectroPulseCharged()) {
-    // TODO(larvae): the scale is 1 when VPEnemy::GetEnemyFromCollider knows the collider.
-    parentPlugGun->SpendCharge(collision.GetContact(0).point, kPulseScaleOnProps);
+    const float scale = VPEnemy::GetEnemyFromCollider(collision.collider) ? 1.0f : kPulseScaleOnProps;
+    parentPlugGun->SpendCharge(collision.GetContact(0).point, scale);
   }
 }
 

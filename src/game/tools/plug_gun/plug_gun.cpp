@@ -5,6 +5,7 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/core/game_layers.h"
+#include "game/enemies/framework/vp_enemy.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/objects/object/vp_object.h"
@@ -13,7 +14,7 @@
 #include "game/shell/globals/vp_global_constants.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/scenes/vp_scene_manager.h"
-#include "game/tools/claw/claw_manipulator.h"
+#include "game/tools/framework/chopped_cone.h"
 #include "game/tools/plug_gun/plug_collision.h"
 #include "game/tools/plug_gun/shield_tool.h"
 
@@ -57,12 +58,6 @@ constexpr float kAimDistance = 20.0f;
 // At the full distance: how far the aim leads its target, in seconds, and how far above it goes.
 constexpr float kAimLeadTime = 0.5f;
 constexpr float kAimLift = 0.25f;
-
-/// Nothing for a collider that is no enemy's.
-std::optional<Vec3> FindEnemyVelocity(Ref<Collider> /*collider*/) {
-  // TODO(larvae): the velocity of VPEnemy::GetEnemyFromCollider(collider).
-  return std::nullopt;
-}
 
 /// The tracked hand, turned as the player's view is.
 VPTransform GetSteeringHand(VPInput::Hand hand) {
@@ -235,19 +230,19 @@ std::optional<Vec3> PlugGun::RoundConeCast(Vec3 origin, Vec3 direction) {
   const int count = Physics::SphereCastAll(
       Ray(origin - direction * kAimEndRadius, direction), kAimEndRadius, _hitInfos,
       kAimDistance - kAimEndRadius, LayerMask::Of(GameLayers::kExteriorDynamic), Triggers::Ignore);
-  const ClawManipulator::ChoppedCone cone(origin, direction, kAimStartRadius, kAimEndRadius,
+  const ChoppedCone cone(origin, direction, kAimStartRadius, kAimEndRadius,
                                           kAimDistance);
   std::optional<Vec3> aim;
   float nearest = Math::kInfinity;
   for (const RayHit& hit : std::span(_hitInfos).first(count)) {
     // What the sweep starts in has no point to aim at.
     if (hit.distance <= 0.0f || hit.distance >= nearest || !cone.InCone(hit.point)) continue;
-    const std::optional<Vec3> velocity = FindEnemyVelocity(hit.collider);
-    if (!velocity) continue;
+    const Ref<VPEnemy> enemy = VPEnemy::GetEnemyFromCollider(hit.collider);
+    if (!enemy) continue;
     nearest = hit.distance;
     const float t = Math::Clamp01(nearest / kAimDistance);
-    aim = (hit.point + *velocity * t * kAimLeadTime + Vec3::Up() * kAimLift * t * t - origin)
-              .Normalized();
+    const Vec3 lead = enemy->GetVelocity() * t * kAimLeadTime + Vec3::Up() * kAimLift * t * t;
+    aim = (hit.point + lead - origin).Normalized();
   }
   return aim;
 }
