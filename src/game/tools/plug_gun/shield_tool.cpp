@@ -11,7 +11,6 @@
 #include "game/core/routines/tweens.h"
 #include "game/enemies/larvae/larvae_body.h"
 #include "game/mech/display/display_widgets.h"
-#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/particles/vp_particle_manager.h"
 #include "game/shell/scenes/vp_scene_manager.h"
@@ -201,7 +200,7 @@ void ShieldTool::ReflectFX(Vec3 reflectionPoint, bool /*punchReflection*/) {
   PlayAtRoot(reflectSFX);
   myGun->TriggerHaptics(Random::Range(0.4f, 0.8f));
   OnShieldHitBounce(kReflectBounceTime);
-  if (Duzu9000::i) Duzu9000::i->ResetRegenTimer();
+  // TODO(mech): if (Duzu9000::i) Duzu9000::i->ResetRegenTimer();
 }
 
 void ShieldTool::OnShieldHitBounce(float duration) {

@@ -1,0 +1,129 @@
+#include "support/arms_test.h"
+
+#include "game/mech/arms/mech_arm_handle.h"
+#include "game/mech/arms/mech_tool_manager.h"
+#include "game/mech/arms/roro_arm_ik.h"
+#include "game/mech/cockpit/mech_control_center.h"
+#include "game/mech/transition/mind_mech_arm_lever.h"
+#include "game/objects/object/vp_object.h"
+#include "game/shell/save/vp_game_data.h"
+#include "game/tools/disarmed/disarmed_tool.h"
+#include "game/tools/plug_gun/plug_gun.h"
+#include "game/tools/puppet/puppet_tool.h"
+
+namespace vp {
+namespace {
+
+TEST_F(ArmsTest, TheWristMeetsTheToolWhereverTheControllerGoes) {
+  Possess();
+  const Ref<Transform> wrist = Find("Right arm/Ball/Shoulder/Elbow/Extender/Wrist")->GetTransform();
+  for (Vec3 place : {Vec3(0.2f, 1.2f, 0.3f), Vec3(-0.1f, 1.4f, 0.45f), Vec3(0.6f, 1.0f, 0.3f),
+                     Vec3(0.3f, 1.8f, 0.4f), Vec3(0.25f, 1.4f, 0.8f)}) {
+    Glide(TrackedPart::RightHand, place, 10);
+    RunFrames(10);
+    const Vec3 hand = Hands().rightMechHandRoot->GetPosition();
+    EXPECT_TRUE(IsNear(hand - HeadPosition(), place - SimulatedHeadset::kRestingHead, 0.01f));
+    EXPECT_TRUE(IsNear(wrist->GetPosition(), hand + Vec3::Back() * 0.1f, 0.03f));
+  }
+  EXPECT_GT(wrist->GetParent()->GetLocalPosition().z, 0.05f) << "the last is beyond plain reach";
+  EXPECT_EQ(CountAllocations([] { Hands().ForceRefreshHandRoots(); }), 0);
+}
+
+TEST_F(ArmsTest, AnIdleHandWithoutALeverStaysFoldedUntilItMoves) {
+  Possess();
+  RunSeconds(2.1f);
+  Hands().OnTransitionToMech(false, MechHandManager::kOnlyRightLever);
+  RunSeconds(0.5f);
+  const auto leftHand = [] { return Hands().leftMechHandRoot->GetPosition(); };
+  EXPECT_TRUE(IsNear(leftHand(), Hands().GetHandHiddenPos(Hand::left).position, 0.01f));
+
+  const Vec3 goal(-0.2f, 1.3f, 0.5f);
+  Glide(TrackedPart::LeftHand, goal, 25);
+  RunFrames(2);
+  EXPECT_TRUE(IsNear(leftHand() - HeadPosition(), goal - SimulatedHeadset::kRestingHead, 0.01f));
+}
+
+TEST_F(ArmsTest, ASwapGoesByWayOfTheBareHandAndIgnoresPressesMeanwhile) {
+  Possess();
+  for (std::string_view tool : {"ShopVac", "ClawManipulator"}) {
+    VPGameData::TOOLS->SetToolLockedState(tool, false);
+  }
+  Mount(Mech().puppetTool);
+  Tap(Side::Right, ControllerButton::Primary);
+  ASSERT_TRUE(Hands().rightArmIK->IsSwappingTools());
+  EXPECT_EQ(ToolName(Hand::right), "PuppetTool");
+
+  ASSERT_TRUE(RunUntil([] { return ToolName(Hand::right) == "DisarmedTool"; }, 0.3f));
+  Tap(Side::Right, ControllerButton::Primary);
+  ASSERT_TRUE(RunUntil([] { return ToolName(Hand::right) == "PlugGun"; }, 0.4f));
+  const VPTool& gun = *Mech().boxingGloveTool;
+  EXPECT_TRUE(gun.isSwapping);
+  RunSeconds(0.3f);
+  EXPECT_TRUE(gun.isEquipped && gun.isReceivingHandInputs && !gun.isSwapping);
+  EXPECT_FALSE(Mech().rightDisarmedTool->GetSceneObject()->IsActiveSelf());
+  EXPECT_FALSE(Mech().puppetTool->isEquipped || Hands().rightArmIK->IsSwappingTools());
+
+  VPGameData::TOOLS->SetToolLockedState("PuppetTool", false);
+  Tap(Side::Right, ControllerButton::Primary);
+  EXPECT_FALSE(Hands().rightArmIK->IsSwappingTools()) << "the bare hand is never chosen";
+}
+
+TEST_F(ArmsTest, ToolsThatTradeControllersBothKeepTheirInput) {
+  Possess();
+  const Ref<VPTool> left = Hands().GetToolForMechHand(Hand::left);
+  const Ref<VPTool> right = Hands().GetToolForMechHand(Hand::right);
+  Hands().toolManager->UpdateActiveToolForDataHand(left, Hand::right);
+  Hands().toolManager->UpdateActiveToolForDataHand(right, Hand::left);
+  EXPECT_TRUE(left->isReceivingHandInputs && right->isReceivingHandInputs);
+  EXPECT_EQ(&left->GetHapticsHandler(), &VPInput::HapticsHandlerForHand(Hand::right));
+  Hands().UnEquipToolsForDataHand(Hand::right);
+  EXPECT_FALSE(left->isReceivingHandInputs);
+}
+
+TEST_F(ArmsTest, AHandleFollowsTheHandAndLocksAway) {
+  BootWith();
+  RunSeconds(1.5f);
+  MechArmHandle& handle = *Mech().controlCenter->ArmLevers.at(1)->mechArmHandle;
+  ASSERT_EQ(handle.CurrentState, MechArmHandle::ArmState::Ready);
+  const Vec3 rest = handle.GetTransform()->GetPosition();
+  const Vec3 handAtRest = Hands().rightMechHandRoot->GetPosition();
+  Glide(TrackedPart::RightHand, Root().InverseTransformPoint(rest), 20);
+  Grip(Side::Right, 1.0f, 30);
+  ASSERT_EQ(handle.CurrentState, MechArmHandle::ArmState::InUse);
+  EXPECT_TRUE(Hands().GetToolForMechHand(Hand::right)->isReceivingHandInputs);
+
+  const Vec3 push(0.1f, 0.1f, 0.15f);
+  Glide(TrackedPart::RightHand, Root().InverseTransformPoint(rest + push), 20);
+  RunSeconds(0.5f);
+  EXPECT_TRUE(IsNear(handle.CurrentDisplacement, push, 0.05f));
+  EXPECT_GT(Dot(Hands().rightMechHandRoot->GetPosition() - handAtRest, push), 0.0f);
+
+  handle.SetLocked(true);
+  RunSeconds(handle.GetTotalDurationForAnimConfig(handle.ToInactiveRetractConfig) + 0.1f);
+  EXPECT_EQ(handle.CurrentState, MechArmHandle::ArmState::Inactive);
+  EXPECT_TRUE(!handle.baseObj->isGrabbed && handle.baseObj->ungrabbable);
+  EXPECT_TRUE(IsNear(handle.CurrentDisplacement, Vec3::Zero()));
+
+  Grip(Side::Right, 0.0f);
+  handle.SetLocked(false);
+  RunSeconds(1.0f);
+  EXPECT_TRUE(IsNear(handle.GetTransform()->GetPosition(), rest, 0.01f));
+  EXPECT_FALSE(handle.baseObj->ungrabbable);
+}
+
+TEST_F(ArmsTest, TheCocktailSpillsUpsideDownAndIsRefilled) {
+  Possess();
+  DisarmedTool& hand = *Mech().rightDisarmedTool;
+  Mount(hand);
+  hand.ConfigureInState(DisarmedTool::HandReplacementMode::CocktailGlass);
+  for (auto [roll, spills] : {std::pair(135.0f, false), {145.0f, true}, {0.0f, true}}) {
+    TurnRightHand(Quat::Euler(0, 0, roll));
+    RunFrames(3);
+    EXPECT_EQ(hand.IsGlassSpilled(), spills) << roll;
+  }
+  hand.EquipTool();
+  EXPECT_FALSE(hand.IsGlassSpilled());
+}
+
+}  // namespace
+}  // namespace vp

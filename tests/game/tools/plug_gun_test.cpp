@@ -1,0 +1,185 @@
+#include "game/tools/plug_gun/plug_gun.h"
+
+#include "engine/physics/rigid_body.h"
+#include "game/objects/object/vp_object.h"
+#include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/shell/save/vp_game_data.h"
+#include "game/tools/disarmed/disarmed_tool.h"
+#include "game/tools/plug_gun/punch_collider.h"
+#include "game/tools/plug_gun/punch_outlet.h"
+#include "game/tools/plug_gun/shield_tool.h"
+#include "support/arms_test.h"
+
+namespace vp {
+namespace {
+
+using State = PlugGun::PlugState;
+
+class PlugGunTest : public ArmsTest {
+ protected:
+  static PlugGun& Gun() { return *Mech().boxingGloveTool; }
+  static float SecondsTo(State state) {
+    return SecondsUntil([state] { return Gun().GetPlugState() == state; });
+  }
+  static void Press() { Tap(Side::Right, ControllerButton::Trigger); }
+
+  static void Arm(std::string_view objectsJson = {}) {
+    Possess(objectsJson);
+    Mount(Gun());
+  }
+
+  /// An outlet straight ahead of the glove, whose events it counts.
+  PunchOutlet& ArmBeforeOutlet() {
+    Arm(R"({"name": "Socket A", "template": "@templates/tools/outlet", "position": [0.2, 1.2, 5]})");
+    PunchOutlet& outlet = *Find<PunchOutlet>("Socket A");
+    outlet.OnPlugTwist.Add(outlet, [this] { ++twists; });
+    outlet.OnPlugRejected.Add(outlet, [this] { ++rejections; });
+    return outlet;
+  }
+
+  static void PlugIn() {
+    Press();
+    ASSERT_LT(SecondsTo(State::LockingToOutlet), 0.2f);
+    EXPECT_NEAR(SecondsTo(State::PluggedIntoOutlet), 0.05f, 0.015f);
+  }
+
+  int twists = 0;
+  int rejections = 0;
+};
+
+TEST_F(PlugGunTest, AMissFliesOutComesHomeAndQueuesAnEarlyPress) {
+  Arm();
+  Press();
+  ASSERT_TRUE(Gun().IsFiring());
+  EXPECT_TRUE(IsNear(Gun().GetPlugRB()->GetVelocity(), {0, 0, 40.25f}, 0.01f));
+  EXPECT_FALSE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::ChangeToolRight));
+  EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::ChangeToolLeft));
+  EXPECT_NEAR(SecondsTo(State::Retracting), 0.55f, 0.02f);
+  EXPECT_LT(SecondsTo(State::Resting), 0.3f);
+  EXPECT_TRUE(IsNear(Gun().plugHead->GetTransform()->GetLocalPosition(), {0, 0, 0.2f}));
+
+  RunFrames(6);
+  Press();
+  EXPECT_NEAR(SecondsTo(State::Fired), 0.25f - 7.0f / 72.0f, 0.02f);
+
+  RunFrames(5);
+  Press();
+  EXPECT_TRUE(Gun().IsFiring()) << "too early to call it back";
+  RunFrames(10);
+  Press();
+  EXPECT_EQ(Gun().GetPlugState(), State::Retracting);
+}
+
+TEST_F(PlugGunTest, TheHandSteersTheGlove) {
+  Arm();
+  Press();
+  Glide(TrackedPart::RightHand, SimulatedHeadset::kRestingRightHand + Vec3(0.2f, 0, 0), 15);
+  EXPECT_GT(Gun().GetPlugRB()->GetVelocity().x, 1.0f);
+}
+
+TEST_F(PlugGunTest, APunchSwingsTheBagAndEndsTheFlight) {
+  Arm(R"({"name": "Target", "template": "@templates/tools/punching_bag", "position": [0.2, 0, 4]})");
+  const Ref<PunchCollider> bag = Find<PunchCollider>("Target/Bag");
+  int punches = 0;
+  bag->OnGloveEnter.Add(bag, [&] { ++punches; });
+  Press();
+  ASSERT_TRUE(RunUntil([&] { return punches > 0; }, 0.2f));
+  EXPECT_NEAR(SecondsTo(State::Retracting), 0.11f, 0.03f);
+  EXPECT_GT(bag->GetTransform()->GetPosition().z, 4.1f);
+  EXPECT_LT(SecondsTo(State::Resting), 0.3f);
+}
+
+TEST_F(PlugGunTest, ATwistTriggersTheOutletUnlessItIsLocked) {
+  PunchOutlet& outlet = ArmBeforeOutlet();
+  for (bool locked : {false, true}) {
+    outlet.SetLocked(locked);
+    PlugIn();
+    TurnRightHand(Quat::Euler(0, 0, -35));
+    RunSeconds(0.5f);
+    EXPECT_TRUE(outlet.plugAttached);
+    TurnRightHand(Quat::Euler(0, 0, -45));
+    EXPECT_NEAR(SecondsTo(State::Retracting), 0.25f, 0.03f);
+    EXPECT_FALSE(outlet.plugAttached);
+    EXPECT_EQ(twists, 1);
+    EXPECT_EQ(rejections, locked ? 1 : 0);
+    TurnRightHand(Quat::Identity());
+    RunSeconds(0.8f);
+  }
+}
+
+TEST_F(PlugGunTest, EveryWayOutFreesTheOutlet) {
+  PunchOutlet& outlet = ArmBeforeOutlet();
+  const std::function<void()> waysOut[] = {
+      Press, [] { Mount(Mech().rightDisarmedTool); }, [] { Gun().ElectroPunch(); },
+      [&] { outlet.GetSceneObject()->SetActive(false); }};
+  for (const auto& leave : waysOut) {
+    PlugIn();
+    leave();
+    EXPECT_LT(SecondsTo(State::Resting), 0.5f);
+    EXPECT_FALSE(outlet.plugAttached);
+    Mount(Gun());
+  }
+}
+
+TEST_F(PlugGunTest, ATaserOutletTakesOnlyAChargedGlove) {
+  PunchOutlet& outlet = ArmBeforeOutlet();
+  outlet.needsTazer = true;
+  Device().SetStick(Side::Right, {0, 1});
+  Press();
+  RunSeconds(2.0f);
+  EXPECT_FALSE(outlet.lastAttachedPlugGun || Gun().IsElectroPulseCharged());
+
+  VPGameData::ABILITIES->SetAbility(VPGameData::AbilitiesSaveData::Ability::ElectroPulseGlove, true);
+  EXPECT_NEAR(SecondsUntil([] { return Gun().IsElectroPulseCharged(); }), 1.0f, 0.03f);
+  Device().SetStick(Side::Right, {});
+  Gun().FirePlug();
+  EXPECT_LT(SecondsTo(State::PluggedIntoOutlet), 0.3f);
+  EXPECT_TRUE(Gun().IsElectroPulseCharged());
+}
+
+TEST_F(PlugGunTest, ACapturedGloveIsShockedOnceAndLetGo) {
+  Arm(R"({"name": "Captor"})");
+  const auto capture = [] {
+    Gun().FirePlug();
+    RunFrames(3);
+    return Gun().TryCapturePlugHead(false, Find("Captor"), true, {0, 1, 4});
+  };
+  EXPECT_FALSE(Gun().TryShockTool(1.0f, 1.0f));
+  ASSERT_TRUE(capture());
+  ASSERT_TRUE(Gun().TryShockTool(1.0f, 1.0f));
+  EXPECT_TRUE(Gun().IsBeingShocked());
+  EXPECT_NEAR(SecondsTo(State::Retracting), 1.0f, 0.03f);
+  EXPECT_FALSE(Gun().IsBeingShocked());
+
+  SecondsTo(State::Resting);
+  ASSERT_TRUE(capture());
+  EXPECT_FALSE(Gun().TryShockTool(1.0f, 1.0f)) << "still cooling down";
+  Find("Captor")->SetActive(false);
+  EXPECT_LT(SecondsTo(State::Resting), 0.3f);
+  EXPECT_TRUE(Gun().plugHead->GetSceneObject()->IsActiveInHierarchy());
+}
+
+TEST_F(PlugGunTest, TheShieldShortensShotsAndStaysShutWhileBroken) {
+  Arm();
+  ShieldTool& shield = *Gun().shield;
+  for (auto [stick, isOpen] : {std::pair(-0.65f, false), {-0.8f, true}, {-0.65f, true}}) {
+    Device().SetStick(Side::Right, {0, stick});
+    RunSeconds(0.4f);
+    EXPECT_EQ(shield.IsActive(), isOpen) << stick;
+  }
+  Press();
+  EXPECT_NEAR(Gun().GetPlugRB()->GetVelocity().Length(), 17.5f, 0.01f);
+  EXPECT_NEAR(SecondsTo(State::Retracting), 0.069f, 0.02f);
+
+  Device().SetStick(Side::Right, {0, -1});
+  shield.TakeHit(100.0f, {0, 1.2f, 1});
+  RunSeconds(5.5f);
+  EXPECT_FALSE(shield.IsActive());
+  EXPECT_EQ(shield.GetCurrentHealth(), 2.0f);
+  shield.DoReset();
+  RunFrames(2);
+  EXPECT_TRUE(shield.IsActive());
+}
+
+}  // namespace
+}  // namespace vp
