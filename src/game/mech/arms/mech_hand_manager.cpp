@@ -42,7 +42,7 @@ constexpr float kIdleTimeToHide = 2.0f;  // seconds
 constexpr float kSwingOutTime = 0.25f;
 constexpr float kLongAgo = -100000.0f;
 constexpr float kHideTime = 0.5f;
-constexpr float kHiddenHandDrop = 0.5f;     // below the interior root
+constexpr float kHiddenHandDrop = 0.5f;      // below the interior root
 constexpr float kShouldersForward = 0.425f;  // of the interior root
 constexpr float kPlugGunRebuildScale = 1.05f;
 constexpr float kClawRebuildScale = 0.95f;
@@ -110,8 +110,8 @@ Ref<Transform> MechHandManager::GetMechHandTransforms(Hand side) const {
 }
 
 VPTransform MechHandManager::GetMechHandTransformsDirect(Hand side) const {
-  return EvenMoreExtensions::TransformTransform(*VPGlobals::GetMech()->motionRoot,
-                                                arms.at(ToInt(side)).directPose);
+  return EvenMoreExtensions::TransformTransform(
+      *VPGlobals::GetMech()->motionRoot, Pick(side, leftMechHandDirectT, rightMechHandDirectT));
 }
 
 const std::vector<Ref<Renderer>>& MechHandManager::GetArmRenderers(Hand hand) const {
@@ -141,7 +141,7 @@ void MechHandManager::ForceRefreshHandRoots() {
 
 void MechHandManager::UpdateRootAndHands() {
   for (Hand controller : kBothHands) {
-    if (IsMoving(controller)) timeLastMoved[ToInt(controller)] = Now();
+    if (IsMoving(controller)) Pick(controller, timeLastMovedLeft, timeLastMovedRight) = Now();
   }
   if (!isHidingHands) {
     if (VPGlobals::GetBodyMode() == BodyMode::Mech) {
@@ -152,7 +152,7 @@ void MechHandManager::UpdateRootAndHands() {
   }
   const Transform& motionRoot = *VPGlobals::GetMech()->motionRoot;
   for (Hand arm : kBothHands) {
-    arms[ToInt(arm)].directPose =
+    Pick(arm, leftMechHandDirectT, rightMechHandDirectT) =
         EvenMoreExtensions::InverseTransformTransform(motionRoot, *GetMechHandTransforms(arm));
   }
 }
@@ -161,10 +161,10 @@ void MechHandManager::FollowControllers() {
   for (Hand side : kBothHands) {
     const Hand controller = GetDrivingHand(side);
     toolManager->UpdateActiveToolForDataHand(GetToolForMechHand(side), controller);
-    Arm& arm = arms[ToInt(side)];
-    if (!arm.movedInMechYet && IsMoving(controller)) {
-      arm.movedInMechYet = true;
-      arm.timeFirstMoved = Now();
+    bool& hasMoved = Pick(side, movedLeftInMechYet, movedRightInMechYet);
+    if (!hasMoved && IsMoving(controller)) {
+      hasMoved = true;
+      Pick(side, timeFirstMovedLeft, timeFirstMovedRight) = Now();
     }
   }
   if (VPGlobals::GetMech()->transitioner->IsPlayingTransition()) return;
@@ -189,8 +189,9 @@ void MechHandManager::FollowLever(Hand arm) {
 
 VPTransform MechHandManager::GetMechPossessionHandTarget(Hand hand) const {
   // TODO(vehicles): with _isIn2dMode, answer the pose of _2dMechArmController->GetHandTarget(hand).
-  const Arm& arm = arms.at(ToInt(hand));
-  const float timeOut = arm.movedInMechYet ? Now() - arm.timeFirstMoved : 0.0f;
+  const float timeOut = Pick(hand, movedLeftInMechYet, movedRightInMechYet)
+                            ? Now() - Pick(hand, timeFirstMovedLeft, timeFirstMovedRight)
+                            : 0.0f;
   const VPCameraAccess& camera = VPGlobals::GetCameraAccess();
   const VPTransform fromHead = camera.TrackingSpaceInverseTransformTransform(
       *VPInput::GetHandTransform(GetDrivingHand(hand)));
@@ -211,10 +212,11 @@ VPTransform MechHandManager::GetHandHiddenPos(Hand hand) const {
 void MechHandManager::OnTransitionToMech(bool flipped, int handsGrabbed) {
   for (Hand side : kBothHands) {
     const bool heldLever = handsGrabbed != (side == Hand::left ? kOnlyRightLever : kOnlyLeftLever);
-    const float idleTime = Now() - timeLastMoved[ToInt(CrossedIf(flipped, side))];
-    Arm& arm = arms[ToInt(side)];
-    arm.movedInMechYet = heldLever || idleTime < kIdleTimeToHide;
-    if (arm.movedInMechYet) arm.timeFirstMoved = kLongAgo;
+    const float idleTime =
+        Now() - Pick(CrossedIf(flipped, side), timeLastMovedLeft, timeLastMovedRight);
+    bool& hasMoved = Pick(side, movedLeftInMechYet, movedRightInMechYet);
+    hasMoved = heldLever || idleTime < kIdleTimeToHide;
+    if (hasMoved) Pick(side, timeFirstMovedLeft, timeFirstMovedRight) = kLongAgo;
   }
 }
 
@@ -255,7 +257,7 @@ void MechHandManager::TrailShouldersBehindHead() {
   const VPMech& mech = *VPGlobals::GetMech();
   VPCameraAccess& camera = VPGlobals::GetCameraAccess();
   Transform& shoulders = *armShouldersRoot;
-  if (mech.locomotion) shoulders.Translate(mech.locomotion->AccumulatedMovingPlatformDelta);
+  shoulders.Translate(mech.locomotion->AccumulatedMovingPlatformDelta);
 
   Vec3 head = camera.GetTrackingSpaceCameraLocalPosition();
   if (const Ref<Roro3rdPersonBodyController> body = mech.thirdPersonBodyController) {
@@ -275,7 +277,7 @@ void MechHandManager::TrailShouldersBehindHead() {
 void MechHandManager::UpdateRebuildEffect(Hand arm) {
   const std::shared_ptr<MaterialGroup>& group = rebuildMatGroups[ToInt(arm)];
   const VPMech& mech = *VPGlobals::GetMech();
-  if (!group || !mech.transitioner) return;
+  if (!group) return;
 
   const float possessed = mech.transitioner->GetBodyModeLerp();
   const VPTransform reference = VPTransform::Lerp(
@@ -291,8 +293,9 @@ void MechHandManager::UpdateRebuildEffect(Hand arm) {
   }
 
   group->SetVector(VPGlobalConstants::rebuildVectorPropId, direction);
-  group->SetFloat(VPGlobalConstants::rebuildWorldHeightPropId,
-                  distance + Dot(reference.position, direction) + kPossessedRebuildLift * possessed);
+  group->SetFloat(
+      VPGlobalConstants::rebuildWorldHeightPropId,
+      distance + Dot(reference.position, direction) + kPossessedRebuildLift * possessed);
   group->SetFloat(VPGlobalConstants::rebuildWidthPropId, RebuildWidth);
   group->SetFloat(VPGlobalConstants::rebuildLinesPropId, RebuildLines);
 }

@@ -101,13 +101,10 @@ class MechHandManager final : public Component, public IVPShaderVariantRequester
  private:
   VP_DESCRIBED(MechHandManager);
 
-  /// What it tracks for each arm.
-  struct Arm {
-    VPTransform directPose;  // of the hand root, relative to the motion root
-    bool movedInMechYet = false;
-    float timeFirstMoved = 0.0f;
-    RoutineHandle swapCoroutine;
-  };
+  template <class T>
+  static T& Pick(Hand side, T& left, T& right) {
+    return side == Hand::left ? left : right;
+  }
 
   void WhenWoken() override;
   void WhenStarted() override;
@@ -146,10 +143,15 @@ class MechHandManager final : public Component, public IVPShaderVariantRequester
   bool _isIn2dMode = false;
   std::array<std::shared_ptr<MaterialGroup>, 2> rebuildMatGroups;
   std::unordered_map<Ref<Collider>, Hand> armCollidersToToolSide;
-  std::array<Arm, 2> arms;
+  // By arm. The direct poses are the hand roots', relative to the motion root.
+  VPTransform leftMechHandDirectT, rightMechHandDirectT;
+  bool movedLeftInMechYet = false, movedRightInMechYet = false;
+  float timeFirstMovedLeft = 0.0f, timeFirstMovedRight = 0.0f;
+  RoutineHandle leftSwapCoroutine, rightSwapCoroutine;
   // By controller hand.
   std::array<int, 2> _handIndexToHeldLevers{kNone, kNone};
-  std::array<float, 2> timeLastMoved{};
+  float timeLastMovedLeft = 0.0f, timeLastMovedRight = 0.0f;
+
   bool isHidingHands = false;
   RoutineHandle hideHandsRoutine;
 };

@@ -83,7 +83,7 @@ int MechHandManager::GetNextUnlockedToolInHand(Hand hand) const {
 void MechHandManager::SwapTool(Ref<VPTool> tool, Hand hand) {
   if (hand != Hand::left && hand != Hand::right) return;
   if (!(hand == Hand::left ? leftArmIK : rightArmIK)->IsReadyForToolSwap()) return;
-  RoutineHandle& swap = arms[ToInt(hand)].swapCoroutine;
+  RoutineHandle& swap = Pick(hand, leftSwapCoroutine, rightSwapCoroutine);
   if (swap.IsActive()) {
     GetToolForMechHand(hand)->isSwapping = false;
     swap.Stop();
@@ -121,7 +121,7 @@ Routine MechHandManager::C_SwapTool(Ref<VPTool> newTool, Hand hand) {
     co_yield Wait::NextFrame();
   }
   newTool->isSwapping = false;
-  arms[ToInt(hand)].swapCoroutine = nullptr;
+  Pick(hand, leftSwapCoroutine, rightSwapCoroutine) = nullptr;
 }
 
 void MechHandManager::SetToolQuickForMechHand(Ref<VPTool> tool, Hand mechHand) {

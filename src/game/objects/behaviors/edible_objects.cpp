@@ -9,6 +9,7 @@
 #include "game/render/camera/vp_camera_access.h"
 #include "game/render/particles/vp_particle_manager.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/tools/puppet/puppet_tool.h"
 
 namespace vp {
 namespace {
@@ -23,8 +24,10 @@ void ShowLook(Ref<MeshRenderer> mesh, Ref<SceneObject> object, bool show) {
 
 /// Empty unless the mech has the puppet out, with its mouth wide open.
 Ref<Transform> FindOpenPuppetMouth() {
-  // TODO(tools): the puppet's inner mouth locator, while it is equipped and over half open.
-  return nullptr;
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  const Ref<PuppetTool> puppet = mech ? mech->puppetTool : nullptr;
+  const bool isOpen = puppet && puppet->isEquipped && puppet->GetOpennessPercent() > 0.5f;
+  return isOpen ? puppet->GetInnerMouthLocator() : nullptr;
 }
 
 }  // namespace
@@ -79,7 +82,8 @@ VP_DESCRIBE(EdibleObject, EdibleBehavior) {
 
 void EdibleObject::WhenWoken() {
   if (!startMesh && !startObject) {
-    Log::Error("Both startMesh and startObject are null. At least one of these needs to be assigned");
+    Log::Error(
+        "Both startMesh and startObject are null. At least one of these needs to be assigned");
   }
   if (!bitMesh && !bitObject) {
     Log::Error("Both bitMesh and bitObject are null. At least one of these needs to be assigned");

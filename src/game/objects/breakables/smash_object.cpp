@@ -6,12 +6,10 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/core/components/feedback/renderer_flicker.h"
-#include "game/mech/hub/vp_mech.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/materials/material_group.h"
 #include "game/render/particles/vp_particle_manager.h"
-#include "game/shell/globals/vp_globals.h"
-#include "game/tools/framework/vp_tool.h"
+#include "game/tools/plug_gun/plug_gun.h"
 
 namespace vp {
 namespace {
@@ -19,12 +17,6 @@ namespace {
 constexpr float kFlickerSeconds = 0.25f;
 constexpr int kFlickers = 4;
 constexpr float kPieceRecoil = 0.5f;
-
-bool IsGlove(Ref<Collider> collider) {
-  const Ref<VPMech> mech = VPGlobals::GetMech();
-  // TODO(tools): ask for the PlugGun, and not for any tool.
-  return mech && mech->ColliderToTool(collider);
-}
 
 void ScatterPiece(RigidBody& piece, Vec3 impactVelocity) {
   const float strength = impactVelocity.LengthSquared();
@@ -77,7 +69,7 @@ void SmashObject::EndCooldown() {
 bool SmashObject::CountsAsHit(const Collision& collision) const {
   return canBreak && canHit &&
          collision.relativeVelocity.LengthSquared() > smashVelocityMin * smashVelocityMin &&
-         (!_requireBreakByGloveTool || IsGlove(collision.collider));
+         (!_requireBreakByGloveTool || FindMechPlugGun(collision.collider));
 }
 
 void SmashObject::WhenCollisionEntered(const Collision& collision) {

@@ -6,6 +6,7 @@
 #include "game/chapters/topiary/topiary_lab_scene_controller.h"
 #include "game/dialogue/barks/bark_players.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/tools/plug_gun/punch_outlet.h"
 
 namespace vp {
 
@@ -19,8 +20,7 @@ void LabSwitchboard::SwitchboardIconPair::ToggleOn(bool on) const {
 VP_DESCRIBE(LabSwitchboard, Component) {
   VP_FIELDS(sceneController, lightsOnSound, lightsOffSound, musicManager, lightsIconPair,
             fanIconPair, musicIconPair, lockIconPair, timeToTurnLightsBackOn);
-  // TODO(tools): list officePlugs.
-  VP_FIELDS(barkPlayer);
+  VP_FIELDS(officePlugs, barkPlayer);
   VP_OPERATIONS(ToggleLights, ToggleFans, ToggleSong, UnlockOffice, TurnOnLights, TurnOffLights,
                 TurnOnFans, TurnOffFans, PlayFunSong, StopFunSong);
 }
@@ -41,7 +41,10 @@ void LabSwitchboard::ToggleSong() {
 }
 
 void LabSwitchboard::UnlockOffice() {
-  // TODO(tools): flip the lock of each of officePlugs; lockIconPair shows on for an unlocked one.
+  for (Ref<PunchOutlet> outlet : officePlugs) {
+    lockIconPair.ToggleOn(outlet->locked);
+    outlet->SetLocked(!outlet->locked);
+  }
   TryBark();
 }
 
