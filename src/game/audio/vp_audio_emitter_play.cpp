@@ -9,10 +9,11 @@
 #include "game/audio/vp_audio_manager.h"
 #include "game/audio/vp_audio_pool.h"
 #include "game/core/components/motion/transform_follow.h"
+#include "game/mech/eyes/mech_iris.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/scenes/vp_change_scenes.h"
-#include "game/mech/transition/base_mind_body_transitioner.h"
 
 namespace vp::VPAudio {
 namespace {
@@ -266,13 +267,15 @@ void VPAudioEmitter::RepeatAtRoroTalkPoint(VPAudioEvent& event) {
   _roroEmitter = event.PlayEvent(talkTarget);
   if (!_roroEmitter) return;
   roroLifetimeIdx = _roroEmitter->lifetimeIdx;
-  // TODO(mech): make the eye pulse with it: `MechIris::StartRoommateTalk(_roroEmitter)`.
+  if (const Ref<MechIris> iris = VPGlobals::GetMech()->iris) iris->StartRoommateTalk(*_roroEmitter);
 }
 
 void VPAudioEmitter::FollowBodySwitch(const VPAudioData& settings) {
   if (const Ref<VPMech> mech = VPGlobals::GetMech()) {
-    mech->transitioner->OnTransitionToMechPosession.AddUnique(*this, &VPAudioEmitter::OnMechPossessed);
-    mech->transitioner->OnTransitionToDataBody.AddUnique(*this, &VPAudioEmitter::OnReturnedToDataBody);
+    mech->transitioner->OnTransitionToMechPosession.AddUnique(*this,
+                                                              &VPAudioEmitter::OnMechPossessed);
+    mech->transitioner->OnTransitionToDataBody.AddUnique(*this,
+                                                         &VPAudioEmitter::OnReturnedToDataBody);
   }
   flatWhenMechPossed = true;
   baseSpatialBlend = settings.spatialBlend;

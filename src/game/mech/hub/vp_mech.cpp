@@ -9,6 +9,12 @@
 #include "game/mech/body/roro_3rd_person_body_controller.h"
 #include "game/mech/body/roro_legs_ik.h"
 #include "game/mech/cockpit/mech_control_center.h"
+#include "game/mech/damage/damage_ring.h"
+#include "game/mech/display/mech_ui.h"
+#include "game/mech/eyes/mech_iris.h"
+#include "game/mech/fire/fire_manager.h"
+#include "game/mech/interior/mech_doors.h"
+#include "game/mech/interior/mech_prop_manager.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/render/camera/vp_camera_access.h"
@@ -33,8 +39,8 @@ VP_DESCRIBE(VPMech, Component) {
 
   VP_FIELDS(handManager, leftDisarmedTool, rightDisarmedTool);
 
-  // TODO(mech): list iris, irisDamageRing, mechUI, fireManager, propManager, flapController and
-  // shoulderDoor.
+  VP_FIELDS(iris, irisDamageRing, mechUI, fireManager, propManager, shoulderDoor);
+  // TODO(vehicles): list flapController.
 
   // TODO(tools): list clawManipulatorTool and vacuumTool.
 

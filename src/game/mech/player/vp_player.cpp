@@ -1,17 +1,18 @@
 #include "game/mech/player/vp_player.h"
 
-#include "engine/scene/prelude.h"
-#include "game/core/math/rotation_helpers.h"
-#include "game/mech/spawn/vp_spawn_point.h"
-#include "game/objects/grabbing/grabber.h"
-#include "game/render/camera/vp_camera_access.h"
-#include "game/mech/transition/base_mind_body_transitioner.h"
-#include "game/objects/hands/mind_hand_tool.h"
-#include "game/mech/data_body/data_body_locomotion.h"
-#include "game/mech/data_body/data_body_ballistic_teleport.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/prelude.h"
 #include "game/core/game_layers.h"
+#include "game/core/math/rotation_helpers.h"
+#include "game/mech/damage/damage_ring.h"
+#include "game/mech/data_body/data_body_ballistic_teleport.h"
+#include "game/mech/data_body/data_body_locomotion.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/spawn/vp_spawn_point.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
+#include "game/objects/grabbing/grabber.h"
+#include "game/objects/hands/mind_hand_tool.h"
+#include "game/render/camera/vp_camera_access.h"
 #include "game/shell/globals/vp_globals.h"
 
 namespace vp {
@@ -20,9 +21,10 @@ VP_DESCRIBE(VPPlayer, Component) {
   VP_FIELDS(container, playerRoot, dataBodyRoot, dataHandsRoot);
   VP_READOUT("CurrentSpace", self.GetCurrentSpace());
 
-  VP_FIELDS(dataLocomotion, leftMindHand, rightMindHand, leftBallisticTeleport, rightBallsticTeleport);
+  VP_FIELDS(dataLocomotion, leftMindHand, rightMindHand, leftBallisticTeleport,
+            rightBallsticTeleport);
 
-  // TODO(mech): list bodyDamageRing.
+  VP_FIELDS(bodyDamageRing);
 
   // TODO(render): list speechController.
 }
@@ -46,7 +48,8 @@ void VPPlayer::RegisterDataHand(IGrabber& hand) {
     OnAnyDataHandRelease.Raise(grabber, object);
   });
   if (const Ref<MindHandTool> mindHand = hand.GetMb().As<MindHandTool>()) {
-    mindHand->OnFingerBitten.Add(*this, [this](MindHandTool& bitten) { OnAnyFingerBitten.Raise(bitten); });
+    mindHand->OnFingerBitten.Add(*this,
+                                 [this](MindHandTool& bitten) { OnAnyFingerBitten.Raise(bitten); });
   }
 }
 
@@ -81,7 +84,8 @@ void VPPlayer::SetPlayerRenderersSpace(VPSpaces space) {
   for (Ref<DataBodyBallisticTeleport> arc : {leftBallisticTeleport, rightBallsticTeleport}) {
     if (arc) arc->SetSpace(space);
   }
-  dataLocomotion->capsule->GetSceneObject()->SetLayer(space == VPSpaces::MechInterior ? GameLayers::kInteriorDataBody : GameLayers::kDataBody);
+  dataLocomotion->capsule->GetSceneObject()->SetLayer(
+      space == VPSpaces::MechInterior ? GameLayers::kInteriorDataBody : GameLayers::kDataBody);
 
   // TODO(story): the wrist notifications move into it (NotificationSystem::SetWorldSpace).
 }
@@ -118,12 +122,11 @@ Vec3 VPPlayer::GetFeetPosition() const {
 }
 
 float VPPlayer::GetDataBodyHeight() const {
-  return VPCameraAccess::Get().GetTrackingSpaceCameraLocalPosition().y * VPGlobals::GetMech()->transitioner->GetPlayerScaleAsData();
+  return VPCameraAccess::Get().GetTrackingSpaceCameraLocalPosition().y *
+         VPGlobals::GetMech()->transitioner->GetPlayerScaleAsData();
 }
 
-float VPPlayer::GetDataBodyScale() const {
-  return dataLocomotion->GetBodyScale();
-}
+float VPPlayer::GetDataBodyScale() const { return dataLocomotion->GetBodyScale(); }
 
 Vec3 VPPlayer::GetInteriorSpaceHeadPosition() const {
   return dataBodyRoot->GetPosition() + Vec3::Up() * GetDataBodyHeight();

@@ -7,6 +7,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
 #include "game/core/game_layers.h"
+#include "game/mech/fire/fire_hazard.h"
 #include "game/objects/grabbing/grabber.h"
 #include "game/render/materials/material_group.h"
 #include "game/rooms/interior/vp_static_interior.h"
@@ -363,7 +364,7 @@ void VPObject::DoReset(bool resetPosition) {
 
   isGlitchable = startGlitchable;
   ungrabbable = startUngrabbable;
-  // TODO(mech): when isBurning with a fireScript, put that fire out at once.
+  if (isBurning && fireScript) fireScript->forceExtinguish();
   for (Ref<IGrabber> grabber : releasedGrabbersWaitingToUnignoreCollision) {
     if (grabber) IgnoreCollisionsWith(*grabber, false);
   }

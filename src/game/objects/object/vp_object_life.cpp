@@ -6,6 +6,7 @@
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/core/routines/tweens.h"
 #include "game/enemies/larvae/larvae_body.h"
+#include "game/mech/fire/fire_manager.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/render/materials/material_group.h"
@@ -119,8 +120,8 @@ Routine VPObject::GlitchDestroySequence() {
 }
 
 bool VPObject::IsInfestable() const {
-  // TODO(mech): nor while it is among the fire manager's objects on fire.
-  return isGlitchable && !isMarkedForDestroy;
+  const Ref<FireManager> fires = FireManager::GetInstance();
+  return isGlitchable && !isMarkedForDestroy && !(fires && fires->IsObjectOnFire(this));
 }
 
 void VPObject::AddEnemy(Ref<LarvaeBody> larva) {

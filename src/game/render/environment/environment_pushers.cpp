@@ -3,6 +3,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/prelude.h"
 #include "engine/scene/scene.h"
+#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/render/environment/environment_properties_controller.h"
 #include "game/rooms/manager/vp_room_manager.h"
 #include "game/rooms/visuals/klb_point.h"
@@ -83,8 +84,9 @@ void MainRoomEnvironmentSetter::WhenWoken() {
 void MainRoomEnvironmentSetter::EveryFrame() {
   const Ref<VPRoomManager> rooms = VPRoomManager::GetInstance();
   const Ref<EnvironmentProperties> outside = rooms ? rooms->GetOutsideProps() : nullptr;
-  const float share = 0.7f;  // TODO(mech): Duzu9000's percentOutsidePropertiesToUse.
-  if (outside) TakeOnOutside(*outside, share);
+  if (!outside) return;
+  TakeOnOutside(*outside, Duzu9000::i ? Duzu9000::i->percentOutsidePropertiesToUse
+                                      : Duzu9000::kDefaultOutsideShare);
 }
 
 void MainRoomEnvironmentSetter::TakeOnOutside(const EnvironmentProperties& outside, float share) {

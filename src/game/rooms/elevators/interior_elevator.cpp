@@ -7,6 +7,7 @@
 #include "game/core/components/contacts/data_body_collision_trigger.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/core/routines/tweens.h"
+#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/mech/player/vp_player.h"
 #include "game/rooms/splines/bezier_spline.h"
 #include "game/shell/globals/vp_directory.h"
@@ -94,7 +95,9 @@ void InteriorElevator::OnPlayerEnter() {
   const Ref<Transform> playerRoot = VPGlobals::GetPlayerRoot();
   TryReserve(playerRoot->GetSceneObject());
   SendElevatorToPosition(up, playerRoot);
-  // TODO(mech): with playRoroLines, Duzu9000 tries bc_ElevatorUp or bc_ElevatorDown (cooldown 6).
+  if (const Ref<Duzu9000> ai = Duzu9000::i; ai && playRoroLines) {
+    ai->TryPlayBark(up ? ai->bc_ElevatorUp : ai->bc_ElevatorDown, /*coolDown=*/6.0f);
+  }
 }
 
 void InteriorElevator::OnPlayerExit() {

@@ -3,11 +3,12 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_manager.h"
 #include "game/dialogue/localization/vp_localization.h"
+#include "game/dialogue/subtitles/subtitle_runner.h"
+#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/render/camera/vp_ffr_controller.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/menus/settings/player_situation_helper.h"
 #include "game/shell/save/vp_game_data.h"
-#include "game/dialogue/subtitles/subtitle_runner.h"
 
 namespace vp::Vennport::Settings {
 namespace {
@@ -142,7 +143,8 @@ void SettingsManager::Apply(Settings setting) {
       break;
     case Id::SubtitleLanguage:
       VPLocalization::SetLocalization(static_cast<LocalizationKey>(_save->SubtitleLanguage));
-      if (SubtitleRunner::Instance) SubtitleRunner::Instance->SetLanguage(VPLocalization::ActiveKey);
+      if (SubtitleRunner::Instance)
+        SubtitleRunner::Instance->SetLanguage(VPLocalization::ActiveKey);
       break;
     case Id::FFRLevel:
       VPFFRController::SetFFRLevel(_save->FFRLevel);
@@ -151,9 +153,13 @@ void SettingsManager::Apply(Settings setting) {
       VPFFRController::SetDynamicFoveation(_save->DynamicFFR);
       break;
     case Id::EasyMode:
+      if (Duzu9000::i) Duzu9000::i->SetDifficulty(_save->EasyMode);
+      break;
     case Id::ReducedMotion:
+      if (Duzu9000::i) Duzu9000::i->SetReducedMotion(_save->ReducedMotion);
+      break;
     case Id::BlinkTeleport:
-      // TODO(mech): hand the value to Duzu9000, when it exists.
+      if (Duzu9000::i) Duzu9000::i->SetBlinkTeleport(_save->BlinkTeleport);
       break;
     case Id::MusicVolume:
       ApplyMusicVolume();

@@ -1,0 +1,289 @@
+#include "game/mech/interior/zozivo_crawl_controller.h"
+
+#include "engine/physics/physics.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particles/particle_system.h"
+#include "engine/scene/prelude.h"
+#include "game/audio/audio_source_loudness.h"
+#include "game/audio/vp_audio_event.h"
+#include "game/core/components/contacts/data_body_collision_trigger.h"
+#include "game/core/components/contacts/object_trigger.h"
+#include "game/core/game_layers.h"
+#include "game/dialogue/barks/vp_bark_container.h"
+#include "game/dialogue/vp_dialogue_source.h"
+#include "game/mech/data_body/data_body_locomotion.h"
+#include "game/mech/interior/zozivo_hand_area.h"
+#include "game/mech/player/vp_player.h"
+#include "game/objects/hands/mind_hand_animator.h"
+#include "game/objects/hands/mind_hand_tool.h"
+#include "game/render/camera/vp_camera_access.h"
+#include "game/render/materials/vp_material_manager.h"
+#include "game/shell/globals/vp_global_constants.h"
+#include "game/shell/globals/vp_globals.h"
+#include "game/shell/globals/vp_player_globals.h"
+#include "game/shell/restrictions/restriction_controller.h"
+#include "game/shell/time/vp_time_info.h"
+
+namespace vp {
+namespace {
+
+constexpr LayerMask kSolid = LayerMask::Of(GameLayers::kExteriorFixed);
+constexpr float kRigScale = 0.1068109f;
+constexpr Vec3 kRigOffset{0.0f, -0.075f, 0.0f};
+
+// Metres.
+constexpr float kGripProbeLift = 0.1f;
+constexpr float kGripProbeLength = 1.0f;
+constexpr float kFloorReach = 0.25f;
+constexpr float kWallClearance = 0.1f;
+constexpr float kLoudestPull = 0.1f;  // in one frame
+constexpr float kAreaRangeSquared = 20.0f;
+
+constexpr float kMaxSlideVolume = 0.5f;
+constexpr float kHandFollowRate = 12.0f;
+constexpr float kChopInterval = 0.3f;
+constexpr float kBarkInterval = 5.0f;
+
+bool IsGripping(VPInput::Hand hand) { return VPInput::GetButton(VPInput::Intent::Grab, hand); }
+
+}  // namespace
+
+VP_DESCRIBE(ZozivoCrawlController, Component) {
+  VP_FIELDS(_ZozivoDialogueSource, IrisRoot, IrisObject, RigRoot, RightZozivoJoint, LeftZozivoJoint,
+            _Loudness, ZozivoRenderer, _restrictionController, _restrictedAbilities, _FanTriggers,
+            TrailParticles, _HeadInRestrictedAreaTrigger, rotateables_Vents, zozivoSpash,
+            splashEvent, HandChoppedBarks, RightGripDown, LeftGripDown, ZozivoSlide,
+            _maximumMeltHeight);
+  VP_OPERATIONS(CleanupZozivoRig);
+}
+
+void ZozivoCrawlController::WhenStarted() {
+  matInst = VPMaterialManager::AssignMaterialInstance(ZozivoRenderer);
+  instance = this;
+  _ZozivoVentArea = rotateables_Vents->FindAllInChildren<ZozivoHandArea>();
+}
+
+void ZozivoCrawlController::WhenEnabled() {
+  // Back from the pause menu: measuring the hidden body again would lose its size for good.
+  if (inZozivoSpace) return;
+  handChoppedInstance = HandChoppedBarks->MakeInstance();
+  inZozivoSpace = true;
+  AttachRig();
+  _restrictionController->SetEnabled(true);
+  _restrictionController->SetRestrictions(_restrictedAbilities);
+
+  const VPPlayer& player = *VPGlobals::GetPlayer();
+  for (Hand hand : kBothHands) {
+    const Vec3 position = VPInput::GetHandTransform(hand)->GetPosition();
+    Tracked(hand) = {position, position};
+  }
+  player.dataLocomotion->rigidbody->GetSceneObject()->SetActive(false);
+  Transform& capsule = *player.dataLocomotion->capsule->GetTransform();
+  _originalCapsuleScale = capsule.GetLocalScale();
+  capsule.SetLocalScale(Vec3::Zero());
+  _originalIrisScale = IrisObject->GetLocalScale();
+
+  for (Ref<ObjectTrigger> fan : _FanTriggers) {
+    fan->OnAnyTriggerEnter.RemoveAll(*this);
+    fan->OnAnyTriggerEnter.Add(
+        *this, [this](ObjectTrigger&, Collider& other, auto) { CheckZozivoChopBark(other); });
+  }
+  SetMindHandsShown(false);
+}
+
+void ZozivoCrawlController::AttachRig() {
+  const Ref<Transform> camera = VPGlobals::GetCameraAccess().GetMainCameraTransform();
+  for (Ref<Transform> part : {IrisRoot, RigRoot}) {
+    part->GetSceneObject()->SetActive(true);
+    part->SetParent(camera);
+  }
+  IrisRoot->SetLocalPose(Vec3::Zero(), Quat::Identity());
+  RigRoot->SetLocalPose(kRigOffset, Quat::Identity());
+  RigRoot->SetLocalScale(Vec3::Splat(kRigScale));
+}
+
+void ZozivoCrawlController::CleanupZozivoRig() {
+  if (!std::exchange(inZozivoSpace, false)) return;
+  _restrictionController->SetEnabled(false);
+  const DataBodyLocomotion& body = *VPGlobals::GetPlayer()->dataLocomotion;
+  body.rigidbody->GetSceneObject()->SetActive(true);
+  SetMindHandsShown(true);
+  IrisRoot->GetSceneObject()->SetActive(false);
+  RigRoot->GetSceneObject()->SetActive(false);
+  body.capsule->GetTransform()->SetLocalScale(_originalCapsuleScale);
+  GetSceneObject()->SetActive(false);
+}
+
+void ZozivoCrawlController::WhenDestroyed() {
+  if (!VPTimeInfo::HasApplicationQuit() && VPPlayerGlobals::I) SetMindHandsShown(true);
+}
+
+void ZozivoCrawlController::SetMindHandsShown(bool shown) {
+  for (Hand side : kBothHands) {
+    MindHandTool& hand = *VPGlobals::GetPlayer()->GetMindHand(side);
+    hand.SetEnabled(shown);
+    if (shown) {
+      hand.handAnimator->RemoveVisibilityRestricter(this);
+    } else {
+      hand.handAnimator->AddVisibilityRestricter(this);
+    }
+  }
+}
+
+Transform& ZozivoCrawlController::GetJoint(Hand hand) const {
+  return hand == Hand::right ? *RightZozivoJoint : *LeftZozivoJoint;
+}
+
+bool ZozivoCrawlController::CanMove(Hand hand) const {
+  return Math::Abs(GetJoint(hand).GetPosition().y - yToMeltAt) < kFloorReach;
+}
+
+void ZozivoCrawlController::EveryFrame() {
+  if (!inZozivoSpace) return;
+  Crawl();
+  IrisObject->SetLocalScale(_originalIrisScale * (1.0f - 0.6f * _Loudness->GetFilteredLoudness()));
+  TrailParticles->GetTransform()->SetPosition(
+      VPGlobals::GetCameraAccess().GetPosition().WithY(yToMeltAt));
+
+  const Ref<ZozivoHandArea> area = FindNearestArea();
+  if (!area) return;
+  if (area->isForVent) {
+    area->CheckIfHandInVentArea(Tracked(Hand::left).position, Tracked(Hand::right).position);
+  } else {
+    UpdateFan(*area);
+  }
+}
+
+void ZozivoCrawlController::Crawl() {
+  const VPPlayer& player = *VPGlobals::GetPlayer();
+  for (Hand hand : kBothHands) Tracked(hand).position = player.GetHandPosition(hand).position;
+  if (VPInput::GetButtonDown(VPInput::Intent::Grab, Hand::right)) {
+    LandGrip(Hand::right);
+  } else if (VPInput::GetButtonDown(VPInput::Intent::Grab, Hand::left)) {
+    LandGrip(Hand::left);
+  }
+
+  const std::optional<Hand> hand = ChooseMovingHand();
+  Vec3 move;
+  if (hand && CanMove(*hand))
+    move = (Tracked(*hand).previous - Tracked(*hand).position).WithY(0.0f);
+  if (move == Vec3::Zero() || IsHeadInRestrictedArea()) {
+    PauseSlide();
+  } else {
+    Slide(*hand, move);
+  }
+  // Read anew: the hands went along with the body, and that is no pull.
+  for (Hand side : kBothHands) Tracked(side).previous = player.GetHandPosition(side).position;
+}
+
+void ZozivoCrawlController::LandGrip(Hand hand) {
+  const Ray probe{GetJoint(hand).GetPosition() + Vec3::Up() * kGripProbeLift, Vec3::Down()};
+  const RayHit floor = Physics::Raycast(probe, kGripProbeLength, kSolid);
+  if (!floor || floor.point.y >= _maximumMeltHeight) return;
+
+  yToMeltAt = floor.point.y;
+  VPMaterialManager::SetBaseMaterialFloat(matInst, VPGlobalConstants::meltYId, yToMeltAt);
+  Tracked(hand).previous = Tracked(hand).position;
+  rightMostRecentDown = hand == Hand::right;
+  if (!CanMove(hand)) return;
+  (rightMostRecentDown ? RightGripDown : LeftGripDown)->PlayOnSelf();
+  VPInput::TriggerHaptic(5.0f, hand, HapticsPriority::BackgroundAdd);
+}
+
+std::optional<VPInput::Hand> ZozivoCrawlController::ChooseMovingHand() const {
+  const bool left = IsGripping(Hand::left);
+  const bool right = IsGripping(Hand::right);
+  if (!left && !right) return std::nullopt;
+  return right && (!left || rightMostRecentDown) ? Hand::right : Hand::left;
+}
+
+bool ZozivoCrawlController::IsHeadInRestrictedArea() const {
+  return std::ranges::any_of(_HeadInRestrictedAreaTrigger,
+                             [](Ref<DataBodyCollisionTrigger> area) { return area->playerInside; });
+}
+
+void ZozivoCrawlController::Slide(Hand hand, Vec3 move) {
+  const float pull = move.Length();
+  const Vec3 head = VPGlobals::GetCameraAccess().GetDataBodyHeadTransform()->GetPosition();
+  if (Physics::Raycast({head, move / pull}, pull + kWallClearance, kSolid)) return;
+
+  if (!slideEmitter) {
+    slideEmitter = ZozivoSlide->PlayOnSelf();
+  } else if (!isCrawling) {
+    slideEmitter->Resume();
+  }
+  isCrawling = true;
+  _hasMoved = true;
+  VPGlobals::GetPlayerRoot()->Translate(move);
+  if (slideEmitter) {
+    slideEmitter->GetBackingData().volume = Math::Lerp(0.0f, kMaxSlideVolume, pull / kLoudestPull);
+  }
+  VPInput::TriggerHaptic(3.0f * pull, hand, HapticsPriority::BackgroundAdd);
+}
+
+void ZozivoCrawlController::PauseSlide() {
+  if (std::exchange(isCrawling, false) && slideEmitter) slideEmitter->Pause();
+}
+
+Ref<ZozivoHandArea> ZozivoCrawlController::FindNearestArea() const {
+  Ref<ZozivoHandArea> nearest;
+  float nearestSquared = kAreaRangeSquared;
+  for (Ref<ZozivoHandArea> area : _ZozivoVentArea) {
+    const float squared =
+        DistanceSquared(area->GetTransform()->GetPosition(), IrisRoot->GetPosition());
+    if (squared >= nearestSquared) continue;
+    nearest = area;
+    nearestSquared = squared;
+  }
+  return nearest;
+}
+
+void ZozivoCrawlController::UpdateFan(const ZozivoHandArea& fan) {
+  bool isChopping = false;
+  for (Hand hand : kBothHands) {
+    if (!fan.IsHandInArea(Tracked(hand).position)) continue;
+    Chop(hand);
+    isChopping = true;
+  }
+  if (!isChopping) zozivoSpash->Stop();
+}
+
+void ZozivoCrawlController::Chop(Hand hand) {
+  const Vec3 position = Tracked(hand).position;
+  if (!zozivoSpash->IsEmitting()) {
+    zozivoSpash->GetTransform()->SetPosition(position);
+    zozivoSpash->Play();
+  }
+
+  chopTimer -= Time::Delta();
+  if (chopTimer < 0.0f) {
+    splashEvent->GetTransform()->SetPosition(position);
+    splashEvent->PlayOnSelf();
+    VPInput::TriggerHaptic(1.0f, hand, HapticsPriority::ToolAdd);
+    chopTimer = kChopInterval;
+  }
+  barkTimer -= Time::Delta();
+  if (barkTimer < 0.0f) {
+    handChoppedInstance->TryInterrupt();
+    barkTimer = kBarkInterval;
+  }
+}
+
+void ZozivoCrawlController::CheckZozivoChopBark(const Collider& other) {
+  const Ref<Transform> entered = other.GetTransform();
+  if (entered == RightZozivoJoint || entered == LeftZozivoJoint) {
+    handChoppedInstance->TryInterrupt();
+  }
+}
+
+void ZozivoCrawlController::AfterFrame() {
+  for (Hand hand : {Hand::right, Hand::left}) {
+    const Vec3 position = Tracked(hand).position;
+    const bool isPressed = VPInput::GetGripTrigger(hand) > 0.5f && CanMove(hand);
+    const Vec3 target = position.WithY(isPressed ? yToMeltAt : Math::Max(yToMeltAt, position.y));
+    Transform& joint = GetJoint(hand);
+    joint.SetPosition(Lerp(joint.GetPosition(), target, kHandFollowRate * Time::Delta()));
+  }
+}
+
+}  // namespace vp
