@@ -4,6 +4,7 @@
 #include "game/mech/body/roro_legs_ik.h"
 #include "game/mech/locomotion/mech_motion_controllers.h"
 #include "game/mech/locomotion/mech_scene_helpers.h"
+#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/mech/triggers/mech_collision_zone.h"
 #include "game/mech/triggers/mech_nearby_and_looking_trigger.h"
 #include "game/rooms/interior/vp_static_interior.h"
@@ -49,6 +50,19 @@ TEST_F(LocomotionTest, AJumpTiltsTheCockpitAndLandsOnce) {
     EXPECT_NEAR(Pitch(), 0.0f, 0.01f);
   }
   EXPECT_EQ(*landings, 2);
+}
+
+TEST_F(LocomotionTest, ReducedMotionKeepsTheCockpitStill) {
+  Board();
+  Duzu9000::i->SetReducedMotion(true);
+  const Vec3 rest = Switch().GetLastMechInteriorLocalPos();
+  Cruise();
+  Legs().ApplyAnalogJumpInput(0.0f);
+  for (int i = 0; i < 150; ++i) {
+    RunFrames();
+    ASSERT_EQ(Pitch(), 0.0f);
+    ASSERT_TRUE(IsNear(Mech().interiorRoot->GetLocalPosition(), rest, 0.005f));
+  }
 }
 
 TEST_F(LocomotionTest, AJumpMayComeALittleLateOrEarly) {

@@ -12,6 +12,7 @@
 #include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/cockpit/mech_pulley_obj_behavior.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/objects/controls/pinball_plunger.h"
 #include "game/render/camera/vp_camera_access.h"
@@ -255,8 +256,7 @@ Quat MechLocomotion::GetInteriorTilt(float blendProgress) {
 
 void MechLocomotion::PoseInterior(Quat tilt) {
   const Vec3 rest = GetTransitioner().GetLastMechInteriorLocalPos();
-  const bool isReduced = false;  // TODO(mech): the onboard AI's IsReducedMotion.
-  if (isReduced) {
+  if (Duzu9000::i && Duzu9000::i->IsReducedMotion()) {
     interiorRoot->SetLocalPosition(rest);
     tilt = Quat::Identity();
   }

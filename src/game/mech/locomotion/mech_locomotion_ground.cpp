@@ -6,6 +6,7 @@
 #include "game/dialogue/vp_global_event_router.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/body/roro_legs_ik.h"
+#include "game/mech/damage/mech_hitter.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/player/vp_player.h"
@@ -64,7 +65,7 @@ RayHit MechLocomotion::FindGround() {
   RayHit nearest;
   for (const RayHit& hit : std::span(hitAlloc).first(count)) {
     if (nearest && hit.distance >= nearest.distance) continue;
-    // TODO(mech): pass over the colliders of a MechHitter.
+    if (MechHitter::collidersToMechHitters.contains(hit.collider)) continue;
     if (!Physics::IsCollisionIgnored(*hit.collider, *characterController)) nearest = hit;
   }
   return nearest;

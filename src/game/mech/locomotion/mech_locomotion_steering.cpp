@@ -5,8 +5,10 @@
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/cockpit/analog_mech_throttle.h"
 #include "game/mech/cockpit/mech_pulley_obj_behavior.h"
+#include "game/mech/eyes/mech_iris.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
+#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/mech/transition/fish_eye_manager.h"
@@ -17,7 +19,7 @@
 namespace vp {
 namespace {
 
-[[maybe_unused]] constexpr float kStraightInput = 0.01f;
+constexpr float kStraightInput = 0.01f;
 constexpr float kSmallestTurn = 0.001f;
 constexpr float kSilent = 0.001f;
 constexpr float kTurnSoundEaseSpeed = 5.0f;
@@ -48,7 +50,8 @@ float MechLocomotion::GetPulleyInput() const {
 
 float MechLocomotion::ManageTurning() {
   const float input = GetPulleyInput() + autoAimTurnAddition;
-  // TODO(mech): up to kStraightInput, the iris looks straight ahead.
+  const Ref<MechIris> iris = VPGlobals::GetMech()->iris;
+  if (iris && Math::Abs(input) <= kStraightInput) iris->SetIrisLookAngles(Vec2::Zero());
 
   const float angle = Time::Delta() * input * maxRotationSpeedDeg + TurnOverrideAngles;
   if (Math::Abs(angle) >= kSmallestTurn)
@@ -130,7 +133,7 @@ void MechLocomotion::FollowHead() {
   stepUpRemainder = Vec3::Zero();
   GetDesiredEyeColliderTrans(BodyMode::Mech).applyToAbsoluteValuesOf(*eyeCollider->GetTransform());
 
-  const bool inSlowMotion = false;  // TODO(mech): the onboard AI's InSlowMotion.
+  const bool inSlowMotion = Duzu9000::i && Duzu9000::i->InSlowMotion();
   if (!inSlowMotion && !quickTurner.IsInProgress()) {
     if (VPInput::GetButtonDown(VPInput::Intent::QuickTurnLeft)) {
       quickTurner.StartTurn(-1.0f);
@@ -165,7 +168,7 @@ void MechLocomotion::QuickTurner::StartTurn(float direction) {
 void MechLocomotion::QuickTurner::TickTurn() {
   if (!isQuickTurnInProgress) return;
   const float stepped = turnProgressNormalized + turnDir * Time::Delta() / K_TurnDuration;
-  const bool atOnce = false;  // TODO(mech): the onboard AI's UseBlinkTeleport.
+  const bool atOnce = Duzu9000::i && Duzu9000::i->UseBlinkTeleport();
   const float progress = atOnce ? turnDir : Math::Clamp(stepped, -1.0f, 1.0f);
   Transform& root = *VPGlobals::GetPlayerRoot();
   root.RotateAround(VPGlobals::GetPlayer()->GetFeetPosition(), root.GetUp(),
