@@ -1,13 +1,13 @@
-#include "game/objects/behaviors/bbq_lighter_behaviour.h"
-#include "game/objects/device_test_support.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/text.h"
+#include "game/objects/behaviors/bbq_lighter_behaviour.h"
 #include "game/objects/behaviors/return_object_to_position.h"
 #include "game/objects/behaviors/stickable_object_behavior.h"
 #include "game/objects/behaviors/vp_ticker_dispenser.h"
 #include "game/objects/breakables/breakable.h"
 #include "game/objects/breakables/smash_object.h"
 #include "game/objects/detach/detach_controllers.h"
+#include "game/objects/device_test_support.h"
 
 namespace vp {
 namespace {
@@ -130,12 +130,15 @@ TEST_F(PropsTest, FoodIsBittenOnceForEachApproach) {
 
 TEST_F(PropsTest, TicketsWaitForTheirTurnAndNeverRepeatANumber) {
   const auto ticket = [](int i) {
-    return fmt::format(R"({{"name": "T{0}", "template": "@templates/objects/crate", "position": [{0}, 0, 0],
-        "components": {{"Text": {{}}, "VPTicket": {{"number": "."}}}}}})", i);
+    return fmt::format(
+        R"({{"name": "T{0}", "template": "@templates/objects/crate", "position": [{0}, 0, 0],
+        "components": {{"Text": {{}}, "VPTicket": {{"number": "."}}}}}})",
+        i);
   };
   BootOnFoot(fmt::format(R"({{"name": "Desk", "position": [3, 1, 0], "children": [{}, {}],
       "components": {{"VPTickerDispenser": {{"vPObjects": ["T1", "T2"], "spawnPoint": ".",
-                                            "startTicketNumber": 41}}}}}})", ticket(1), ticket(2)));
+                                            "startTicketNumber": 41}}}}}})",
+                         ticket(1), ticket(2)));
   VPTickerDispenser& desk = *Find<VPTickerDispenser>("Desk");
   EXPECT_TRUE(Find<VPObject>("T1")->ungrabbable);
   desk.CanGrabNow();
@@ -166,6 +169,7 @@ TEST_F(PropsTest, ALighterSetsWhatItPointsAtOnFire) {
   EXPECT_TRUE(lighter.IsLit() && lighter.FindTarget());
   RunSeconds(0.2f);
   EXPECT_FALSE(lighter.FindTarget());
+  EXPECT_TRUE(Find<VPObject>("Tinder")->isBurning);
   LetGo();
   EXPECT_FALSE(lighter.IsLit());
 }
@@ -173,10 +177,12 @@ TEST_F(PropsTest, ALighterSetsWhatItPointsAtOnFire) {
 using DetachTest = WorldTest;
 
 TEST_F(DetachTest, ChildrenAreOfferedDepthFirstDownToALimit) {
-  LoadObjects(R"({"name": "A", "components": {"VPDetachChildren": {"RecursiveIterations": 1}}, "children": [
+  LoadObjects(
+      R"({"name": "A", "components": {"VPDetachChildren": {"RecursiveIterations": 1}}, "children": [
     {"name": "B1", "children": [{"name": "C1", "children": [{"name": "D"}]}]}, {"name": "B2"}]})");
   std::string names;
-  for (auto offered : Find<VPDetachChildren>("A")->GetDynamicDetachables()) names += offered->GetName();
+  for (auto offered : Find<VPDetachChildren>("A")->GetDynamicDetachables())
+    names += offered->GetName();
   EXPECT_EQ(names, "B1C1B2");
   EXPECT_TRUE(Find<VPDetachChildren>("A")->GetStaticDetachables().empty());
 }

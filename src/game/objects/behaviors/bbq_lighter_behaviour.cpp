@@ -4,6 +4,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/mech/fire/fire_manager.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/objects/grabbing/grab_handle.h"
 #include "game/objects/object/vp_object.h"
@@ -46,8 +47,8 @@ void BBQLighterBehaviour::Strike() {
   VPParticleManager::PlayParticle(this, ParticleTypes::LighterSparks, tip, VPSpaces::MechInterior);
   if (Random::Value() <= igniteChance) return;
   flameSFX->PlayOnSelf();
-  fireInst =
-      VPParticleManager::PlayParticle(this, ParticleTypes::LighterFlame, tip, VPSpaces::MechInterior);
+  fireInst = VPParticleManager::PlayParticle(this, ParticleTypes::LighterFlame, tip,
+                                             VPSpaces::MechInterior);
   lit = fireInst != nullptr;
 }
 
@@ -80,7 +81,7 @@ bool BBQLighterBehaviour::FindTarget() {
 void BBQLighterBehaviour::HeatTarget() {
   if (ignitionTime > ignitionSpeed) {
     burnedObjects.push_back(burnTarget);
-    // TODO(mech): the fire manager's StartFireAtObject(*burnTarget, false).
+    VPGlobals::GetMech()->fireManager->StartFireAtObject(*burnTarget, false);
     return;
   }
   ignitionTime += Time::Delta();
