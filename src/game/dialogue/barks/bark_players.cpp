@@ -5,16 +5,20 @@
 #include "game/dialogue/barks/vp_bark_container.h"
 #include "game/dialogue/barks/vp_hurry_up.h"
 #include "game/dialogue/vp_dialogue_source.h"
+#include "game/mech/fire/fire_manager.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/shell/globals/vp_directory.h"
+#include "game/shell/globals/vp_globals.h"
 
 namespace vp {
 namespace {
 
 bool IsMechInTrouble() {
-  // TODO(mech): true while an object burns in the mech, or the onboard AI's heatNormalized has
-  // reached its overheatingThreshold.
-  return false;
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  if (mech && mech->fireManager && mech->fireManager->GetNumObjectsBurning() > 0) return true;
+  return Duzu9000::i && Duzu9000::i->heatNormalized >= Duzu9000::i->overheatingThreshold;
 }
 
 }  // namespace
