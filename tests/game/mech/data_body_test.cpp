@@ -163,6 +163,22 @@ TEST_F(DataBodyTest, AnAimThatWasCutShortDoesNotTeleportLater) {
   EXPECT_FALSE(Body().HasRecentlyTeleported(0.1f));
 }
 
+TEST_F(DataBodyTest, WithTheBlinkSettingTurnsAreInstantAndTeleportsFade) {
+  using Vennport::Settings::SettingsManager;
+  BootWith();
+  SettingsManager::Instance->SetBoolValue(SettingsManager::Settings::BlinkTeleport, true);
+  Aim({10, 180, 0});
+  LetGo();
+  Body().StopBallisticTeleport();
+  EXPECT_TRUE(Body().IsTeleporting() && VPGlobals::I->transitionController->IsInTransition());
+  ASSERT_TRUE(RunUntil([] { return !Body().IsTeleporting(); }, 1.0f));
+  EXPECT_LT(Root().GetPosition().z, 2.0f);
+
+  Device().SetStick(Side::Right, {-1, 0});
+  RunFrames(2);
+  EXPECT_TRUE(IsNear(Root().GetRotation(), Quat::Euler(0, -45, 0)));
+}
+
 TEST_F(DataBodyTest, ABlinkOntoNothingFadesBackIn) {
   BootWith();
   Body().TeleportDataPlayer({1, 0, 1}, /*raycast=*/false, /*instant=*/false);

@@ -5,6 +5,7 @@
 #include "game/core/physics/collider_helpers.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/mech/player/vp_player.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/shell/globals/vp_globals.h"
@@ -103,9 +104,7 @@ void DataBodyLocomotion::EveryPhysicsStep() {
   VPCameraAccess::Get().RefreshCameraOffset();
 }
 
-bool DataBodyLocomotion::UsesBlink() {
-  return false;  // TODO(mech): Duzu9000's UseBlinkTeleport.
-}
+bool DataBodyLocomotion::UsesBlink() { return Duzu9000::i && Duzu9000::i->UseBlinkTeleport(); }
 
 bool DataBodyLocomotion::IsStickFree(Hand hand) const {
   return !HandRecentlyGrabbingLever(hand) &&

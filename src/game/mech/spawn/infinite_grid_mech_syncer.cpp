@@ -3,6 +3,7 @@
 #include "engine/scene/prelude.h"
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/mech/arms/mech_hand_manager.h"
+#include "game/mech/display/mech_ui.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/spawn/vp_direct_spawn_point.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
@@ -45,7 +46,7 @@ void InfiniteGridMechSyncer::FixPositions(VPMech& mech) {
   _recenterSpawn->DirectTeleport(/*forceStopMech=*/false);
   // TODO(bosses): _gridController->OffsetGrid(offset).
 
-  // TODO(mech): mechUI->ForceRefreshPositioning().
+  mech.mechUI->ForceRefreshPositioning();
   mech.handManager->ForceRefreshHandRoots();
 
   // TODO(robots): when there is a drone manager, WarpAllDrones(offset).

@@ -8,6 +8,7 @@
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/mech/data_body/data_body_locomotion.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/interior/mech_prop_manager.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/objects/grabbing/grab_handle.h"
@@ -290,9 +291,9 @@ void MindHandTool::BiteOffFinger() {
   VPGameData::ABILITIES->SetFingerBitten(ToInt(handSide), true);
 
   const VPTransform stump = *handAnimator->severedFingerSpawnLocator;
-  // TODO(mech): under the mech's propManager.
-  const Ref<SceneObject> finger = VPSceneManager::Instantiate(
-      VPGlobals::GetMech()->passengerParent, severedFingerTemplate, stump, VPSpaces::MechInterior);
+  const Ref<SceneObject> finger =
+      VPSceneManager::Instantiate(VPGlobals::GetMech()->propManager->GetTransform(),
+                                  severedFingerTemplate, stump, VPSpaces::MechInterior);
   RigidBody& body = *finger->FindComponent<RigidBody>();
   body.AddForce(Vec3::Up() * kHopSpeed, ForceKind::VelocityChange);
   body.SetAngularVelocity(Random::UnitVector() * kSpinSpeed);
