@@ -18,7 +18,7 @@ TEST_F(ArmsTest, TheWristMeetsTheToolWhereverTheControllerGoes) {
   Possess();
   const Ref<Transform> wrist = Find("Right arm/Ball/Shoulder/Elbow/Extender/Wrist")->GetTransform();
   for (Vec3 place : {Vec3(0.2f, 1.2f, 0.3f), Vec3(-0.1f, 1.4f, 0.45f), Vec3(0.6f, 1.0f, 0.3f),
-                     Vec3(0.3f, 1.8f, 0.4f), Vec3(0.25f, 1.4f, 0.8f)}) {
+                     Vec3(0.3f, 1.8f, 0.4f), Vec3(0.25f, 1.4f, 1.0f)}) {
     Glide(TrackedPart::RightHand, place, 10);
     RunFrames(10);
     const Vec3 hand = Hands().rightMechHandRoot->GetPosition();
@@ -109,6 +109,27 @@ TEST_F(ArmsTest, AHandleFollowsTheHandAndLocksAway) {
   RunSeconds(1.0f);
   EXPECT_TRUE(IsNear(handle.GetTransform()->GetPosition(), rest, 0.01f));
   EXPECT_FALSE(handle.baseObj->ungrabbable);
+}
+
+TEST_F(ArmsTest, WhatAHandlesArmStrikesPushesItBack) {
+  BootWith(R"(
+      {"name": "Rig", "template": "@templates/mech/arm_handle", "position": [0, 2, 4.9], "overrides": {
+        "Grip": {"components": {"MechArmHandle": {"PreventOverlaps": true}}},
+        "Linkage/Swivel/Upper link/Lower link/Link end": {"layer": "InteriorDynamic", "components": {
+          "RigidBody": {"isKinematic": true}, "SphereCollider": {"center": [0, 0, 0.3], "radius": 0.05}, "MechArmHandleProxy": {}}}}},
+      {"name": "Obstacle", "position": [0.25, 1.4, 4.85], "layer": "InteriorDynamic", "components": {
+        "RigidBody": {"freeze": "All"}, "BoxCollider": {"size": [0.3, 0.3, 0.2]}}})");
+  RunSeconds(0.5f);
+  MechArmHandle& handle = *Find<MechArmHandle>("Rig/Grip");
+  int hits = 0;
+  handle.OnHit.Add(handle, [&] { ++hits; });
+  const Vec3 rest = handle.GetTransform()->GetPosition();
+  Glide(TrackedPart::RightHand, Root().InverseTransformPoint(rest), 20);
+  Grip(Side::Right, 1.0f, 30);
+  ASSERT_TRUE(handle.baseObj->isGrabbed);
+  Glide(TrackedPart::RightHand, Root().InverseTransformPoint(rest + Vec3(0.2f, 0, 0)), 72);
+  EXPECT_GT(hits, 0);
+  EXPECT_LT(handle.CurrentDisplacement.x, 0.1f);
 }
 
 TEST_F(ArmsTest, TheCocktailSpillsUpsideDownAndIsRefilled) {

@@ -77,6 +77,22 @@ TEST_F(PlugGunTest, TheHandSteersTheGlove) {
   EXPECT_GT(Gun().GetPlugRB()->GetVelocity().x, 1.0f);
 }
 
+TEST_F(PlugGunTest, OnlyTheDataBodyGetsAimAssist) {
+  Arm(R"({"name": "Foe", "position": [2.5, 1.3, 14], "layer": "ExteriorDynamic",
+          "components": {"SphereCollider": {}, "VPEnemy": {"bodyColliders": ["."]}}})");
+  const auto sidewaysSpeed = [] {
+    Gun().FirePlug();
+    const float speed = Gun().GetPlugRB()->GetVelocity().x;
+    Gun().SetToResting();
+    return speed;
+  };
+  EXPECT_NEAR(sidewaysSpeed(), 0.0f, 0.01f);
+  Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::DataBodyInMech);
+  RunSeconds(0.5f);
+  Hands().rightMechHandRoot->SetPose({0.0f, 1.3f, 1.0f}, Quat::Identity());
+  EXPECT_NEAR(sidewaysSpeed(), 7.5f, 1.0f);
+}
+
 TEST_F(PlugGunTest, APunchSwingsTheBagAndEndsTheFlight) {
   Arm(R"({"name": "Target", "template": "@templates/tools/punching_bag", "position": [0.2, 0, 4]})");
   const Ref<PunchCollider> bag = Find<PunchCollider>("Target/Bag");
@@ -157,6 +173,13 @@ TEST_F(PlugGunTest, ACapturedGloveIsShockedOnceAndLetGo) {
   Find("Captor")->SetActive(false);
   EXPECT_LT(SecondsTo(State::Resting), 0.3f);
   EXPECT_TRUE(Gun().plugHead->GetSceneObject()->IsActiveInHierarchy());
+}
+
+TEST_F(PlugGunTest, TheGloveComesHomeFromADestroyedOutlet) {
+  ArmBeforeOutlet();
+  PlugIn();
+  Destroy(Find("Socket A"));
+  EXPECT_LT(SecondsTo(State::Resting), 0.5f);
 }
 
 TEST_F(PlugGunTest, TheShieldShortensShotsAndStaysShutWhileBroken) {

@@ -8,6 +8,7 @@
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/materials/material_group.h"
 #include "game/render/particles/vp_particle_manager.h"
@@ -55,9 +56,9 @@ void SetGlitchFrequency(float frequency) {
   VPGlobalConstants::electroShockMatGroup->SetFloat(VPGlobalConstants::glitchFreqPropId, frequency);
 }
 
-void ShockMech([[maybe_unused]] float damage, EnemySoundType sound, Ref<Transform> where) {
+void ShockMech(float damage, EnemySoundType sound, Ref<Transform> where) {
   VPGlobals::I->audioManager->enemySoundPool->TryPlaySfx(sound, where);
-  // TODO(mech): if (Duzu9000::i) Duzu9000::i->DamageMech(Math::TruncateToInt(damage), false);
+  if (Duzu9000::i) Duzu9000::i->DamageMech(Math::TruncateToInt(damage), false);
 }
 
 }  // namespace

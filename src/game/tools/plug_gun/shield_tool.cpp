@@ -11,6 +11,7 @@
 #include "game/core/routines/tweens.h"
 #include "game/enemies/larvae/larvae_body.h"
 #include "game/mech/display/display_widgets.h"
+#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/particles/vp_particle_manager.h"
 #include "game/shell/scenes/vp_scene_manager.h"
@@ -200,7 +201,7 @@ void ShieldTool::ReflectFX(Vec3 reflectionPoint, bool /*punchReflection*/) {
   PlayAtRoot(reflectSFX);
   myGun->TriggerHaptics(Random::Range(0.4f, 0.8f));
   OnShieldHitBounce(kReflectBounceTime);
-  // TODO(mech): if (Duzu9000::i) Duzu9000::i->ResetRegenTimer();
+  if (Duzu9000::i) Duzu9000::i->ResetRegenTimer();
 }
 
 void ShieldTool::OnShieldHitBounce(float duration) {
