@@ -11,11 +11,15 @@
 #include "engine/scene/prelude.h"
 #include "engine/scene/scene.h"
 #include "engine/xr/simulated_headset.h"
+#include "game/mech/arms/mech_hand_manager.h"
+#include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/objects/hands/mind_hand_tool.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/boot/vp_initializer.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/tools/plug_gun/plug_gun.h"
 
 namespace vp {
 namespace {
@@ -66,6 +70,30 @@ BENCHMARK_CAPTURE(PlayerFrame, Standing, Activity::Standing)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(PlayerFrame, Walking, Activity::Walking)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PlayerFrame, Holding, Activity::Holding)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PlayerFrame, Aiming, Activity::Aiming)->Unit(benchmark::kMicrosecond);
+
+/// Possessing: both arms follow circling hands, and both gloves punch as often as they can.
+void PlayerFramePunching(benchmark::State& state) {
+  if (!HasBooted()) Boot();
+  if (!HasBooted()) return state.SkipWithError("The game did not boot");
+
+  VPMech& mech = *VPGlobals::GetMech();
+  mech.transitioner->TeleportMechAndBody(Vec3::Zero(), Quat::Identity(),
+                                         VPSpawnPoint::SpawnConfig::PossessingMech);
+  mech.handManager->SetToolQuickForMechHand(mech.boxingGloveToolLeft, VPInput::Hand::left);
+  mech.handManager->SetToolQuickForMechHand(mech.boxingGloveTool, VPInput::Hand::right);
+  SimulatedHeadset& device = SimulatedHeadset::Get();
+  for (auto _ : state) {
+    const float turn = Time::Now() * 3.0f;
+    const Vec3 sway = Vec3(Math::Cos(turn), Math::Sin(turn), 1.0f) * 0.15f;
+    device.SetPose(TrackedPart::LeftHand, {SimulatedHeadset::kRestingLeftHand + sway, {}});
+    device.SetPose(TrackedPart::RightHand, {SimulatedHeadset::kRestingRightHand + sway, {}});
+    for (Side side : {Side::Left, Side::Right}) {
+      device.SetButton(side, ControllerButton::Trigger, Time::FrameCount() % 20 < 10);
+    }
+    Frame::Run(Time::kSimulatedFrame);
+  }
+}
+BENCHMARK(PlayerFramePunching)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vp

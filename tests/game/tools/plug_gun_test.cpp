@@ -1,9 +1,12 @@
 #include "game/tools/plug_gun/plug_gun.h"
 
 #include "engine/physics/rigid_body.h"
+#include "game/enemies/framework/vp_enemy.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/save/vp_game_data.h"
+#include "game/shell/scenes/vp_scene_manager.h"
+#include "game/shell/scenes/vp_scene_root.h"
 #include "game/tools/disarmed/disarmed_tool.h"
 #include "game/tools/plug_gun/punch_collider.h"
 #include "game/tools/plug_gun/punch_outlet.h"
@@ -11,6 +14,22 @@
 #include "support/arms_test.h"
 
 namespace vp {
+
+class AimingDummy final : public VPEnemy {
+ public:
+  float GetRemainingHealth() const override { return 1.0f; }
+  float GetMaxHealth() const override { return 1.0f; }
+  bool IsDefeated() const override { return false; }
+  bool IsAggroed() const override { return false; }
+  void TakeDamage(float /*damage*/, Ref<Transform> /*perpetrator*/) override {}
+  void DoReset() override {}
+  VPTransform GetBodyTrans() const override { return *GetTransform(); }
+  VPTransform GetRespawnTrans() const override { return *GetTransform(); }
+
+  VP_DESCRIBED(AimingDummy);
+};
+VP_DESCRIBE(AimingDummy, VPEnemy) {}
+
 namespace {
 
 using State = PlugGun::PlugState;
@@ -79,7 +98,7 @@ TEST_F(PlugGunTest, TheHandSteersTheGlove) {
 
 TEST_F(PlugGunTest, OnlyTheDataBodyGetsAimAssist) {
   Arm(R"({"name": "Foe", "position": [2.5, 1.3, 14], "layer": "ExteriorDynamic",
-          "components": {"SphereCollider": {}, "VPEnemy": {"bodyColliders": ["."]}}})");
+          "components": {"SphereCollider": {}, "AimingDummy": {"bodyColliders": ["."]}}})");
   const auto sidewaysSpeed = [] {
     Gun().FirePlug();
     const float speed = Gun().GetPlugRB()->GetVelocity().x;
@@ -173,6 +192,12 @@ TEST_F(PlugGunTest, ACapturedGloveIsShockedOnceAndLetGo) {
   Find("Captor")->SetActive(false);
   EXPECT_LT(SecondsTo(State::Resting), 0.3f);
   EXPECT_TRUE(Gun().plugHead->GetSceneObject()->IsActiveInHierarchy());
+
+  Find("Captor")->SetActive(true);
+  ASSERT_TRUE(capture());
+  VPSceneManager::OnAnySceneDeactivate.Raise(*Find("Captor")->FindInParents<VPSceneRoot>());
+  EXPECT_TRUE(Gun().plugHead->GetTransform()->IsChildOf(Gun().GetTransform()))
+      << "it must not be unloaded with the level";
 }
 
 TEST_F(PlugGunTest, TheGloveComesHomeFromADestroyedOutlet) {

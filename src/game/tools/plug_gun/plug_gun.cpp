@@ -99,6 +99,11 @@ void PlugGun::WhenDestroyed() {
 }
 
 void PlugGun::DoReset() {
+  // A glove that hangs under its captor would be unloaded with the captor's scene.
+  if (_plugState == PlugState::Captured && captureParent) {
+    EndShock();
+    SetToResting();
+  }
   if (!isMechOwnedTool) return;
   SetIsElectroPulseCharged(false);
   SetChargingObjectsActive(false);

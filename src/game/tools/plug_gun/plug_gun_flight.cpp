@@ -219,6 +219,7 @@ void PlugGun::HoldCaptured() {
 void PlugGun::ReleaseCapturedPlugHead(bool attackRelease) {
   if (_plugState != PlugState::Captured) return;
   plugHead->ungrabbable = false;
+  plugHead->GetTransform()->SetParent(GetTransform());  // back into the gun's scene
   plugHead->GetTransform()->SetParent(nullptr);
   RigidBody& body = *GetPlugRB();
   body.SetKinematic(false);
