@@ -27,7 +27,7 @@ class SpaceTest : public GameTest {
        "children": [
         {"name": "Cabin", "template": "@templates/rooms/inside_room", "position": [1, 0, 0],
          "components": {"VPRoom": {"basePriority": 0}}},
-        {"name": "Shelf", "template": "@templates/mech/panel", "position": [1, 0, 0]},
+        {"name": "Test shelf", "template": "@templates/mech/panel", "position": [1, 0, 0]},
         {"name": "Synced", "position": [1, 0, 0], "components": {"VPStaticInteriorSynced": {}},
          "children": [{"name": "Flag", "template": "@templates/mech/panel"}]}]})");
     RunFrames();
@@ -41,7 +41,7 @@ TEST_F(SpaceTest, ShadersCameraAndLookUpsAllGoThroughTheMotionRoot) {
   RunFrames(2);
   const Mat4 toWorld = ShaderGlobals::Get().GetMatrixArray("_SpaceTransforms")[1];
   EXPECT_TRUE(IsNear(toWorld.TransformPoint({1, 0, 0}), kSeenAt));
-  EXPECT_EQ(Find<MeshRenderer>("Shelf")->GetSpaceIndex(), 1);
+  EXPECT_EQ(Find<MeshRenderer>("Test shelf")->GetSpaceIndex(), 1);
   EXPECT_EQ(VPRoomManager::GetInstance()->GetRoomForPosition(kSeenAt, World, false, false,
                                                              RoomFilters::InsideOnly),
             Find<VPRoom>("Cabin"));
@@ -53,7 +53,7 @@ TEST_F(SpaceTest, ShadersCameraAndLookUpsAllGoThroughTheMotionRoot) {
 }
 
 TEST_F(SpaceTest, WhatLeavesTheSpaceStaysWhereItWasSeen) {
-  const Ref<MeshRenderer> shelf = Find<MeshRenderer>("Shelf");
+  const Ref<MeshRenderer> shelf = Find<MeshRenderer>("Test shelf");
   EXPECT_GT(shelf->GetBounds().extents.x, 1e6f);
   EXPECT_TRUE(
       IsNear(VPStaticInterior::GetOriginalMeshBounds(*shelf->GetMesh()).GetSize(), Vec3::One()));
