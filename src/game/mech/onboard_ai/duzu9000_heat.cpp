@@ -84,8 +84,9 @@ bool Duzu9000::OwnsWindowDrops() const {
 
 void Duzu9000::StartWindowDrops() {
   if (OwnsWindowDrops()) return;
-  fogDripsInst = VPParticleManager::PlayParticle(
-      this, ParticleTypes::FogWindowDrops, VPGlobals::GetMech()->eyeRoot, VPSpaces::MechInterior);
+  fogDripsInst = VPParticleManager::PlayParticle(this, ParticleTypes::FogWindowDrops,
+                                                 VPGlobals::GetMech()->interiorEyeCenter,
+                                                 VPSpaces::MechInterior);
   if (fogDripsInst) fogDripsInst->SetEmissionRateMultiplier(0.0f, 0, false);
 }
 
