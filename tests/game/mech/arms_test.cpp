@@ -132,6 +132,18 @@ TEST_F(ArmsTest, WhatAHandlesArmStrikesPushesItBack) {
   EXPECT_LT(handle.CurrentDisplacement.x, 0.1f);
 }
 
+TEST_F(ArmsTest, HiddenHandsFoldAwayAndReturnToTheirLevers) {
+  BootWith();
+  RunSeconds(1.5f);
+  const auto hand = [] { return Hands().leftMechHandRoot->GetPosition(); };
+  Hands().SetIsHidingHideHands(true);
+  RunSeconds(0.6f);
+  EXPECT_TRUE(IsNear(hand(), Hands().GetHandHiddenPos(Hand::left).position, 0.02f));
+  Hands().SetIsHidingHideHands(false);
+  EXPECT_NEAR(SecondsUntil([] { return !Hands().isUnHidingHands(); }), 0.5f, 0.03f);
+  EXPECT_TRUE(IsNear(hand(), Hands().levers[0]->GetMechHandTargetsBasedOnLeverPos().position, 0.02f));
+}
+
 TEST_F(ArmsTest, TheCocktailSpillsUpsideDownAndIsRefilled) {
   Possess();
   DisarmedTool& hand = *Mech().rightDisarmedTool;

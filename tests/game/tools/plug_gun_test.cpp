@@ -207,6 +207,29 @@ TEST_F(PlugGunTest, TheGloveComesHomeFromADestroyedOutlet) {
   EXPECT_LT(SecondsTo(State::Resting), 0.5f);
 }
 
+TEST_F(PlugGunTest, ACaughtGloveAttacksOnlyIfItWasPulledFarOut) {
+  Arm();
+  for (auto [distance, state] : {std::pair(1.5f, State::Retracting), {2.5f, State::ReleaseAttack}}) {
+    Gun().FirePlug();
+    Gun().plugHead->onBecomeGrabbed.Raise();
+    ASSERT_EQ(Gun().GetPlugState(), State::Captured);
+    Gun().GetPlugRB()->SetPosition(Gun().GetTransform()->TransformPoint({0, 0, distance}));
+    Gun().plugHead->onDropped.Raise();
+    EXPECT_EQ(Gun().GetPlugState(), state);
+    EXPECT_LT(SecondsTo(State::Resting), 0.3f);
+  }
+}
+
+TEST_F(PlugGunTest, APunchTriggerSeesTheGlovePassThrough) {
+  Arm(R"({"name": "Hoop", "position": [0.2, 1.2, 4], "layer": "ExteriorFixed",
+          "components": {"BoxCollider": {"isTrigger": true, "size": 2}, "PunchTrigger": {}}})");
+  const Ref<PunchTrigger> hoop = Find<PunchTrigger>("Hoop");
+  Press();
+  EXPECT_TRUE(RunUntil([&] { return hoop->fistInside; }, 0.2f));
+  EXPECT_TRUE(RunUntil([&] { return !hoop->fistInside; }, 0.2f));
+  EXPECT_TRUE(Gun().IsFiring());
+}
+
 TEST_F(PlugGunTest, TheShieldShortensShotsAndStaysShutWhileBroken) {
   Arm();
   ShieldTool& shield = *Gun().shield;

@@ -85,6 +85,21 @@ TEST_F(PuppetTest, TheTwentyFirstShotTakesTheOldestGlob) {
   EXPECT_FALSE(Glob(1).isSpawned);
 }
 
+TEST_F(PuppetTest, ACharactersGlobSticksToTheMech) {
+  Possess(R"({"name": "Rival", "template": "@templates/tools/puppet", "position": [0, 1.1, 4], "rotation": [0, 180, 0],
+              "components": {"PuppetTool": {"isMechOwnedTool": false, "ownerForearm": "."}}})");
+  PuppetTool& rival = *Find<PuppetTool>("Rival");
+  rival.npcAimChargePercent = 0.5f;
+  rival.Tick(Hand::left);
+  rival.FireProjectile(25.0f);
+  EXPECT_EQ(rival.npcAimChargePercent, 0.0f);
+  PuppetProjectile& glob = *rival.GetProjectilePool().at(0);
+  ASSERT_TRUE(RunUntil([&] { return glob.attachType == AttachType::MechBody; }, 0.5f));
+  Root().Translate({3, 0, 0});
+  RunFrames(5);
+  EXPECT_NEAR(glob.GetTransform()->GetPosition().x, 3.0f, 0.3f);
+}
+
 TEST_F(PuppetTest, AGlobRidesOnAnObjectAndPopsWhenThatDies) {
   Wear(R"({"name": "Box", "position": [0.2, 1.2, 3], "layer": "ExteriorDynamic",
            "components": {"RigidBody": {"useGravity": false, "mass": 20}, "BoxCollider": {}, "VPObject": {}}})");
