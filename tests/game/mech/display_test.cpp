@@ -33,8 +33,8 @@ TEST_F(DisplayTest, ShowsShieldCellsAndTheHealthJustLost) {
 TEST_F(DisplayTest, ReversingShowsAPositiveSpeed) {
   EXPECT_EQ(Reads("Cockpit only/Speed/Label"), "N");
   TakeThrottle();
-  PullTrigger(Side::Right, 1.0f);
   SwingThrottle(-30.0f);
+  PullTrigger(Side::Right, 1.0f);
   RunSeconds(0.5f);
   ASSERT_LT(Legs().curMoveSpeed, -1.0f);
   EXPECT_EQ(Reads("Cockpit only/Speed/Label"), "R");

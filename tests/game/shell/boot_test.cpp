@@ -4,6 +4,7 @@
 #include "engine/scene/application.h"
 #include "engine/xr/simulated_headset.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/shell/boot/vp_initializer.h"
 #include "game/shell/components/transform_changed_resetter.h"
@@ -118,6 +119,7 @@ TEST_F(Shell, ThePauseMenuRefusesWhenItCannotWork) {
 
 TEST_F(Shell, LosingFocusStopsScaledTimeAndKeepsTheTimeScale) {
   BootToLevel();
+  Duzu9000::i->SetEnabled(false);  // it would set the scale anew in every frame
   Application::SetFocus(false);
   VPTimeInfo::SetTimeScale(0.5f);
   RunFrames();
