@@ -95,7 +95,7 @@ TEST_F(MechRoomsTest, ACharacterInTheMechLingersAfterLeavingForACulledRoom) {
   Boot(R"({"name": "Guest", "position": [0, 1, 0], "components": {"VPNpc": {
     "Space": "MechInterior", "RoomBasedCulling": true, "BoundingSphere": [0, 0, 0, 50]}}})");
   const Ref<VPNpc> guest = Find<VPNpc>("Guest");
-  guest->GetTransform()->SetPosition({-2, 1, -4});
+  guest->GetTransform()->SetPosition({-2, 1, -3});
   RunSeconds(4.9f);
   EXPECT_EQ(guest->GetCurrentRoom(), mech->VacuumRoom);
   EXPECT_FALSE(guest->IsCulled());

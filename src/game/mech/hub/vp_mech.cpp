@@ -21,9 +21,11 @@
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/rooms/vp_room.h"
 #include "game/shell/globals/vp_player_globals.h"
+#include "game/tools/claw/claw_manipulator.h"
 #include "game/tools/disarmed/disarmed_tool.h"
 #include "game/tools/plug_gun/plug_gun.h"
 #include "game/tools/puppet/puppet_tool.h"
+#include "game/tools/shop_vac/shop_vac_tool.h"
 
 namespace vp {
 
@@ -42,7 +44,7 @@ VP_DESCRIBE(VPMech, Component) {
   VP_FIELDS(iris, irisDamageRing, mechUI, fireManager, propManager, shoulderDoor);
   // TODO(vehicles): list flapController.
 
-  // TODO(tools): list clawManipulatorTool and vacuumTool.
+  VP_FIELDS(clawManipulatorTool, vacuumTool);
 
   VP_FIELDS(boxingGloveTool, boxingGloveToolLeft, puppetTool);
 

@@ -14,6 +14,7 @@
 #include "game/objects/hands/mind_hand_tool.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/tools/claw/claw_manipulator.h"
 
 namespace vp {
 
@@ -60,7 +61,7 @@ Ref<MindHandTool> VPPlayer::GetMindHand(VPInput::Hand handSide) const {
 void VPPlayer::DropAll() {
   for (VPInput::Hand hand : kBothHands) GetMindHand(hand)->Drop(true);
 
-  // TODO(tools): the mech's claw drops its object, without sound.
+  if (const Ref<VPMech> mech = VPGlobals::GetMech()) mech->clawManipulatorTool->Drop(false);
 }
 
 void VPPlayer::DisableHandCollisionsForTeleport() {

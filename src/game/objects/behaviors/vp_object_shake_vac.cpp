@@ -2,6 +2,7 @@
 
 #include "engine/math/random.h"
 #include "engine/scene/prelude.h"
+#include "game/tools/shop_vac/shop_vac_tool.h"
 
 namespace vp {
 
@@ -11,8 +12,8 @@ void VPObjectShakeVac::OnVacuumSuck(ShopVacTool& tool, float distToTool) {
   OnVacuumBlow(tool, distToTool);
 }
 
-void VPObjectShakeVac::OnVacuumBlow(ShopVacTool& /*tool*/, float distToTool) {
-  Shake(distToTool, 0.0f);  // TODO(tools): the strength is the tool's _blowForce.
+void VPObjectShakeVac::OnVacuumBlow(ShopVacTool& tool, float distToTool) {
+  Shake(distToTool, tool._blowForce);
 }
 
 void VPObjectShakeVac::Shake(float dist, float strength) {

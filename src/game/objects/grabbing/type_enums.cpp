@@ -16,6 +16,8 @@ Types BitOf(const Object& object) {
 }  // namespace
 
 IGrabberTypes TypeEnumExtensions::GetTypeEnum(const IGrabber& grabber) {
+  // The clamp has no bit of its own: whatever the claw may take, it may take too.
+  if (grabber.GetMb()->GetClassName() == "ClampTool") return IGrabberTypes::ClawManipulator;
   return BitOf<IGrabberTypes>(*grabber.GetMb());
 }
 

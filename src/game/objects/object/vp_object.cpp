@@ -8,14 +8,17 @@
 #include "engine/scene/prelude.h"
 #include "game/core/game_layers.h"
 #include "game/mech/fire/fire_hazard.h"
+#include "game/mech/hub/vp_mech.h"
 #include "game/objects/grabbing/grabber.h"
 #include "game/render/materials/material_group.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/rooms/manager/vp_room_manager.h"
 #include "game/rooms/vp_room.h"
+#include "game/shell/globals/vp_globals.h"
 #include "game/shell/scenes/vp_scene_manager.h"
 #include "game/shell/scenes/vp_scene_root.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/tools/shop_vac/shop_vac_tool.h"
 
 namespace vp {
 
@@ -245,7 +248,8 @@ void VPObject::LeaveRoom() {
 }
 
 void VPObject::LeaveVacuum() {
-  // TODO(tools): when there is a mech, its vacuum forgets this object (hose, bag and area).
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  if (mech && mech->vacuumTool) mech->vacuumTool->RemoveObjectFromAllLists(*this);
 }
 
 void VPObject::SetCurrentRoom(Ref<VPRoom> room) {

@@ -186,7 +186,8 @@ void VPRoomManager::UpdateObjectRooms() {
     } else if (object->isGrabbed) {
       const Ref<VPRoom> room = GetPlayerRoomOnSideOf(*object);
       if (room != object->GetCurrentRoom()) object->SetCurrentRoom(room);
-    } else if (object->rb->IsSleeping()) {
+    } else if (object->rb->IsSleeping() || !object->GetSceneObject()->IsActiveSelf()) {
+      // What was ground or bagged has given up its room, and must not get it back.
       noLongerInMotion.push_back(object);
     } else if (lookups < MaxObjectChecksPerFrame) {
       ++lookups;

@@ -23,6 +23,7 @@
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/scenes/vp_change_scenes.h"
+#include "game/tools/goo/va_dov_manager.h"
 
 namespace vp {
 
@@ -35,7 +36,7 @@ VP_DESCRIBE(VPGlobals, Component) {
   VP_FIELDS(resetFXController);
   // TODO(render): describe electroPulseFXController.
   VP_FIELDS(fishEyeManager);
-  // TODO(tools): describe gooManager.
+  VP_FIELDS(gooManager);
   // TODO(story): describe stageManager.
   VP_FIELDS(enemyManager);
   // TODO(larvae): describe enemyLightPool.

@@ -11,6 +11,7 @@
 #include "game/mech/player/vp_player.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
+#include "game/objects/object/vp_object.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/render/reset/reset_fx_controller.h"
 #include "game/rooms/vp_room.h"
@@ -19,6 +20,8 @@
 #include "game/shell/milestones/vp_scene_milestone.h"
 #include "game/shell/save/common_save_managers.h"
 #include "game/shell/scenes/vp_scene_manager.h"
+#include "game/tools/claw/claw_manipulator.h"
+#include "game/tools/goo/va_dov_manager.h"
 
 namespace vp {
 namespace {
@@ -45,8 +48,16 @@ void RespawnPlayer(const Respawn& respawn) {
   if (!mech) return;
   mech->transitioner->TeleportMechAndBody(respawn.pose.position, respawn.pose.rotation,
                                           respawn.config);
-  // TODO(tools): when the claw holds an object, put it at rest at (0, 2, 2) from the motion root
-  // with a grabTargetDistance of 0.75 if it is held through death, and else call VPPlayer::DropAll.
+  if (const Ref<VPObject> held = mech->clawManipulatorTool->grabbedObject) {
+    if (held->HoldThroughDeath()) {
+      held->GetTransform()->SetPosition(mech->motionRoot->TransformPoint({0.0f, 2.0f, 2.0f}));
+      held->rb->SetVelocity(Vec3::Zero());
+      held->rb->SetAngularVelocity(Vec3::Zero());
+      mech->clawManipulatorTool->grabTargetDistance = 0.75f;
+    } else {
+      VPGlobals::GetPlayer()->DropAll();
+    }
+  }
   mech->locomotion->ForceStop(true);
 }
 
@@ -212,7 +223,7 @@ void VPSceneRoot::ResetScene(bool hardReset) {
 }
 
 Routine VPSceneRoot::C_Reset(Ref<VPSpawnPoint> resetPoint, bool hardReset) {
-  // TODO(tools): VPGlobals' gooManager->ResetGoo.
+  if (VPGlobals::I->gooManager) VPGlobals::I->gooManager->ResetGoo();
   // Taken now, because a hard reset destroys the point.
   const std::optional<Respawn> respawn = PlanRespawn(resetPoint);
   if (hardReset) {

@@ -88,6 +88,17 @@ class VPTool : public Component,
   /// Puts the tool and these renderers of its arm into the shocked look, or takes them out.
   void ShowShock(bool shocked, const std::vector<Ref<Renderer>>& armRenderers);
 
+  /// Starts the standard shock unless it is cooling down. The burst comes from `emitter`, and the
+  /// cool-down outlasts the shock by `extraCoolDown` seconds.
+  bool TryBeginShock(float shockTime, float damageMultiplier, float extraCoolDown,
+                     Ref<Transform> emitter);
+  /// Aimed from the emitter at the mech's eye.
+  void PlayShockBurstFrom(const Transform& emitter);
+  // A tool's own additions to the standard shock.
+  virtual void OnShockBegun() {}
+  virtual void OnShockSpark() {}
+  virtual void OnShockOver() {}
+
   VPInput::Hand lastTickedHand = VPInput::Hand::left;
   float shockCoolDownUntil = -999.0f;  // pause-friendly seconds
   RoutineHandle shockRoutine;          // empty unless a shock runs
@@ -99,6 +110,7 @@ class VPTool : public Component,
   std::vector<Ref<Renderer>> GetToolAndArmRenderers() const;
   void SetBlockLerpAndScale(float blockLerp, float blockScale);
   Routine C_FadeInfestation();
+  Routine C_StandardShock(float onTime, float damageMultiplier, Ref<Transform> emitter);
 
   VPTransform HandInSocketSpace;
   VPTransform SocketInHandSpace;

@@ -1,0 +1,150 @@
+#include "engine/physics/physics.h"
+#include "engine/scene/prelude.h"
+#include "game/core/scene/hierarchy_helpers.h"
+#include "game/objects/object/vp_object.h"
+#include "game/shell/globals/vp_globals.h"
+#include "game/tools/claw/claw_manipulator.h"
+
+namespace vp {
+namespace {
+
+// The least cosine between the aim and the hook target at which the laser snaps to it.
+constexpr float kPossessedSnap = 0.995f;
+constexpr float kLeverSnap = 0.998f;
+constexpr float kSnapHysteresis = 0.001f;
+constexpr int kRefiningRays = 8;
+
+Ref<VPObject> ObjectOf(const RayHit& hit) { return VPObject::TryGetObjectByCollider(hit.collider); }
+
+/// Bisects toward the point of the hit collider that lies nearest to the aim.
+RayHit RefineTowardAim(RayHit best, const Ray& aim, float length) {
+  const Collider& collider = *best.collider;
+  const Vec3 foundDirection = (best.point - aim.origin).Normalized();
+  float hitting = 0.0f;
+  float missing = 1.0f;
+  for (int i = 0; i < kRefiningRays; ++i) {
+    const float middle = (hitting + missing) / 2.0f;
+    const RayHit hit =
+        collider.Raycast(Ray(aim.origin, Lerp(foundDirection, aim.direction, middle)), length);
+    (hit ? hitting : missing) = middle;
+    if (hit) best = hit;
+  }
+  return best;
+}
+
+}  // namespace
+
+void ClawManipulator::Aim() {
+  ZoExtensions::SetActiveGentle(*laserHitSpot, true);
+  const Ray ray(GetTransform()->GetPosition(), GetTransform()->GetForward());
+  scrunchAutoAimLastFrame = SnapToScrunchBud(ray.origin, ray.direction);
+  if (scrunchAutoAimLastFrame) {
+    JudgeCandidate();
+  } else if (const RayHit hit = CursorCast(ray, budMaxLength)) {
+    grabLocationWS = hit.point;
+    hitNormal = hit.normal;
+    hitPointDistance = Distance(ray.origin, hit.point);
+    _newHitObjectBase = ObjectOf(hit);
+    JudgeCandidate();
+  } else {
+    _newHitObjectBase = nullptr;
+    canGrab = false;
+    currentGrabbableStatus = grabbableStatus::noHit;
+    hitPointDistance = GetGrabMaxLength();
+    grabLocationWS = ray.GetPoint(hitPointDistance);
+  }
+  UpdateHover();
+}
+
+bool ClawManipulator::SnapToScrunchBud(Vec3 origin, Vec3 forward) {
+  // TODO(scrunch): the object of the bud's hook target, while the bud is Deployed.
+  const Ref<VPObject> hook;
+  if (!hook) return false;
+
+  const Vec3 position = hook->GetTransform()->GetPosition();
+  const float threshold =
+      (VPGlobals::GetBodyMode() == BodyMode::Mech ? kPossessedSnap : kLeverSnap) -
+      (scrunchAutoAimLastFrame ? kSnapHysteresis : 0.0f);
+  if (Dot(forward, (position - origin).Normalized()) <= threshold) return false;
+  const Vec3 start = origin + forward;
+  const RayHit blocker =
+      Physics::Raycast(Ray(start, position - start), budMaxLength, leashRayMask, Triggers::Ignore);
+  if (blocker && ObjectOf(blocker) != hook) return false;
+
+  grabLocationWS = position;
+  hitNormal = hook->GetTransform()->GetForward();
+  hitPointDistance = Distance(origin, position);
+  _newHitObjectBase = hook;
+  return true;
+}
+
+void ClawManipulator::JudgeCandidate() {
+  canGrab = false;
+  if (_newHitObjectBase) {
+    const float reach = _newHitObjectBase->scrunchBud ? budMaxLength : GetGrabMaxLength();
+    _newHitObjectBase = _newHitObjectBase->GetObjectBaseForLeash();
+    canGrab = hitPointDistance <= reach && _newHitObjectBase->IsNewGrabValid(*this);
+  }
+  currentGrabbableStatus = canGrab ? grabbableStatus::grabbable : grabbableStatus::neutral;
+}
+
+void ClawManipulator::UpdateHover() {
+  _hoverHapticsTimer = Math::MoveTowards(_hoverHapticsTimer, 0.0f, Time::Delta());
+  if (_newHitObjectBase == hitObjectBase) {
+    if (hitObjectBase) hitObjectBase->OnHoverStay(*this);
+    return;
+  }
+  if (hitObjectBase) hitObjectBase->OnHoverExit(*this);
+  if (_newHitObjectBase) _newHitObjectBase->OnHoverEnter(*this);
+  if (_hoverHapticsTimer == 0.0f && canGrab) {
+    HandleTriggeredHapticThing(0.25f, HapticsPriority::BackgroundAdd);
+    _hoverHapticsTimer = _minDelayBetweenHoverHaptics;
+  }
+  hitObjectBase = _newHitObjectBase;
+}
+
+/// The laser's own hit, unless the cone offers an object in plain sight that is clearly nearer.
+RayHit ClawManipulator::CursorCast(const Ray& ray, float length) {
+  const RayHit direct = Physics::Raycast(ray, length, leashRayMask, Triggers::Ignore);
+  if (!wasTickedThisFrame) return direct;
+  const RayHit assisted = ConeCast(ray, length);
+  if (!assisted) return direct;
+
+  const Vec3 toAssisted = assisted.point - ray.origin;
+  if (ObjectOf(direct) && direct.distance - toAssisted.Length() < _minDistToUseRay) return direct;
+  const RayHit blocker =
+      Physics::Raycast(Ray(ray.origin, toAssisted), length, leashRayMask, Triggers::Ignore);
+  return !blocker || ObjectOf(blocker) == ObjectOf(assisted) ? assisted : direct;
+}
+
+RayHit ClawManipulator::ConeCast(const Ray& ray, float length) {
+  const auto [startRadius, endRadius] = _spherecastRadius;
+  const float widening = _autoAimRadiusAddition;
+  const float radius =
+      GetTransform()->GetLossyScale().x * (Math::Max(startRadius, endRadius) + widening);
+  const int found = Physics::SphereCastAll(Ray(ray.GetPoint(-radius), ray.direction), radius,
+                                           _hitInfos, length, leashSphereMask, Triggers::Ignore);
+  const std::span hits = std::span(_hitInfos).first(found);
+
+  const ChoppedCone normal(ray.origin, ray.direction, startRadius, endRadius, length);
+  const ChoppedCone sticky(ray.origin, ray.direction, startRadius + widening, endRadius + widening,
+                           length);
+  RayHit best;
+  for (const RayHit& hit : hits) {
+    const Ref<VPObject> obj = ObjectOf(hit);
+    // A collider that the sphere starts in has no point to aim at.
+    if (!obj || hit.distance == 0.0f || (best && hit.distance >= best.distance)) continue;
+    if ((obj == _newHitObjectBase ? sticky : normal).InCone(hit.point)) best = hit;
+  }
+  if (!best) return best;
+
+  const auto alignment = [&](const RayHit& hit) {
+    return Dot(ray.direction, (hit.point - ray.origin).Normalized());
+  };
+  for (const RayHit& hit : hits) {
+    if (ObjectOf(hit) == ObjectOf(best) && alignment(hit) > alignment(best)) best = hit;
+  }
+  return RefineTowardAim(best, ray, length);
+}
+
+}  // namespace vp

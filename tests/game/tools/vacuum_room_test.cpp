@@ -1,0 +1,113 @@
+#include "engine/ui/text.h"
+#include "game/characters/zozivo/roro_rat.h"
+#include "game/mech/cockpit/mech_control_center.h"
+#include "game/objects/buttons/object_button_real.h"
+#include "game/tools/goo/goo_for_zozivo_object.h"
+#include "game/tools/goo/grinder_dispensed_object_controller.h"
+#include "game/tools/vacuum_room/tumbler_controls.h"
+#include "game/tools/vacuum_room/vacuum_room_door.h"
+#include "game/tools/vacuum_room/vacuum_tumbler.h"
+#include "vacuum_fixture.h"
+
+namespace vp {
+namespace {
+
+using State = TumblerControls::TumblerState;
+
+class VacuumRoomTest : public VacuumTest {
+ protected:
+  static constexpr Vec3 kAtControls{0.0f, 0.0f, 4.25f};
+  static constexpr Vec3 kInMainRoom{0.0f, 0.0f, 1.0f};
+  static constexpr Vec3 kAtPanel{-3.0f, 0.0f, -2.2f};
+
+  static TumblerControls& Panel() { return *TumblerControls::Instance(); }
+  static const std::string& Readout() { return Find<Text>("Grinder panel/Readout")->GetText(); }
+
+  static void StandAt(Vec3 place) {
+    Root().SetPosition(place);
+    RunFrames(10);
+  }
+
+  /// Vacuums so many crates, and returns to the data body.
+  static void Collect(int count) {
+    std::string crates = Crate("0");
+    for (int i = 1; i < count; ++i) crates += "," + Crate(std::to_string(i));
+    PossessWithVac(crates);
+    Device().SetTrigger(Side::Right, 1.0f);
+    for (int i = 0; i < count; ++i) {
+      const Ref<VPObject> crate = PlaceAhead(std::to_string(i), *Vac().vacMouth, 1.5f);
+      crate->rb->SetVelocity(Vec3::Zero());
+      ASSERT_TRUE(RunUntil([&] { return crate->inVacOrVacHose; }));
+    }
+    ASSERT_TRUE(RunUntil([] { return Vac().hoseList.empty(); }));
+    Device().SetTrigger(Side::Right, 0.0f);
+    Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::DataBodyInMech);
+    RunSeconds(0.5f);
+    ASSERT_TRUE(MechControlCenter::IsPlayerInControlArea);
+  }
+};
+
+TEST_F(VacuumRoomTest, WhatIsVacuumedIsGroundIntoGoo) {
+  Collect(15);
+  EXPECT_EQ(Readout(), "Please Collect More: ");
+  StandAt(kInMainRoom);
+  RunSeconds(1.0f);
+  EXPECT_EQ(Panel().GetItemsInTumbler(), 10);
+  EXPECT_EQ(Vac().inBag.size(), 5u);
+  StandAt(kAtPanel);
+  ASSERT_TRUE(RunUntil([] { return Panel().GetItemsInTumbler() == 15; }));
+  EXPECT_EQ(Readout(), "Ready to Grind");
+
+  const Ref<VacuumRoomDoor> door = FindInScenes<VacuumRoomDoor>();
+  Panel().DoorButtonPressed();
+  RunSeconds(1.0f);
+  Panel().grinderButton->DoPress();
+  ASSERT_TRUE(RunUntil([] { return Panel().GetCurrentState() == State::Grinding; }));
+  EXPECT_FALSE(door->IsOpen());
+  ASSERT_TRUE(RunUntil([] { return Panel().GetItemsInTumbler() == 14; }));
+  EXPECT_NEAR(SecondsUntil([] { return Panel().GetItemsInTumbler() == 13; }), 0.462f, 0.04f);
+  ASSERT_TRUE(RunUntil([] { return Panel().GetCurrentState() == State::Dispensing; }));
+  EXPECT_TRUE(Readout().starts_with("Now Dispensing\n7.7"));
+
+  EXPECT_NEAR(SecondsUntil([] { return bool(FindInScenes<GooForZozivoObject>()); }), 2.0f, 0.05f);
+  const Ref<GooForZozivoObject> goo = FindInScenes<GooForZozivoObject>();
+  EXPECT_NEAR(goo->GetGooValue(), 7.755f, 1e-4f);
+  RunSeconds(29.5f);
+  EXPECT_EQ(Panel().GetCurrentState(), State::Dispensing);
+  EXPECT_LT(Distance(goo->GetTransform()->GetPosition(), Panel().dispenseMoveTarget->GetPosition()),
+            0.2f);
+  RunSeconds(1.0f);
+  EXPECT_EQ(Panel().GetCurrentState(), State::CollectMore);
+}
+
+TEST_F(VacuumRoomTest, ASmallLoadIsNotGroundAndGoesBackToTheBag) {
+  Collect(3);
+  StandAt(kAtPanel);
+  EXPECT_EQ(Panel().GetItemsInTumbler(), 3);
+  Panel().GrinderButtonPressed();
+  EXPECT_FALSE(FindInScenes<VacuumTumbler>()->IsGrinding());
+  StandAt(kInMainRoom);
+  StandAt(kAtControls);
+  RunSeconds(0.5f);
+  EXPECT_EQ(Panel().GetItemsInTumbler(), 0);
+  EXPECT_EQ(Vac().inBag.size(), 3u);
+}
+
+TEST_F(VacuumRoomTest, ZozivoTakesALumpOnceAndTurnsShyAgain) {
+  BootWith(R"({"name": "Vent", "position": [0, 1, 0],
+               "components": {"RatVent": {"id": "MainRoom_Cockpit", "EndPoint": "."},
+                              "VPNpc": {"identity": "Zozivo"}, "RoroRat": {"eye": "."}}})");
+  Panel().GetGrinderDispensedObjectController()->DispenseGoo(5.0f);
+  RunSeconds(3.0f);
+  const Ref<GooForZozivoObject> goo = FindInScenes<GooForZozivoObject>();
+  const Ref<RoroRat> rat = Find<RoroRat>("Vent");
+  EXPECT_TRUE(rat->HideOnColliderEnter);
+  goo->GetTransform()->SetPosition({0.0f, 0.2f, 1.0f});
+  ASSERT_TRUE(RunUntil([&] { return !goo->GetSceneObject()->IsActiveSelf(); }));
+  EXPECT_FALSE(rat->HideOnColliderEnter);
+  EXPECT_TRUE(RunUntil([&] { return rat->HideOnColliderEnter; }));
+  EXPECT_EQ(Duzu9000::i->GetCollectedGoo(), 5.0f);
+}
+
+}  // namespace
+}  // namespace vp
