@@ -29,6 +29,4 @@ class MultiObjectPoolComponent : public Component {
   std::optional<MultiObjectPool<T>> _objectPool;
 };
 
-// TODO(bosses): derive SpawnObjectTemplatePool from MultiObjectPoolComponent<SpawnObjectTemplate>.
-
 }  // namespace vp::Vennport::ObjectPooling

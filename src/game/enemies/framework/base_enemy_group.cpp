@@ -4,6 +4,7 @@
 #include "game/core/marks/field_marks.h"
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/enemies/framework/vp_enemy_manager.h"
+#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/objects/object/vp_object.h"
 #include "game/rooms/manager/vp_room_manager.h"
 #include "game/rooms/vp_room.h"
@@ -71,7 +72,10 @@ void BaseEnemyGroup::Initialize(InitializeMode mode) {
 }
 
 bool BaseEnemyGroup::EnableAndSpawn(SpawnAndEnableOption options) {
-  // TODO(enemies): skip the spawn in easy mode.
+  if (!spawnInEasyMode && Duzu9000::i && Duzu9000::i->IsEasyMode()) {
+    spawnStatus = SpawnStatus::SkippedSpawn;
+    return false;
+  }
   if (options != SpawnAndEnableOption::AllowRepeatSpawns &&
       spawnStatus == SpawnStatus::HasSpawned) {
     if (HasParentSpawned()) LeaveResetList();

@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
+#include "game/core/components/debris/debris.h"
 #include "game/core/game_layers.h"
 #include "game/mech/fire/fire_hazard.h"
 #include "game/mech/hub/vp_mech.h"
@@ -32,7 +33,7 @@ VP_DESCRIBE(VPObject, Component) {
             kinematicShakeT, maxKinematicShakeAng, smashVelocityMin, onBecomeGrabbed, onDropped,
             onTransitionInside, onRegurgitate, onBeingPulled);
   VP_FIELDS(_initialRoom);
-  // TODO(core): list debris.
+  VP_FIELDS(debris);
   VP_MARK(permittedGrabberTypes, IGrabberTypeMask());
   VP_OPERATIONS(DropMe, GlitchIn, GlitchDestroy, ResetLife, ResetPosition, SetShouldReset, Detach,
                 Satisfaction, SetCurrentLife, OnEnterMech, TestShaderVarFeatureCombinations);

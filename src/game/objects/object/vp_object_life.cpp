@@ -3,6 +3,7 @@
 #include "engine/math/random.h"
 #include "engine/scene/prelude.h"
 #include "game/core/collections/collection_helpers.h"
+#include "game/core/components/debris/debris.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/core/routines/tweens.h"
 #include "game/enemies/larvae/larvae_body.h"
@@ -56,8 +57,11 @@ void VPObject::Die() {
 }
 
 void VPObject::RecycleOrDeactivate(SceneObject& object) {
-  // TODO(core): with debris set, give it back to the global debris pool instead.
-  object.SetActive(false);
+  if (debris) {
+    GlobalDebrisPool::Find()->RecycleDebrisToPool(debris);
+  } else {
+    object.SetActive(false);
+  }
 }
 
 bool VPObject::IsDeadOrDying() const { return _currentLife <= kDeadLife || isMarkedForDestroy; }

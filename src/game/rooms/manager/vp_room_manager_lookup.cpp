@@ -1,5 +1,6 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
+#include "game/core/components/debris/debris.h"
 #include "game/objects/object/vp_object.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/rooms/manager/vp_room_manager.h"
@@ -14,8 +15,11 @@ namespace {
 constexpr float kProbeRadius = 0.01f;
 
 void RemoveFallenObject(VPObject& object) {
-  // TODO(core): return a piece of debris to the global debris pool.
-  object.GetSceneObject()->SetActive(false);
+  if (object.debris) {
+    GlobalDebrisPool::Find()->RecycleDebrisToPool(object.debris);
+  } else {
+    object.GetSceneObject()->SetActive(false);
+  }
 }
 
 }  // namespace

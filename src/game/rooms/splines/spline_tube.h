@@ -8,6 +8,7 @@
 #include "engine/math/curve.h"
 #include "engine/scene/component.h"
 #include "engine/scene/event.h"
+#include "game/core/components/presence/ws_player_collision_trigger.h"
 #include "game/core/math/vp_transform.h"
 #include "game/shell/scenes/resettable.h"
 
@@ -126,8 +127,8 @@ class SplineTube final : public Component, public IResettable {
   Ref<SceneObject> combinedGeoRoot;
   Ref<SceneObject> combinedHighGeoRoot;
   Ref<SceneObject> combinedLowGeoRoot;
-  // TODO(core): narrow to WSPlayerCollisionTrigger.
-  Ref<Component> lodTrigger;  // optional; its wired events call SetVisibleCombinedLOD
+  Ref<WSPlayerCollisionTrigger>
+      lodTrigger;  // optional; its wired events call SetVisibleCombinedLOD
   Ref<SceneObject> destructibleGeoRoot;
   std::vector<VPTransform> chunkTs;  // local poses while intact
   std::vector<Ref<RigidBody>> chunkRBs;

@@ -6,6 +6,7 @@
 #include "game/audio/music/vp_music_manager.h"
 #include "game/audio/vp_audio_listener.h"
 #include "game/audio/vp_audio_manager.h"
+#include "game/core/components/debris/global_debris_pool.h"
 #include "game/dialogue/actions/dialogue_action_restriction_manager.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/enemies/framework/vp_enemy_manager.h"
@@ -32,7 +33,7 @@ VP_DESCRIBE(VPGlobals, Component) {
             transitionController);
   VP_FIELDS(audioManager, audioMixer, impactSoundPlayer, musicManager, audioListener,
             particleManager);
-  // TODO(core): describe debrisManager.
+  VP_FIELDS(debrisManager);
   VP_FIELDS(resetFXController);
   // TODO(render): describe electroPulseFXController.
   VP_FIELDS(fishEyeManager);

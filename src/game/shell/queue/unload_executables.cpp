@@ -1,6 +1,7 @@
 #include "game/shell/queue/unload_executables.h"
 
 #include "game/audio/vp_audio_emitter.h"
+#include "game/core/components/debris/global_debris_pool.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/render/particles/vp_particle_manager.h"
 #include "game/shell/globals/vp_globals.h"
@@ -32,7 +33,7 @@ Routine C_UnloadLevels() {
 void ClearMechInterior() {
   VPAudio::VPAudioEmitter::ReturnAllInteriorEmitters();
   VPParticleManager::ReleaseAllInteriorParticles();
-  // TODO(core): recycle all debris of VPGlobals' debrisManager for the chapter switch.
+  if (const auto debris = GlobalDebrisPool::Find()) debris->ChapterSwitchRecycleAll();
   // TODO(story): when the stage manager has an interior sequence scheduler, call its
   // ForceCancelCurrentSequenceAndClearAllQueuedSequences.
 }
