@@ -1,5 +1,6 @@
 #include "engine/physics/rigid_body.h"
 #include "game/mech/arms/mech_arm_handle.h"
+#include "game/mech/eyes/lazer_charge.h"
 #include "game/mech/eyes/mech_eyes.h"
 #include "game/mech/eyes/mech_iris.h"
 #include "game/mech/eyes/mech_lazer.h"
@@ -116,6 +117,46 @@ TEST_F(InteriorTest, TheArmLaserFiresWhileTheHandlesFaceEachOther) {
   Grip(Side::Left, 0.0f, 15);
   EXPECT_FALSE(laser.IsFiring());
   EXPECT_EQ(laser.GetLength(), 0.0f);
+}
+
+TEST_F(InteriorTest, AChargeRunsAlongItsPathAndThenTheEyeFires) {
+  Board(R"({"name": "Path", "template": "@templates/splines/straight"},
+    {"name": "Mark", "position": [0, 1.6, 10]},
+    {"name": "Spark", "components": {"LazerCharge": {
+      "path": "../Path", "insideCenterEye": ".", "includeLaser": true, "laserTarget": "../Mark"}}})");
+  LazerCharge& charge = *Find<LazerCharge>("Spark");
+  const Vec3 home = charge.GetTransform()->GetPosition();
+  std::string events;
+  charge.StartCharge.Add(charge, [&] { events += "start "; });
+  charge.EndCharge.Add(charge, [&] { events += "end "; });
+  charge.EndOfLaser.Add(charge, [&] { events += "hit"; });
+
+  charge.StartLaserCharge();
+  RunSeconds(0.5f);
+  EXPECT_GT(Distance(charge.GetTransform()->GetPosition(), home), 1.0f);
+  RunSeconds(1.2f);
+  EXPECT_EQ(events, "start end hit");
+  EXPECT_TRUE(IsNear(charge.GetTransform()->GetPosition(), home));
+}
+
+TEST_F(InteriorTest, TheHatchRaisesItsRailingLateAndThenClearsTheWay) {
+  Board(R"({"name": "Hatch", "components": {"MechShoulderDoor": {
+      "StateChangeCurve": "Linear", "StateChangeDuration": 1, "CanopyDownObstacle": "Bar",
+      "CanopyRoot": "Canopy", "CanopyTranslation": [0, 2, 0], "RailingRoot": "Railing",
+      "RailingTranslation": [0, 1, 0], "RailingMoveStartPercent": 0.6, "RailingMoveEndPercent": 0.9}},
+    "children": [{"name": "Canopy"}, {"name": "Railing"},
+                 {"name": "Bar", "components": {"NavObstacle": {}}}]})");
+  const auto heightOf = [](const char* path) {
+    return Find(path)->GetTransform()->GetPosition().y;
+  };
+  Find<MechShoulderDoor>("Hatch")->SwitchOpenIfNeeded();
+  EXPECT_TRUE(Ai().IsPlayingBark());
+  RunSeconds(0.5f);
+  EXPECT_NEAR(heightOf("Hatch/Canopy"), 1.0f, 0.06f);
+  EXPECT_EQ(heightOf("Hatch/Railing"), 0.0f);
+  RunSeconds(0.6f);
+  EXPECT_EQ(heightOf("Hatch/Railing"), 1.0f);
+  EXPECT_FALSE(Find("Hatch/Bar")->IsActiveSelf());
 }
 
 TEST_F(InteriorTest, AnExpressionShowsAfterTheNextBlink) {

@@ -10,6 +10,7 @@
 #include "game/shell/menus/settings/settings_manager.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/scenes/vp_scene_manager.h"
+#include "game/tools/shop_vac/shop_vac_tool.h"
 #include "onboard_fixture.h"
 
 namespace vp {
@@ -28,9 +29,11 @@ class OnboardAiTest : public OnboardTest {
   static void BoardWithGoo(float goo) {
     Board();
     Possess();
+    Mech().vacuumTool->EnableHackedTool(true);
     Ai().SetSlowMoGoo(goo);
   }
 
+  /// Only the last change on the stack can be seen.
   static bool HasLighting(std::string_view name) {
     return VPRoomManager::GetInstance()->GetPostProcessStackDebug().find(name) != std::string::npos;
   }
@@ -98,6 +101,25 @@ TEST_F(OnboardAiTest, DifficultyScalesHitsAndOneJustAfterAnotherIsIgnored) {
     Ai().HealMech();
     EXPECT_FLOAT_EQ(Ai().GetHealth(), after);
   }
+}
+
+TEST_F(OnboardAiTest, AHitFromTheLeftPulsesOnlyTheLeftHand) {
+  Board();
+  Possess();
+  RunSeconds(1.0f);
+  Ai().DamageMech(10, Vec3(-5.0f, 1.2f, 0.0f), false);
+  EXPECT_GT(PeakPulse(Side::Left), 0.8f);
+  EXPECT_EQ(PeakPulse(Side::Right), 0.0f);
+}
+
+TEST_F(OnboardAiTest, TheEmergencyLightSwitchedOnTwiceGoesOffAtOnce) {
+  Board();
+  Ai().EmergencyLighting(true);
+  Ai().EmergencyLighting(true);
+  RunFrames(2);
+  EXPECT_TRUE(HasLighting("Emergency light"));
+  Ai().EmergencyLighting(false);
+  EXPECT_FALSE(HasLighting("Emergency light"));
 }
 
 TEST_F(OnboardAiTest, DeathRespawnsEachTime) {

@@ -9,6 +9,7 @@
 #include "game/render/materials/vp_material_manager_extensions.h"
 #include "game/shell/globals/vp_global_constants.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/tools/shop_vac/shop_vac_tool.h"
 
 namespace vp {
 namespace {
@@ -89,7 +90,7 @@ void MechUI::UpdateBatShields(const Duzu9000& ai) {
 }
 
 void MechUI::UpdateZozivoGauge() {
-  const bool usesGoo = true;  // TODO(tools): `ShopVacTool::CachedIsVacuumingGooEnabled`.
+  const bool usesGoo = ShopVacTool::CachedIsVacuumingGooEnabled();
   const Ref<InteriorQuestManager> quests = InteriorQuestManager::Instance;
   const float progress = usesGoo && quests ? quests->GetNormalizedProgressToNextHeadset() : -1.0f;
   slowMoContainer->GetSceneObject()->SetActive(usesGoo);

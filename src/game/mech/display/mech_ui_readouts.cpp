@@ -18,6 +18,7 @@
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/time/vp_time_info.h"
 #include "game/tools/framework/vp_tool.h"
+#include "game/tools/shop_vac/shop_vac_tool.h"
 
 namespace vp {
 namespace {
@@ -146,9 +147,9 @@ void MechUI::UpdateToolIcon(Renderer& icon, Ref<VPTool> tool) const {
 }
 
 void MechUI::UpdateVacBadge() {
-  // TODO(tools): the shop-vac's object count and direction.
-  const int count = 0;
-  const bool sucksIn = true;
+  const Ref<ShopVacTool> vacuum = VPGlobals::GetMech()->vacuumTool;
+  const int count = vacuum ? vacuum->GetShopVacCount() : 0;
+  const bool sucksIn = !vacuum || vacuum->IsVaccumingIn();
   if (count != vacCountCache) {
     if (count > vacCountCache) VacBadgeBump();
     vacCountCache = count;

@@ -6,6 +6,7 @@
 #include "game/render/particles/vp_particle_manager.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/tools/shop_vac/shop_vac_tool.h"
 
 namespace vp {
 namespace {
@@ -21,8 +22,8 @@ constexpr float kDropsOnset = 0.5f;
 constexpr float kDropsPerHeat = 10.0f;
 
 bool IsVacuuming() {
-  // TODO(tools): ask the mech's shop-vac.
-  return false;
+  const Ref<ShopVacTool> vacuum = VPGlobals::GetMech()->vacuumTool;
+  return vacuum && vacuum->isVacuuming;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/render/particles/particle_system.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/chapters/interior/interior_quest_manager.h"
@@ -17,6 +18,7 @@
 #include "game/shell/save/save_manager.h"
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/tools/shop_vac/shop_vac_tool.h"
 
 namespace vp {
 namespace {
@@ -44,6 +46,23 @@ float Now() { return VPTimeInfo::I->PauseFriendlyTime; }
 
 void PlayIfSet(Ref<VPAudioEvent> sound) {
   if (sound) sound->PlayOnSelf();
+}
+
+void StartVacuumEffects() {
+  const Ref<ShopVacTool> vacuum = VPGlobals::GetMech()->vacuumTool;
+  if (!vacuum) return;
+  for (Ref<ParticleSystem> effect : {vacuum->slowMoStartFX, vacuum->slowMoOngoingFX}) {
+    if (!effect) continue;
+    effect->GetSceneObject()->SetActive(true);
+    effect->Play();
+  }
+}
+
+void StopVacuumEffects() {
+  const Ref<ShopVacTool> vacuum = VPGlobals::GetMech()->vacuumTool;
+  if (!vacuum || !vacuum->slowMoOngoingFX) return;
+  vacuum->slowMoOngoingFX->Stop();
+  vacuum->slowMoOngoingFX->GetSceneObject()->SetActive(false);
 }
 
 void SaveReminders() {
@@ -76,7 +95,7 @@ void Duzu9000::SlowMoToggle() {
 }
 
 void Duzu9000::EnterSloMo() {
-  // TODO(tools): nor before `ShopVacTool::CachedIsVacuumingGooEnabled`.
+  if (!ShopVacTool::CachedIsVacuumingGooEnabled()) return;
   if (Now() < slowMoCooldownUntil || !CanEnterSlowMo()) return;
   if (_slowMoGoo < kGooToEnter) {
     PlayIfSet(FailedToEnterSlowMoSFX);
@@ -84,7 +103,7 @@ void Duzu9000::EnterSloMo() {
   }
 
   if (Now() - slowMoTs > kBarkInterval && TryPlayBark(bc_SlowMo, kBarkCooldown)) slowMoTs = Now();
-  // TODO(tools): activate and play the shop-vac's `slowMoStartFX` and `slowMoOngoingFX`, if set.
+  StartVacuumEffects();
   SetSlowMoLighting(true);
   _internalSloMoState = true;
   slowMoCooldownUntil = Now() + kReentryCooldown;
@@ -96,7 +115,7 @@ void Duzu9000::ExitSlowMo(bool immediate) {
   if (!_internalSloMoState) return;
   _internalSloMoState = false;
   PlayIfSet(ExitSlowMoSFX);
-  // TODO(tools): stop and deactivate the shop-vac's `slowMoOngoingFX`, if set.
+  StopVacuumEffects();
   if (immediate) _slowMoT = 0.0f;
   _lastTimeUsedSlowMoGoo = Now();
 }
