@@ -2,6 +2,7 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/chapters/interior/interior_quest_manager.h"
+#include "game/characters/zozivo/roro_rat.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/body_mode.h"
@@ -10,7 +11,9 @@
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/mech/transition/mind_mech_arm_lever.h"
+#include "game/npc/body/vp_npc.h"
 #include "game/objects/object/vp_object.h"
+#include "game/shell/globals/vp_directory.h"
 #include "game/shell/globals/vp_global_constants.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/save/game_data_manager.h"
@@ -205,8 +208,10 @@ bool Duzu9000::TryPlayZozivoSlowMotionReminder(Ref<VPDialogueData> line) {
       "Zozivo will try to play the slow motion reminder if no one is talking and if zozivo is "
       "free");
   // TODO(story): false while the scheduler's `InteriorSequenceCurrentlyPlaying`.
-  // TODO(interior): take the voice from Zozivo's `RoroRat`, and answer false without one.
-  const Ref<VPDialogueSource> voice = VPDialogueSource::OfCharacter(NpcIdentity::Zozivo);
+  Ref<VPNpc> zozivo;
+  if (!VPDirectory::GetReference(NpcIdentity::Zozivo, zozivo)) return false;
+  const Ref<RoroRat> rat = zozivo->FindComponent<RoroRat>();
+  const Ref<VPDialogueSource> voice = rat ? rat->dialogueSource : nullptr;
   if (!voice || voice->IsPlaying()) return false;
 
   voice->PlayDialogueImmediately(line);

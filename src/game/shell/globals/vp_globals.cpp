@@ -6,6 +6,7 @@
 #include "game/audio/music/vp_music_manager.h"
 #include "game/audio/vp_audio_listener.h"
 #include "game/audio/vp_audio_manager.h"
+#include "game/chapters/interior/interior_quest_manager.h"
 #include "game/core/components/debris/global_debris_pool.h"
 #include "game/dialogue/actions/dialogue_action_restriction_manager.h"
 #include "game/dialogue/vp_dialogue_source.h"
@@ -42,7 +43,7 @@ VP_DESCRIBE(VPGlobals, Component) {
   VP_FIELDS(enemyManager);
   // TODO(larvae): describe enemyLightPool.
   // TODO(vehicles): describe headsetManager.
-  // TODO(interior): describe interiorQuestManager.
+  VP_FIELDS(interiorQuestManager);
 }
 
 VPCameraAccess& VPGlobals::GetCameraAccess() { return VPCameraAccess::Get(); }
