@@ -13,6 +13,7 @@
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/enemies/framework/vp_enemy.h"
 #include "game/enemies/larvae/larvae_body.h"
+#include "game/enemies/lasers/ricochet_projectile_laser.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/objects/object/vp_object.h"
@@ -112,7 +113,8 @@ void PuppetProjectile::ResetModifications() {
   if (const Ref<Collider> host = std::exchange(attachedCollider, nullptr)) {
     Physics::IgnoreCollision(*hitCollider, *host, false);
     if (!isPlayerProjectile) {
-      Physics::IgnoreCollision(*hitCollider, *VPGlobals::GetMech()->GetCharacterController(), false);
+      Physics::IgnoreCollision(*hitCollider, *VPGlobals::GetMech()->GetCharacterController(),
+                               false);
     }
   }
   // Or its last host, by going inactive, would take the next shot with it.
@@ -169,8 +171,7 @@ bool PuppetProjectile::IsPoppedBy(const Collision& collision) const {
                       collision.relativeVelocity.Length() > collisionKillForce;
   const Ref<RigidBody> body = collision.body;
   if (!body) return isHard;
-  // TODO(larvae): a RicochetProjectileLaser pops it too.
-  if (body->FindComponent<PlugGun>()) return true;
+  if (body->FindComponent<PlugGun>() || body->FindComponent<RicochetProjectileLaser>()) return true;
   return isHard && !body->FindComponent<PuppetProjectile>() && !body->FindComponent<LarvaeBody>();
 }
 
@@ -179,9 +180,13 @@ void PuppetProjectile::Strike(const Collision& collision) {
       collision.collider->GetSceneObject()->GetLayer() == GameLayers::kExteriorFixed;
   AttachType kind = isScenery ? AttachType::Surface : AttachType::NotAttached;
   Ref<VPObject> object = collision.body ? collision.body->FindComponent<VPObject>() : nullptr;
-  if (object && object->isGlitchable) kind = AttachType::VPObject;
-  // TODO(larvae): it bursts on a RicochetProjectileLaser. It bounces off a charmed larva, and
-  // charms any other, with those within quickCharmLarvaeRadius, as it bursts.
+  if (object && object->isGlitchable) {
+    kind = AttachType::VPObject;
+  } else if (collision.body && collision.body->FindComponent<RicochetProjectileLaser>()) {
+    return ExplodeAndDespawn(true);
+  }
+  // TODO(larvae): it bounces off a charmed larva, and charms any other, with those within
+  // quickCharmLarvaeRadius, as it bursts.
   // TODO(robots): it sticks to a hover drone or an owl turret as Enemy, for 10 to 25 s.
 
   const VPMech& mech = *VPGlobals::GetMech();
@@ -274,8 +279,9 @@ void PuppetProjectile::ResetMelt() {
 void PuppetProjectile::UpdateMeltMaterialStatus() {
   lastMeltCalcPos = GetTransform()->GetPosition();
   const float height = 2.0f * hitCollider->GetBounds().extents.y;
-  const RayHit floor = Physics::Raycast(Ray(lastMeltCalcPos, Vec3::Down()), kMeltReach * height,
-                                        LayerMask::Of(GameLayers::kExteriorFixed), Triggers::Ignore);
+  const RayHit floor =
+      Physics::Raycast(Ray(lastMeltCalcPos, Vec3::Down()), kMeltReach * height,
+                       LayerMask::Of(GameLayers::kExteriorFixed), Triggers::Ignore);
   const Ref<Material> melting = isHighVisMode ? highVisInstancedMat : normalVisInstancedMat;
   const bool didHit = static_cast<bool>(floor);
   if (didHit) melting->SetFloat(VPGlobalConstants::meltYId, floor.point.y);

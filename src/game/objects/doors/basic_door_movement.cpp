@@ -21,7 +21,7 @@ Routine BasicDoorMovement::C_Turn(bool open) {
     progress += Time::Delta() * speed;
     // The blend starts from the world angles even where it ends on local ones.
     const Vec3 angles = Lerp(GetTransform()->GetEuler(), open ? rotateTo : ogRotation, progress);
-    if (open && relativeTo == Space::Self) {
+    if (open && relativeTo == RelativeTo::Self) {
       GetTransform()->SetLocalEuler(angles);
     } else {
       GetTransform()->SetEuler(angles);

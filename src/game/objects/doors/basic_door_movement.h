@@ -2,6 +2,7 @@
 
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
+#include "game/core/math/relative_to.h"
 
 namespace vp {
 
@@ -9,8 +10,6 @@ namespace vp {
 /// numbers, so from 350 to 10 degrees it goes the long way.
 class BasicDoorMovement final : public Component {
  public:
-  enum class Space { World = 0, Self = 1 };
-
   Event<> DoorIsOpen;
   Event<> DoorHasClosed;
 
@@ -24,12 +23,11 @@ class BasicDoorMovement final : public Component {
   void WhenStarted() override;
   Routine C_Turn(bool open);
 
-  Space relativeTo = Space::World;  // of `rotateTo`
+  RelativeTo relativeTo = RelativeTo::World;  // of `rotateTo`
   Vec3 rotateTo{0.0f, 90.0f, 0.0f};
   float speed = 1.0f;  // movements a second
   bool _isOpen = false;
   Vec3 ogRotation;
 };
-VP_ENUM(BasicDoorMovement::Space, World, Self);
 
 }  // namespace vp

@@ -11,6 +11,7 @@
 #include "game/dialogue/actions/dialogue_action_restriction_manager.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/enemies/framework/vp_enemy_manager.h"
+#include "game/enemies/lasers/ricochet_projectile_laser.h"
 #include "game/mech/transition/fish_eye_manager.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/render/camera/vp_ffr_controller.h"
@@ -40,7 +41,7 @@ VP_DESCRIBE(VPGlobals, Component) {
   VP_FIELDS(fishEyeManager);
   VP_FIELDS(gooManager);
   // TODO(story): describe stageManager.
-  VP_FIELDS(enemyManager);
+  VP_FIELDS(enemyManager, droneLaserPool);
   // TODO(larvae): describe enemyLightPool.
   // TODO(vehicles): describe headsetManager.
   VP_FIELDS(interiorQuestManager);

@@ -4,6 +4,7 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/impacts/impact_components.h"
 #include "game/enemies/framework/vp_enemy.h"
+#include "game/enemies/lasers/ricochet_projectile_laser.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/particles/vp_particle_manager.h"
 #include "game/tools/plug_gun/plug_gun.h"
@@ -36,11 +37,12 @@ void PlugCollision::ResetPlug() {
 }
 
 void PlugCollision::WhenCollisionEntered(const Collision& collision) {
-  // TODO(larvae): ignore a body that carries a RicochetProjectileLaser.
+  if (collision.body && collision.body->FindComponent<RicochetProjectileLaser>()) return;
   if (!collision.GetSceneObject()->FindComponent<PunchOutlet>()) CountHit(collision);
   overridePunchSound = collision.collider->FindComponent<OverridePunchSound>();
   if (parentPlugGun->IsElectroPulseCharged()) {
-    const float scale = VPEnemy::GetEnemyFromCollider(collision.collider) ? 1.0f : kPulseScaleOnProps;
+    const float scale =
+        VPEnemy::GetEnemyFromCollider(collision.collider) ? 1.0f : kPulseScaleOnProps;
     parentPlugGun->SpendCharge(collision.GetContact(0).point, scale);
   }
 }

@@ -10,6 +10,7 @@
 #include "game/core/math/math_helpers.h"
 #include "game/core/routines/tweens.h"
 #include "game/enemies/larvae/larvae_body.h"
+#include "game/enemies/lasers/ricochet_projectile_laser.h"
 #include "game/mech/display/display_widgets.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/objects/object/vp_object.h"
@@ -36,6 +37,7 @@ constexpr float kFoldRate = 16.0f;  // per second
 constexpr float kFoldedScale = 0.02f;
 constexpr float kShoveSpeed = 4.0f;
 constexpr float kLarvaDamage = 50.0f;
+constexpr float kBoltDamage = 6.0f;
 constexpr float kOpenHaptics = 0.6f;
 constexpr float kRestoredHaptics = 0.5f;
 constexpr float kBreakRumbleTime = 0.5f;  // seconds
@@ -149,7 +151,8 @@ void ShieldTool::Fold() {
   const Vec3 scale = Lerp(scaleAnimRoot->GetLocalScale(),
                           shieldOpenTarget ? Vec3::One() : Vec3::Zero(), Time::Delta() * kFoldRate);
   scaleAnimRoot->SetLocalScale(scale);
-  if (!shieldOpenTarget && scale.x < kFoldedScale) scaleAnimRoot->GetSceneObject()->SetActive(false);
+  if (!shieldOpenTarget && scale.x < kFoldedScale)
+    scaleAnimRoot->GetSceneObject()->SetActive(false);
 }
 
 void ShieldTool::TakeHit(float damage, Vec3 point) {
@@ -192,8 +195,10 @@ void ShieldTool::WhenCollisionEntered(const Collision& collision) {
                          ForceKind::VelocityChange);
   } else if (collision.body->FindComponent<LarvaeBody>()) {
     TakeHit(kLarvaDamage, collision.GetContact(0).point);
+  } else if (collision.body->FindComponent<RicochetProjectileLaser>() &&
+             GetTimeSinceLastHit() > iTime) {
+    TakeHit(kBoltDamage, collision.GetContact(0).point);
   }
-  // TODO(larvae): else a RicochetProjectileLaser does 6, if the last hit is more than iTime ago.
 }
 
 void ShieldTool::ReflectFX(Vec3 reflectionPoint, bool /*punchReflection*/) {

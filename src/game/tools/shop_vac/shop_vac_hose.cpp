@@ -4,6 +4,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/core/components/debris/debris.h"
 #include "game/core/game_layers.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/enemies/framework/vp_enemy.h"
@@ -114,9 +115,11 @@ void ShopVacTool::TransitionFromHoseToWorld(VPObject& obj, bool outside) {
     return;
   }
 
-  // TODO(objects): pooled debris goes under the debris manager's spit-out holder.
   const Ref<VPSceneRoot> level = VPSceneManager::lastActivatedSceneRoot;
-  carried.SetParent(level ? level->GetDynamicSpawnRoot() : exteriorParent, Keep::LocalPose);
+  const Ref<Transform> parent = obj.debris ? GlobalDebrisPool::Find()->spitOutDebrisHolder
+                                : level    ? level->GetDynamicSpawnRoot()
+                                           : exteriorParent;
+  carried.SetParent(parent, Keep::LocalPose);
   const float size =
       obj.renderers.empty() ? 0.0f : obj.renderers[0]->GetBounds().GetSize().Length();
   carried.SetPosition(vacMouth->GetPosition() +

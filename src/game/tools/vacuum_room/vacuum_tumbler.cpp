@@ -4,6 +4,7 @@
 #include "engine/render/particles/particle_system.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/core/components/debris/debris.h"
 #include "game/core/components/motion/rotate_object.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/mech/onboard_ai/duzu9000.h"
@@ -172,9 +173,12 @@ void VacuumTumbler::GrindLastObject() {
     VPParticleManager::PlayParticle(this, ParticleTypes::FireSmoke,
                                     obj->GetTransform()->GetPosition(), Quat::Identity(),
                                     VPSpaces::MechInterior);
-    // TODO(objects): pooled debris goes to GlobalDebrisPool::RecycleDebrisToPool instead.
-    obj->GetSceneObject()->SetActive(false);
-    obj->SetCurrentRoom(nullptr);
+    if (obj->debris) {
+      GlobalDebrisPool::Find()->RecycleDebrisToPool(obj->debris);
+    } else {
+      obj->GetSceneObject()->SetActive(false);
+      obj->SetCurrentRoom(nullptr);
+    }
   }
   vacuumValve->UpdateLeafFX(1.0f);
 }

@@ -15,8 +15,7 @@ void RotateObject::WhenStarted() {
 
 void RotateObject::EveryFrame() {
   if (useRigidbody) return;
-  const Quat turn = Quat::Euler(rotation * Time::Delta());
-  relativeTo == Space::World ? GetTransform()->Rotate(turn) : GetTransform()->RotateLocal(turn);
+  Rotate(*GetTransform(), Quat::Euler(rotation * Time::Delta()), relativeTo);
 }
 
 void RotateObject::EveryPhysicsStep() {

@@ -2,6 +2,7 @@
 
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
+#include "game/core/math/relative_to.h"
 
 namespace vp {
 
@@ -10,8 +11,6 @@ class RigidBody;
 /// Turns its object at a steady rate.
 class RotateObject final : public Component {
  public:
-  enum class Space { World, Self };
-
   Vec3 rotation;  ///< Degrees per second about each axis.
 
  private:
@@ -21,10 +20,9 @@ class RotateObject final : public Component {
   void EveryFrame() override;
   void EveryPhysicsStep() override;
 
-  Space relativeTo = Space::World;
+  RelativeTo relativeTo = RelativeTo::World;
   bool useRigidbody = false;  // which always turns about its own axes
   Ref<RigidBody> rb;
 };
-VP_ENUM(RotateObject::Space, World, Self);
 
 }  // namespace vp

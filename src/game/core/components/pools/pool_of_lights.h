@@ -23,7 +23,6 @@ class PoolOfLights final : public Component {
   VP_DESCRIBED(PoolOfLights);
 };
 
-// TODO(larvae): add DroneLaserPool to this folder, a first-free list of RicochetProjectileLaser.
 // TODO(robots): add LockerObjectPool to this folder, which forwards to four LockerSpawners.
 
 }  // namespace vp
