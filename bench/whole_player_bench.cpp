@@ -19,7 +19,10 @@
 #include "game/objects/object/vp_object.h"
 #include "game/shell/boot/vp_initializer.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/tools/claw/claw_manipulator.h"
+#include "game/tools/goo/va_dov_manager.h"
 #include "game/tools/plug_gun/plug_gun.h"
+#include "game/tools/shop_vac/shop_vac_tool.h"
 
 namespace vp {
 namespace {
@@ -94,6 +97,40 @@ void PlayerFramePunching(benchmark::State& state) {
   }
 }
 BENCHMARK(PlayerFramePunching)->Unit(benchmark::kMicrosecond);
+
+/// Possessing: the shop-vac tugs at a hundred crates that it cannot eat and drinks a stream of goo,
+/// while the claw aims into the same heap.
+void PlayerFrameVacuuming(benchmark::State& state) {
+  if (!HasBooted()) Boot();
+  if (!HasBooted()) return state.SkipWithError("The game did not boot");
+
+  VPMech& mech = *VPGlobals::GetMech();
+  mech.transitioner->TeleportMechAndBody(Vec3::Zero(), Quat::Identity(),
+                                         VPSpawnPoint::SpawnConfig::PossessingMech);
+  mech.handManager->OnTransitionToMech(false, MechHandManager::kBothLevers);
+  mech.handManager->SetToolQuickForMechHand(mech.clawManipulatorTool, VPInput::Hand::left);
+  mech.handManager->SetToolQuickForMechHand(mech.vacuumTool, VPInput::Hand::right);
+  mech.vacuumTool->EnableHackedTool(true);
+  SimulatedHeadset::Get().SetTrigger(Side::Left, 0.0f);
+  SimulatedHeadset::Get().SetTrigger(Side::Right, 1.0f);
+
+  const Ref<SceneObject> heap = SceneObject::Create("Heap");
+  for (int i = 0; i < 100; ++i) {
+    const Vec3 place = Vec3(i % 5 - 2, i / 5 % 4 + 1, i / 20 + 8) * 0.4f;
+    Instantiate(Content::Load<SceneObject>("templates/objects/crate"), place, Quat::Identity(),
+                heap->GetTransform())
+        ->FindComponent<VPObject>()
+        ->isConsumable = false;
+  }
+  vaDovManager& goo = *VPGlobals::I->gooManager;
+  for (auto _ : state) {
+    goo.TrySpawnGoo({0.0f, 1.0f, 6.0f}, Vec3::Zero(), 8.0f, true);
+    goo.EmitAt({0.0f, 1.2f, 4.0f}, 5);
+    Frame::Run(Time::kSimulatedFrame);
+  }
+  DestroyImmediately(heap);
+}
+BENCHMARK(PlayerFrameVacuuming)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vp

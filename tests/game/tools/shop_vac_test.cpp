@@ -50,6 +50,19 @@ TEST_F(ShopVacTest, LeavesHeavyThingsAndHeedsItsLock) {
   EXPECT_TRUE(Vac().IsVaccumingIn());
 }
 
+TEST_F(ShopVacTest, TheHoseStandsStillWithoutPower) {
+  PossessWithVac(Crate("Box"));
+  Vac().ForceEatObject(*Find<VPObject>("Box"));
+  Device().SetTrigger(Side::Right, 1.0f);
+  ASSERT_TRUE(RunUntil([] { return !Vac().hoseList.empty(); }));
+  Device().SetTrigger(Side::Right, 0.0f);
+  RunSeconds(0.5f);
+  const float place = Vac().hoseList.at(0).hoseLerp;
+  EXPECT_GT(place, 0.0f);
+  RunSeconds(1.0f);
+  EXPECT_EQ(Vac().hoseList.at(0).hoseLerp, place);
+}
+
 TEST_F(ShopVacTest, ForgetsWhatIsResetOrDestroyedOnTheWayIn) {
   PossessWithVac(Crate("Reset") + "," + Crate("Gone") + "," + Crate("Kept"));
   for (const char* name : {"Reset", "Gone", "Kept"}) Vac().ForceEatObject(*Find<VPObject>(name));

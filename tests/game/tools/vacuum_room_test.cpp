@@ -67,6 +67,11 @@ TEST_F(VacuumRoomTest, WhatIsVacuumedIsGroundIntoGoo) {
   ASSERT_TRUE(RunUntil([] { return Panel().GetItemsInTumbler() == 14; }));
   EXPECT_NEAR(SecondsUntil([] { return Panel().GetItemsInTumbler() == 13; }), 0.462f, 0.04f);
   ASSERT_TRUE(RunUntil([] { return Panel().GetCurrentState() == State::Dispensing; }));
+  const Bounds drum = Find<Collider>("Rooms/Drum")->GetBounds();
+  for (Ref<Transform> ground : Find("Drum contents")->GetTransform()->GetChildren()) {
+    EXPECT_FALSE(ground->GetSceneObject()->IsActiveSelf());
+    EXPECT_TRUE(drum.Contains(ground->GetPosition())) << "the fins threw it through a wall";
+  }
   EXPECT_TRUE(Readout().starts_with("Now Dispensing\n7.7"));
 
   EXPECT_NEAR(SecondsUntil([] { return bool(FindInScenes<GooForZozivoObject>()); }), 2.0f, 0.05f);
