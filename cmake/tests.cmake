@@ -39,3 +39,27 @@ if(VENNPORT_FUZZ)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   endforeach()
 endif()
+
+# Input scripts that play the whole program. Each starts on an empty data folder, or CONTINUES in
+# that of another. Their screenshots are left in the build's folder playthrough/.
+function(add_playthrough script)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" CONTINUES OPTIONS)
+  set(top ${CMAKE_BINARY_DIR}/playthrough)
+  file(MAKE_DIRECTORY ${top})
+  if(arg_CONTINUES)
+    set(data ${top}/${arg_CONTINUES})
+    set(needs ${arg_CONTINUES})
+  else()
+    set(data ${top}/${script})
+    set(needs clear_${script})
+    add_test(playthrough/${needs} ${CMAKE_COMMAND} -E rm -rf ${data})
+    set_tests_properties(playthrough/${needs} PROPERTIES FIXTURES_SETUP ${needs})
+  endif()
+  add_test(NAME playthrough/${script} WORKING_DIRECTORY ${top}
+           COMMAND vennport --headless ${arg_OPTIONS} --data ${data}
+                   --script ${CMAKE_SOURCE_DIR}/tests/playthrough/${script})
+  set_tests_properties(playthrough/${script} PROPERTIES TIMEOUT 1800 COST 1000
+                       FIXTURES_REQUIRED ${needs} FIXTURES_SETUP ${script})
+endfunction()
+
+add_playthrough(tour)
