@@ -1,5 +1,7 @@
 #include "game/enemies/larvae/larvae_body.h"
 
+#include <algorithm>
+
 #include "engine/content/describe.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
