@@ -17,6 +17,7 @@
 #include "game/shell/globals/vp_global_constants.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
 
 namespace vp {
 
@@ -188,7 +189,7 @@ void MechHandManager::FollowLever(Hand arm) {
 }
 
 VPTransform MechHandManager::GetMechPossessionHandTarget(Hand hand) const {
-  // TODO(vehicles): with _isIn2dMode, answer the pose of _2dMechArmController->GetHandTarget(hand).
+  if (_isIn2dMode) return *_2dMechArmController->GetHandTarget(hand);
   const float timeOut = Pick(hand, movedLeftInMechYet, movedRightInMechYet)
                             ? Now() - Pick(hand, timeFirstMovedLeft, timeFirstMovedRight)
                             : 0.0f;

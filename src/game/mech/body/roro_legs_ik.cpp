@@ -61,7 +61,9 @@ float RoroLegsIK::GetDurationMult() const {
 }
 
 void RoroLegsIK::AfterFrame() {
-  const bool isPossessed = VPGlobals::GetBodyMode() == BodyMode::Mech;
+  // The third-person mech of the flat screen has legs of its own.
+  const bool isPossessed =
+      VPGlobals::GetBodyMode() == BodyMode::Mech && VPGlobals::I->currentGameMode == VPGameMode::VR;
   const bool active = (isPossessed && !hardDisable) || GetBlend() > 0.0f;
   const bool changed = active != LeftLeg.RootObject->IsActiveSelf();
   if (changed) {

@@ -68,7 +68,8 @@ void MindBodyTransitioner::SetUp() {
       cda_TeleportPlayer, false, [this](const VPDialogueAction& action) {
         Ref<VPSpawnPoint> point;
         if (!LookupableObject::GetFromDgAction(action, 0, point)) return;
-        TeleportMechAndBody(*point->GetTransform(), point->GetConfig());
+        // On a flat screen, another switch has taken this one's place.
+        mech->transitioner->TeleportMechAndBody(*point->GetTransform(), point->GetConfig());
       });
 }
 

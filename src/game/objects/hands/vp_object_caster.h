@@ -13,7 +13,7 @@ class VPObjectCaster final : public Component {
  public:
   float _maxDistance = 2.0f;
   Ref<Transform> _castOrigin;
-  LayerMask _layerMask;  ///< The world's loose objects, as of its wake.
+  LayerMask _layerMask;  ///< Loose objects, outside and in, as of its wake.
 
   bool SearchForObject(RayHit& hit);
   /// On or above the collider of the last search that hit.

@@ -43,6 +43,7 @@ std::array<Ref<Transform>, kSpaceCount> spacesToTransform;
 std::array<Ref<VPStaticInterior>, kSpaceCount> spacesToInstances;
 std::array<Mat4, kSpaceCount> spaceTransforms;
 std::optional<std::vector<Ref<Renderer>>> playerRenderers;
+Ref<VPPlayer> playerRenderersOwner;  // the flat-screen rig takes over after the interior has woken
 std::unordered_map<Ref<Renderer>, VPSpaces> renderersToSpace;
 
 bool CanJoinSpace(Ref<Renderer> r) { return r.As<MeshRenderer>() || r.As<SkinnedMeshRenderer>(); }
@@ -62,7 +63,9 @@ void Collect(const SceneObject& root, std::vector<Ref<T>>& list) {
 
 void CollectPlayerRenderers() {
   const Ref<VPPlayerGlobals> globals = VPGlobals::GetPlayerGlobals();
-  if (playerRenderers || !globals || !globals->player) return;
+  if (!globals || !globals->player) return;
+  if (playerRenderers && playerRenderersOwner == globals->player) return;
+  playerRenderersOwner = globals->player;
   playerRenderers = globals->player->container->FindAllInChildren<Renderer>();
 }
 

@@ -1,9 +1,82 @@
 #include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
 
 #include "engine/scene/prelude.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/mech/locomotion/mech_motion_controllers.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
+#include "game/shell/globals/vp_globals.h"
+#include "game/shell/input/flat_screen/vp_2d_input.h"
+#include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
 
 namespace vp {
 
-VP_DESCRIBE(VP2DMechController, Component) {}
+using Hand = VPInput::Hand;
+
+VP_DESCRIBE(VP2DMechController, Component) {
+  VP_FIELDS(_motionController, _animationController, _cameraTransform, _runModifier, _turboModifier,
+            _armController);
+  VP_OPERATIONS(OnReset, SetInputPaused);
+  VP_READOUT("isInRunMode", self._isInRunMode);
+  VP_READOUT("isJumping", self._animationArgs.IsJumping);
+  VP_READOUT("speed", self._animationArgs.Velocity.WithY(0.0f).Length());
+}
+
+void VP2DMechController::WhenStarted() {
+  _2dInput = VPInput::instance.As<IVP2DInput>();
+  if (!_2dInput) Log::Error("Trying to Use VP2DMechController w/o 2D Input Implementation!");
+}
+
+void VP2DMechController::OnReset() {
+  _motionController->OnReset();
+  _animationController->OnReset();
+}
+
+Vec3 VP2DMechController::GetMotionInput() const {
+  const Vec2 stick = VPInput::GetTouchPos(Hand::left);
+  return {stick.x, 0.0f, stick.y};
+}
+
+float VP2DMechController::GetTurnInput() const {
+  return VPInput::GetTrigger(Hand::right) - VPInput::GetTrigger(Hand::left);
+}
+
+float VP2DMechController::GetMotionMod() {
+  if (!_2dInput) return 1.0f;
+  if (_2dInput->Get2DButtonDown(Intent2D::ToggleRunAndWalk)) _isInRunMode = !_isInRunMode;
+  if (!_isInRunMode) return 1.0f;
+  return _2dInput->Get2DButton(Intent2D::BoostButton) ? _turboModifier : _runModifier;
+}
+
+void VP2DMechController::EveryFrame() {
+  if (VPGlobals::GetMech()->transitioner->IsPlayingTransition()) return;
+
+  const Vec3 view = _cameraTransform->GetForward();
+  const Vec3 heading = view.WithY(0.0f);
+  const float speedMod = GetMotionMod();
+  UpdateArms();
+
+  if (_isInputPaused) {
+    _motionController->UpdateMotion(Vec3::Zero(), view, /*isJumping=*/false);
+  } else {
+    const bool jump = _2dInput && _2dInput->Get2DButton(Intent2D::Jump);
+    _motionController->TurnMech(GetTurnInput());
+    _motionController->UpdateMotion(Quat::LookRotation(heading) * GetMotionInput(), view, jump,
+                                    speedMod);
+  }
+  _animationArgs = {_motionController->GetVelocity(), heading, _motionController->IsJumping()};
+}
+
+void VP2DMechController::UpdateArms() {
+  if (_2dInput) {
+    if (_2dInput->Get2DButtonDown(Intent2D::ChangeToolLeft))
+      _armController->IterateTool(Hand::left);
+    if (_2dInput->Get2DButtonDown(Intent2D::ChangeToolRight)) {
+      _armController->IterateTool(Hand::right);
+    }
+  }
+  _armController->UpdateArms();
+}
+
+void VP2DMechController::AfterFrame() { _animationController->UpdateAnimation(_animationArgs); }
 
 }  // namespace vp

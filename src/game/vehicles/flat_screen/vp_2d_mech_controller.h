@@ -1,14 +1,47 @@
 #pragma once
 
-#include "engine/scene/component.h"
+#include "game/mech/body/mech_animation_controller.h"
 
 namespace vp {
 
-/// Drives the mech in the flat-screen mode. Doors take its object for the mech.
-// TODO(vehicles): walk and turn the mech from the flat-screen input.
+class BaseMechMotionController;
+class IVP2DInput;
+class VP2DMechArmController;
+
+/// Drives the third-person mech of the flat screen. It stands on that mech's collider, by which
+/// triggers know the mech.
 class VP2DMechController final : public Component {
+ public:
+  void OnReset();
+  /// While paused the mech stands still, but its arms still aim and change tools.
+  void SetInputPaused(bool isPaused) { _isInputPaused = isPaused; }
+
+  /// The left stick, laid on the ground.
+  Vec3 GetMotionInput() const;
+  /// The right trigger less the left.
+  float GetTurnInput() const;
+  /// The factor on the walking speed. It takes this frame's press of the run toggle, so ask once.
+  float GetMotionMod();
+
  private:
   VP_DESCRIBED(VP2DMechController);
+
+  void WhenStarted() override;
+  void EveryFrame() override;
+  void AfterFrame() override;
+  void UpdateArms();
+
+  Ref<BaseMechMotionController> _motionController;
+  Ref<MechAnimationController> _animationController;
+  Ref<Transform> _cameraTransform;  // forward on the stick is where this looks
+  float _runModifier = 3.0f;
+  float _turboModifier = 5.0f;
+  Ref<VP2DMechArmController> _armController;
+
+  MechAnimationController::MechAnimationArgs _animationArgs{.LookDirection = Vec3::Forward()};
+  bool _isInRunMode = false;
+  bool _isInputPaused = false;
+  Ref<IVP2DInput> _2dInput;
 };
 
 }  // namespace vp

@@ -41,7 +41,7 @@ TEST_F(FlatScreenInputTest, TheGamepadFollowsItsProfiles) {
   input->_mechSteeringProfile.boostButton = GamepadControls::None;
   input->SetAsInstance();
   pressEverything();
-  EXPECT_EQ(Held(left), Intents{PrimaryToolAction});
+  EXPECT_EQ(Held(left), (Intents{PrimaryToolAction, MenuButton}));
   EXPECT_EQ(Held(right), (Intents{Grab, PrimaryToolAction, SwapPerspective, MenuButton, Speak}));
   EXPECT_FALSE(IsJumpHeld());
 

@@ -133,10 +133,12 @@ void ControllerVPInput::SetMechPossessionControls() {
     Log::Error("Mech Possession Controls input profile not set correctly");
     return;
   }
-  // Replaces the whole left map: from here on, that hand has its tool and nothing else.
-  _buttonMappingsLeft = MapButtons<Intent>({
+  // From here on the left hand has only its tool, and the menu button that the pause menu reads.
+  std::erase_if(_buttonMappingsLeft,
+                [](const auto& mapping) { return mapping.first != Intent::MenuButton; });
+  _buttonMappingsLeft.merge(MapButtons<Intent>({
       {Intent::PrimaryToolAction, _mechPossessionProfile.leftPrimaryToolAction},
-  });
+  }));
 }
 
 void ControllerVPInput::SetMechSteeringControls() {

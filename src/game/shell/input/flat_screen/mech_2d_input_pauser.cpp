@@ -1,6 +1,7 @@
 #include "game/shell/input/flat_screen/mech_2d_input_pauser.h"
 
 #include "engine/scene/prelude.h"
+#include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
 
 namespace vp {
 
@@ -10,7 +11,7 @@ VP_DESCRIBE(Mech2DInputPauser, Component) {
 }
 
 void Mech2DInputPauser::SetMechInputPause() {
-  // TODO(vehicles): call SetInputPaused(_isPaused) on the scenes' VP2DMechController, if any.
+  if (const auto mech = FindInScenes<VP2DMechController>()) mech->SetInputPaused(_isPaused);
 }
 
 }  // namespace vp

@@ -1,0 +1,90 @@
+#include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
+
+#include "engine/physics/character_controller.h"
+#include "engine/scene/prelude.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
+#include "game/shell/globals/vp_globals.h"
+#include "game/shell/input/flat_screen/vp_2d_input.h"
+#include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/vehicles/flat_screen/tilt_clamp.h"
+
+namespace vp {
+namespace {
+
+// At scale 1.
+constexpr float kStepHeight = 0.3f;
+constexpr float kSkinWidth = 0.08f;
+// The shares of the view's limits to which the hands follow it.
+constexpr float kHandsUpShare = 0.75f;
+constexpr float kHandsDownShare = 0.5f;
+
+}  // namespace
+
+VP_DESCRIBE(VP2DDataBodyController, Component) {
+  VP_FIELDS(_scaleProvider, _controller, _cameraTiltRoot, _cameraRoot, _dataBodyHandsRoot,
+            _realCameraRoot, _realCameraFollowTransform, _turnSpeed, _lookSensativityX,
+            _baseMovementSpeed, _tiltMinimumX, _tiltMaximumX, _gravity);
+  VP_OPERATIONS(SetScale, ResetCamera);
+}
+
+void VP2DDataBodyController::WhenStarted() {
+  _2dInput = VPInput::instance.As<IVP2DInput>();
+  if (!_2dInput) Log::Error("Trying to Use VP2DDataBodyController w/o 2D Input Implementation!");
+  SetScale(1.0f);
+}
+
+void VP2DDataBodyController::SetScale(float scaleValue) {
+  _scaleProvider->SetLocalScale(Vec3::Splat(scaleValue));
+  _controller->SetStepHeight(GetScaleFactor() * scaleValue * kStepHeight);
+  _controller->SetSkinWidth(GetScaleFactor() * scaleValue * kSkinWidth);
+}
+
+float VP2DDataBodyController::GetScaleFactor() const { return _scaleProvider->GetLossyScale().y; }
+
+void VP2DDataBodyController::OnPreMove() { _controller->SetEnabled(false); }
+
+void VP2DDataBodyController::OnPostMove() { _controller->SetEnabled(true); }
+
+void VP2DDataBodyController::ResetCamera() {
+  _cameraRoot->SetPosition(_controller->GetTransform()->GetPosition());
+  _cameraTiltRoot->SetLocalRotation(Quat::Identity());
+  _cameraRoot->SetLocalRotation(Quat::Identity());
+}
+
+Vec3 VP2DDataBodyController::GetMotion(const Transform& localDirection) const {
+  const Vec2 stick = VPInput::GetTouchPos(VPInput::Hand::left);
+  const Vec3 walk = localDirection.GetForward() * stick.y + localDirection.GetRight() * stick.x;
+  return walk * _baseMovementSpeed - localDirection.GetUp() * _gravity;
+}
+
+void VP2DDataBodyController::EveryPhysicsStep() {
+  if (VPGlobals::GetMech()->transitioner->IsPlayingTransition()) return;
+  if (!_controller->GetSceneObject()->IsActiveInHierarchy()) return;
+  Look();
+  Walk();
+}
+
+void VP2DDataBodyController::Look() {
+  const Vec2 look = VPInput::GetTouchPos(VPInput::Hand::right) * Time::GetPhysicsStep();
+  _controller->GetTransform()->RotateLocal(Quat::AngleAxis(look.x * _turnSpeed, Vec3::Up()));
+
+  _cameraTiltRoot->RotateLocal(Quat::AngleAxis(-look.y * _lookSensativityX, Vec3::Right()));
+  const Quat tilt = ClampTilt(_cameraTiltRoot->GetLocalRotation(), _tiltMinimumX, _tiltMaximumX);
+  _cameraTiltRoot->SetLocalRotation(tilt);
+  _realCameraFollowTransform->SetLocalRotation(_realCameraRoot->GetLocalRotation());
+  _dataBodyHandsRoot->SetLocalRotation(
+      ClampTilt(tilt, _tiltMinimumX * kHandsUpShare, _tiltMaximumX * kHandsDownShare));
+}
+
+void VP2DDataBodyController::Walk() {
+  VPAbilityPermission& abilities = VPAbilityPermission::Instance();
+  if (!abilities.Permitted(VPRestrictableAbility::DataTeleport) ||
+      !abilities.Permitted(VPRestrictableAbility::DataJoystickMove)) {
+    return;
+  }
+  const float factor = std::exchange(_overrideMovementSpeed, 1.0f) * GetScaleFactor();
+  _controller->Move(GetMotion(*_controller->GetTransform()) * factor * Time::GetPhysicsStep());
+}
+
+}  // namespace vp

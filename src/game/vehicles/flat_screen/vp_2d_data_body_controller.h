@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/math/vector.h"
+#include "engine/scene/component.h"
+
+namespace vp {
+
+class CharacterController;
+class IVP2DInput;
+
+/// The first-person data body of the flat screen: the left stick walks, and the right one looks.
+class VP2DDataBodyController final : public Component {
+ public:
+  void SetScale(float scaleValue);
+  float GetScaleFactor() const;
+  float GetSpeedScale() const { return GetScaleFactor(); }
+  /// A factor on the next step that the body walks.
+  float GetOverrideMovementSpeed() const { return _overrideMovementSpeed; }
+  void SetOverrideMovementSpeed(float factor) { _overrideMovementSpeed = factor; }
+  Ref<CharacterController> GetController() const { return _controller; }
+
+  /// Call these around a teleport.
+  void OnPreMove();
+  void OnPostMove();
+  void ResetCamera();
+  /// The velocity that the stick asks for along the given axes, with the fall.
+  Vec3 GetMotion(const Transform& localDirection) const;
+
+ private:
+  VP_DESCRIBED(VP2DDataBodyController);
+
+  void WhenStarted() override;
+  void EveryPhysicsStep() override;
+  void Look();
+  void Walk();
+
+  Ref<Transform> _scaleProvider;
+  Ref<CharacterController> _controller;
+  Ref<Transform> _cameraTiltRoot;
+  Ref<Transform> _cameraRoot;
+  Ref<Transform> _dataBodyHandsRoot;  // tilts with the view, but less far
+  // The body may stand in an interior's coordinates, and the camera that renders in the world's.
+  // The second of these is that camera, and copies the local rotation of the first.
+  Ref<Transform> _realCameraRoot;
+  Ref<Transform> _realCameraFollowTransform;
+  float _turnSpeed = 30.0f;  // degrees a second at full stick
+  float _lookSensativityX = 30.0f;
+  float _baseMovementSpeed = 3.0f;  // m/s
+  float _tiltMinimumX = -70.0f;     // degrees; negative looks up
+  float _tiltMaximumX = 70.0f;
+  float _gravity = 9.8f;  // a steady speed of fall
+
+  Ref<IVP2DInput> _2dInput;
+  float _overrideMovementSpeed = 1.0f;
+};
+
+}  // namespace vp

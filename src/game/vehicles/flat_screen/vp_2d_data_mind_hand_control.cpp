@@ -1,0 +1,164 @@
+#include "game/vehicles/flat_screen/vp_2d_data_mind_hand_control.h"
+
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/prelude.h"
+#include "game/objects/hands/vp_grab_hand_poser.h"
+#include "game/objects/object/vp_object.h"
+
+namespace vp {
+namespace {
+
+// How near counts as there, in metres.
+constexpr float kRestDistance = 0.01f;
+constexpr float kReachDistance = 5.0f * kRestDistance;
+
+void SetCollidersEnabled(const VPObject& object, bool enabled) {
+  for (Ref<Collider> collider : object.colliders) {
+    if (collider) collider->SetEnabled(enabled);
+  }
+}
+
+}  // namespace
+
+VP_DESCRIBE(VP2DDataMindHandControl, Component) {
+  VP_FIELDS(_hand, _grabHandPoser, _grabAnchor, _handRoot, _handRestingSpot, _handMoveSpeed);
+  VP_READOUT("state", self.GetState());
+}
+
+void VP2DDataMindHandControl::SetActiveInteractable(IVP2DInteractable& interactable,
+                                                    const RayHit& hit) {
+  if (_activeInteractable) {
+    Log::Error("Currently has Active Interactable!");
+    return;
+  }
+  _activeInteractable = interactable;
+  _cachedHit = hit;
+  const Transform& target = *interactable.GetInteractableTransform();
+  _hitTarget = {target.InverseTransformPoint(hit.point),
+                Quat::LookRotation(target.GetPosition() - hit.point)};
+  RefreshHeldObjectAnchor();
+  _state = HandState::Reaching;
+}
+
+void VP2DDataMindHandControl::RefreshHeldObjectAnchor() {
+  _heldObjectAnchor = _hitTarget.localToGlobal(*_activeInteractable->GetInteractableTransform());
+}
+
+bool VP2DDataMindHandControl::CanForceClearHand() {
+  if (!_activeInteractable) return true;
+  if (_state != HandState::Holding ||
+      _activeInteractable->GetMode() != VP2DInteractableMode::Grabbable) {
+    return false;
+  }
+  Drop(false);
+  return true;
+}
+
+void VP2DDataMindHandControl::UpdateHand(HandInputs& inputs) {
+  switch (_state) {
+    case HandState::Idle:
+      return;
+    case HandState::Reaching:
+      return _activeInteractable ? Reach() : LetGo();
+    case HandState::Action:
+      return _activeInteractable ? Act() : LetGo();
+    case HandState::Holding:
+      return _activeInteractable ? Hold(inputs) : LetGo();
+    case HandState::Returning:
+      if (MoveToRest()) _state = HandState::Idle;
+      return;
+  }
+}
+
+void VP2DDataMindHandControl::Reach() {
+  const Vec3 goal =
+      _activeInteractable->GetInteractableTransform()->TransformPoint(_hitTarget.position);
+  const Vec3 from = _handRoot->GetPosition();
+  _handRoot->SetPosition(Lerp(from, goal, Time::Delta() * _handMoveSpeed));
+  _handRoot->LookAt(goal);
+  if (Distance(from, goal) < kReachDistance) _state = HandState::Action;
+}
+
+void VP2DDataMindHandControl::Act() {
+  switch (_activeInteractable->GetMode()) {
+    case VP2DInteractableMode::Presssable:
+      _activeInteractable->On2dPress();
+      return LetGo();
+    case VP2DInteractableMode::Grabbable:
+      if (const Ref<VPObject> object = _activeInteractable->GetMb().As<VPObject>()) {
+        Grab(*object, _cachedHit.point, /*playSound=*/false);
+      }
+      if (!_grabbedObject) return LetGo();
+      break;
+    case VP2DInteractableMode::Fixed:
+      ownParent = _handRoot->GetParent();
+      _handRoot->SetParent(_activeInteractable->GetInteractableTransform());
+      _activeInteractable->On2dPress();
+      break;
+  }
+  _state = HandState::Holding;
+}
+
+void VP2DDataMindHandControl::Hold(HandInputs& inputs) {
+  if (_activeInteractable->GetMode() == VP2DInteractableMode::Fixed) {
+    if (!inputs._getGrab) LetGo();
+    return;
+  }
+  RefreshHeldObjectAnchor();
+  if (MoveToRest() && inputs.ConsumeGrabDown()) {
+    Drop(false);
+    LetGo();
+  }
+}
+
+bool VP2DDataMindHandControl::MoveToRest() {
+  const VPTransform from = *_handRoot;
+  const VPTransform rest = *_handRestingSpot;
+  VPTransform::Lerp(from, rest, Time::Delta() * _handMoveSpeed).applyToAbsoluteValuesOf(*_handRoot);
+  return Distance(from.position, rest.position) < kRestDistance;
+}
+
+void VP2DDataMindHandControl::LetGo() {
+  if (ownParent) _handRoot->SetParent(std::exchange(ownParent, nullptr));
+  _activeInteractable = nullptr;
+  _state = HandState::Returning;
+}
+
+void VP2DDataMindHandControl::EveryPhysicsStep() {
+  if (_grabbedObject) _grabbedObject->GrabFixedUpdate();
+}
+
+VPTransform VP2DDataMindHandControl::GetGrabAnchor() const { return *_grabAnchor; }
+
+void VP2DDataMindHandControl::Grab(VPObject& object, Vec3 /*point*/, bool /*playSound*/) {
+  Ref<GrabHandle> handle;
+  object.GetGrabPointFromGrabberPoint(_grabAnchor->GetPosition(), *this, handle);
+  if (!object.GrabInitialize(*this, handle)) return;
+  if (_grabHandPoser) _grabHandPoser->LockHandToObject(_cachedHit);
+  SetCollidersEnabled(object, false);
+  _activeInteractable = object;
+  _grabbedObject = object;
+  OnGrab.Raise(*this, _grabbedObject);
+}
+
+void VP2DDataMindHandControl::Drop(bool /*playSound*/) {
+  const Ref<VPObject> released = _grabbedObject;
+  if (!released) return;
+  if (released->rb) released->rb->SetKinematic(false);
+  SetCollidersEnabled(*released, true);
+  released->GrabRelease(*this);
+  _activeInteractable = nullptr;
+  _grabbedObject = nullptr;
+  OnRelease.Raise(*this, released);
+}
+
+void VP2DDataMindHandControl::HandleTriggeredHapticThing(float intensity) {
+  VPInput::TriggerHaptic(intensity, _hand, HapticsPriority::BackgroundAdd);
+}
+
+void VP2DDataMindHandControl::ExecuteCustomGrabLogic() {
+  _grabbedObject->GetTransform()->SetPose(_grabAnchor->GetPosition() - _hitTarget.position,
+                                          _grabAnchor->GetRotation());
+}
+
+}  // namespace vp

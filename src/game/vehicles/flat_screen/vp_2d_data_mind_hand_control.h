@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/physics/collider.h"
+#include "game/objects/grabbing/grabber.h"
+#include "game/vehicles/flat_screen/vp_2d_data_mind_interactor.h"
+
+namespace vp {
+
+class VPGrabHandPoser;
+
+/// A pointer hand. It flies to what was clicked, and presses it, carries it back or holds on to it.
+class VP2DDataMindHandControl final : public Component, public IGrabber {
+ public:
+  enum class HandState { Idle, Reaching, Action, Holding, Returning };
+  using HandInputs = VP2DDataMindInteractor::HandInputs;
+
+  HandState GetState() const { return _state; }
+  bool IsAvailable() const { return _state == HandState::Idle; }
+  /// Starts the reach. A hand that has an interactable already logs an error instead.
+  void SetActiveInteractable(IVP2DInteractable& interactable, const RayHit& hit);
+  /// Drops what it carries. False when the hand is busy in any other way.
+  bool CanForceClearHand();
+  /// Once a frame.
+  void UpdateHand(HandInputs& inputs);
+
+  bool IsPlayerHand() const override { return true; }
+  bool HasCustomGrabLogic() const override { return false; }
+  Ref<Component> GetMb() const override { return this; }
+  Ref<VPObject> GetGrabbedObject() const override { return _grabbedObject; }
+  VPTransform GetGrabAnchor() const override;
+  VPTransform GetHeldObjectAnchor() const override { return _heldObjectAnchor; }
+  VPInput::Hand GetHandSide() const override { return _hand; }
+  std::span<const Ref<Collider>> GetGrabberColliders() const override { return {}; }
+  /// A carried object has its colliders switched off.
+  void Grab(VPObject& object, Vec3 point, bool playSound) override;
+  void Drop(bool playSound) override;
+  void HandleTriggeredHapticThing(float intensity) override;
+  bool HandleHeldCollisionEnter(const Collision& /*collision*/) override { return false; }
+  void ExecuteCustomGrabLogic() override;
+
+ private:
+  VP_DESCRIBED(VP2DDataMindHandControl);
+
+  void EveryPhysicsStep() override;
+
+  void Reach();
+  void Act();
+  void Hold(HandInputs& inputs);
+  /// True when it was there already.
+  bool MoveToRest();
+  void LetGo();
+  void RefreshHeldObjectAnchor();
+
+  VPInput::Hand _hand = VPInput::Hand::left;
+  Ref<VPGrabHandPoser> _grabHandPoser;  // may be absent
+  Ref<Transform> _grabAnchor;
+  Ref<Transform> _handRoot;
+  Ref<Transform> _handRestingSpot;
+  float _handMoveSpeed = 15.0f;  // 1/s
+
+  HandState _state = HandState::Idle;
+  Ref<IVP2DInteractable> _activeInteractable;
+  Ref<VPObject> _grabbedObject;
+  VPTransform _hitTarget;  // where it takes hold, local to the interactable
+  VPTransform _heldObjectAnchor;
+  RayHit _cachedHit;
+  Ref<Transform> ownParent;  // of the hand root, while that hangs from a fixed handle
+};
+VP_ENUM(VP2DDataMindHandControl::HandState, Idle, Reaching, Action, Holding, Returning);
+
+}  // namespace vp

@@ -1,0 +1,65 @@
+#include "game/vehicles/flat_screen/vp_2d_data_mind_interactor.h"
+
+#include "engine/scene/prelude.h"
+#include "game/mech/player/vp_player.h"
+#include "game/objects/hands/vp_object_caster.h"
+#include "game/shell/globals/vp_globals.h"
+#include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
+#include "game/vehicles/flat_screen/vp_2d_data_mind_hand_control.h"
+
+namespace vp {
+
+VP_DESCRIBE(VP2DDataMindInteractor, Component) {
+  VP_FIELDS(_caster, _player, _leftHandControl, _rightHandControl);
+}
+
+void VP2DDataMindInteractor::WhenWoken() {
+  VPGlobals::GetPlayer()->RegisterDataHand(*_leftHandControl);
+  VPGlobals::GetPlayer()->RegisterDataHand(*_rightHandControl);
+}
+
+void VP2DDataMindInteractor::OverridePlayerSpeed(float amount) {
+  _player->SetOverrideMovementSpeed(amount);
+}
+
+void VP2DDataMindInteractor::SetLayer(const IVP2DInteractable& interactable, int layer) {
+  for (Ref<Collider> collider : interactable.GetColliders()) {
+    if (collider) collider->GetSceneObject()->SetLayer(layer);
+  }
+}
+
+void VP2DDataMindInteractor::EveryFrame() {
+  constexpr auto kGrab = VPInput::Intent::Grab;
+  _handInputs = {._getGrabDown = VPInput::GetButtonDown(kGrab, VPInput::Hand::right),
+                 ._getGrabUp = VPInput::GetButtonUp(kGrab, VPInput::Hand::right),
+                 ._getGrab = VPInput::GetButton(kGrab, VPInput::Hand::right)};
+  if (_rightHandControl->IsAvailable() || _leftHandControl->IsAvailable()) Point();
+  _oldTarget = _mostRecentTarget;
+  _rightHandControl->UpdateHand(_handInputs);
+  _leftHandControl->UpdateHand(_handInputs);
+}
+
+void VP2DDataMindInteractor::Point() {
+  RayHit hit;
+  if (!_caster->SearchForObject(hit) || !_caster->IsVP2DInteractable(_mostRecentTarget)) {
+    _mostRecentTarget = nullptr;
+  } else if (_handInputs.ConsumeGrabDown()) {
+    HandleClick(*_mostRecentTarget, hit);
+  }
+}
+
+void VP2DDataMindInteractor::HandleClick(IVP2DInteractable& target, const RayHit& hit) {
+  _oldTarget = nullptr;
+  // Nothing takes hold with both hands: such a click only empties them.
+  if (target.RequiresTwoHands() && _rightHandControl->CanForceClearHand() &&
+      _leftHandControl->CanForceClearHand()) {
+    return;
+  }
+  if (_rightHandControl->IsAvailable()) {
+    _rightHandControl->SetActiveInteractable(target, hit);
+  } else if (_leftHandControl->IsAvailable()) {
+    _leftHandControl->SetActiveInteractable(target, hit);
+  }
+}
+
+}  // namespace vp

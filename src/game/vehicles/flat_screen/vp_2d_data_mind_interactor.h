@@ -1,0 +1,59 @@
+#pragma once
+
+#include <utility>
+
+#include "engine/scene/component.h"
+
+namespace vp {
+
+class IVP2DInteractable;
+class VP2DDataBodyController;
+class VP2DDataMindHandControl;
+class VPObjectCaster;
+struct RayHit;
+
+/// The interactor as its hands see it.
+class IVP2DInteractor {
+ public:
+  /// A factor on the data body's next step.
+  virtual void OverridePlayerSpeed(float amount) = 0;
+
+ protected:
+  ~IVP2DInteractor() = default;
+};
+
+/// Sends a free pointer hand, the right one first, to whatever the player clicks.
+class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
+ public:
+  /// This frame's state of the grab button.
+  struct HandInputs {
+    /// True for the first to ask after a press.
+    bool ConsumeGrabDown() { return std::exchange(_getGrabDown, false); }
+
+    bool _getGrabDown = false;
+    bool _getGrabUp = false;
+    bool _getGrab = false;
+  };
+
+  void OverridePlayerSpeed(float amount) override;
+  static void SetLayer(const IVP2DInteractable& interactable, int layer);
+
+ private:
+  VP_DESCRIBED(VP2DDataMindInteractor);
+
+  void WhenWoken() override;
+  void EveryFrame() override;
+  void Point();
+  void HandleClick(IVP2DInteractable& target, const RayHit& hit);
+
+  Ref<VPObjectCaster> _caster;
+  Ref<VP2DDataBodyController> _player;
+  Ref<VP2DDataMindHandControl> _leftHandControl;
+  Ref<VP2DDataMindHandControl> _rightHandControl;
+
+  Ref<IVP2DInteractable> _mostRecentTarget;
+  Ref<IVP2DInteractable> _oldTarget;
+  HandInputs _handInputs;
+};
+
+}  // namespace vp

@@ -1,0 +1,54 @@
+#include "game/vehicles/flat_screen/vp_2d_mech_camera_controller.h"
+
+#include "engine/physics/physics.h"
+#include "engine/scene/prelude.h"
+#include "game/core/game_layers.h"
+#include "game/core/math/vp_transform.h"
+#include "game/shell/input/vp_input.h"
+#include "game/vehicles/flat_screen/tilt_clamp.h"
+
+namespace vp {
+namespace {
+
+constexpr float kMaxTilt = 50.0f;  // degrees, either way
+
+}  // namespace
+
+VP_DESCRIBE(VP2DMechCameraController, Component) {
+  VP_FIELDS(_rigRoot, _tiltRoot, _followRoot, _cameraRoot, _cameraTarget, _cameraTurnSpeed,
+            _cameraTiltSpeed, _cameraFollowSpeed);
+}
+
+void VP2DMechCameraController::WhenWoken() {
+  _originalCamPosition =
+      SceneObject::Create("Original Cam Position", _cameraRoot->GetParent())->GetTransform();
+  EvenMoreExtensions::SetWorldFromWorld(*_originalCamPosition, *_cameraRoot);
+  _maxDistance = Distance(_cameraTarget->GetPosition(), _cameraRoot->GetPosition());
+}
+
+void VP2DMechCameraController::AfterFrame() {
+  const float delta = Time::Delta();
+  const Vec2 look = VPInput::GetTouchPos(VPInput::Hand::right);
+  _rigRoot->SetPosition(
+      Lerp(_rigRoot->GetPosition(), _followRoot->GetPosition(), delta * _cameraFollowSpeed));
+  _rigRoot->RotateLocal(Quat::AngleAxis(_cameraTurnSpeed * look.x * delta, Vec3::Up()));
+  _tiltRoot->RotateLocal(Quat::AngleAxis(_cameraTiltSpeed * -look.y * delta, Vec3::Right()));
+  _tiltRoot->SetLocalRotation(ClampTilt(_tiltRoot->GetLocalRotation(), -kMaxTilt, kMaxTilt));
+  AvoidScenery();
+}
+
+void VP2DMechCameraController::AvoidScenery() {
+  const Vec3 target = _cameraTarget->GetPosition();
+  const Vec3 rest = _originalCamPosition->GetPosition();
+  const RayHit blocker = Physics::Raycast({target, (rest - target).Normalized()}, _maxDistance,
+                                          LayerMask::Of(GameLayers::kExteriorFixed));
+  _cameraRoot->SetPosition(blocker ? blocker.point : rest);
+}
+
+VP_DESCRIBE(VP2DMechFixedCameraController, Component) { VP_FIELDS(_cameraRigRoot, _rigFollow); }
+
+void VP2DMechFixedCameraController::AfterFrame() {
+  EvenMoreExtensions::SetWorldFromWorld(*_cameraRigRoot, *_rigFollow);
+}
+
+}  // namespace vp

@@ -1,0 +1,48 @@
+#include "game/vehicles/flat_screen/vp_2d_mech_control_position.h"
+
+#include "engine/input/gamepad.h"
+#include "engine/physics/character_controller.h"
+#include "engine/scene/prelude.h"
+#include "game/objects/buttons/object_button_real.h"
+#include "game/objects/object/vp_object.h"
+#include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
+
+namespace vp {
+
+VP_DESCRIBE(VP2DMechControlPosition, Component) {
+  VP_FIELDS(_jumpButton, _leftPulley, _rightPulley, _goalPullyDistance, _isActive);
+}
+
+VP2DMechControlPosition::PullyObj VP2DMechControlPosition::PullyObj::AtRest(VPObject& pulley) {
+  return {pulley, pulley.GetTransform()->GetLocalPosition().y};
+}
+
+void VP2DMechControlPosition::PullyObj::SetHeight(float localY) const {
+  Transform& pulley = *_pully->GetTransform();
+  pulley.SetLocalPosition(pulley.GetLocalPosition().WithY(localY));
+}
+
+void VP2DMechControlPosition::PullyObj::Rest() const {
+  SetHeight(_startY);
+  _pully->GrabFixedUpdate();
+}
+
+void VP2DMechControlPosition::WhenStarted() {
+  _leftPulleyObj = PullyObj::AtRest(*_leftPulley);
+  _rightPulleyObj = PullyObj::AtRest(*_rightPulley);
+  _2Dplayer = FindInScenes<VP2DDataBodyController>(Search::IncludeInactive);
+}
+
+void VP2DMechControlPosition::EveryFrame() {
+  if (!_isActive) return;
+  _2Dplayer->GetController()->SetEnabled(false);
+  _leftPulleyObj.Rest();
+  _rightPulleyObj.Rest();
+
+  if (!Gamepad::IsConnected()) return;
+  if (Gamepad::IsHeld(GamepadButton::RightTrigger)) _rightPulleyObj.SetHeight(_goalPullyDistance);
+  if (Gamepad::IsHeld(GamepadButton::LeftTrigger)) _leftPulleyObj.SetHeight(_goalPullyDistance);
+  if (Gamepad::WasPressed(GamepadButton::South)) _jumpButton->DoPress();
+}
+
+}  // namespace vp

@@ -1,0 +1,218 @@
+#include "game/vehicles/flat_screen/vp_2d_mind_body_transitioner.h"
+
+#include "engine/render/camera.h"
+#include "engine/scene/prelude.h"
+#include "game/core/routines/global_coroutine_container.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/mech/player/vp_player.h"
+#include "game/mech/transition/fish_eye_manager.h"
+#include "game/render/camera/vp_camera_access.h"
+#include "game/rooms/interior/vp_static_interior.h"
+#include "game/shell/globals/vp_globals.h"
+#include "game/shell/globals/vp_player_globals.h"
+#include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
+#include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
+
+namespace vp {
+namespace {
+
+void SetActive(const Component& component, bool active) {
+  component.GetSceneObject()->SetActive(active);
+}
+
+[[noreturn]] void FailUnsupported(std::string_view operation) {
+  Fail("{} is not implemented on a flat screen", operation);
+}
+
+}  // namespace
+
+VP_DESCRIBE(VP2DMindBodyTransitioner, BaseMindBodyTransitioner) {
+  VP_FIELDS(_vp2DMechController, _dataBodyRoot, _mechAnimationRoot, _vp2DMechContainer,
+            _dataBodyCameraRigRoot, _dataBodyCamera, _mechCameraRigRoot, _mechCamera,
+            _dataBodyController);
+}
+
+void VP2DMindBodyTransitioner::WhenWoken() {
+  const VPMech& mech = *VPGlobals::GetMech();
+  _mechControllerRoot = _vp2DMechController->GetTransform();
+  _mechInteriorSpawnRoot = mech.passengerParent;
+  _dataBodyStartTransform = _mechInteriorSpawnRoot->GetParent()->FindChild("DataBodySpawnPoint");
+  if (!_dataBodyStartTransform) Log::Error("Couldn't Find DataBodySpawnPoint");
+  _mainMechControllerRoot = mech.motionRoot;
+  _staticMechIntRoot = mech.staticMechInterior->GetTransform();
+  _staticMechContainerRoot = mech.containerRoot->GetSceneObject();
+  playerScaleAsData = 1.0f;
+
+  // The player scene makes this camera the main one after each pause, which hangs its rig from the
+  // player's root: the headset's camera would come back to life there.
+  VPPlayerGlobals::I->playerCamera = _dataBodyCamera;
+}
+
+void VP2DMindBodyTransitioner::WhenEnabled() {
+  _currentBodyMode == BodyMode::Mech ? UseMechCamera() : UseDataBodyCamera();
+}
+
+void VP2DMindBodyTransitioner::EveryFrame() {
+  if (!transitionPending && !VPInput::GetButtonDown(VPInput::Intent::SwapPerspective)) return;
+  if (!VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::SwapPerspective)) return;
+  transitionPending = false;
+  ToggleBodyMode();
+}
+
+void VP2DMindBodyTransitioner::HardCutToData(bool /*grabArmsIfAppropriate*/) {
+  Log::Info("2D Hard Cut To Data Hello");
+}
+
+void VP2DMindBodyTransitioner::FishEyeToData() {
+  VPGlobals::I->fishEyeManager->FishEyeTransition([self = Ref<VP2DMindBodyTransitioner>(this)] {
+    if (self) self->HardCutToData();
+  });
+}
+
+void VP2DMindBodyTransitioner::ForceTransitionToMech() {
+  if (_currentBodyMode != BodyMode::Mech) ToggleBodyMode();
+}
+
+void VP2DMindBodyTransitioner::ForceTransitionToDataBody() {
+  if (_currentBodyMode != BodyMode::Data) ToggleBodyMode();
+}
+
+void VP2DMindBodyTransitioner::ToggleBodyMode() {
+  if (std::exchange(_isInTransition, true)) return;
+  transitionRoutine = GlobalCoroutineContainer::AddThread(
+      _currentBodyMode == BodyMode::Mech ? C_TransitionToDataBody() : C_TransitionToMech(), *this);
+}
+
+Routine VP2DMindBodyTransitioner::C_TransitionToMech() {
+  PlacePossessedMech(*_mainMechControllerRoot);
+  FinishTransition();
+  co_return;
+}
+
+Routine VP2DMindBodyTransitioner::C_TransitionToDataBody() {
+  _dataBodyController->OnPreMove();
+  PlaceDataBodyInMech({_mechControllerRoot->GetPosition(), _mechCameraRigRoot->GetRotation()});
+  _dataBodyController->OnPostMove();
+  FinishTransition();
+  co_return;
+}
+
+void VP2DMindBodyTransitioner::FinishTransition() {
+  _isInTransition = false;
+  transitionRoutine = nullptr;
+}
+
+void VP2DMindBodyTransitioner::TeleportMechAndBody(const TeleportArgs& args) {
+  const VPTransform pose(args.Position, args.Rotation);
+  switch (args.Config) {
+    case SpawnConfig::StandaloneDataBody:
+      return PlaceStandaloneDataBody(pose);
+    case SpawnConfig::DataBodyInMech:
+      return PlaceDataBodyInMech(pose);
+    case SpawnConfig::PossessingMech:
+      return PlacePossessedMech(pose);
+    case SpawnConfig::PilotableHeadset:
+      return;
+  }
+}
+
+void VP2DMindBodyTransitioner::PlaceStandaloneDataBody(const VPTransform& pose) {
+  _currentBodyMode = BodyMode::Data;
+  pose.applyToAbsoluteValuesOf(*_mainMechControllerRoot);
+  PlaceThirdPersonMech(pose);
+  _dataBodyController->OnPreMove();
+  pose.applyToAbsoluteValuesOf(*_dataBodyRoot);
+  _dataBodyController->OnPostMove();
+
+  SetActive(*_staticMechIntRoot, false);
+  SetThirdPersonMechActive(false);
+  _staticMechContainerRoot->SetActive(false);
+  SetActive(*_dataBodyRoot, true);
+
+  UseDataBodyCamera();
+  VPStaticInterior::SetPlayerSpace(VPSpaces::World, /*keepCameraOffsets=*/true);
+  VPGlobals::GetPlayer()->SetPlayerRenderersSpace(VPSpaces::World);
+}
+
+void VP2DMindBodyTransitioner::PlaceDataBodyInMech(const VPTransform& pose) {
+  _currentBodyMode = BodyMode::Data;
+  pose.applyToAbsoluteValuesOf(*_mainMechControllerRoot);
+  PlaceThirdPersonMech(pose);
+  if (_dataBodyStartTransform) {
+    EvenMoreExtensions::SetWorldFromWorld(*_dataBodyRoot, *_dataBodyStartTransform);
+  }
+
+  SetActive(*_dataBodyRoot, true);
+  SetThirdPersonMechActive(false);
+  SetActive(*_staticMechIntRoot, true);
+  _staticMechContainerRoot->SetActive(true);
+
+  UseDataBodyCamera();
+  VPStaticInterior::SetPlayerSpace(VPSpaces::MechInterior, /*keepCameraOffsets=*/true);
+  VPGlobals::GetPlayer()->SetPlayerRenderersSpace(VPSpaces::MechInterior);
+}
+
+void VP2DMindBodyTransitioner::PlacePossessedMech(const VPTransform& pose) {
+  _currentBodyMode = BodyMode::Mech;
+  PlaceThirdPersonMech(pose);
+
+  SetActive(*_staticMechIntRoot, false);
+  SetActive(*_dataBodyRoot, false);
+  _staticMechContainerRoot->SetActive(true);  // for its arms and tools
+  SetThirdPersonMechActive(true);
+  _vp2DMechController->OnReset();
+
+  UseMechCamera();
+  VPStaticInterior::SetPlayerSpace(VPSpaces::World, /*keepCameraOffsets=*/false);
+  VPGlobals::GetPlayer()->SetPlayerRenderersSpace(VPSpaces::MechInterior);
+}
+
+void VP2DMindBodyTransitioner::PlaceThirdPersonMech(const VPTransform& pose) {
+  pose.applyToAbsoluteValuesOf(*_mechControllerRoot);
+  pose.applyToAbsoluteValuesOf(*_mechCameraRigRoot);
+}
+
+void VP2DMindBodyTransitioner::SetThirdPersonMechActive(bool active) {
+  for (Ref<Transform> part : {_mechAnimationRoot, _mechControllerRoot, _mechCameraRigRoot}) {
+    SetActive(*part, active);
+  }
+}
+
+void VP2DMindBodyTransitioner::UseDataBodyCamera() {
+  SetActive(*_dataBodyCamera, true);
+  SetActive(*_mechCamera, false);
+  VPCameraAccess::Get().SetMainCamera(_dataBodyCamera);
+}
+
+void VP2DMindBodyTransitioner::UseMechCamera() {
+  SetActive(*_dataBodyCamera, false);
+  SetActive(*_mechCamera, true);
+  // A new main camera's rig is hung from the player's root, which is the data body here.
+  const VPTransform rigPose = *_mechCameraRigRoot;
+  VPCameraAccess::Get().SetMainCamera(_mechCamera, _mechCameraRigRoot);
+  _mechCameraRigRoot->SetParent(_vp2DMechContainer, Keep::LocalPose);
+  rigPose.applyToAbsoluteValuesOf(*_mechCameraRigRoot);
+}
+
+BodyMode VP2DMindBodyTransitioner::GetTransitioningToBodyMode() const {
+  FailUnsupported("transitioningToBodyMode");
+}
+
+void VP2DMindBodyTransitioner::SetTransitioningToBodyMode(BodyMode) {
+  FailUnsupported("transitioningToBodyMode");
+}
+
+Ref<Transform> VP2DMindBodyTransitioner::GetDataBodyDefaultStartTrans() const {
+  FailUnsupported("DataBodyDefaultStartTrans");
+}
+
+void VP2DMindBodyTransitioner::SetDataBodyDefaultStartTrans(Ref<Transform>) {
+  FailUnsupported("DataBodyDefaultStartTrans");
+}
+
+void VP2DMindBodyTransitioner::AddMovingPlatformDelta(Vec3, float) {
+  FailUnsupported("AddMovingPlatformDelta");
+}
+
+}  // namespace vp

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "game/mech/transition/base_mind_body_transitioner.h"
+
+namespace vp {
+
+class Camera;
+class VP2DDataBodyController;
+class VP2DMechController;
+
+/// The body switch of the flat screen: a cut between the first-person data body and a third-person
+/// mech. The real mech stays behind meanwhile, and catches up when the player returns to it.
+class VP2DMindBodyTransitioner final : public BaseMindBodyTransitioner {
+ public:
+  BodyMode GetBodyMode() const override { return _currentBodyMode; }
+  void SetBodyMode(BodyMode mode) override { _currentBodyMode = mode; }
+  bool IsPlayingTransition() const override { return _isInTransition; }
+  bool GetExteriorHandsFlipped() const override { return false; }
+  /// 0 in both bodies.
+  float GetBodyModeLerp() const override { return _transitionLerp; }
+  float GetPlayerScaleAsData() const override { return playerScaleAsData; }
+  void SetPlayerScaleAsData(float scale) override { playerScaleAsData = scale; }
+  float GetPlayerScaleAsPossessedMech() const override { return playerScaleAsPossessedMech; }
+  void SetPlayerScaleAsPossessedMech(float scale) override { playerScaleAsPossessedMech = scale; }
+  Vec3 GetLastMechInteriorLocalPos() const override { return lastMechInteriorLocalPos; }
+  void SetLastMechInteriorLocalPos(Vec3 position) override { lastMechInteriorLocalPos = position; }
+
+  /// Neither of these changes the body.
+  void HardCutToData(bool grabArmsIfAppropriate = false) override;
+  void FishEyeToData() override;
+  /// The ordinary switch, without asking for permission.
+  void ForceTransitionToMech() override;
+  void ForceTransitionToDataBody() override;
+  /// Switches, either way, in the first frame in which that is permitted.
+  void RequestTransition(VPInput::Hand /*requestingHand*/) override { transitionPending = true; }
+
+  /// Reads only the pose and the set-up. `PilotableHeadset` changes nothing.
+  void TeleportMechAndBody(const TeleportArgs& args) override;
+  using BaseMindBodyTransitioner::TeleportMechAndBody;
+
+  // These belong to the headset's animated switch, and throw.
+  BodyMode GetTransitioningToBodyMode() const override;
+  void SetTransitioningToBodyMode(BodyMode mode) override;
+  Ref<Transform> GetDataBodyDefaultStartTrans() const override;
+  void SetDataBodyDefaultStartTrans(Ref<Transform> start) override;
+  void AddMovingPlatformDelta(Vec3 groundDelta, float groundYRotAngs) override;
+
+ private:
+  VP_DESCRIBED(VP2DMindBodyTransitioner);
+
+  void WhenWoken() override;
+  void WhenEnabled() override;
+  void EveryFrame() override;
+
+  void ToggleBodyMode();
+  Routine C_TransitionToMech();
+  Routine C_TransitionToDataBody();
+  void FinishTransition();
+
+  void PlaceStandaloneDataBody(const VPTransform& pose);
+  void PlaceDataBodyInMech(const VPTransform& pose);
+  void PlacePossessedMech(const VPTransform& pose);
+  void PlaceThirdPersonMech(const VPTransform& pose);
+  void SetThirdPersonMechActive(bool active);
+  void UseDataBodyCamera();
+  void UseMechCamera();
+
+  Ref<VP2DMechController> _vp2DMechController;
+  Ref<Transform> _dataBodyRoot;
+  Ref<Transform> _mechAnimationRoot;  // the third-person model
+  Ref<Transform> _vp2DMechContainer;  // holds the mech's camera rig
+  Ref<Transform> _dataBodyCameraRigRoot;
+  Ref<Camera> _dataBodyCamera;
+  Ref<Transform> _mechCameraRigRoot;
+  Ref<Camera> _mechCamera;
+  Ref<VP2DDataBodyController> _dataBodyController;
+
+  // Found at the wake. All but the first belong to the real mech.
+  Ref<Transform> _mechControllerRoot;
+  Ref<Transform> _mechInteriorSpawnRoot;
+  Ref<Transform> _dataBodyStartTransform;
+  Ref<Transform> _mainMechControllerRoot;
+  Ref<Transform> _staticMechIntRoot;
+  Ref<SceneObject> _staticMechContainerRoot;
+
+  bool _isInTransition = false;
+  RoutineHandle transitionRoutine;
+  BodyMode _currentBodyMode = BodyMode::Data;
+  float _transitionLerp = 0.0f;
+  float playerScaleAsPossessedMech = 0.0f;
+  float playerScaleAsData = 0.0f;
+  Vec3 lastMechInteriorLocalPos;
+  bool transitionPending = false;
+};
+
+}  // namespace vp
