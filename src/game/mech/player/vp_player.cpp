@@ -14,6 +14,7 @@
 #include "game/objects/hands/mind_hand_tool.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/story/wrist/notification_system.h"
 #include "game/tools/claw/claw_manipulator.h"
 
 namespace vp {
@@ -88,7 +89,7 @@ void VPPlayer::SetPlayerRenderersSpace(VPSpaces space) {
   dataLocomotion->capsule->GetSceneObject()->SetLayer(
       space == VPSpaces::MechInterior ? GameLayers::kInteriorDataBody : GameLayers::kDataBody);
 
-  // TODO(story): the wrist notifications move into it (NotificationSystem::SetWorldSpace).
+  if (NotificationSystem::instance) NotificationSystem::instance->SetWorldSpace(space);
 }
 
 void VPPlayer::SetPlayerTransform(Vec3 newPos, Quat newRot, bool shouldCancelOutTrackingOffset,

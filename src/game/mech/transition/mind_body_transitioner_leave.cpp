@@ -11,6 +11,7 @@
 #include "game/render/camera/vp_camera_access.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/story/wrist/notification_system.h"
 
 namespace vp {
 namespace {
@@ -147,7 +148,7 @@ void MindBodyTransitioner::ArriveInDataBody(Vec3 playerEndPos) {
   }
   mech->locomotion->motionlessInteriorRoot = *mechInteriorMotionRoot;
   CacheLeverPositions();
-  // TODO(story): NotificationSystem::RefreshVisible.
+  if (NotificationSystem::instance) NotificationSystem::instance->RefreshVisible();
 }
 
 void MindBodyTransitioner::MoveRigIntoInterior(Vec3 worldPosition) const {

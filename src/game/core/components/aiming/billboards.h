@@ -41,13 +41,14 @@ VP_ENUM(BillboardOnY::Direction, right, forward, up, backwards);
 /// Looks away from the player's head, so that a text on it reads the right way round.
 class BillboardToPlayer final : public Component {
  public:
+  bool beforeOffsetFromPlayer = true;  ///< It stands in the coordinates of the player's space.
+
   Vec3 GetPlayerHeadPos() const;
 
  private:
   VP_DESCRIBED(BillboardToPlayer);
   void EveryFrame() override;
 
-  bool beforeOffsetFromPlayer = true;
   bool lookAtDripHeadWhenMoving = false;  // follows the data body, and only while that stands still
 };
 

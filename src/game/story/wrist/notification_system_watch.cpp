@@ -1,0 +1,159 @@
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/prelude.h"
+#include "engine/ui/text.h"
+#include "game/core/components/aiming/billboards.h"
+#include "game/core/game_layers.h"
+#include "game/core/scene/hierarchy_helpers.h"
+#include "game/mech/cockpit/mech_control_center.h"
+#include "game/mech/display/mech_ui.h"
+#include "game/mech/player/vp_player.h"
+#include "game/objects/hands/mind_hand_animator.h"
+#include "game/objects/hands/mind_hand_tool.h"
+#include "game/rooms/interior/vp_static_interior.h"
+#include "game/shell/globals/vp_globals.h"
+#include "game/story/tasks/task_system.h"
+#include "game/story/wrist/notification_system.h"
+#include "game/story/wrist/venns_menu.h"
+
+namespace vp {
+namespace {
+
+constexpr Vec3 kWristOffset(0.02f, -0.02f, -0.09f);
+constexpr Vec3 kFlattened(1.0f, 1.0f, 0.1f);
+
+bool IsRightHandGrabbing() { return VPGlobals::GetPlayer()->rightMindHand->IsGrabbing(); }
+
+bool IsHiddenHand(Ref<IGrabber> grabber) {
+  const Ref<MindHandTool> hand = grabber.As<MindHandTool>();
+  return hand && !hand->handAnimator->renderer->GetSceneObject()->IsActiveInHierarchy();
+}
+
+void MoveToSpace(Ref<Renderer> renderer, VPSpaces space) {
+  if (renderer) VPStaticInterior::SetRendererSpace(renderer, space);
+}
+
+void MoveToSpace(Ref<Text> text, VPSpaces space) {
+  VPStaticInterior::SetRendererSpace(text, space);
+  text->SetUseGiantBounds(space == VPSpaces::MechInterior);
+}
+
+template <class T>
+void MoveToSpace(const std::vector<Ref<T>>& parts, VPSpaces space) {
+  for (const Ref<T> part : parts) MoveToSpace(part, space);
+}
+
+void SetAllEnabled(const std::vector<Ref<Renderer>>& renderers, bool enable) {
+  for (const Ref<Renderer> renderer : renderers) {
+    if (renderer) renderer->SetEnabled(enable);
+  }
+}
+
+}  // namespace
+
+void NotificationSystem::EnableVennsPop() {
+  if (instance) instance->SetVennsOn(true);
+}
+
+void NotificationSystem::DisableVennsPop() {
+  if (instance) instance->SetVennsOn(false);
+}
+
+void NotificationSystem::SetVennsOn(bool isOn) {
+  _vennsOn = isOn;
+  watchParent->GetSceneObject()->SetActive(isOn);
+}
+
+void NotificationSystem::EveryFrame() {
+  DistanceCheckAndOpen();
+  if (!_vennsOn) return;
+  PulseBorder();
+  const bool isAtControls = IsRightHandGrabbing() && MechControlCenter::IsPlayerInControlArea;
+  if (VPGlobals::GetBodyMode() == BodyMode::Mech || isAtControls) {
+    SetToMechUI();
+    SetSphereObjectsActive(HasMessage());
+  } else {
+    SetToWrist();
+  }
+}
+
+void NotificationSystem::OpenMenu() { vennMenu->DisplayMenuToggle(true); }
+
+bool NotificationSystem::ShouldPressButton(const Transform& button) {
+  const MindHandTool& hand = *VPGlobals::GetPlayer()->leftMindHand;
+  const float distance = Distance(hand.fingerTipTransform->GetPosition(), button.GetPosition()) /
+                         hand.GetTransform()->GetLossyScale().x;
+  const bool isPressed =
+      distance < touchSqDist && Time::Now() - timeLastPressed >= minTimeBetweenPresses;
+  wasPressed.Raise(isPressed);
+  return isPressed;
+}
+
+void NotificationSystem::DistanceCheckAndOpen() {
+  if (std::ranges::any_of(VPGlobals::GetPlayer()->AllDataHands, IsHiddenHand)) return;
+  if (IsBusy() || vennMenu->_activeMenu) return;
+  if (!vennMenu->isMenuOpen) {
+    if (ShouldPressButton(*SphereRoot)) vennMenu->DisplayMenuToggle(true);
+  } else if (ShouldPressButton(*closeButton) || ShouldPressButton(*watchParent)) {
+    vennMenu->DisplayMenuToggle(false);
+  }
+}
+
+void NotificationSystem::SetToWrist() {
+  if (onWrist) return;
+  onWrist = true;
+  // The hand's own space: the interior, except where the data body walks the world by itself.
+  SetWorldSpace(VPGlobals::GetPlayer()->GetCurrentSpace());
+  billboarder->beforeOffsetFromPlayer = true;
+  _braceletParent = VPGlobals::GetPlayer()->rightMindHand->GetTransform();
+  watchParent->SetParent(_braceletParent, Keep::LocalPose);
+  watchParent->SetLocalPose(kWristOffset, Quat::LookRotation(Vec3::Forward(), Vec3::Right()));
+  watchParent->SetLocalScale(Vec3::One());
+  SetAllEnabled(braceletRenderers, true);
+  SetSphereObjectsActive(true);
+}
+
+void NotificationSystem::SetToMechUI() {
+  if (!onWrist || vennMenu->isMenuOpen) return;
+  onWrist = false;
+  SetWorldSpace(VPSpaces::World);
+  billboarder->beforeOffsetFromPlayer = false;
+  _braceletParent = MechUI::GetInstance()->VennsPopParent;
+  watchParent->SetParent(_braceletParent, Keep::LocalPose);
+  watchParent->SetLocalPose(Vec3::Zero(), Quat::Identity());
+  watchParent->SetLocalScale(kFlattened);
+  SetAllEnabled(braceletRenderers, false);
+}
+
+void NotificationSystem::SetSphereObjectsActive(bool active) {
+  for (const Ref<Renderer> renderer : sphereRenderers) {
+    if (renderer) renderer->GetSceneObject()->SetActive(active);
+  }
+}
+
+void NotificationSystem::SetWorldSpace(VPSpaces space) {
+  const int layer =
+      space == VPSpaces::MechInterior ? GameLayers::kInteriorDynamic : GameLayers::kExteriorDynamic;
+  ZoExtensions::SetLayerRecursively(GetSceneObject(), layer);
+  ZoExtensions::SetLayerRecursively(watchParent->GetSceneObject(), layer);
+
+  const auto move = [space](const auto&... parts) { (MoveToSpace(parts, space), ...); };
+  const VennsMenu& menu = *vennMenu;
+  move(avatarRenderers, braceletRenderers, sphereRenderers, messageText, avatarName);
+  move(avatarRenderersM1, avatarRenderersM2, avatarRenderersM3);
+  move(menu._ImgMSGPosition, menu._ImgMSGPositionInside, menu._TextMSG);
+  move(menu._TasksObjectBox, menu._checkDoneTODO, menu.todoText, taskSystem->displayedTasks);
+  move(menu.msgButtonRenderActive, menu.msgButtonRenderInactive, menu.todoButtonRendeActive,
+       menu.todoButtonRendeInactive);
+}
+
+void NotificationSystem::RefreshVisible() {
+  watchParent->GetSceneObject()->SetActive(!IsRightHandGrabbing() ||
+                                           MechControlCenter::IsPlayerInControlArea);
+}
+
+void NotificationSystem::ShowBraceletRenderers(bool show) {
+  SetAllEnabled(braceletRenderers, show);
+  SetAllEnabled(sphereRenderers, show);
+}
+
+}  // namespace vp

@@ -1,0 +1,208 @@
+#include "game/story/wrist/venns_menu.h"
+
+#include "engine/scene/prelude.h"
+#include "engine/ui/text.h"
+#include "game/audio/vp_audio_event.h"
+#include "game/core/routines/tweens.h"
+#include "game/mech/player/vp_player.h"
+#include "game/objects/hands/mind_hand_tool.h"
+#include "game/render/camera/vp_camera_access.h"
+#include "game/rooms/interior/vp_static_interior.h"
+#include "game/shell/globals/vp_globals.h"
+#include "game/shell/globals/vp_player_globals.h"
+#include "game/story/tasks/task_system.h"
+#include "game/story/wrist/notification_system.h"
+#include "game/vehicles/headset/pilotable_headset.h"
+
+namespace vp {
+namespace {
+
+using Runner = GlobalCoroutineContainer;
+
+constexpr size_t kSlots = 3;
+constexpr float kOpenDelay = 0.1f;
+constexpr float kScaleSeconds = 0.15f;
+constexpr float kHoverHeight = 0.15f;
+constexpr float kLookAwayAngle = 15.0f;  // degrees
+constexpr Vec3 kChosenTabShift(-0.01f, 0.0f, 0.0f);
+
+bool IsInsideHeadset() {
+  const Ref<PilotableHeadset> headset = VPGlobals::GetPlayerGlobals()->pilotableHeadset;
+  return headset && headset->IsPlayerInside();
+}
+
+}  // namespace
+
+VP_DESCRIBE(VennsMenu, Component) {
+  VP_FIELDS(sphereButton, notificationSystem, taskSystem, audioMenuUp, buttonPress, menuTransform,
+            billBoardLook, todoButtonTransform, messageButtonTransform, msgButtonRenderActive,
+            msgButtonRenderInactive, todoButtonRendeActive, todoButtonRendeInactive, _MSG, _TODO,
+            _ImgMSGPosition, _ImgMSGPositionInside, _TextMSG, todoText, _TasksObjectBox,
+            _checkDoneTODO, _TextNextTODO, avatarsMSG1, avatarsMSG2, avatarsMSG3, aboveWristSpeed);
+  VP_OPERATIONS(DisplayMenuToggle, ShowMessagesInTab, ClearAllMessagesTodo);
+  VP_READOUT("isMenuOpen", self.isMenuOpen);
+  VP_READOUT("isDisplayingTodo", self.isDisplayingTodo);
+}
+
+void VennsMenu::WhenStarted() {
+  originalTodoButtonPos = todoButtonTransform->GetLocalPosition();
+  originalMSGButtonPos = messageButtonTransform->GetLocalPosition();
+  lookAtTimer = maxTimeLookMenu;
+  notpressedTimer = wasPresedTimer;
+  notificationSystem->wasPressed.Add(*this, &VennsMenu::ButtonInMenuWasPressed);
+}
+
+void VennsMenu::ButtonInMenuWasPressed(bool pressed) {
+  wasPressed = pressed;
+  if (pressed) notpressedTimer = wasPresedTimer;
+}
+
+RoutineHandle VennsMenu::DisplayMenuToggle(bool shoulDisplay) {
+  if (!_activeMenu) _activeMenu = Runner::AddThread(OpenCloseTaskMenu(shoulDisplay), this);
+  return _activeMenu;
+}
+
+Routine VennsMenu::OpenCloseTaskMenu(bool shouldOpen) {
+  if (shouldOpen) {
+    followWrist = true;
+    // An allowance that ran out last time would close it again at once.
+    lookAtTimer = maxTimeLookMenu;
+    notpressedTimer = wasPresedTimer;
+    hasPickedMessage = false;
+    co_yield Runner::SafeWaitForSeconds(kOpenDelay, this);
+  }
+  const auto scale = [this, shouldOpen](float t) {
+    menuTransform->SetLocalScale(Vec3::One() * (shouldOpen ? t : 1.0f - t));
+  };
+  co_yield ZoExtensions::zoTween(this, scale, kScaleSeconds);
+  isMenuOpen = shouldOpen;
+  followWrist = shouldOpen;
+  _activeMenu = nullptr;
+  if (!shouldOpen) co_return;
+  audioMenuUp->PlayOnSelf();
+  playerActionsRoutine.StopIfActive();
+  playerActionsRoutine = Runner::AddThread(C_PlayerActions(), this);
+}
+
+void VennsMenu::EveryPhysicsStep() {
+  if (!followWrist) return;
+  const VPCameraAccess& camera = VPGlobals::GetCameraAccess();
+  const bool inHeadset = IsInsideHeadset();
+  const Transform& viewer =
+      inHeadset ? *camera.GetMainCameraTransform() : *camera.GetDataBodyHeadTransform();
+  FollowWrist(viewer, inHeadset ? VPStaticInterior::GetSpaceScale(VPSpaces::MechInterior) : 1.0f);
+  CloseIfAbandoned(viewer);
+}
+
+void VennsMenu::FollowWrist(const Transform& viewer, float heightScale) {
+  billBoardLook->LookAt(viewer.GetPosition());
+  const Vec3 goal =
+      sphereButton->GetPosition() + GetTransform()->GetUp() * (kHoverHeight * heightScale);
+  menuTransform->SetPosition(
+      Lerp(menuTransform->GetPosition(), goal, Time::GetPhysicsStep() * aboveWristSpeed));
+}
+
+void VennsMenu::CloseIfAbandoned(const Transform& viewer) {
+  const float step = Time::GetPhysicsStep();
+  const Vec3 toMenu = billBoardLook->GetPosition() - viewer.GetPosition();
+  const bool looksAway = Angle(viewer.GetForward(), toMenu) > kLookAwayAngle;
+  lookAtTimer = looksAway ? lookAtTimer - step : maxTimeLookMenu;
+  if (!wasPressed) notpressedTimer -= step;
+
+  const VPPlayer& player = *VPGlobals::GetPlayer();
+  const bool isGrabbing = player.leftMindHand->IsGrabbing() || player.rightMindHand->IsGrabbing();
+  if (lookAtTimer < 0.0f || notpressedTimer < 0.0f || isGrabbing) DisplayMenuToggle(false);
+}
+
+Routine VennsMenu::C_PlayerActions() {
+  ShowTab(notificationSystem->_notificationList.empty());
+  while (isMenuOpen) {
+    if (notificationSystem->ShouldPressButton(*todoButtonTransform) && !isDisplayingTodo) {
+      ShowTab(true);
+      buttonPress->PlayOnSelf();
+    }
+    if (notificationSystem->ShouldPressButton(*messageButtonTransform) && isDisplayingTodo) {
+      ShowTab(false);
+      buttonPress->PlayOnSelf();
+    }
+    co_yield Wait::NextFrame();
+  }
+  _MSG->GetSceneObject()->SetActive(false);
+  _TODO->GetSceneObject()->SetActive(false);
+}
+
+void VennsMenu::ShowTab(bool isTodo) {
+  msgButtonRenderInactive->SetEnabled(!isTodo);
+  msgButtonRenderActive->SetEnabled(isTodo);
+  todoButtonRendeActive->SetEnabled(!isTodo);
+  todoButtonRendeInactive->SetEnabled(isTodo);
+  todoButtonTransform->SetLocalPosition(originalTodoButtonPos +
+                                        (isTodo ? kChosenTabShift : Vec3::Zero()));
+  messageButtonTransform->SetLocalPosition(originalMSGButtonPos +
+                                           (isTodo ? Vec3::Zero() : kChosenTabShift));
+  isDisplayingTodo = isTodo;
+  _TODO->GetSceneObject()->SetActive(isTodo);
+  _MSG->GetSceneObject()->SetActive(!isTodo);
+  if (isTodo) {
+    taskSystem->ShowTasks();
+  } else {
+    ShowMessagesInTab();
+  }
+}
+
+size_t VennsMenu::CountFilledSlots() const {
+  return std::min(kSlots, notificationSystem->_notificationList.size());
+}
+
+const std::vector<Ref<SceneObject>>& VennsMenu::GetPictures(size_t slot) const {
+  return slot == 0 ? avatarsMSG1 : slot == 1 ? avatarsMSG2 : avatarsMSG3;
+}
+
+void VennsMenu::ShowMessagesInTab() {
+  for (size_t slot = 0; slot < kSlots; ++slot) {
+    const bool isFilled = slot < CountFilledSlots();
+    _ImgMSGPosition.at(slot)->GetSceneObject()->SetActive(isFilled);
+    for (const Ref<SceneObject> picture : GetPictures(slot)) picture->SetActive(false);
+    if (!isFilled) continue;
+    const Notification::Avatar sender = notificationSystem->_notificationList[slot]->GetIcon();
+    _TextMSG.at(slot)->SetText(EnumName(sender));
+    GetPictures(slot).at(ToInt(sender))->SetActive(true);
+  }
+  WatchSlots();  // the first message may arrive while the empty tab is shown
+}
+
+void VennsMenu::ClearAllMessagesTodo() {
+  for (size_t i = 0; i < kSlots; ++i) {
+    _ImgMSGPosition.at(i)->GetSceneObject()->SetActive(false);
+    _checkDoneTODO.at(i)->SetEnabled(false);
+    _TextMSG.at(i)->SetText("");
+    _TextNextTODO.at(i)->SetText("");
+  }
+}
+
+void VennsMenu::WatchSlots() {
+  if (CountFilledSlots() == 0 || _checkClickMessageRoutine.IsActive()) return;
+  _checkClickMessageRoutine = Runner::AddThread(CheckIfClickOnMessage(), this);
+}
+
+Routine VennsMenu::CheckIfClickOnMessage() {
+  while (isMenuOpen && !isDisplayingTodo) {
+    for (size_t slot = 0; slot < CountFilledSlots() && !hasPickedMessage; ++slot) {
+      if (!notificationSystem->ShouldPressButton(*_ImgMSGPosition.at(slot)->GetTransform()))
+        continue;
+      hasPickedMessage = true;
+      Runner::AddThread(CloseMenuAndShowMSG(notificationSystem->_notificationList[slot]), this);
+    }
+    co_yield Wait::NextFrame();
+  }
+  _checkClickMessageRoutine = nullptr;
+}
+
+Routine VennsMenu::CloseMenuAndShowMSG(NotificationPtr message) {
+  co_yield DisplayMenuToggle(false);
+  const RoutineHandle playing = notificationSystem->SetActiveNotificationAndDisplay(message);
+  while (playing.IsActive()) co_yield Wait::NextFrame();
+  std::erase(notificationSystem->_notificationList, message);
+}
+
+}  // namespace vp
