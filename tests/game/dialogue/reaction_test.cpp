@@ -16,7 +16,7 @@ class ReactionTest : public PlayerTest {
  protected:
   void BootWithRazoze(std::string_view components) {
     BootOnFoot(fmt::format(R"(
-      {{"name": "Ball", "template": "@templates/objects/ball", "position": [0, 1, 0.5]}},
+      {{"name": "Test ball", "template": "@templates/objects/ball", "position": [0, 1, 0.5]}},
       {{"name": "Razoze", "template": "@templates/dialogue/speaker", "position": [0, 1, 3],
        "components": {{{}}}}})",
                            components));
@@ -33,12 +33,12 @@ class ReactionTest : public PlayerTest {
 };
 
 TEST_F(ReactionTest, AOneTimeSourceCutsInOnceWhenItsObjectIsGrabbed) {
-  BootWithRazoze(R"("GrabItemInterruptSource": {"_grabbedObject": "#Ball", "_source": ".",
+  BootWithRazoze(R"("GrabItemInterruptSource": {"_grabbedObject": "#Test ball", "_source": ".",
     "_oneTimeInterrupt": true, "_interrupts": ["@dialogue/welcome#welcome_ouch_1"]})");
   const auto watcher = Find<BaseInterruptSource>("Razoze");
   InterruptDataPtr reaction;
   EXPECT_FALSE(watcher->CheckForInterrupt(reaction));
-  Hand()->Grab(*Find<VPObject>("Ball"));
+  Hand()->Grab(*Find<VPObject>("Test ball"));
   EXPECT_TRUE(watcher->CheckForInterrupt(reaction));
   EXPECT_EQ(Saying(), "welcome_ouch_1");
   EXPECT_FALSE(watcher->CheckForInterrupt(reaction));
@@ -63,8 +63,8 @@ TEST_F(ReactionTest, ACharacterComplainsOfPunchesAndHeldObjectsButNotOfATouch) {
   EXPECT_EQ(Saying(), "welcome_ouch_1");
 
   RunSeconds(1.6f);
-  Hand()->Grab(*Find<VPObject>("Ball"));
-  body.OnVPObjectCollision.Raise(*Find<VPObject>("Ball"), ObjectTrigger::ImpactType::Hit);
+  Hand()->Grab(*Find<VPObject>("Test ball"));
+  body.OnVPObjectCollision.Raise(*Find<VPObject>("Test ball"), ObjectTrigger::ImpactType::Hit);
   EXPECT_EQ(Saying(), "welcome_ouch_2");
 }
 

@@ -29,7 +29,7 @@ void ClampTool::WhenLoaded() {
 
 void ClampTool::WhenStarted() {
   for (const ClampInfo& jaw : _clamps) jaw.Rigidbody->GetTransform()->SetParent(nullptr);
-  Physics::IgnoreCollision(*_clamps[0].Collider, *_clamps[1].Collider);
+  Physics::IgnoreCollision(*_clamps.at(0).Collider, *_clamps.at(1).Collider);
   _initialObjectTransform =
       SceneObject::Create("initialPickupRotation", GetTransform())->GetTransform();
 }
@@ -92,13 +92,13 @@ std::span<const Ref<Collider>> ClampTool::FindTouched(ClampInfo& jaw) const {
 }
 
 Ref<VPObject> ClampTool::ObjectOf(Ref<Collider> collider) const {
-  if (collider == _clamps[0].Collider || collider == _clamps[1].Collider) return nullptr;
+  if (collider == _clamps.at(0).Collider || collider == _clamps.at(1).Collider) return nullptr;
   return VPObject::TryGetObjectByCollider(collider);
 }
 
 void ClampTool::CheckForPickup() {
-  const auto opposite = FindTouched(_clamps[1]);
-  for (Ref<Collider> collider : FindTouched(_clamps[0])) {
+  const auto opposite = FindTouched(_clamps.at(1));
+  for (Ref<Collider> collider : FindTouched(_clamps.at(0))) {
     const Ref<VPObject> obj = ObjectOf(collider);
     if (!obj || obj->isInside || !obj->rb || obj->rb->GetMass() > _massLimit) continue;
     if (std::ranges::any_of(opposite, [&](auto other) { return ObjectOf(other) == obj; })) {
