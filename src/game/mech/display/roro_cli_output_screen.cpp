@@ -19,6 +19,8 @@
 #include "game/shell/globals/vp_directory.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/story/scheduler/interior_sequence_scheduler.h"
+#include "game/story/sequences/vp_stage_manager.h"
 
 namespace vp {
 namespace {
@@ -82,7 +84,16 @@ void RoroCliOutputScreen::Subscribe() {
 
   // TODO(tools): `OnScrunchBegin` on the static event of `HookTargetObjBehavior`.
   // TODO(npc): `OnRoommateEmotion` on the new-emotion event of each roommate.
-  // TODO(story): the six sequence listeners, on the stage manager and its interior scheduler.
+  if (const Ref<VPStageManager> stage = VPStageManager::Find()) {
+    stage->OnSequenceStarted.Add(*this, &Self::OnSequenceStarted);
+    stage->OnSequenceFinished.Add(*this, &Self::OnSequenceFinished);
+    InteriorSequenceScheduler& scheduler = stage->GetInteriorSequenceScheduler();
+    scheduler.OnInteriorSequenceStarted.Add(*this, &Self::OnInteriorSequenceStarted);
+    scheduler.OnInteriorSequenceEnded.Add(*this, &Self::OnInteriorSequenceEnded);
+    scheduler.OnInteriorSequenceCanBeStarted.Add(*this, &Self::OnInteriorSequenceCanBeStarted);
+    scheduler.OnInteriorSequenceCanNoLongerBeStarted.Add(
+        *this, &Self::OnInteriorSequenceCanNoLongerBeStarted);
+  }
   // TODO(larvae): the four larvae listeners, on the invasion manager.
 }
 

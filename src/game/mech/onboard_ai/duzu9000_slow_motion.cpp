@@ -21,6 +21,7 @@
 #include "game/shell/save/save_manager.h"
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/story/scheduler/interior_sequence_scheduler.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
 
 namespace vp {
@@ -207,7 +208,8 @@ bool Duzu9000::TryPlayZozivoSlowMotionReminder(Ref<VPDialogueData> line) {
   Log::Info(
       "Zozivo will try to play the slow motion reminder if no one is talking and if zozivo is "
       "free");
-  // TODO(story): false while the scheduler's `InteriorSequenceCurrentlyPlaying`.
+  const auto scheduler = InteriorSequenceScheduler::Find();
+  if (scheduler && scheduler->InteriorSequenceCurrentlyPlaying()) return false;
   Ref<VPNpc> zozivo;
   if (!VPDirectory::GetReference(NpcIdentity::Zozivo, zozivo)) return false;
   const Ref<RoroRat> rat = zozivo->FindComponent<RoroRat>();

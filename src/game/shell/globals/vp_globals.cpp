@@ -26,6 +26,7 @@
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/scenes/vp_change_scenes.h"
+#include "game/story/sequences/vp_stage_manager.h"
 #include "game/tools/goo/va_dov_manager.h"
 
 namespace vp {
@@ -40,7 +41,7 @@ VP_DESCRIBE(VPGlobals, Component) {
   // TODO(render): describe electroPulseFXController.
   VP_FIELDS(fishEyeManager);
   VP_FIELDS(gooManager);
-  // TODO(story): describe stageManager.
+  VP_FIELDS(stageManager);
   VP_FIELDS(enemyManager, droneLaserPool);
   // TODO(larvae): describe enemyLightPool.
   // TODO(vehicles): describe headsetManager.

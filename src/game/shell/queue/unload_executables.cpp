@@ -8,6 +8,7 @@
 #include "game/shell/save/vp_scene_save_manager.h"
 #include "game/shell/scenes/vp_scene_manager.h"
 #include "game/shell/scenes/vp_scene_root.h"
+#include "game/story/scheduler/interior_sequence_scheduler.h"
 
 namespace vp {
 namespace {
@@ -34,8 +35,9 @@ void ClearMechInterior() {
   VPAudio::VPAudioEmitter::ReturnAllInteriorEmitters();
   VPParticleManager::ReleaseAllInteriorParticles();
   if (const auto debris = GlobalDebrisPool::Find()) debris->ChapterSwitchRecycleAll();
-  // TODO(story): when the stage manager has an interior sequence scheduler, call its
-  // ForceCancelCurrentSequenceAndClearAllQueuedSequences.
+  if (const auto scheduler = InteriorSequenceScheduler::Find()) {
+    scheduler->ForceCancelCurrentSequenceAndClearAllQueuedSequences();
+  }
 }
 
 Routine C_UnloadPlayerScenes() {

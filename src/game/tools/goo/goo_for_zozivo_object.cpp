@@ -17,6 +17,7 @@
 #include "game/rooms/manager/vp_room_manager.h"
 #include "game/shell/globals/vp_directory.h"
 #include "game/shell/globals/vp_player_globals.h"
+#include "game/story/scheduler/interior_sequence_scheduler.h"
 #include "game/tools/goo/grinder_dispensed_object_controller.h"
 #include "game/tools/vacuum_room/tumbler_controls.h"
 
@@ -46,7 +47,8 @@ Ref<GrinderDispensedObjectController> Dispenser() {
 }
 
 bool IsZozivoBusy() {
-  const bool isBusy = false;  // TODO(story): whether one of Zozivo's interior sequences plays.
+  const auto scheduler = InteriorSequenceScheduler::Find();
+  const bool isBusy = scheduler && scheduler->IsZozivoSequencePlaying();
   if (isBusy) {
     Log::Info("cannot give goo to zozivo because an interior sequence is currently playing");
   }
@@ -107,7 +109,8 @@ void GooForZozivoObject::TryGiveGooToZozivo() {
 
 Routine GooForZozivoObject::C_GiveToZozivo(Ref<RatVent> vent) {
   const Ref<Component> owner = Dispenser();
-  // TODO(story): add this object as a blocker of the interior sequence scheduler.
+  const auto scheduler = InteriorSequenceScheduler::Find();
+  if (scheduler) scheduler->AddSequenceBlocker(this);
   RatNpc->HideOnColliderEnter = false;
   co_yield Runner::AddThread(RatNpc->AppearInVent(vent), owner);
   co_yield Runner::SafeWaitForSeconds(kBeat, owner);
@@ -119,7 +122,7 @@ Routine GooForZozivoObject::C_GiveToZozivo(Ref<RatVent> vent) {
   }
   co_yield Runner::SafeWaitForSeconds(kBeat, owner);
   co_yield Runner::AddThread(RatNpc->Hide(), owner);
-  // TODO(story): remove the blocker.
+  if (scheduler) scheduler->RemoveSequenceBlocker(this);
   ReturnSelf();
 
   co_yield C_WaitUntilZozivoHides();
