@@ -4,6 +4,7 @@
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/display/mech_ui.h"
 #include "game/rooms/interior/vp_static_interior.h"
+#include "game/story/moments/base_sequence_moment.h"
 #include "game/story/tasks/task_system.h"
 #include "game/story/wrist/notification_companions.h"
 #include "game/story/wrist/notification_system.h"
@@ -143,8 +144,9 @@ TEST_F(WristTest, EarlyRequestsTakeEffectOnceWhenTheListWakes) {
 }
 
 TEST_F(WristTest, AMessagePlaysWordByWordAndKeepsOthersWaiting) {
-  Boot();
-  Watch().AddNotification("one two three", Avatar::Derud, false);
+  Boot(
+      R"({"name": "Send", "components": {"NotificationSequenceMoment": {"_message": "one two three", "_icon": "Derud"}}})");
+  Find<BaseSequenceMoment>("Send")->RunMoment();
   EXPECT_NEAR(TimeUntil([] { return Word() == "one"; }), 3.0f, 0.12f);
   EXPECT_NEAR(TimeUntil([] { return Word() == "two"; }), 0.35f, 0.02f);
 
@@ -174,7 +176,7 @@ TEST_F(WristTest, AFingerHeldOnASlotReplaysThatMessageOnce) {
   EXPECT_FALSE(Watch().HasMessage());
   EXPECT_EQ(Menu()._TextMSG[0]->GetText(), "MuseumDirector");
   RunSeconds(0.5f);
-  Reach("Messages tab/Slot 1");
+  Reach("Messages tab/Mail 1");
   ASSERT_TRUE(RunUntil([] { return Word() == "first"; }));
   EXPECT_FALSE(Menu().isMenuOpen);
   EXPECT_EQ(Watch()._notificationList.size(), 2u) << "it leaves only when it has played";
@@ -183,7 +185,7 @@ TEST_F(WristTest, AFingerHeldOnASlotReplaysThatMessageOnce) {
   Open();
   EXPECT_FALSE(Menu().isDisplayingTodo);
   EXPECT_EQ(Menu()._TextMSG[0]->GetText(), "Vuzi");
-  EXPECT_FALSE(Find("Messages tab/Slot 2")->IsActiveSelf());
+  EXPECT_FALSE(Find("Messages tab/Mail 2")->IsActiveSelf());
 }
 
 TEST_F(WristTest, TheMenuClosesWhenIgnored) {
@@ -209,6 +211,8 @@ TEST_F(WristTest, TheWatchMovesToTheCockpitDisplayAndAReminderBringsItBack) {
   const Ref<Renderer> word = Find<Text>("Inner sphere/Word");
   Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::PossessingMech);
   RunSeconds(0.5f);
+  Watch().SetWorldSpace(VPSpaces::MechInterior);  // as the end of a possession does
+  RunFrames();
   EXPECT_EQ(watch->GetParent(), MechUI::GetInstance()->VennsPopParent);
   EXPECT_EQ(VPStaticInterior::GetRendererSpace(word), VPSpaces::World);
 
@@ -228,6 +232,7 @@ TEST_F(WristTest, TheFlatScreenKeyReplaysTheLastMessage) {
   RunFrames(3);
   Input::Feed::SetKey(Key::N, false);
   EXPECT_TRUE(RunUntil([] { return Word() == "again"; }));
+  EXPECT_TRUE(Find("Inner sphere/Word")->IsActiveInHierarchy());
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ class NotificationSystem final : public Component {
   DgActionSubscriptionGroup dgSubscriptions;
   DialogueSubscriptionPtr _sendNotificationSub;
   float timeLastPressed = 0.0f;  // never advanced: the menu counts on a press in every frame
+  VPSpaces drawnIn = VPSpaces::World;
   bool displayOpen = false;
   bool _vennsOn = true;
   bool onWrist = false;

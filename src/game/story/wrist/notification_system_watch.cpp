@@ -23,6 +23,12 @@ constexpr Vec3 kFlattened(1.0f, 1.0f, 0.1f);
 
 bool IsRightHandGrabbing() { return VPGlobals::GetPlayer()->rightMindHand->IsGrabbing(); }
 
+/// On a flat screen the mind hand is switched off, and the pointer that carries it wears the watch.
+Ref<Transform> GetRightWrist() {
+  const Ref<Transform> hand = VPGlobals::GetPlayer()->rightMindHand->GetTransform();
+  return hand->GetSceneObject()->IsActiveSelf() ? hand : hand->GetParent();
+}
+
 bool IsHiddenHand(Ref<IGrabber> grabber) {
   const Ref<MindHandTool> hand = grabber.As<MindHandTool>();
   return hand && !hand->handAnimator->renderer->GetSceneObject()->IsActiveInHierarchy();
@@ -99,12 +105,12 @@ void NotificationSystem::DistanceCheckAndOpen() {
 }
 
 void NotificationSystem::SetToWrist() {
-  if (onWrist) return;
+  if (onWrist && _braceletParent == GetRightWrist()) return;  // the flat screen swaps the player
   onWrist = true;
   // The hand's own space: the interior, except where the data body walks the world by itself.
   SetWorldSpace(VPGlobals::GetPlayer()->GetCurrentSpace());
   billboarder->beforeOffsetFromPlayer = true;
-  _braceletParent = VPGlobals::GetPlayer()->rightMindHand->GetTransform();
+  _braceletParent = GetRightWrist();
   watchParent->SetParent(_braceletParent, Keep::LocalPose);
   watchParent->SetLocalPose(kWristOffset, Quat::LookRotation(Vec3::Forward(), Vec3::Right()));
   watchParent->SetLocalScale(Vec3::One());
@@ -113,6 +119,8 @@ void NotificationSystem::SetToWrist() {
 }
 
 void NotificationSystem::SetToMechUI() {
+  // Leaving possession with a lever in hand takes the player into the interior, but not the watch.
+  if (!onWrist && drawnIn != VPSpaces::World) SetWorldSpace(VPSpaces::World);
   if (!onWrist || vennMenu->isMenuOpen) return;
   onWrist = false;
   SetWorldSpace(VPSpaces::World);
@@ -131,6 +139,7 @@ void NotificationSystem::SetSphereObjectsActive(bool active) {
 }
 
 void NotificationSystem::SetWorldSpace(VPSpaces space) {
+  drawnIn = space;
   const int layer =
       space == VPSpaces::MechInterior ? GameLayers::kInteriorDynamic : GameLayers::kExteriorDynamic;
   ZoExtensions::SetLayerRecursively(GetSceneObject(), layer);
