@@ -63,3 +63,4 @@ function(add_playthrough script)
 endfunction()
 
 add_playthrough(tour)
+add_playthrough(flat_walk OPTIONS --flat)

@@ -1,6 +1,8 @@
 #include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 #include "engine/input/script/script_steps.h"
+#include "engine/render/camera.h"
+#include "engine/scene/transform.h"
 #include "engine/xr/simulated_headset.h"
 
 namespace vp::ScriptSteps {
@@ -108,7 +110,13 @@ Routine ParseSet(ScriptLine& line) {
 Routine ParseMouse(ScriptLine& line) {
   if (line.Accept("at")) return Do([at = line.TakeVec2()] { Input::Feed::SetMousePosition(at); });
   if (line.Accept("by")) return Do([by = line.TakeVec2()] { Input::Feed::MoveMouse(by); });
-  if (!line.Accept("wheel")) line.FailExpecting("at, by or wheel");
+  if (line.Accept("to")) {
+    return Do([name = TakeObjectName(line)] {
+      const Vec3 seen = Camera::GetMain()->WorldToScreen(GetNamedTransform(name)->GetPosition());
+      Input::Feed::SetMousePosition({seen.x, seen.y});
+    });
+  }
+  if (!line.Accept("wheel")) line.FailExpecting("at, by, to or wheel");
   return Do(
       [notches = line.TakeNumber("a number of notches")] { Input::Feed::TurnWheel(notches); });
 }

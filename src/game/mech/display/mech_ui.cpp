@@ -111,8 +111,11 @@ void MechUI::EveryFrame() {
   TrySubscribeToDamage();
   Duzu9000& ai = *Duzu9000::i;
   const bool isPowered = ai.IsMechPowered();
-  needsPower->SetActive(!isPowered && Math::PingPong(2.0f * Time::Now(), 1.0f) > 0.5f);
-  mainHolder->SetActive(isPowered);
+  // The third-person mech of the flat screen leaves the cockpit behind, switched off.
+  const bool hasCockpit = insideAnchor->GetSceneObject()->IsActiveSelf();
+  needsPower->SetActive(hasCockpit && !isPowered &&
+                        Math::PingPong(2.0f * Time::Now(), 1.0f) > 0.5f);
+  mainHolder->SetActive(hasCockpit && isPowered);
 
   if (isPowered) {
     UpdateBatShields(ai);

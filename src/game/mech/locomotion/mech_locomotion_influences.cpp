@@ -95,8 +95,9 @@ float MechLocomotion::GetCurrentStumbleTimeElapsed() const {
 
 bool MechLocomotion::IsPermitted(VPRestrictableAbility ability) const {
   if (ability != VPRestrictableAbility::SwapPerspective) return true;
-  if (VPGlobals::GetBodyMode() == BodyMode::Data && !characterController->IsGrounded())
-    return false;
+  // Switched off, as on a flat screen, it never moves, and so never finds the ground.
+  const bool isAirborne = IsEnabled() && !characterController->IsGrounded();
+  if (VPGlobals::GetBodyMode() == BodyMode::Data && isAirborne) return false;
   return Time::Now() - lastHitTimestamp >= stumbleTiltDuration + kBodySwitchRefusal;
 }
 

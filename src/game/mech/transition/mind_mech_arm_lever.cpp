@@ -76,6 +76,8 @@ VPTransform MindMechArmLever::GetIntTransform() {
   const float insideFactor = (trailingTurnSpeed > 0.0f) == (side == Hand::right) ? 2.0f : 1.0f;
 
   const MechLocomotion& locomotion = *mech->locomotion;
+  // Switched off, as on a flat screen, it neither sways nor knows where the mech has been put.
+  if (!locomotion.IsEnabled()) return *mech->interiorRoot;
   if (lastFrameUpdated != Time::FrameCount() || lastFixedUpdate != VPTimeInfo::I->NumFixedUpdates) {
     lastFrameUpdated = Time::FrameCount();
     lastFixedUpdate = VPTimeInfo::I->NumFixedUpdates;

@@ -30,6 +30,13 @@ void VP2DMechArmController::WhenWoken() {
   _handManager->Initialize2D(this);
   DisableArmColliders(*_handManager);
   if (const auto toolManager = FindInScenes<MechToolManager>()) DisableArmColliders(*toolManager);
+  shouldersHome = VPTransform::FromLocalValues(*_handManager->armShouldersRoot);
+}
+
+/// Nothing else places the shoulders on a flat screen: they would stay as far from the real mech as
+/// the player drove.
+void VP2DMechArmController::WhenDisabled() {
+  if (_handManager) shouldersHome.applyToLocalValuesOf(*_handManager->armShouldersRoot);
 }
 
 void VP2DMechArmController::IterateTool(VPInput::Hand hand) { _handManager->IterateTool(hand); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/math/vp_transform.h"
 #include "game/shell/input/vp_input.h"
 
 namespace vp {
@@ -21,6 +22,7 @@ class VP2DMechArmController final : public Component {
   VP_DESCRIBED(VP2DMechArmController);
 
   void WhenWoken() override;
+  void WhenDisabled() override;
   Vec3 FindAimPoint() const;
 
   Ref<Transform> _armsRoot;  // where the shoulders go
@@ -30,6 +32,7 @@ class VP2DMechArmController final : public Component {
   float _maxCastDistance = 35.0f;
 
   Ref<MechHandManager> _handManager;
+  VPTransform shouldersHome;  // their local pose on the real mech
 };
 
 }  // namespace vp

@@ -1,0 +1,300 @@
+#include "engine/input/gamepad.h"
+#include "engine/input/input.h"
+#include "engine/input/script/input_script.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
+#include "game/mech/arms/mech_hand_manager.h"
+#include "game/objects/buttons/object_button_real.h"
+#include "game/objects/object/vp_object.h"
+#include "game/rooms/interior/vp_static_interior.h"
+#include "game/shell/input/flat_screen/mech_2d_input_pauser.h"
+#include "game/shell/restrictions/restriction_controller.h"
+#include "game/shell/time/vp_time_info.h"
+#include "game/tools/shop_vac/shop_vac_tool.h"
+#include "game/vehicles/flat_screen/vp_2d_data_mind_hand_control.h"
+#include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
+#include "game/vehicles/flat_screen/vp_2d_spawn_point.h"
+#include "support/player_test.h"
+
+namespace vp {
+namespace {
+
+using HandState = VP2DDataMindHandControl::HandState;
+
+constexpr float kMechSpeed = 2.5f;
+constexpr float kPixelsForFullLook = 10.0f;
+
+/// A handle that is held on to, on the spot.
+class FixedHandle final : public Component, public IVP2DInteractable {
+ public:
+  bool RequiresTwoHands() const override { return false; }
+  Ref<Transform> GetInteractableTransform() const override { return GetTransform(); }
+  VP2DInteractableMode GetMode() const override { return VP2DInteractableMode::Fixed; }
+  void On2dPress() override {}
+  std::vector<Ref<Collider>> GetColliders() const override { return {}; }
+  Ref<Component> GetMb() const override { return this; }
+};
+
+class FlatScreenTest : public PlayerTest {
+ protected:
+  static void Boot(std::string_view objectsJson = {}) {
+    UseFlatScreen();
+    BootWith(objectsJson);
+  }
+  /// Alone at the world's origin, with the eye at a height of 1.6.
+  static void BootAlone(std::string_view objectsJson) {
+    UseFlatScreen();
+    BootOnFoot(objectsJson);
+  }
+
+  static Transform& At(std::string_view name) { return *Find(name)->GetTransform(); }
+  static VP2DDataMindHandControl& RightHand() {
+    return *Find<VP2DDataMindHandControl>("Right pointer");
+  }
+  static std::string MainCameraName() { return VPCameraAccess::GetMainCamera()->GetName(); }
+  static float Signed(float degrees) { return Math::DeltaAngle(0.0f, degrees); }
+  static void Play(std::string_view script) { InputScript::Parse(std::string(script)).PlayToEnd(); }
+
+  static void Hold(Key key, int frames = 1) {
+    Input::Feed::SetKey(key, true);
+    RunFrames(frames);
+    Input::Feed::SetKey(key, false);
+  }
+  static void Tap(Key key) {
+    Hold(key);
+    RunFrames(2);
+  }
+  static void Look(Vec2 stick, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Input::Feed::MoveMouse(stick * kPixelsForFullLook);
+      RunFrames();
+    }
+    RunFrames();
+  }
+  /// How far the object gets in a second of holding the key.
+  static float Walk(std::string_view name, Key key = Key::W) {
+    const Vec3 start = At(name).GetPosition();
+    Hold(key, 72);
+    RunFrames();
+    return (At(name).GetPosition() - start).WithY(0.0f).Length();
+  }
+  static Ref<RestrictionController> Forbid(VPRestrictableAbility ability) {
+    const auto restriction = Spawn<RestrictionController>();
+    restriction->SetRestriction(ability);
+    return restriction;
+  }
+};
+
+TEST_F(FlatScreenTest, TheDataBodyWalksAndLooks) {
+  Boot();
+  EXPECT_FALSE(Find("Player scene root/Player")->IsActiveSelf());
+  EXPECT_EQ(Player().AllDataHands.size(), 2u);
+  EXPECT_NEAR(Walk("Flat body", Key::S), 3.0f, 0.01f);
+  Look({1.0f, 0.0f}, 72);
+  EXPECT_NEAR(Signed(Root().GetEuler().y), 30.0f, 0.1f);
+
+  Forbid(VPRestrictableAbility::DataJoystickMove);
+  EXPECT_EQ(Walk("Flat body"), 0.0f);
+  Look({0.0f, 4.0f}, 72);
+  EXPECT_NEAR(Signed(VPCameraAccess::Get().GetRotation().ToEuler().x), -70.0f, 0.1f);
+  EXPECT_NEAR(Signed(At("Pointer hands").GetEuler().x), -52.5f, 0.1f);
+  Look({0.0f, -8.0f}, 72);
+  EXPECT_NEAR(Signed(At("Flat body/Gaze").GetEuler().x), 70.0f, 0.1f);
+  EXPECT_NEAR(Signed(At("Pointer hands").GetEuler().x), 35.0f, 0.1f);
+}
+
+TEST_F(FlatScreenTest, TheMechWalksRunsAndBoosts) {
+  Boot();
+  Tap(Key::P);
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Mech);
+  EXPECT_EQ(MainCameraName(), "Chase camera");
+  EXPECT_EQ(VPStaticInterior::GetActiveSpace(), VPSpaces::World);
+  EXPECT_FALSE(Mech().staticMechInterior->GetSceneObject()->IsActiveSelf());
+  EXPECT_TRUE(IsNear(At("Chase rig").GetPosition(), Mech().GetRootPosition(), 0.05f));
+
+  EXPECT_NEAR(Walk("Flat mech"), kMechSpeed, 0.02f);
+  Input::Feed::SetKey(Key::LeftShift, true);
+  EXPECT_NEAR(Walk("Flat mech"), kMechSpeed, 0.02f);
+  Tap(Key::Z);
+  EXPECT_NEAR(Walk("Flat mech"), 5.0f * kMechSpeed, 0.02f);
+  Input::Feed::SetKey(Key::LeftShift, false);
+  EXPECT_NEAR(Walk("Flat mech"), 3.0f * kMechSpeed, 0.02f);
+
+  Look({1.0f, 0.0f}, 72);
+  EXPECT_NEAR(At("Chase rig").GetEuler().y, 45.0f, 0.1f);
+  for (float up : {1.0f, -1.0f}) {
+    Look({0.0f, 4.0f * up}, 72);
+    EXPECT_NEAR(Signed(At("Chase pivot").GetEuler().x), -50.0f * up, 0.1f);
+    EXPECT_GT(At("Boom end").GetPosition().y, -0.01f) << "the ground pulls the camera in";
+  }
+
+  LoadObjects(R"({"name": "Pauser", "components": {"Mech2DInputPauser": {"_isPaused": true}}})");
+  Find<Mech2DInputPauser>("Pauser")->SetMechInputPause();
+  EXPECT_NEAR(Walk("Flat mech"), 0.0f, 1e-3f);
+}
+
+TEST_F(FlatScreenTest, TheRealMechCatchesUpOnTheReturn) {
+  Boot();
+  const Vec3 start = Mech().GetRootPosition();
+  Tap(Key::P);
+  Hold(Key::W, 4 * 72);
+  Look({1.0f, 0.0f}, 72);
+  EXPECT_TRUE(IsNear(Mech().GetRootPosition(), start));
+
+  const auto restriction = Forbid(VPRestrictableAbility::SwapPerspective);
+  Tap(Key::P);
+  Switch().RequestTransition(VPInput::Hand::left);
+  RunFrames(10);
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Mech);
+  restriction->SetEnabled(false);
+  RunFrames();
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Data);
+  EXPECT_TRUE(IsNear(Mech().GetRootPosition(), start + Vec3::Forward() * 10.0f, 0.05f));
+  EXPECT_TRUE(IsNear(Mech().motionRoot->GetRotation(), Quat::Euler(0.0f, 45.0f, 0.0f)));
+  EXPECT_TRUE(IsNear(Root().GetPosition(), At("DataBodySpawnPoint").GetPosition(), 0.05f));
+  EXPECT_EQ(VPGlobals::GetPlayerSpace(), VPSpaces::MechInterior);
+  RunFrames(2);
+  for (const char* part : {"Arms/Shoulders", "Right hand root"}) {
+    EXPECT_LT(Distance(At(part).GetPosition(), Mech().GetRootPosition()), 2.2f) << part;
+  }
+
+  restriction->SetEnabled(true);
+  Switch().ForceTransitionToMech();
+  RunFrames();
+  Switch().ForceTransitionToMech();
+  Switch().HardCutToData();
+  RunFrames();
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Mech);
+}
+
+TEST_F(FlatScreenTest, PossessionBringsTheRealMechBackForItsTools) {
+  BootAlone({});
+  EXPECT_FALSE(Mech().containerRoot->GetSceneObject()->IsActiveSelf());
+  EXPECT_NEAR(Walk("Flat body"), 3.0f, 0.01f);
+  Tap(Key::P);
+  EXPECT_TRUE(Mech().handManager->IsActiveAndEnabled());
+}
+
+TEST_F(FlatScreenTest, AButtonIsPressedWhenTheHandArrives) {
+  BootAlone(R"({"name": "Bell", "template": "@templates/objects/button", "rotation": [-90, 0, 0],
+                "position": [0, 1.6, 1.59], "overrides": {"Cap": {"layer": "ExteriorDynamic"}}})");
+  int presses = 0;
+  Find<ObjectButtonReal>("Bell/Cap")->OnButtonPress.Add(Player(), [&presses] { ++presses; });
+  Hold(Key::E);
+  RunFrames(12);
+  EXPECT_EQ(RightHand().GetState(), HandState::Reaching);
+  RunFrames();
+  EXPECT_EQ(RightHand().GetState(), HandState::Action);
+  EXPECT_EQ(presses, 0);
+  RunSeconds(1.0f);
+  EXPECT_EQ(presses, 1);
+  EXPECT_TRUE(RightHand().IsAvailable());
+
+  At("Bell").Translate(Vec3::Forward());
+  Tap(Key::E);
+  EXPECT_TRUE(RightHand().IsAvailable()) << "out of reach";
+}
+
+TEST_F(FlatScreenTest, AnObjectInTheMechIsCarriedAndDropped) {
+  Boot(
+      R"({"name": "Unseen crate", "template": "@templates/objects/crate", "position": [0, 1.6, 3.6],
+           "components": {"RigidBody": {"isKinematic": true}}})");
+  const Ref<VPObject> mug = Find<VPObject>("Table mug");
+  mug->rb->SetUseGravity(false);
+  mug->GetTransform()->SetPosition(At("Flat body/Gaze").GetPosition() + Vec3::Forward() * 1.5f);
+  Tap(Key::E);
+  RunSeconds(1.5f);
+  ASSERT_EQ(RightHand().GetGrabbedObject(), mug);
+  EXPECT_FALSE(mug->colliders.at(0)->IsEnabled());
+  EXPECT_TRUE(IsNear(mug->GetTransform()->GetPosition(), At("Right pointer").GetPosition(), 0.1f));
+
+  Tap(Key::E);
+  EXPECT_FALSE(mug->isGrabbed || mug->rb->IsKinematic());
+  EXPECT_TRUE(mug->colliders.at(0)->IsEnabled());
+  EXPECT_TRUE(RightHand().IsAvailable());
+}
+
+TEST_F(FlatScreenTest, AHandComesHomeFromAHandleAndFromWhatVanishes) {
+  BootAlone(R"({"name": "Handle", "position": [0, 1.6, 1.5], "layer": "ExteriorDynamic",
+                "components": {"BoxCollider": {"size": 0.2}}})");
+  Find("Handle")->AddComponent<FixedHandle>();
+  Transform& hand = At("Right pointer/Pointer");
+  Hold(Key::E, 40);
+  EXPECT_EQ(hand.GetParent()->GetName(), "Handle");
+  RunSeconds(1.0f);
+  EXPECT_EQ(hand.GetParent()->GetName(), "Right pointer");
+
+  Tap(Key::E);
+  EXPECT_EQ(RightHand().GetState(), HandState::Reaching);
+  Destroy(Find("Handle"));
+  RunSeconds(1.0f);
+  EXPECT_TRUE(RightHand().IsAvailable());
+}
+
+TEST_F(FlatScreenTest, TheObjectHolderHangsAnObjectFromItsPoint) {
+  BootAlone(R"({"name": "Crate", "template": "@templates/objects/crate", "position": [5, 1, 1],
+                "components": {"RigidBody": {"isKinematic": true}}},
+               {"name": "Holder", "position": [5, 1, 0], "components": {
+                  "VPObjectCaster": {"_castOrigin": "."},
+                  "VP2DDataMindObjectHolder": {"_caster": ".", "_heldObjParent": "."}}})");
+  Transform& crate = *At("Test objects").FindChild("Crate");
+  Tap(Key::E);
+  EXPECT_TRUE(IsNear(crate.GetPosition(), At("Holder").GetPosition()));
+  Tap(Key::E);
+  EXPECT_EQ(crate.GetParent()->GetName(), "Test objects");
+}
+
+TEST_F(FlatScreenTest, ASpawnPointFindsTheGroundWithinItsReach) {
+  Boot(R"({"name": "Point", "position": [9, 4, 0],
+           "components": {"VP2DSpawnPoint": {"_layerMask": ["ExteriorFixed"]}}}, {"name": "Thing"})");
+  Find<VP2DSpawnPoint>("Point")->SpawnIn(At("Thing"));
+  EXPECT_TRUE(IsNear(At("Thing").GetPosition(), {9.0f, -0.01f, 0.0f}));
+  EXPECT_TRUE(IsNear(At("Thing").GetLocalScale(), Vec3::Splat(0.05f)));
+  At("Point").Translate(Vec3::Up() * 2.0f);
+  Find<VP2DSpawnPoint>("Point")->SpawnIn(At("Thing"));
+  EXPECT_TRUE(IsNear(At("Thing").GetPosition(), {9.0f, 6.0f, 0.0f}));
+}
+
+TEST_F(FlatScreenTest, EitherBodyHasItsViewBackAfterAPause) {
+  Boot();
+  for (BodyMode mode : {BodyMode::Data, BodyMode::Mech}) {
+    const Ref<Camera> camera = VPCameraAccess::GetMainCamera();
+    const Vec3 viewpoint = camera->GetTransform()->GetPosition();
+    Play("tap key Tab\nwait 2");
+    const float pausedAt = VPTimeInfo::I->PauseFriendlyTime;
+    RunFrames(10);
+    EXPECT_EQ(VPTimeInfo::I->PauseFriendlyTime, pausedAt);
+    EXPECT_FALSE(Input::IsCursorLocked());
+
+    Play("mouse to Resume\nwait 3 frames\ntap key Space\nwait 2");
+    EXPECT_TRUE(Input::IsCursorLocked());
+    EXPECT_EQ(VPGlobals::GetBodyMode(), mode);
+    EXPECT_EQ(VPCameraAccess::GetMainCamera(), camera);
+    EXPECT_EQ(Camera::GetAll().size(), 1u);
+    EXPECT_TRUE(IsNear(camera->GetTransform()->GetPosition(), viewpoint, 0.02f));
+    Play("tap key P\nwait 1");
+  }
+}
+
+TEST_F(FlatScreenTest, AGamepadVacuumsTurnsAndPauses) {
+  Gamepad::Feed::SetConnected(true);
+  Boot(R"({"name": "Crate", "template": "@templates/objects/crate", "position": [50, 5, 0],
+           "components": {"RigidBody": {"useGravity": false}}})");
+  Play("tap pad North");
+  ShopVacTool& vac = *Mech().vacuumTool;
+  for (int i = 0; i < 3 && !vac.isEquipped; ++i) Play("tap pad RightShoulder\nwait 1.5");
+  ASSERT_TRUE(vac.isEquipped);
+
+  Transform& crate = *At("Test level").FindChild("Crate");
+  const Vec3 start = vac.GetTransform()->GetPosition() + vac.GetTransform()->GetForward() * 2.5f;
+  crate.SetPosition(start);
+  Play("set pad right trigger 1\nwait 1");
+  EXPECT_LT(vac.GetBlowForce(), -0.3f);
+  EXPECT_GT(Distance(crate.GetPosition(), start), 0.5f);
+  EXPECT_NEAR(At("Flat mech").GetEuler().y, 90.0f, 1.5f);
+
+  Play("tap pad Start\nuntil Resume active within 3");
+}
+
+}  // namespace
+}  // namespace vp
