@@ -3,9 +3,6 @@
 #include "engine/scene/component.h"
 #include "game/dialogue/dialogue_fwd.h"
 
-// TODO(story): DialogueSequenceMoment, and DialogueWithInterruptsSequenceMoment, which polls these,
-// go in dialogue/moments/ once BaseSequenceMoment exists.
-
 namespace vp {
 
 class VPObject;

@@ -3,9 +3,6 @@
 #include "engine/scene/component.h"
 
 // Small components that play sounds for wired events and animations.
-// TODO(story): SimpleAudioSequence and PlaySFXSequenceMoment go in this folder once
-// VPSequenceBigCoroutine, BaseSequenceMoment and TransformProvider exist.
-
 namespace vp {
 
 class DeprecatedAudioEvent;

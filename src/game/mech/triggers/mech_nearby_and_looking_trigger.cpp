@@ -7,8 +7,7 @@ namespace vp {
 
 VP_DESCRIBE(MechNearbyAndLookingTrigger, MechCollisionTrigger) {
   VP_FIELDS(_onMechNearbyAndLooking, _isOneShot, _useMechEye, _attentionObject,
-            _viewpointThreshold);
-  // TODO(story): list _playersAttentionObject.
+            _viewpointThreshold, _playersAttentionObject);
   VP_READOUT("IsMechNearbyAndLooking", self.IsMechNearbyAndLooking());
 }
 
@@ -23,8 +22,7 @@ bool MechNearbyAndLookingTrigger::IsLooking() {
   if (_useMechEye) {
     return VPMech::IsPointWithinIrisViewpoint(_attentionObject->GetPosition(), _viewpointThreshold);
   }
-  // TODO(story): _playersAttentionObject's HasPlayerGivenAttention().
-  return false;
+  return _playersAttentionObject.HasPlayerGivenAttention();
 }
 
 }  // namespace vp

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "game/mech/triggers/mech_collision_trigger.h"
+#include "game/story/moments/wait_for_players_attention_object.h"
 
 namespace vp {
-
-class WaitForPlayersAttentionObject;
 
 /// Also tells when the mech is inside and looks at something, from whatever distance.
 class MechNearbyAndLookingTrigger final : public MechCollisionTrigger {
@@ -24,7 +23,7 @@ class MechNearbyAndLookingTrigger final : public MechCollisionTrigger {
   bool _useMechEye = false;  // judges by the mech's eye, and not by the player's attention
   Ref<Transform> _attentionObject;
   float _viewpointThreshold = 0.35f;  // the cosine of the widest angle off the eye's forward
-  Ref<WaitForPlayersAttentionObject> _playersAttentionObject;
+  WaitForPlayersAttentionObject _playersAttentionObject;
 
   bool isMechNearbyAndLooking = false;
   bool _didFire = false;

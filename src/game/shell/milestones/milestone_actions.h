@@ -4,9 +4,6 @@
 #include "game/shell/milestones/vp_milestone.h"
 #include "game/shell/queue/executable.h"
 
-// TODO(story): LoadMilestoneSequenceMoment, whose moment calls its _loadMilestoneAction's
-// LoadMilestone with a callback that raises _onTransitionOut, and ends at once.
-
 namespace vp {
 
 /// What a chapter triggers at its end: the load of a milestone between two screen transitions. It

@@ -2,6 +2,7 @@
 
 #include "engine/content/describe.h"
 #include "game/shell/restrictions/restriction_controller.h"
+#include "game/story/questboard/questboard.h"
 
 namespace vp {
 
@@ -13,17 +14,15 @@ Routine TestingSceneSaveManager::OnLoad() { co_return; }
 
 VP_DESCRIBE(MechSaveData) { VP_FIELDS(genericLevelData); }
 
-VP_DESCRIBE(MechSaveManager, VPSceneSaveManagerBase) {
-  // TODO(story): describe _questboard.
-}
+VP_DESCRIBE(MechSaveManager, VPSceneSaveManagerBase) { VP_FIELDS(_questboard); }
 
 Routine MechSaveManager::OnLoad() {
-  // TODO(story): when _questboard is set, its Load.
+  if (_questboard) _questboard->Load();
   co_return;
 }
 
 void MechSaveManager::OnBeforeSave() {
-  // TODO(story): when _questboard is set, its Save.
+  if (_questboard) _questboard->Save();
 }
 
 VP_DESCRIBE(UploadSaveData) { VP_FIELDS(genericLevelData); }

@@ -5,7 +5,7 @@
 
 // The records of the plaza in its three states.
 // TODO(plaza): PlazaMainSaveManager, PlazaEscapeSaveManager and SetPlazaMainSaveDataActions.
-// TODO(redlight): PlazaDestroyedSaveManager and PlazaDestroyedSpawnCheckpoint.
+// TODO(redlight): PlazaDestroyedSpawnCheckpoint.
 
 namespace vp {
 

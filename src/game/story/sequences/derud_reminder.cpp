@@ -1,0 +1,26 @@
+#include "game/story/sequences/derud_reminder.h"
+
+#include "engine/scene/prelude.h"
+
+namespace vp {
+
+VP_DESCRIBE(DerudReminder, Component) {
+  VP_FIELDS(messages, messageIndex, timeBetweenReminders);
+  VP_OPERATIONS(Enter, Exit);
+}
+
+void DerudReminder::EveryFrame() {
+  if (!playerInZone) return;
+  timer -= Time::Delta();
+  if (timer >= 0.0f) return;
+  timer = timeBetweenReminders;
+  Remind();
+}
+
+void DerudReminder::Remind() {
+  if (messageIndex >= std::ssize(messages)) return;
+  // TODO(wrist): send messages.at(messageIndex) from Derud.
+  ++messageIndex;
+}
+
+}  // namespace vp
