@@ -1,6 +1,7 @@
 #include "game/story/sequences/derud_reminder.h"
 
 #include "engine/scene/prelude.h"
+#include "game/story/wrist/notification_system.h"
 
 namespace vp {
 
@@ -19,8 +20,10 @@ void DerudReminder::EveryFrame() {
 
 void DerudReminder::Remind() {
   if (messageIndex >= std::ssize(messages)) return;
-  // TODO(wrist): send messages.at(messageIndex) from Derud.
-  ++messageIndex;
+  const std::string& message = messages.at(messageIndex++);
+  if (const Ref<NotificationSystem> wrist = NotificationSystem::instance) {
+    wrist->AddNotification(message, Notification::Avatar::Derud, false);
+  }
 }
 
 }  // namespace vp

@@ -5,6 +5,7 @@
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/shell/globals/vp_directory.h"
+#include "game/story/tasks/task_system.h"
 
 namespace vp {
 namespace {
@@ -67,7 +68,8 @@ void SimpleConversationSequence::ReleaseRoommates() {
 }
 
 Routine SimpleConversationSequence::SequenceBody() {
-  // TODO(wrist): TaskWasCompleted(Topiary_Break_in_BushLabs, Time::Now()).
+  // Every simple conversation ticks off this one task, wherever it plays.
+  TaskSystem::TaskWasCompleted(TaskSystem::AllTaksEnum::Topiary_Break_in_BushLabs, Time::Now());
   for (const Ref<VPConversationBeatData> beat : std::vector(conversationBeats)) {
     runningBeat = beat->Play(this, nullptr, false, killConflictingCbs);
     co_yield runningBeat->playbackCoroutine;
