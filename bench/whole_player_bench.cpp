@@ -19,6 +19,8 @@
 #include "game/objects/object/vp_object.h"
 #include "game/shell/boot/vp_initializer.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/story/moments/base_sequence_moment.h"
+#include "game/story/scheduler/interior_sequence_scheduler.h"
 #include "game/tools/claw/claw_manipulator.h"
 #include "game/tools/goo/va_dov_manager.h"
 #include "game/tools/plug_gun/plug_gun.h"
@@ -97,6 +99,34 @@ void PlayerFramePunching(benchmark::State& state) {
   }
 }
 BENCHMARK(PlayerFramePunching)->Unit(benchmark::kMicrosecond);
+
+/// What the scheduler costs in a frame between two polls.
+void StorySchedulerFrame(benchmark::State& state) {
+  if (!HasBooted()) Boot();
+  if (!HasBooted()) return state.SkipWithError("The game did not boot");
+
+  const auto scheduler = InteriorSequenceScheduler::Find();
+  for (auto _ : state) scheduler->UpdateFromStageManager();
+}
+BENCHMARK(StorySchedulerFrame);
+
+/// A whole frame with that many trees of moments waiting for the mech.
+void StoryWaitingMoments(benchmark::State& state) {
+  if (!HasBooted()) Boot();
+  if (!HasBooted()) return state.SkipWithError("The game did not boot");
+
+  const Ref<SceneObject> trees = SceneObject::Create("Trees");
+  for (int i = 0; i < state.range(0); ++i) {
+    Instantiate(Content::Load<SceneObject>("templates/story/beacon"),
+                Vec3(100.0f + 10.0f * static_cast<float>(i), 0.0f, 0.0f), Quat::Identity(),
+                trees->GetTransform())
+        ->FindInChildren<BaseSequenceMoment>()
+        ->RunMoment();
+  }
+  for (auto _ : state) Frame::Run(Time::kSimulatedFrame);
+  DestroyImmediately(trees);
+}
+BENCHMARK(StoryWaitingMoments)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 /// Possessing: the shop-vac tugs at a hundred crates that it cannot eat and drinks a stream of goo,
 /// while the claw aims into the same heap.

@@ -14,6 +14,7 @@
 #include "game/story/sequences/simple_timeline_sequence_runner.h"
 #include "game/story/sequences/timeline_controller.h"
 #include "game/story/sequences/vp_stage_manager.h"
+#include "game/story/tasks/task_system.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -58,7 +59,8 @@ class StoryTest : public PlayerTest {
   static void Reload() { ASSERT_TRUE(RunToEnd(VPLoadMilestone(_020_PlazaMain).Execute())); }
   static bool IsOnDisk(std::string_view text) {
     std::stringstream all;
-    for (const auto& file : std::filesystem::recursive_directory_iterator(Application::GetSetup().dataFolder)) {
+    for (const auto& file :
+         std::filesystem::recursive_directory_iterator(Application::GetSetup().dataFolder)) {
       if (file.is_regular_file() && file.file_size() > 0) all << std::ifstream(file.path()).rdbuf();
     }
     return all.str().find(text) != std::string::npos;
@@ -75,19 +77,28 @@ class StoryTest : public PlayerTest {
 };
 
 TEST_F(StoryTest, ThePlazaConversationPlaysOnceInASavedGame) {
+  const auto countTask = [] {
+    return std::ranges::count(TaskSystem::I->GetTodoTasks(), AllTaksEnum::Heap1_move_forward,
+                              [](const auto& task) { return task->myTaskEnum; });
+  };
   BootToLevel();
+  EXPECT_EQ(countTask(), 0);
   PutMechAt({0, 0, 4});
   const auto arrival = Find<SimpleConversationSequence>("Arrival");
   ASSERT_EQ(arrival->playbackState, State::Playing);
   EXPECT_FALSE(Beat(Priority::Fluff)->TryStartSequence());
   ASSERT_TRUE(RunUntil([&] { return arrival->playbackState == State::FinishedSuccess; }));
   EXPECT_TRUE(RunUntil([] { return IsOnDisk("\"plaza_arrival\""); }, 1.3f));
+  EXPECT_EQ(countTask(), 1);
 
   PutMechAt({0, 0, 32});
-  ASSERT_TRUE(RunUntil([] { return MilestoneManager::CurrentMilestone() == _030_Upload_Daverud; }, 20));
+  ASSERT_TRUE(
+      RunUntil([] { return MilestoneManager::CurrentMilestone() == _030_Upload_Daverud; }, 20));
   RunSeconds(10);
   Reload();
+  RunFrames(2);
   EXPECT_FALSE(arrival);
+  EXPECT_EQ(countTask(), 1);
   EXPECT_FALSE(Find<SimpleConversationSequence>("Arrival")->TryStartSequence());
 }
 
@@ -197,7 +208,8 @@ TEST_F(StoryTest, ABeatThatEndsAsItStartsBlocksNothingButABlockerDoes) {
 }
 
 TEST_F(StoryTest, ALoopRepeatsAndIsInterruptedOnceForEachConversation) {
-  BootWith(R"({"name": "Loop", "components": {"LoopingSequencesManager": {}, "BaseLoopingSequence": {
+  BootWith(
+      R"({"name": "Loop", "components": {"LoopingSequencesManager": {}, "BaseLoopingSequence": {
     "loopingManager": ".", "mainLoopCovnersation": "@dialogue/plaza#plaza_arrival",
     "interruptingConversations": [{"channelConfigs": [{"clips": [{"dialogue": {"character": "Roro", "sound": "@sounds/voice_1s"}}]}]}]}}})");
   const auto loop = Find<BaseLoopingSequence>("Loop");
