@@ -8,7 +8,9 @@
 #include "game/objects/object/vp_object.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/input/flat_screen/mech_2d_input_pauser.h"
+#include "game/shell/milestones/milestone_actions.h"
 #include "game/shell/restrictions/restriction_controller.h"
+#include "game/shell/scenes/vp_scene_root.h"
 #include "game/shell/time/vp_time_info.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
 #include "game/vehicles/flat_screen/vp_2d_data_mind_hand_control.h"
@@ -274,6 +276,22 @@ TEST_F(FlatScreenTest, EitherBodyHasItsViewBackAfterAPause) {
     EXPECT_TRUE(IsNear(camera->GetTransform()->GetPosition(), viewpoint, 0.02f));
     Play("tap key P\nwait 1");
   }
+}
+
+TEST_F(FlatScreenTest, ItOutlastsAResetAndANewChapter) {
+  UseFlatScreen();
+  const Ref<VPSceneRoot> plaza = BootToLevel();
+  Play("tap key P\ntap key W for 1");
+  Player().DropAll();
+  plaza->ResetScene();
+  RunSeconds(7.0f);
+  EXPECT_EQ(MainCameraName(), "Chase camera");
+  EXPECT_TRUE(IsNear(At("Flat mech").GetPosition(), Vec3::Zero(), 0.1f));
+
+  Find<LoadMilestoneAction>("To the upload")->LoadMilestone([] {});
+  Play("until Plaza inactive\nuntil \"Flat body\" active\nwait 8");
+  EXPECT_EQ(Camera::GetAll().size(), 1u);
+  EXPECT_GT(Walk("Flat body", Key::S), 2.0f);
 }
 
 TEST_F(FlatScreenTest, AGamepadVacuumsTurnsAndPauses) {

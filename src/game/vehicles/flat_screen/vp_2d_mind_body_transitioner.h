@@ -32,7 +32,9 @@ class VP2DMindBodyTransitioner final : public BaseMindBodyTransitioner {
   void ForceTransitionToMech() override;
   void ForceTransitionToDataBody() override;
   /// Switches, either way, in the first frame in which that is permitted.
-  void RequestTransition(VPInput::Hand /*requestingHand*/) override { transitionPending = true; }
+  void RequestTransition(VPInput::Hand /*requestingHandSide*/) override {
+    transitionPending = true;
+  }
 
   /// Reads only the pose and the set-up. `PilotableHeadset` changes nothing.
   void TeleportMechAndBody(const TeleportArgs& args) override;
