@@ -1,5 +1,5 @@
 /* {
-  "keywords": ["OUTSIDE", "UNLIT", "GLITCH", "RESET"],
+  "keywords": ["OUTSIDE", "UNLIT", "GLITCH", "RESET", "REBUILD", "WHIRLWIND", "PULSE", "SONAR"],
   "tags": {"RenderType": "Opaque"},
   "values": {
     "_Color": [1, 1, 1, 1], "_MainTex": null, "_EmissionColor": [0, 0, 0, 1], "_Gloss": 0.15,
@@ -22,8 +22,13 @@ VARYING vec2 texCoord;
 VARYING vec4 tint;
 
 #ifdef VERTEX
+#include "shaders/common/vortex.inc"
+
 void main() {
   worldPosition = WorldPosition();
+#ifdef WHIRLWIND
+  worldPosition = Whirl(worldPosition, vp_ObjectToWorld[3].xyz);
+#endif
   worldNormal = TransformNormal(vp_ObjectToWorld);
   scenePosition = (vp_ObjectToScene * vec4(position, 1.0)).xyz;
   sceneNormal = TransformNormal(vp_ObjectToScene);
@@ -37,6 +42,7 @@ void main() {
 #include "shaders/common/environment.inc"
 #include "shaders/common/lighting.inc"
 #include "shaders/common/reset.inc"
+#include "shaders/common/sweeps.inc"
 
 // 1 on a seam. Seams fade out before they get too fine to draw.
 float Seam(vec3 facing) {
@@ -70,6 +76,16 @@ void main() {
 #endif
 #ifdef GLITCH
   rgb = mix(rgb, _GlitchColor.rgb, 0.6 * step(0.7, fract(scenePosition.y * 3.0 + vp_Time * 7.0)));
+#endif
+#ifdef REBUILD
+  if (RebuildLead(scenePosition) > 0.0) discard;
+  rgb += RebuildGlow(scenePosition);
+#endif
+#ifdef PULSE
+  rgb += PulseGlow(scenePosition);
+#endif
+#ifdef SONAR
+  rgb += SonarGlow(worldPosition);
 #endif
   vec4 fog = Fog(e, direction, length(ray));
   rgb = Grade(e, mix(rgb + _EmissionColor.rgb + _Emissive.rgb, fog.rgb, fog.a));

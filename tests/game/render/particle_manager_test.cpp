@@ -37,7 +37,7 @@ TEST_F(ParticleManagerTest, EveryEffectShowsParticlesAndCreatesNoObjectOnItsWay)
   for (const auto& effect : manager->particleSystems) {
     const auto played = Manager::PlayParticle(target, effect->typeId, Vec3());
     const auto system = played->GetParticleSystemForLayer(0);
-    system->Simulate(0.2f * effect->IsLoopingEffect);
+    system->Simulate(0.2f * effect->Layers[0].usePlayNotEmit);
     EXPECT_GT(system->GetParticleCount(), 0) << EnumName(effect->typeId);
   }
   constexpr int kParticleMaterials = 3;  // the group copies each once

@@ -13,6 +13,7 @@
 #include "game/objects/grabbing/grabber.h"
 #include "game/objects/hands/mind_hand_tool.h"
 #include "game/render/camera/vp_camera_access.h"
+#include "game/render/pulses/player_speech.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/story/wrist/notification_system.h"
 #include "game/tools/claw/claw_manipulator.h"
@@ -28,7 +29,7 @@ VP_DESCRIBE(VPPlayer, Component) {
 
   VP_FIELDS(bodyDamageRing);
 
-  // TODO(render): list speechController.
+  VP_FIELDS(speechController);
 }
 
 namespace {

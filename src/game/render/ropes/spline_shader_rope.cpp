@@ -32,8 +32,9 @@ VP_DESCRIBE(SplineShaderRope, Component) {
 }
 
 void SplineShaderRope::WhenLoaded() {
-  if (GetPointCount() < 2 || GetPointCount() > kMaxControlPoints) {
-    Fail("a rope needs 2 to {} control points", kMaxControlPoints);
+  if (GetPointCount() < 2) Fail("a rope needs at least 2 control points");
+  if (std::ssize(controlPoints) > kMaxControlPoints) {
+    Log::Error("{}: a rope uses only its first {} control points", GetLabel(), kMaxControlPoints);
   }
 }
 
@@ -46,6 +47,10 @@ void SplineShaderRope::WhenStarted() {
   }
   initialSize =
       MaterialInstance->GetFloat(kRadiusId) / splineMat->GetTransform()->GetLossyScale().x;
+}
+
+int SplineShaderRope::GetPointCount() const {
+  return Math::Min(static_cast<int>(controlPoints.size()), kMaxControlPoints);
 }
 
 Vec3 SplineShaderRope::GetPoint(int index) const {

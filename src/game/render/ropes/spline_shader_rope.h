@@ -15,7 +15,7 @@ class SplineShaderRope final : public Component {
  public:
   static constexpr int kMaxControlPoints = 6;
 
-  std::vector<Ref<SceneObject>> controlPoints;  ///< At least two.
+  std::vector<Ref<SceneObject>> controlPoints;  ///< At least two; only the first six count.
   Ref<MeshRenderer> splineMat;
   /// The end tangent also holds for the last point but one.
   bool useCustomTangents = false;
@@ -38,7 +38,7 @@ class SplineShaderRope final : public Component {
 
   void WhenStarted() override;
   void AfterFrame() override;
-  int GetPointCount() const { return static_cast<int>(controlPoints.size()); }
+  int GetPointCount() const;
   Vec3 GetPoint(int index) const;
   Vec3 GetTangent(int index) const;
 

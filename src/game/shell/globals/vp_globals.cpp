@@ -16,6 +16,7 @@
 #include "game/render/camera/vp_camera_access.h"
 #include "game/render/camera/vp_ffr_controller.h"
 #include "game/render/particles/vp_particle_manager.h"
+#include "game/render/pulses/electro_pulse_fx_controller.h"
 #include "game/render/reset/reset_fx_controller.h"
 #include "game/shell/boot/vp_initializer.h"
 #include "game/shell/components/transform_changed_resetter.h"
@@ -38,7 +39,7 @@ VP_DESCRIBE(VPGlobals, Component) {
             particleManager);
   VP_FIELDS(debrisManager);
   VP_FIELDS(resetFXController);
-  // TODO(render): describe electroPulseFXController.
+  VP_FIELDS(electroPulseFXController);
   VP_FIELDS(fishEyeManager);
   VP_FIELDS(gooManager);
   VP_FIELDS(stageManager);

@@ -5,6 +5,8 @@
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/render/materials/material_group.h"
 #include "game/render/particles/vp_particle_manager.h"
+#include "game/render/pulses/electro_pulse_fx_controller.h"
+#include "game/shell/globals/vp_globals.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/save/vp_game_data.h"
 #include "game/tools/plug_gun/plug_gun.h"
@@ -78,9 +80,9 @@ void PlugGun::CompleteCharge() {
   chargeSphereT->SetLocalScale(Vec3::One());
 }
 
-void PlugGun::SpendCharge([[maybe_unused]] Vec3 position, [[maybe_unused]] float scale) {
+void PlugGun::SpendCharge(Vec3 position, float scale) {
   SetIsElectroPulseCharged(false);
-  // TODO(render): VPGlobals::I->electroPulseFXController->NewPulse(position, true, nullptr, scale).
+  VPGlobals::I->electroPulseFXController->NewPulse(position, true, nullptr, scale);
 }
 
 void PlugGun::ElectroPunch() {
