@@ -43,7 +43,8 @@ TEST_F(MomentsTest, ATreeWaitsPausesAndFinishesOnce) {
 }
 
 TEST_F(MomentsTest, ATreeWhoseFirstMomentFinishesItStaysFinished) {
-  BootWith(R"({"name": "Beat", "components": {"VPMomentsSequence": {"_momentSequenceQueue": "."}, "SequenceMomentQueue": {}},
+  BootWith(
+      R"({"name": "Beat", "components": {"VPMomentsSequence": {"_momentSequenceQueue": "."}, "SequenceMomentQueue": {}},
     "children": [{"name": "End", "components": {"OvelEventSequenceMoment": {"_event": {"target": "..", "call": "MarkFinished"}}}}]})");
   Find<VPMomentsSequence>("Beat")->TryStartSequence();
   EXPECT_EQ(Find<VPMomentsSequence>("Beat")->playbackState, State::FinishedSuccess);
@@ -70,8 +71,36 @@ TEST_F(MomentsTest, ContainersAndTimedLeavesLastAsLongAsTheyShould) {
   for (const auto& [name, seconds] : cases) EXPECT_NEAR(SecondsOf(name), seconds, 0.25f) << name;
 }
 
+TEST_F(MomentsTest, ALoopRunsUntilStoppedAndALineIsWaitedFor) {
+  BootWith(R"({"name": "Round", "components": {"LoopSequenceMoment": {}}, "children": [
+      {"name": "Spoken line", "components": {"DialogueSequenceMoment": {"dialogueData": "@dialogue/plaza#plaza_arrival_1"}}},
+      {"name": "Awaited sound", "components": {"PlaySFXSequenceMoment": {"audio": {"sound": "@sounds/voice_1s"}, "waitForAudio": true}}}]})");
+  EXPECT_NEAR(SecondsOf("Spoken line"), 2, 0.25f);
+  EXPECT_NEAR(SecondsOf("Awaited sound"), 1, 0.25f);
+  const RoutineHandle run = Moment("Round")->RunMoment();
+  EXPECT_FALSE(RunToEnd(run, 4));
+  Moment("Round")->StopMoment();
+  EXPECT_TRUE(run.IsStopped());
+  EXPECT_FALSE(Moment("Round")->IsComplete());
+  EXPECT_LT(SecondsOf("Round"), 0.1f);
+}
+
+TEST_F(MomentsTest, TheWaitsNoticeAGazeAndTheDataBody) {
+  BootOnFoot(R"(
+    {"name": "Look", "position": [0, 1.6, 4], "components": {"SphereCollider": {"isTrigger": true, "radius": 1}, "TransformProvider": {},
+      "WaitForPlayersAttentionSequenceMoment": {"_lookAtCollider": ".", "_goalTransform": "."}}},
+    {"name": "Enter", "position": [8, 1, 0], "components": {"BoxCollider": {"isTrigger": true, "size": 2},
+      "WaitForPlayerInTriggerSequenceMoment": {"_triggerCollider": "."}}})");
+  EXPECT_NEAR(SecondsOf("Look"), 0.35f, 0.1f);
+  const RoutineHandle wait = Moment("Enter")->RunMoment();
+  EXPECT_FALSE(RunToEnd(wait, 0.5f));
+  Switch().TeleportMechAndBody({8, 0, 0}, Quat::Identity(), SpawnConfig::StandaloneDataBody);
+  EXPECT_TRUE(RunToEnd(wait, 1));
+}
+
 TEST_F(MomentsTest, UniqueSpawnsUseEachTemplateOnceAndThePointsInTurn) {
-  BootWith(R"({"name": "Spawner", "children": [{"name": "a", "position": [5, 1, 0]}, {"name": "b", "position": [7, 1, 0]}],
+  BootWith(
+      R"({"name": "Spawner", "children": [{"name": "a", "position": [5, 1, 0]}, {"name": "b", "position": [7, 1, 0]}],
     "components": {"MultiSpawnSequenceMoment": {
       "_templates": ["@templates/objects/crate", "@templates/objects/ball", "@templates/objects/mug"], "_uniqueTemplateSpawns": true,
       "_spawnPoints": ["a", "b"], "_randomPointsOrder": false, "_spawnDelayRange": [0, 0]}}})");
