@@ -63,4 +63,5 @@ function(add_playthrough script)
 endfunction()
 
 add_playthrough(tour)
+add_playthrough(continue CONTINUES tour)
 add_playthrough(flat_walk OPTIONS --flat)
