@@ -6,6 +6,7 @@
 #include "engine/content/value_reader.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/kernel.h"
+#include "engine/scene/scene.h"
 
 namespace vp {
 namespace {
@@ -14,6 +15,32 @@ using Cache = std::map<std::string, Content::Imported, std::less<>>;
 
 constexpr std::string_view kJsonExtension = ".json";
 constexpr size_t kMaxReports = 200;
+
+/// The assets that were written out inside a scene object. Each load makes them anew, so each goes
+/// at the first sweep after its object.
+class InlineAssets {
+ public:
+  InlineAssets() {
+    Scenes::OnFreeUnusedAssets().Add(ListenerOwner::Forever(), [this] { FreeOrphans(); });
+  }
+
+  void Add(Ref<Asset> asset, Ref<SceneObject> home) { entries.push_back({asset, home}); }
+
+ private:
+  struct Entry {
+    Ref<Asset> asset;
+    Ref<SceneObject> home;
+  };
+
+  void FreeOrphans() {
+    std::erase_if(entries, [](const Entry& entry) {
+      if (!entry.home) Destroy(entry.asset);
+      return !entry.home;
+    });
+  }
+
+  std::vector<Entry> entries;
+};
 
 }  // namespace
 
@@ -143,6 +170,7 @@ Ref<Object> Loader::BuildAsset(const ClassInfo& info, const Json& json, std::str
   const Ref<Asset> asset = info.CreateObject().As<Asset>();
   asset->SetName(std::move(name));
   made.emplace_back(asset, &scope);
+  if (origin) Immortal<InlineAssets>().Add(asset, origin);
   jobs.push_back({asset, &json, &scope, origin});
   return asset;
 }

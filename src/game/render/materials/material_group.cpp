@@ -129,6 +129,16 @@ void MaterialGroupBase::ResetCopies() {
   }
 }
 
+void MaterialGroupBase::ForgetDestroyedCopies() {
+  std::erase(groupMats, nullptr);
+  std::erase_if(globalToGroupMats, [](const auto& entry) { return !entry.second; });
+}
+
+void MaterialGroup::ForgetDestroyedCopies() {
+  MaterialGroupBase::ForgetDestroyedCopies();
+  std::erase(childMats, nullptr);
+}
+
 void MaterialGroup::Initialize(std::string_view groupName, const std::type_info* ownerType) {
   name = groupName;
   OwnerType = ownerType;

@@ -31,7 +31,7 @@ struct MatGroupKey {
 };
 
 /// Shows renderers with its own copies of their materials. A copy is made once for each base
-/// material and serves every later use of the group.
+/// material and serves every later use of the group, until a change of scenes finds it unused.
 class MaterialGroupBase : public std::enable_shared_from_this<MaterialGroupBase> {
  public:
   MatGroupKey GroupKey;
@@ -49,6 +49,9 @@ class MaterialGroupBase : public std::enable_shared_from_this<MaterialGroupBase>
   virtual VPShaderFeatures GetDisabledFeatures() const = 0;
   /// Whether it imposes a blend mode, and if so whether that is a transparent one.
   virtual bool ControlsTransparency(bool& transparent) const = 0;
+
+  /// For the manager, once it has freed the copies that nothing shows.
+  virtual void ForgetDestroyedCopies();
 
  protected:
   static void AddGroupRenderer(MaterialGroupBase& group, Ref<Renderer> renderer) {
@@ -123,6 +126,7 @@ class MaterialGroup final : public MaterialGroupBase {
   VPShaderFeatures GetEnabledFeatures() const override { return enabledFeatures; }
   VPShaderFeatures GetDisabledFeatures() const override { return disabledFeatures; }
   bool ControlsTransparency(bool& transparent) const override;
+  void ForgetDestroyedCopies() override;
 
  private:
   friend class CombinedMaterialGroup;

@@ -1,6 +1,7 @@
 #include "game/render/materials/material_registry.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/base/immortal.h"
 #include "engine/render/material.h"
@@ -20,6 +21,33 @@ Ref<Material> MaterialRegistry::MakeCopy(Ref<Material> base) {
   dynToStaticMat[copy] = base;
   staticToDynMats[base].push_back(copy);
   return copy;
+}
+
+void MaterialRegistry::FreeUnusedCopies() {
+  std::set<Ref<Material>> unused;  // in order, so that runs repeat
+  for (const auto& [copy, base] : dynToStaticMat) unused.insert(copy);
+  const auto spare = [&](Ref<Material> material) {
+    while (unused.erase(material) > 0) material = dynToStaticMat.at(material);
+  };
+  for (Ref<Renderer> renderer : FindAllInScenes<Renderer>(Search::IncludeInactive)) {
+    for (Ref<Material> shown : renderer->GetMaterials()) spare(shown);
+  }
+  for (const auto& [instance, owner] : instanceOwners) {
+    if (owner) spare(instance);
+  }
+
+  for (Ref<Material> copy : unused) {
+    DestroyImmediately(copy);
+    dynToStaticMat.erase(copy);
+    instanceOwners.erase(copy);
+    if (const auto entry = matsToGroups.extract(copy)) entry.mapped()->ForgetDestroyedCopies();
+  }
+  const auto isOfDestroyed = [](const auto& entry) { return !entry.first; };
+  std::erase_if(staticToDynMats, isOfDestroyed);
+  std::erase_if(staticMatDefKeywords, isOfDestroyed);
+  std::erase_if(baseMatTransparencies, isOfDestroyed);
+  for (auto& [base, copies] : staticToDynMats) std::erase(copies, nullptr);
+  for (const auto& group : allActiveMatGroups) group->ForgetDestroyedCopies();
 }
 
 MaterialGroupBase* MaterialRegistry::FindGroupOf(Ref<Material> material) const {

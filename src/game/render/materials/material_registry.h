@@ -17,6 +17,9 @@ struct MaterialRegistry {
 
   /// Clones `base` and records the relation.
   Ref<Material> MakeCopy(Ref<Material> base);
+  /// Destroys the copies that no renderer shows. A group makes its own again when it needs them;
+  /// an instance is spared for as long as the renderer that it was made for exists.
+  void FreeUnusedCopies();
   /// Null for a material that is no group's copy.
   MaterialGroupBase* FindGroupOf(Ref<Material> material) const;
   /// The keywords of a base material as first seen, and as shared feature switches changed them.
@@ -45,6 +48,8 @@ struct MaterialRegistry {
   std::unordered_map<Ref<Renderer>, std::shared_ptr<MaterialGroupBase>>
       controllingMatGroupByRenderer;
   std::unordered_map<Ref<Renderer>, Ref<Material>> uniqueMatInsts;
+  /// Also of the instances that their renderer has since replaced.
+  std::unordered_map<Ref<Material>, Ref<Renderer>> instanceOwners;
 
   bool initialized = false;
   int64_t timeInitialized = 0;

@@ -75,6 +75,7 @@ void VPMaterialManager::ForgetDestroyedRenderers() {
     if (auto* group = dynamic_cast<MaterialGroup*>(active.get())) group->ForgetDestroyedRenderers();
   }
   std::erase_if(registry.uniqueMatInsts, [](const auto& entry) { return !entry.first; });
+  registry.FreeUnusedCopies();
 }
 
 std::shared_ptr<MaterialGroup> VPMaterialManager::GetNewMaterialGroup(std::string_view name,
@@ -132,6 +133,7 @@ Ref<Material> VPMaterialManager::AssignMaterialInstance(Ref<Renderer> renderer, 
   const auto existing = registry.uniqueMatInsts.find(renderer);
   if (existing != registry.uniqueMatInsts.end()) return existing->second;
   const Ref<Material> instance = registry.MakeCopy(base);
+  registry.instanceOwners[instance] = renderer;
   SetBaseMaterial(renderer, instance, slot);
   return registry.uniqueMatInsts[renderer] = instance;
 }

@@ -1,0 +1,32 @@
+#include "game/soak/census.h"
+
+#include "engine/scene/asset.h"
+#include "engine/scene/prelude.h"
+
+namespace vp {
+
+Census TakeCensus() {
+  Census census{{"routines", RoutineHandle::CountLive()},
+                {"listeners", EventBase::CountAllListeners()}};
+  for (int slot = 1, left = CountLiveObjects(); left > 0; ++slot) {
+    const Object* object = detail::objectSlots[slot].object;
+    if (!object) continue;
+    --left;
+    // An asset is loaded on first use and then stays, so only its namesakes count.
+    const bool isAsset = dynamic_cast<const Asset*>(object);
+    const std::string kind = isAsset ? object->GetLabel() : std::string(object->GetClassName());
+    ++census.try_emplace(kind, isAsset ? -1 : 0).first->second;
+  }
+  return census;
+}
+
+std::string DescribeGrowth(const Census& before, const Census& after) {
+  std::string text;
+  for (const auto& [kind, count] : after) {
+    const int growth = count - (before.contains(kind) ? before.at(kind) : 0);
+    if (growth > 0) text += fmt::format("{}{} +{}", text.empty() ? "" : ", ", kind, growth);
+  }
+  return text;
+}
+
+}  // namespace vp

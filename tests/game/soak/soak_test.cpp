@@ -1,0 +1,211 @@
+// Random play, with the world pulled from under it at random moments. CONTRIBUTING.md says how to
+// run the long form and how to follow a failure.
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/scene/application.h"
+#include "engine/scene/scene.h"
+#include "game/dialogue/vp_global_event_router.h"
+#include "game/mech/arms/mech_hand_manager.h"
+#include "game/mech/locomotion/mech_locomotion.h"
+#include "game/render/reset/reset_fx_controller.h"
+#include "game/shell/menus/pause/vp_pause_menu_controller.h"
+#include "game/shell/menus/transitions/transition_controller.h"
+#include "game/shell/milestones/milestone_actions.h"
+#include "game/shell/scenes/vp_change_scenes.h"
+#include "game/shell/scenes/vp_scene_manager.h"
+#include "game/shell/scenes/vp_scene_root.h"
+#include "game/soak/census.h"
+#include "game/soak/headset_player.h"
+#include "game/tools/framework/vp_tool.h"
+#include "support/player_test.h"
+
+namespace vp {
+namespace {
+
+using Vennport::Menus::VPPauseMenuController;
+using Vennport::Transitions::TransitionController;
+
+struct Plan {
+  float seconds;  // of play in a level, which loading comes on top of
+  int sceneChanges;
+  float secondsBetweenResets;  // on average
+  float secondsBetweenFocusLosses;
+};
+
+constexpr Plan kShortPlan{20.0f, 1, 15.0f, 10.0f};
+constexpr Plan kLongPlan{30 * 60.0f, 100, 60.0f, 45.0f};
+
+/// Whatever takes longer than this to end by itself has hung.
+constexpr float kPatience = 60.0f;
+
+int ReadSetting(const char* variable, int otherwise) {
+  const char* text = std::getenv(variable);
+  return text ? std::stoi(text) : otherwise;
+}
+
+bool IsFinite(Vec3 v) { return std::isfinite(v.x + v.y + v.z); }
+
+class SoakTest : public PlayerTest {
+ protected:
+  template <class Someone>
+  void Soak() {
+    Random::Seed(seed);
+    BootToLevel();
+    Someone someone(seed, [this] { RunFrame(); });
+    player = &someone;
+
+    player->Rehearse();
+    player->TapMenuButton();
+    ReturnToStart();
+    const Census before = TakeCensus();
+
+    isDisturbing = true;
+    while (secondsPlayed < plan.seconds || sceneChanges < plan.sceneChanges) player->Act();
+    isDisturbing = false;
+
+    ReturnToStart();
+    EXPECT_EQ(DescribeGrowth(before, TakeCensus()), "") << "with seed " << seed;
+    Report();
+  }
+
+  void ExpectSeen(std::initializer_list<std::string> deeds) {
+    for (const std::string& deed : deeds) EXPECT_TRUE(framesSeen.contains(deed)) << deed;
+  }
+
+ private:
+  static Ref<VPSceneRoot> GetLevel() { return VPSceneManager::lastActivatedSceneRoot; }
+  static bool IsLevelRunning() { return GetLevel() && GetLevel()->IsActive(); }
+  static bool IsInPlaza() { return GetLevel()->GetSceneObject()->GetScene()->GetPath() == kPlazaScene; }
+  static bool IsPaused() { return VPPauseMenuController::IS_PAUSE_MENU_OPEN; }
+  bool IsBusy() {
+    if (!transitions) transitions = FindInScenes<TransitionController>();
+    return VPChangeScenes::IsChangingScenes || VPGlobals::I->resetFXController->IsAnimating() ||
+           transitions->IsInTransition();
+  }
+
+  void RunFrame() {
+    if (isDisturbing) Disturb();
+    RunFrames();
+    Observe();
+  }
+
+  bool ComesUp(float meanSeconds) { return dice.Value() < Time::kSimulatedFrame / meanSeconds; }
+
+  /// What the story and the platform may do at any moment.
+  void Disturb() {
+    constexpr float kSecondsAway = 0.7f;
+    if (ComesUp(Application::HasFocus() ? plan.secondsBetweenFocusLosses : kSecondsAway)) {
+      Log::Info("Soak: the focus {}", Application::HasFocus() ? "goes" : "returns");
+      Application::SetFocus(!Application::HasFocus());
+    }
+    if (!IsLevelRunning()) return;
+    secondsPlayed += Time::kSimulatedFrame;
+    if (ComesUp(plan.secondsBetweenResets)) {
+      const bool isHard = dice.Value() < 0.3f;
+      Log::Info("Soak: a {} reset", isHard ? "hard" : "soft");
+      const Ref<VPGlobalEventRouter> router = VPGlobalEventRouter::Instance();
+      isHard ? router->ResetScene() : router->Respawn();
+    }
+    const int changesLeft = plan.sceneChanges - sceneChanges;
+    if (changesLeft > 0 && ComesUp(Math::Max(1.0f, (plan.seconds - secondsPlayed) / changesLeft))) {
+      LeaveLevel();
+    }
+  }
+
+  /// By the level's own way on, which leads to the other level.
+  static void LeaveLevel() {
+    Log::Info("Soak: leaves {}", GetLevel()->GetName());
+    GetLevel()->FindInChildren<LoadMilestoneAction>(Search::IncludeInactive)->LoadMilestone();
+  }
+
+  void Observe() {
+    if (isDisturbing && VPChangeScenes::IsChangingScenes && !wasChanging) ++sceneChanges;
+    wasChanging = VPChangeScenes::IsChangingScenes;
+    if (IsLevelRunning() && !IsBusy()) lastFreeFrame = Time::FrameCount();
+    if (IsPaused() && !IsBusy()) lastFreeFrame = Time::FrameCount();
+    if ((Time::FrameCount() - lastFreeFrame) * Time::kSimulatedFrame > kPatience) {
+      Fail("Seed {}: the game has hung since frame {}", seed, lastFreeFrame);
+    }
+
+    Note("paused", IsPaused());
+    Note("unfocused", !Application::HasFocus());
+    Note("resetting", VPGlobals::I->resetFXController->IsAnimating());
+    if (!IsLevelRunning() || !VPGlobals::GetMech()) return;
+    if (!IsFinite(Mech().GetRootPosition()) || !IsFinite(Root().GetPosition())) {
+      Fail("Seed {}: the player is nowhere in frame {}", seed, Time::FrameCount());
+    }
+    Note("driving", Mech().locomotion->curMoveSpeed != 0.0f);
+    Note("possessing", Switch().GetBodyMode() == BodyMode::Mech);
+    for (VPInput::Hand hand : {VPInput::Hand::left, VPInput::Hand::right}) {
+      Note("holding", Player().GetMindHand(hand)->IsGrabbing());
+      const Ref<VPTool> tool = Mech().handManager->GetToolForMechHand(hand);
+      if (tool && Switch().GetBodyMode() == BodyMode::Mech) {
+        Note(tool->GetToolName(), VPInput::GetButton(VPInput::Intent::PrimaryToolAction, hand));
+      }
+    }
+  }
+
+  void Note(std::string_view deed, bool isSo) {
+    if (isSo) ++framesSeen[std::string(deed)];
+  }
+
+  void WaitUntilCalm() {
+    constexpr int kCalmFrames = 10;
+    for (int calm = 0; calm < kCalmFrames; calm = IsBusy() ? 0 : calm + 1) RunFrame();
+  }
+
+  /// To a fresh first level and a fresh mech, where two censuses can be compared.
+  void ReturnToStart() {
+    constexpr int kTries = 5;
+    Application::SetFocus(true);
+    player->Rest();
+    WaitUntilCalm();
+    for (int i = 0; i < kTries && !IsLevelRunning(); ++i) {
+      player->TapMenuButton();
+      player->Rest();
+      WaitUntilCalm();
+    }
+    if (!IsLevelRunning()) Fail("Seed {}: the menu does not let the game resume", seed);
+    do {
+      const Ref<VPSceneRoot> level = GetLevel();
+      LeaveLevel();
+      WaitUntilCalm();
+      if (GetLevel() == level) Fail("Seed {}: the game no longer changes scenes", seed);
+    } while (!IsInPlaza());
+    // The change's own sweep came while the last mech was still there.
+    Scenes::FreeUnusedAssets();
+    WaitUntilCalm();
+  }
+
+  void Report() const {
+    fmt::print("Seed {}: {:.1f} simulated minutes, {} scene changes. Seconds spent:", seed,
+               Time::FrameCount() * Time::kSimulatedFrame / 60.0f, sceneChanges);
+    for (const auto& [deed, frames] : framesSeen) {
+      fmt::print(" {} {:.0f}", deed, frames * Time::kSimulatedFrame);
+    }
+    fmt::print("\n");
+  }
+
+  const int seed = ReadSetting("VENNPORT_SOAK_SEED", 1);
+  const Plan plan = ReadSetting("VENNPORT_SOAK_LONG", 0) ? kLongPlan : kShortPlan;
+  RandomStream dice{~static_cast<uint64_t>(seed)};
+  RandomPlayer* player = nullptr;
+  Ref<TransitionController> transitions;
+
+  bool isDisturbing = false;
+  bool wasChanging = false;
+  float secondsPlayed = 0.0f;
+  int sceneChanges = 0;
+  int lastFreeFrame = 0;
+  std::map<std::string, int> framesSeen;
+};
+
+TEST_F(SoakTest, InAHeadset) {
+  Soak<HeadsetPlayer>();
+  ExpectSeen({"holding", "driving", "possessing", "ShopVac"});
+}
+
+}  // namespace
+}  // namespace vp
