@@ -2,7 +2,9 @@
 // run after the benchmarks that build worlds of their own.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "engine/content/content.h"
@@ -19,6 +21,8 @@
 #include "game/objects/object/vp_object.h"
 #include "game/shell/boot/vp_initializer.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/shell/scenes/vp_scene_manager.h"
+#include "game/shell/scenes/vp_scene_root.h"
 #include "game/story/moments/base_sequence_moment.h"
 #include "game/story/scheduler/interior_sequence_scheduler.h"
 #include "game/tools/claw/claw_manipulator.h"
@@ -128,12 +132,8 @@ void StoryWaitingMoments(benchmark::State& state) {
 }
 BENCHMARK(StoryWaitingMoments)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-/// Possessing: the shop-vac tugs at a hundred crates that it cannot eat and drinks a stream of goo,
-/// while the claw aims into the same heap.
-void PlayerFrameVacuuming(benchmark::State& state) {
-  if (!HasBooted()) Boot();
-  if (!HasBooted()) return state.SkipWithError("The game did not boot");
-
+/// At the origin, with the claw on the left and the shop-vac sucking on the right.
+void PossessAndVacuum() {
   VPMech& mech = *VPGlobals::GetMech();
   mech.transitioner->TeleportMechAndBody(Vec3::Zero(), Quat::Identity(),
                                          VPSpawnPoint::SpawnConfig::PossessingMech);
@@ -143,7 +143,15 @@ void PlayerFrameVacuuming(benchmark::State& state) {
   mech.vacuumTool->EnableHackedTool(true);
   SimulatedHeadset::Get().SetTrigger(Side::Left, 0.0f);
   SimulatedHeadset::Get().SetTrigger(Side::Right, 1.0f);
+}
 
+/// Possessing: the shop-vac tugs at a hundred crates that it cannot eat and drinks a stream of goo,
+/// while the claw aims into the same heap.
+void PlayerFrameVacuuming(benchmark::State& state) {
+  if (!HasBooted()) Boot();
+  if (!HasBooted()) return state.SkipWithError("The game did not boot");
+
+  PossessAndVacuum();
   const Ref<SceneObject> heap = SceneObject::Create("Heap");
   for (int i = 0; i < 100; ++i) {
     const Vec3 place = Vec3(i % 5 - 2, i / 5 % 4 + 1, i / 20 + 8) * 0.4f;
@@ -161,6 +169,74 @@ void PlayerFrameVacuuming(benchmark::State& state) {
   DestroyImmediately(heap);
 }
 BENCHMARK(PlayerFrameVacuuming)->Unit(benchmark::kMicrosecond);
+
+/// Loose crates, balls and mugs on the ground before the mech, kept at their number.
+class LooseObjects {
+ public:
+  static constexpr int kCount = 200;
+
+  explicit LooseObjects(Ref<Transform> parent) : parent(parent), objects(kCount) { Replenish(); }
+
+  /// Drops a new one for each that the shop-vac has swallowed.
+  void Replenish() {
+    constexpr const char* kKinds[] = {"crate", "ball", "mug"};
+    for (int i = 0; i < kCount; ++i) {
+      if (objects[i] && objects[i]->IsActiveSelf()) continue;
+      const Vec3 place((i % 20 - 9.5f) * 0.5f, 0.3f, 2.0f + i / 20 * 0.5f);
+      const auto kind =
+          Content::Load<SceneObject>(fmt::format("templates/objects/{}", kKinds[i % 3]));
+      objects[i] = Instantiate(kind, place, Quat::Identity(), parent);
+      ++dropped;
+    }
+  }
+
+  int CountSwallowed() const { return dropped - kCount; }
+
+ private:
+  Ref<Transform> parent;
+  std::vector<Ref<SceneObject>> objects;
+  int dropped = 0;
+};
+
+/// The frame that the game is measured by: the possessed mech sweeps its shop-vac over 200 loose
+/// objects, before a crowd of 20 and with the roommates aboard.
+void GameFrame(benchmark::State& state) {
+  constexpr int kWarmUpFrames = 144;
+  if (!HasBooted()) Boot();
+  if (!HasBooted()) return state.SkipWithError("The game did not boot");
+
+  PossessAndVacuum();
+  const Ref<SceneObject> stage =
+      SceneObject::Create("Stage", VPSceneManager::lastActivatedSceneRoot->GetTransform());
+  LooseObjects loose(stage->GetTransform());
+  // TODO(npc): the crowd.
+
+  const auto runFrame = [&] {
+    const Quat sweep = Quat::Euler({20.0f, 50.0f * Math::Sin(Time::Now()), 0.0f});
+    SimulatedHeadset::Get().SetPose(TrackedPart::RightHand, {{0.2f, 1.35f, 0.35f}, sweep});
+    loose.Replenish();
+    const auto start = std::chrono::steady_clock::now();
+    Frame::Run(Time::kSimulatedFrame);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  for (int i = 0; i < kWarmUpFrames; ++i) runFrame();
+  std::vector<double> seconds;
+  for (auto _ : state) state.SetIterationTime(seconds.emplace_back(runFrame()));
+  DestroyImmediately(stage);
+  if (loose.CountSwallowed() == 0) return state.SkipWithError("The shop-vac swallowed nothing");
+
+  std::ranges::sort(seconds);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["p99_ms"] = seconds[seconds.size() * 99 / 100] * 1000.0;
+  state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;  // of the process, so run it alone
+  state.counters["swallowed"] = loose.CountSwallowed();
+}
+BENCHMARK(GameFrame)
+    ->Name("Game/Frame")
+    ->Iterations(20 * 72)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vp

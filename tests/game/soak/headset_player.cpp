@@ -198,7 +198,8 @@ void HeadsetPlayer::GoTo(Vec3 interiorPoint) {
   const bool startsBehind = start.z < kBackWall, endsBehind = interiorPoint.z < kBackWall;
   if (startsBehind != endsBehind || (startsBehind && start.x * interiorPoint.x < 0.0f)) {
     const auto pass = [&](float x, float direction) {
-      for (float z : {-direction, direction}) WalkTo({x < 0 ? -kDoorway : kDoorway, 0, kBackWall + z});
+      for (float z : {-direction, direction})
+        WalkTo({x < 0 ? -kDoorway : kDoorway, 0, kBackWall + z});
     };
     if (startsBehind) pass(start.x, 1.0f);
     if (endsBehind) pass(interiorPoint.x, -1.0f);
@@ -210,7 +211,8 @@ void HeadsetPlayer::Flail() {
   Log::Info("Soak: flails");
   fumblesPerSecond = 20.0f;
   for (int moves = dice.Range(2, 10); moves > 0; --moves) {
-    const auto part = Pick<TrackedPart>({TrackedPart::Head, HandOf(Side::Left), HandOf(Side::Right)});
+    const auto part =
+        Pick<TrackedPart>({TrackedPart::Head, HandOf(Side::Left), HandOf(Side::Right)});
     const TrackedPose pose{Vec3(0.0f, 1.3f, 0.0f) + dice.InUnitSphere(), dice.Rotation()};
     Glide(part, [&] { return pose; }, dice.Range(0.0f, 0.4f));
   }
@@ -277,7 +279,8 @@ void HeadsetPlayer::Steer() {
 void HeadsetPlayer::Possess() {
   Log::Info("Soak: possesses");
   const bool isCrossed = fumblesPerSecond > 0.0f && Chance(0.3f);
-  if (Chance(0.5f)) Take(Side::Left, FindNamed(isCrossed ? "Right arm lever/Grip" : "Left arm lever/Grip"));
+  if (Chance(0.5f))
+    Take(Side::Left, FindNamed(isCrossed ? "Right arm lever/Grip" : "Left arm lever/Grip"));
   Take(Side::Right, FindNamed(isCrossed ? "Left arm lever/Grip" : "Right arm lever/Grip"));
   // The tools also work from the levers.
   if (fumblesPerSecond > 0.0f && Chance(0.4f)) {

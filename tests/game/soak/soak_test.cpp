@@ -17,6 +17,7 @@
 #include "game/shell/scenes/vp_scene_manager.h"
 #include "game/shell/scenes/vp_scene_root.h"
 #include "game/soak/census.h"
+#include "game/soak/desk_player.h"
 #include "game/soak/headset_player.h"
 #include "game/tools/framework/vp_tool.h"
 #include "support/player_test.h"
@@ -77,7 +78,9 @@ class SoakTest : public PlayerTest {
  private:
   static Ref<VPSceneRoot> GetLevel() { return VPSceneManager::lastActivatedSceneRoot; }
   static bool IsLevelRunning() { return GetLevel() && GetLevel()->IsActive(); }
-  static bool IsInPlaza() { return GetLevel()->GetSceneObject()->GetScene()->GetPath() == kPlazaScene; }
+  static bool IsInPlaza() {
+    return GetLevel()->GetSceneObject()->GetScene()->GetPath() == kPlazaScene;
+  }
   static bool IsPaused() { return VPPauseMenuController::IS_PAUSE_MENU_OPEN; }
   bool IsBusy() {
     if (!transitions) transitions = FindInScenes<TransitionController>();
@@ -136,8 +139,12 @@ class SoakTest : public PlayerTest {
     if (!IsFinite(Mech().GetRootPosition()) || !IsFinite(Root().GetPosition())) {
       Fail("Seed {}: the player is nowhere in frame {}", seed, Time::FrameCount());
     }
-    Note("driving", Mech().locomotion->curMoveSpeed != 0.0f);
     Note("possessing", Switch().GetBodyMode() == BodyMode::Mech);
+    if (!Application::GetSetup().isFlatScreen) ObserveControls();
+  }
+
+  void ObserveControls() {
+    Note("driving", Mech().locomotion->curMoveSpeed != 0.0f);
     for (VPInput::Hand hand : {VPInput::Hand::left, VPInput::Hand::right}) {
       Note("holding", Player().GetMindHand(hand)->IsGrabbing());
       const Ref<VPTool> tool = Mech().handManager->GetToolForMechHand(hand);
@@ -204,7 +211,14 @@ class SoakTest : public PlayerTest {
 
 TEST_F(SoakTest, InAHeadset) {
   Soak<HeadsetPlayer>();
-  ExpectSeen({"holding", "driving", "possessing", "ShopVac"});
+  ExpectSeen({"holding", "driving", "possessing", "paused", "PlugGun", "PuppetTool",
+              "ClawManipulator", "ShopVac"});
+}
+
+TEST_F(SoakTest, OnAFlatScreen) {
+  UseFlatScreen();
+  Soak<DeskPlayer>();
+  ExpectSeen({"possessing", "paused"});
 }
 
 }  // namespace
