@@ -4,13 +4,20 @@
 #include "engine/scene/prelude.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/player/vp_player.h"
+#include "game/npc/attention/npc_attention_controller.h"
 #include "game/npc/body/vp_npc.h"
+#include "game/npc/emotions/npc_emotion_manager.h"
+#include "game/npc/locomotion/base_npc_locomotion.h"
 #include "game/objects/hands/mind_hand_tool.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_player_globals.h"
 
 namespace vp {
 namespace {
+
+// In seconds.
+constexpr float kAngerDuration = 1.5f;
+constexpr float kGlanceDuration = 1.0f;
 
 Ref<IGrabber> FindDataHand(Ref<Collider> collider) {
   if (!VPPlayerGlobals::I || !VPPlayerGlobals::I->player) return nullptr;
@@ -76,18 +83,26 @@ void VPBarkManager::OnAnyCollision(ObjectTrigger&, const Collision& collision,
 }
 
 bool VPBarkManager::IsStillReacting() const {
-  // TODO(npc): true while ownerNpc's emotion manager shows a fleeting Angry or Surprised.
-  return false;
+  const Ref<NpcEmotionManager> emotions = ownerNpc ? ownerNpc->emotionManager : nullptr;
+  if (!emotions || !emotions->IsActiveEmotionFleeting()) return false;
+  const NpcEmotion shown = emotions->GetActiveEmotion();
+  return shown == NpcEmotion::Angry || shown == NpcEmotion::Surprised;
 }
 
 void VPBarkManager::Complain(BarkContainer& barks) {
   activeBark = source->TryInterruptWith(barks.TakeNextLine());
-  // TODO(npc): when accepted, the emotion manager, if any, shows a fleeting Angry for 1.5 s.
+  if (activeBark && ownerNpc && ownerNpc->emotionManager) {
+    ownerNpc->emotionManager->SetFleetingEmotion(NpcEmotion::Angry, kAngerDuration);
+  }
 }
 
-void VPBarkManager::GlanceAt(const IGrabber& /*hand*/) {
-  // TODO(npc): the emotion manager, if any, shows a fleeting Surprised for 1 s, and the locomotion's
-  // lookAt takes a fleeting target that follows the hand's transform, for 1 s.
+void VPBarkManager::GlanceAt(const IGrabber& hand) {
+  if (!ownerNpc) return;
+  if (ownerNpc->emotionManager) {
+    ownerNpc->emotionManager->SetFleetingEmotion(NpcEmotion::Surprised, kGlanceDuration);
+  }
+  if (ownerNpc->locomotion)
+    ownerNpc->locomotion->GetLookAt()->SetTarget(hand.GetMb(), true, kGlanceDuration);
 }
 
 }  // namespace vp

@@ -9,7 +9,7 @@
 #include "game/mech/body_mode.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/onboard_ai/duzu9000.h"
-#include "game/npc/body/vp_npc.h"
+#include "game/npc/locomotion/npc_locomotion.h"
 #include "game/render/materials/vp_material_manager_extensions.h"
 #include "game/rooms/manager/vp_room_manager.h"
 #include "game/shell/globals/vp_global_constants.h"
@@ -88,10 +88,9 @@ void MechSlidingDoor::OnStateChangeComplete(bool open) { ShowLampsAtRest(open); 
 
 bool MechSlidingDoor::OpensForCollider(Collider& collider) {
   const int layer = collider.GetSceneObject()->GetLayer();
-  // TODO(npc): only for a character with an `NpcLocomotion`.
   // TODO(larvae): find the larva through `VPEnemy::GetEnemyFromCollider`.
   return layer == GameLayers::kInteriorDataBody || layer == GameLayers::kInteriorOccupant ||
-         collider.FindInParents<VPNpc>() || collider.FindInParents<LarvaeBody>();
+         collider.FindInParents<NpcLocomotion>() || collider.FindInParents<LarvaeBody>();
 }
 
 void MechSlidingDoor::SetOpenAmount(float amount) {

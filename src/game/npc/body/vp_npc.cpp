@@ -6,6 +6,10 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
 #include "game/dialogue/vp_dialogue_source.h"
+#include "game/npc/body/npc_hand.h"
+#include "game/npc/emotions/npc_emotion_manager.h"
+#include "game/npc/locomotion/base_npc_locomotion.h"
+#include "game/npc/paths/npc_waypoint_path.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/rooms/manager/vp_room_manager.h"
 #include "game/rooms/vp_room.h"
@@ -15,15 +19,10 @@
 namespace vp {
 
 VP_DESCRIBE(VPNpc, Component) {
-  VP_FIELDS(identity, EyeContactTarget, registerIdentOnAwake, RoomBasedCulling, Space,
+  VP_FIELDS(identity, VennsPopAvatar, locomotion, dialogueSource, hands, emotionManager,
+            EyeContactTarget, registerIdentOnAwake, RoomBasedCulling, OverrideRoom, Space,
             BoundingSphere, BoundingSphereRoot, rigidbodiesToCull);
-  VP_OPERATIONS(RegisterIdent, DeregisterIdent);
-
-  VP_FIELDS(dialogueSource);
-
-  VP_FIELDS(OverrideRoom);
-
-  // TODO(npc): list locomotion, hands and emotionManager.
+  VP_OPERATIONS(RegisterIdent, DeregisterIdent, MoveAlongWaypointPath);
 }
 
 namespace {
@@ -52,8 +51,8 @@ void VPNpc::WhenStarted() {
   }
 
   if (dialogueSource) dialogueSource->InitializeFromNpc(this);
-
-  // TODO(npc): initialise the locomotion and then the emotion manager, where there is one.
+  if (locomotion) locomotion->InitializeFromNpc(this);
+  if (emotionManager) emotionManager->InitializeFromNpc(this);
 }
 
 void VPNpc::WhenDestroyed() {
@@ -69,8 +68,58 @@ void VPNpc::WhenDestroyed() {
 void VPNpc::RegisterIdent(bool force) { VPDirectory::Register(identity, this, force); }
 
 void VPNpc::DeregisterIdent() {
-  // TODO(npc): first drop every subscription in dgSubscriptions.
+  dgSubscriptions.UnsubscribeAll();
   VPDirectory::Deregister(identity, this);
+}
+
+void VPNpc::SubscribeToOwnLines(const VPCustomDialogueActionHandle& action,
+                                DialogueActionCallback callback) {
+  dgSubscriptions.AddSubscription(action, dialogueSource, false, std::move(callback));
+}
+
+bool VPNpc::GetAvailableHand(Ref<NpcHand>& hand, bool forceDrop) {
+  const auto empty =
+      std::ranges::find_if(hands, [](Ref<NpcHand> h) { return !h->GetGrabbedObject(); });
+  hand = empty == hands.end() ? nullptr : *empty;
+  if (!hand && forceDrop && !hands.empty()) {
+    hand = hands.front();
+    hand->Drop(true);
+  }
+  return static_cast<bool>(hand);
+}
+
+RoutineHandle VPNpc::MoveAlongWaypointPath(Ref<NPCWaypointPath> path, int startIndex, bool force) {
+  if (waypointPathCoroutine.IsActive()) {
+    if (!force) return nullptr;
+    waypointPathCoroutine.Stop();
+    locomotion->CancelTask();
+  }
+  waypointPathCoroutine =
+      GlobalCoroutineContainer::AddThread(MoveAlongWaypointPathCoroutine(path, startIndex), this);
+  return waypointPathCoroutine;
+}
+
+Routine VPNpc::MoveAlongWaypointPathCoroutine(Ref<NPCWaypointPath> path, int startIndex) {
+  co_yield Wait::NextFrame();
+  isOnWaypointPath = true;
+  for (int index = startIndex;; ++index) {
+    waypointPathIndex = index;
+    if (index >= std::ssize(path->waypointPath)) break;
+    const Ref<NPCWaypoint> waypoint = path->waypointPath.at(index);
+    currentMovementTaskCoroutine = locomotion->AssignAndAwaitMovementTask(waypoint, true);
+    co_yield currentMovementTaskCoroutine;
+
+    waypoint->OnBushEnter.Raise();
+    if (waypoint->HoldForMechOrHeadset()) {
+      lastHoldWaypoint = waypoint;
+      lastHoldWaypointIndex = index;
+      while (!waypoint->IsTargetInside()) co_yield Wait::NextFrame();
+    }
+    lastWaypointPath = path;
+    waypoint->OnBushExit.Raise();
+  }
+  isOnWaypointPath = false;
+  waypointPathCoroutine = nullptr;
 }
 
 void VPNpc::SetCurrentRoom(Ref<VPRoom> room) {

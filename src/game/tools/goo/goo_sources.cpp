@@ -5,6 +5,7 @@
 #include "engine/scene/prelude.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/enemies/larvae/puppet_projectile.h"
+#include "game/npc/body/transform_target_rocket.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/tools/goo/va_dov.h"
@@ -70,12 +71,9 @@ void GooConverter::WhenTriggerEntered(Collider& other) {
   }
 }
 
-// TODO(npc): list _rocket.
-VP_DESCRIBE(GloopController, Component) { VP_FIELDS(spawnGooTrans); }
+VP_DESCRIBE(GloopController, Component) { VP_FIELDS(_rocket, spawnGooTrans); }
 
-void GloopController::SetTarget(Ref<Transform> /*target*/) {
-  // TODO(npc): make it the target of _rocket.
-}
+void GloopController::SetTarget(Ref<Transform> target) { _rocket->_target = target; }
 
 void GloopController::WhenCollisionEntered(const Collision& collision) {
   if (!collision.body || collision.body->GetVelocity().Length() <= kSplashSpeed) return;

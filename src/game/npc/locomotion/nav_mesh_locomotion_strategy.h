@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/navigation/nav_agent.h"
+#include "game/npc/locomotion/base_locomotion_strategy.h"
+
+namespace vp {
+
+class InteriorElevator;
+
+/// Walks on the navigation mesh, and rides the mech's elevators on the way. The agent only steers:
+/// the strategy moves the root.
+class NavMeshLocomotionStrategy final
+    : public BaseLocomotionStrategy,
+      public std::enable_shared_from_this<NavMeshLocomotionStrategy> {
+ public:
+  void SetAgent(Ref<NavAgent> newAgent) { agent = newAgent; }
+
+  Vec3 GetVelocity() const override { return agent->GetVelocity(); }
+  LocomotionStrategy GetStrategy() const override { return LocomotionStrategy::NavMesh; }
+  void OnBaseSpeedChange(float newBaseSpeed) override;
+  bool OnInitialized() override;
+  void StartLocomotion(const VPSpatialTarget& goal, bool followIndefinitely) override;
+  bool IsValid(Vec3 goal, Vec3& intermediateGoal) override;
+  void GetStatus(bool& isStrategyFinished, bool& didReachTarget) override;
+  void CleanUp() override;
+  void UpdateLocomotion(Quat& meshVerticalLocalRot) override;
+
+  void CalculatePathWithAgent(Vec3 startPos, Vec3 targetPos, NavPath& path) const;
+  /// A partial path will do, but not one that leads nowhere beyond the stopping distance.
+  bool IsPathValid(const NavPath& path, Vec3 queryStartPosition) const;
+
+  /// When off, the agent takes the locomotion's base speed.
+  bool UseAgentSpeed = true;
+
+ private:
+  bool TryCachePath(Vec3 start, Vec3 goal, float searchRadius);
+  std::optional<NavHit> FindMeshBelow(float searchRadius) const;
+  void ExecuteAgentMotion(Quat& meshVerticalLocalRot);
+  void FollowAgentHeight();
+  Routine RideElevatorSequence(NavCrossing link);
+  Routine BoardElevator(bool isAtTop);
+  Routine WalkTo(VPSpatialTarget point);
+  void ReleaseElevator();
+
+  Ref<NavAgent> agent;
+  NavPath pathCache;  // from the last acceptance test
+  RoutineHandle rideElevatorRoutine;
+  Ref<InteriorElevator> activeElevator;
+  VPSpatialTarget lastGoal;
+  bool followIndefinitely = false;
+};
+
+}  // namespace vp
