@@ -1,5 +1,6 @@
 #include "dialogue_test.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/dialogue/barks/bark_players.h"
 #include "game/dialogue/barks/vp_bark_container.h"
 #include "game/dialogue/barks/vp_hurry_up.h"
 #include "game/dialogue/vp_global_event_router.h"
@@ -115,6 +116,28 @@ TEST_F(BarkTest, AHurryUpsTimerStandsWhileItSpeaks) {
   EXPECT_FALSE(hurry->IsFinished());
   RunSeconds(2.1f);
   EXPECT_TRUE(hurry->IsFinished());
+}
+
+TEST_F(BarkTest, WiredPlayersBarkInTurnAndOnlyOneResumesFromTheSave) {
+  LoadObjects(R"({"name": "Barker", "components": {
+    "VPBarkPlayer": {"bark": "@dialogue/welcome#welcome_ouch"},
+    "PlayBark": {"barks": {"data": "@dialogue/welcome#welcome_ouch"}}}})");
+  const auto hear = [this] {
+    RunFrames(3);
+    const auto line = razoze->GetCurrentPlayBackInstance();
+    if (!line) return '-';
+    line->Stop();
+    RunFrames(3);
+    return line->data->GetName().back();
+  };
+  Bark(*ouch->MakeInstance(), 1);
+  RunFrames(3);
+  Find<VPBarkPlayer>("Barker")->PlayBark();
+  EXPECT_EQ(hear(), '2');
+  Find<VPBarkPlayer>("Barker")->PlayBark();
+  EXPECT_EQ(hear(), '3');
+  Find<PlayBark>("Barker")->Bark();
+  EXPECT_EQ(hear(), '1');
 }
 
 }  // namespace

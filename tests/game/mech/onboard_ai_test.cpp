@@ -1,6 +1,8 @@
+#include "engine/animation/animator.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/chapters/spa/steam_manager.h"
+#include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/damage/damage_ring.h"
 #include "game/mech/damage/mech_hitter.h"
 #include "game/mech/fire/fire_manager.h"
@@ -9,7 +11,9 @@
 #include "game/shell/menus/pause/vp_pause_menu_controller.h"
 #include "game/shell/menus/settings/settings_manager.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/shell/save/records/interior_quest_save_data.h"
 #include "game/shell/scenes/vp_scene_manager.h"
+#include "game/shell/time/vp_time_info.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
 #include "onboard_fixture.h"
 
@@ -215,6 +219,67 @@ TEST_F(OnboardAiTest, BarksShareOneCooldown) {
   EXPECT_FALSE(Ai().TryPlayBark(Ai().bc_UnderAttack, 6.0f));
   RunSeconds(1.1f);
   EXPECT_TRUE(Ai().TryPlayBark(Ai().bc_UnderAttack, 6.0f));
+}
+
+TEST_F(OnboardAiTest, ZozivoRemindsOfSlowMotionOnceAfterAHitAndMuchLaterAfterADeath) {
+  Board(R"({"name": "Test rat", "template": "@templates/dialogue/speaker", "components": {
+    "VPNpc": {"identity": "Zozivo"}, "RoroRat": {"eye": ".", "dialogueSource": "."},
+    "InteriorQuestManager": {
+      "ZozivoSlowmoDamageReminder": {"character": "Zozivo", "sound": "@sounds/voice_1s"},
+      "ZozivoSlowmoDeathReminder": {"character": "Zozivo", "sound": "@sounds/voice_1s"}}}})");
+  InteriorQuestSaveData& save = *VPGameData::ZOZIVOFLASHBACKDATA;
+  VPDialogueSource& voice = *Find<VPDialogueSource>("Test rat");
+  float& now = VPTimeInfo::I->PauseFriendlyTime;
+  save.GooStealingSection3Completed = true;
+  Ai().SetSlowMoGoo(1.0f);
+  Ai().CheckIfShouldPlayZozivoReminderFromDamage();
+  EXPECT_FALSE(voice.IsPlaying()) << "slow motion has not lain unused for long";
+
+  now += 300.0f;
+  Ai().CheckIfShouldPlayZozivoReminderFromDamage();
+  EXPECT_TRUE(voice.IsPlaying() && save.ZozivoSlowmoOnDamageReminderPlayed);
+  EXPECT_TRUE(Find("Right hints/ThumbstickPush")->IsActiveInHierarchy());
+  ASSERT_TRUE(RunUntil([&] { return !voice.IsPlaying(); }));
+  Ai().CheckIfShouldPlayZozivoReminderFromDamage();
+  EXPECT_FALSE(voice.IsPlaying());
+
+  now += 1200.0f;
+  Ai().lastHitFromDroneTime = now;
+  Ai().DamageMech(1000);
+  ASSERT_TRUE(RunUntil([&] { return save.ZozivoSlowmoOnDeathReminderPlayed; }, 12.0f));
+  EXPECT_TRUE(voice.IsPlaying());
+}
+
+TEST_F(OnboardAiTest, AThrownBodyHurtsOnlyWhileItsTemporaryHitterLasts) {
+  Board(R"({"name": "Missile", "active": false, "position": [3, 1, 0], "layer": "ExteriorDynamic",
+            "components": {"RigidBody": {"mass": 20, "useGravity": false}, "SphereCollider": {"radius": 0.2},
+                           "TemporaryMechHitter": {"timeBeforeDeletion": 0.6}}})");
+  Find("Missile")->SetActive(true);
+  Find<RigidBody>("Missile")->SetVelocity({-10, 0, 0});
+  RunSeconds(0.5f);
+  EXPECT_EQ(Ai().GetHealth(), 92.0f);
+  EXPECT_LT(MechPosition().x, -0.01f);
+  RunSeconds(0.2f);
+  EXPECT_FALSE(Find("Missile")->FindComponent<MechHitter>());
+  EXPECT_TRUE(MechHitter::collidersToMechHitters.empty());
+}
+
+TEST_F(OnboardAiTest, ASlammerDropsOnTheMechBelowItAndShovesItAlongItsOwnAxis) {
+  Board(R"({"name": "Press", "position": [0, 0, 6], "layer": "NoCollision", "components": {
+      "BoxCollider": {"isTrigger": true, "size": 3},
+      "MechSlammer": {"slamTrigger": ".", "startSlamAnimation": "."},
+      "Animator": {"stateMachine": {"parameters": [{"name": "slam", "kind": "Bool"}], "layers": [{"states": [
+        {"name": "Up", "transitions": [{"to": "Down", "conditions": [{"parameter": "slam"}]}]},
+        {"name": "Down", "clip": {"curves": [{"path": "Ram", "field": "position.y", "curve": [[0, 3], [0.3, 1.5]]}]}}
+      ]}]}}},
+    "children": [{"name": "Ram", "position": [0, 3, 0], "rotation": [0, 90, 0], "layer": "ExteriorDynamic",
+      "components": {"RigidBody": {"isKinematic": true}, "BoxCollider": {},
+                     "NonVelocityMechHitter": {"isActive": true, "fakeMass": 50}}}]})");
+  EXPECT_FALSE(Find<Animator>("Press")->GetBool("slam"));
+  Mech().motionRoot->SetPosition({0.0f, 0.02f, 6.0f});
+  ASSERT_TRUE(RunUntil([] { return Ai().GetHealth() < 100.0f; }, 1.0f));
+  RunSeconds(0.3f);
+  EXPECT_GT(MechPosition().x, 0.05f);
 }
 
 }  // namespace

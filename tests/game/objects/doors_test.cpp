@@ -1,11 +1,12 @@
-#include "game/objects/doors/sliding_door.h"
 #include "game/objects/device_test_support.h"
 #include "game/objects/doors/basic_door_movement.h"
+#include "game/objects/doors/door_animators.h"
 #include "game/objects/doors/hotel_doors.h"
 #include "game/objects/doors/locker_doors.h"
 #include "game/objects/doors/object_case.h"
 #include "game/objects/doors/pawn_shop_door.h"
 #include "game/objects/doors/push_platforms.h"
+#include "game/objects/doors/sliding_door.h"
 #include "game/objects/doors/vertical_sliding_door.h"
 
 namespace vp {
@@ -76,7 +77,8 @@ TEST_F(DoorTest, ACaseGivesUpItsObjectOnlyWhileFullyOpen) {
 }
 
 TEST_F(DoorTest, TheSlidingDoorOpensForTheMechUnlessLocked) {
-  BootWith(R"({"name": "Test gate", "template": "@templates/objects/sliding_door", "position": [0, 0, 20]})");
+  BootWith(
+      R"({"name": "Test gate", "template": "@templates/objects/sliding_door", "position": [0, 0, 20]})");
   VerticalSlidingDoor& gate = *Find<VerticalSlidingDoor>("Test gate");
   const auto isOpenWithMechAt = [](float z) {
     Switch().TeleportMechAndBody({0, 0, z}, Quat::Identity(), SpawnConfig::DataBodyInMech);
@@ -186,6 +188,33 @@ TEST_F(DoorTest, PlatesRaiseASteppedDoorOneLevelForEachBody) {
   EXPECT_GT(heightAfter(0.6f), 1.8f);
   At("A").SetPosition({20, 0.15f, 0});
   EXPECT_GT(heightAfter(0.6f), 1.8f);
+}
+
+TEST_F(DoorTest, AnimatedLeavesKeepTheirOtherAxesAndTheLaterCallWins) {
+  BootOnFoot(R"({"name": "Portico", "position": [9, 0, 0], "components": {
+      "DoorAnimator": {"leftDoor": "A", "rightDoor": "B", "leftOpenAngle": -100, "rightOpenAngle": 80, "time": 0.3},
+      "SlidingDoorAnimator": {"leftDoor": "A", "rightDoor": "B", "leftOpenPos": -1, "rightOpenPos": 2, "time": 0.3},
+      "SingleDoorAnimator": {"door": "C", "openAngle": 270, "time": 0.3}},
+    "children": [{"name": "A", "position": [0, 1, 0], "rotation": [10, 0, 5]}, {"name": "B"}, {"name": "C"}]})");
+  Find<DoorAnimator>("Portico")->Open();
+  Find<SlidingDoorAnimator>("Portico")->Open();
+  Find<SingleDoorAnimator>("Portico")->Open();
+  RunSeconds(0.35f);
+  EXPECT_TRUE(IsNear(At("Portico/A").GetLocalRotation(), Quat::Euler(10, -100, 5)));
+  EXPECT_TRUE(IsNear(At("Portico/B").GetLocalRotation(), Quat::Euler(0, 80, 0)));
+  EXPECT_TRUE(IsNear(At("Portico/C").GetLocalRotation(), Quat::Euler(0, 270, 0)));
+  EXPECT_TRUE(IsNear(At("Portico/A").GetLocalPosition(), {-1, 1, 0}));
+
+  Find<DoorAnimator>("Portico")->Close();
+  Find<SlidingDoorAnimator>("Portico")->Close();
+  RunSeconds(0.1f);
+  const float turnedAt = At("Portico/B").GetLocalPosition().x;
+  Find<SlidingDoorAnimator>("Portico")->Open();
+  RunFrames(3);
+  EXPECT_GT(At("Portico/B").GetLocalPosition().x, turnedAt);
+  RunSeconds(0.35f);
+  EXPECT_TRUE(IsNear(At("Portico/B").GetLocalPosition(), {2, 0, 0}));
+  EXPECT_TRUE(IsNear(At("Portico/A").GetLocalRotation(), Quat::Euler(10, 0, 5)));
 }
 
 }  // namespace

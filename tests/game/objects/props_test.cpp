@@ -8,6 +8,8 @@
 #include "game/objects/breakables/smash_object.h"
 #include "game/objects/detach/detach_controllers.h"
 #include "game/objects/device_test_support.h"
+#include "game/objects/hands/mind_triggers.h"
+#include "game/tools/plug_gun/plungeable_item.h"
 
 namespace vp {
 namespace {
@@ -185,6 +187,59 @@ TEST_F(DetachTest, ChildrenAreOfferedDepthFirstDownToALimit) {
     names += offered->GetName();
   EXPECT_EQ(names, "B1C1B2");
   EXPECT_TRUE(Find<VPDetachChildren>("A")->GetStaticDetachables().empty());
+}
+
+using ZoneTest = DeviceTest;
+
+TEST_F(ZoneTest, OnlyAHeldUprightDownStrokeClearsADrain) {
+  BootOnFoot(R"(
+    {"name": "Test plunger", "template": "@templates/objects/crate", "position": [0, 1.5, 0.6],
+     "components": {"RigidBody": {"useGravity": false}}},
+    {"name": "Test drain", "position": [0, 1, 0.6], "children": [{"name": "Clog", "scale": 2}],
+     "components": {"BoxCollider": {"isTrigger": true, "size": 0.1},
+                    "PlungeableItem": {"Plunger": "#Test plunger", "PlungeableRoot": "Clog",
+                                       "PlungeVelThreshold": 1, "PlungeAlignThreshold": 0.8}}})");
+  PlungeableItem& drain = *Find<PlungeableItem>("Test drain");
+  while (drain.Plunged) {
+    drain.SetEnabled(false);
+    drain.SetEnabled(true);
+  }
+  EXPECT_EQ(At("Test drain/Clog").GetLocalScale().x, 2.0f);
+
+  Hold("Test plunger", {0, 1.5f, 0.6f});
+  Glide(TrackedPart::RightHand, {0, 0.9f, 0.6f}, 60);
+  ASSERT_LT(At("Test plunger").GetPosition().y, 1.15f);
+  EXPECT_FALSE(drain.Plunged) << "too slow";
+  Glide(TrackedPart::RightHand, {0, 1.6f, 0.6f}, 10);
+  RunFrames(5);
+  Glide(TrackedPart::RightHand, {0, 0.8f, 0.6f}, 20);
+  ASSERT_TRUE(drain.Plunged);
+  RunSeconds(1.3f);
+  EXPECT_NEAR(At("Test drain/Clog").GetLocalScale().x, 0.0f, 1e-3f);
+}
+
+TEST_F(ZoneTest, AHandPointsInAPoseZoneAndAHeadZoneSeesTheHead) {
+  BootOnFoot(R"(
+    {"name": "Pointing zone", "position": [0, 1, 1], "components": {
+       "BoxCollider": {"size": 0.4}, "HandPoseTrigger": {"pose": "point", "handsAllowed": "right"}}},
+    {"name": "Head zone", "position": [1, 1.6, 0], "layer": "InteriorControls", "components": {
+       "BoxCollider": {"size": 0.4, "isTrigger": true}, "MindHeadTrigger": {}}})");
+  PutHand({0, 1, 1});
+  PutHand({0, 1, 1}, Quat::Identity(), Side::Left);
+  EXPECT_EQ(Hand().pose, HandPose::point);
+  EXPECT_EQ(Hand(Side::Left).pose, HandPose::idle);
+  PutHand({0, 1, 0.3f});
+  EXPECT_EQ(Hand().pose, HandPose::idle);
+  PutHand({0, 1, 1});
+  Find("Pointing zone")->SetActive(false);
+  EXPECT_EQ(Hand().idlePose, HandPose::idle);
+
+  const int& entries = Count(Find<MindHeadTrigger>("Head zone")->playerHeadOutOfTrigger);
+  const int& exits = Count(Find<MindHeadTrigger>("Head zone")->playerHeadInTrigger);
+  Glide(TrackedPart::Head, {1, 1.6f, 0}, 15);
+  EXPECT_EQ(std::pair(entries, exits), std::pair(1, 0));
+  Glide(TrackedPart::Head, {0, 1.6f, 0}, 15);
+  EXPECT_EQ(std::pair(entries, exits), std::pair(1, 1));
 }
 
 }  // namespace

@@ -90,5 +90,21 @@ TEST_F(InteriorMapTest, ReadsOneBitForEachCell) {
   }
 }
 
+TEST_F(SpaceTest, ANestedSpaceRidesOnItsParentUntilItIsReleased) {
+  LoadObjects(R"(
+    {"name": "Toy carrier", "position": [1, 0, 0], "scale": 0.5},
+    {"name": "Toy space", "components": {"VPStaticInterior": {"Space": "World", "MotionRoot": "#Toy carrier"}}})");
+  const auto seen = [] {
+    RunFrames();
+    return VPStaticInterior::GetSpaceTransform(World)->TransformPoint({0, 2, 0});
+  };
+  Find<VPStaticInterior>("Toy space")->SetParentSpace(MechInterior);
+  EXPECT_TRUE(IsNear(seen(), kSeenAt + Vec3::Up()));
+  Find("Carrier")->GetTransform()->Translate({0, 0, 3});
+  EXPECT_TRUE(IsNear(seen(), kSeenAt + Vec3(0, 1, 3)));
+  Find<VPStaticInterior>("Toy space")->SetParentSpace(World);
+  EXPECT_TRUE(IsNear(seen(), {1, 1, 0}));
+}
+
 }  // namespace
 }  // namespace vp

@@ -68,5 +68,28 @@ TEST_F(GooTest, AParticleAtTheMouthStaysFiniteAndCountsItsFirstSize) {
   EXPECT_EQ(job.Execute(particles), 0.5f);
 }
 
+TEST_F(GooTest, AConverterMakesOneBlobOfEachThingThatFallsIn) {
+  BootWith(R"(
+    {"name": "Vat", "position": [10, 1, 10], "children": [{"name": "Vat lamp"}],
+     "components": {"BoxCollider": {"isTrigger": true, "size": [6, 2, 6]},
+                    "GooConverter": {"enableDisableWatchGO": "Vat lamp"}}},
+    {"name": "Two-part crate", "template": "@templates/objects/crate", "position": [50, 1, 0],
+     "components": {"SphereCollider": {"radius": 0.2}}},
+    {"name": "Late crate", "template": "@templates/objects/crate", "position": [60, 1, 0]})");
+  const size_t pooled = Goo()._idleGoo.size();
+  Find("Two-part crate")->GetTransform()->SetPosition({10, 1, 10});
+  RunSeconds(1.0f);
+  EXPECT_FALSE(Find("Two-part crate")->IsActiveSelf());
+  EXPECT_EQ(Goo()._idleGoo.size(), pooled - 1);
+  const Ref<vaDov> blob = FindInScenes<vaDov>();
+  ASSERT_TRUE(blob) << "a blob is not converted again";
+  EXPECT_NEAR(blob->GetGooAmount(), 7.5f, 2.5f);
+
+  Find("Vat lamp")->SetActive(false);
+  Find("Late crate")->GetTransform()->SetPosition({12, 1, 12});
+  RunFrames(3);
+  EXPECT_TRUE(Find("Late crate")->IsActiveSelf());
+}
+
 }  // namespace
 }  // namespace vp

@@ -1,9 +1,36 @@
 #include "engine/ui/text.h"
+#include "game/core/components/debris/debris.h"
+#include "game/enemies/framework/vp_enemy.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "vacuum_fixture.h"
 
 namespace vp {
 namespace {
+
+class VacTarget final : public VPEnemy {
+ public:
+  float damageTaken = 0.0f;
+
+  void Electrify() { _isElectrified = true; }
+  float GetRemainingHealth() const override { return 1.0f; }
+  float GetMaxHealth() const override { return 1.0f; }
+  bool IsDefeated() const override { return false; }
+  bool IsAggroed() const override { return false; }
+  void TakeDamage(float damage, Ref<Transform> /*perpetrator*/) override { damageTaken += damage; }
+  void DoReset() override {}
+  VPTransform GetBodyTrans() const override { return *GetTransform(); }
+  VPTransform GetRespawnTrans() const override { return *GetTransform(); }
+
+  VP_DESCRIBED(VacTarget);
+};
+VP_DESCRIBE(VacTarget, VPEnemy) {}
+
+std::string Foe(std::string_view name, Vec3 at) {
+  return fmt::format(R"({{"name": "{}", "position": [{}, {}, {}], "layer": "ExteriorDynamic",
+    "components": {{"RigidBody": {{"useGravity": false}}, "SphereCollider": {{"radius": 0.2}},
+                    "VacTarget": {{"bodyColliders": ["."]}}}}}})",
+                     name, at.x, at.y, at.z);
+}
 
 using ShopVacTest = VacuumTest;
 
@@ -87,6 +114,84 @@ TEST_F(ShopVacTest, AShockFreezesItsOwnArmAndCoolsDown) {
   EXPECT_FALSE(Vac().TryShockTool(1.5f, 2.0f));
   RunSeconds(0.45f);
   EXPECT_TRUE(Vac().CanBeShocked());
+}
+
+TEST_F(ShopVacTest, OnlyAFastBlowHurtsAnEnemyAndALiveOneShocksBack) {
+  PossessWithVac(Foe("Quiet foe", {50, 5, 0}) + "," + Foe("Live foe", {60, 5, 0}));
+  const auto swingInto = [](VacTarget& foe, float speed) {
+    constexpr float kRunUp = 1.6f;
+    const Vec3 start = SimulatedHeadset::kRestingRightHand - Vec3(kRunUp, 0, 0);
+    Glide(TrackedPart::RightHand, start, 10);
+    RunFrames(20);
+    foe.GetTransform()->SetPosition(Vac().GetTransform()->TransformPoint({0, 0, 0.1f}) +
+                                    Vec3(kRunUp, 0, 0));
+    Glide(TrackedPart::RightHand, start + Vec3(1.5f * kRunUp, 0, 0),
+          static_cast<int>(1.5f * kRunUp / speed / Time::kSimulatedFrame));
+    RunFrames(3);
+  };
+  VacTarget& quiet = *Find<VacTarget>("Quiet foe");
+  swingInto(quiet, 4.0f);
+  EXPECT_GT(quiet.FindComponent<RigidBody>()->GetVelocity().x, 1.0f);
+  EXPECT_EQ(quiet.damageTaken, 0.0f);
+  EXPECT_FALSE(Vac().IsBeingShocked());
+  Destroy(quiet.GetSceneObject());
+
+  VacTarget& live = *Find<VacTarget>("Live foe");
+  live.Electrify();
+  swingInto(live, 20.0f);
+  EXPECT_EQ(live.damageTaken, 2.0f);
+  EXPECT_EQ(live.personalSpaceAnnoyanceLevel, 2);
+  EXPECT_TRUE(Vac().IsBeingShocked());
+}
+
+TEST_F(ShopVacTest, AShotFromTheLeversFindsTheNearestEnemyAhead) {
+  PossessWithVac(Crate("Shell") + "," + Foe("Near foe", {2, 1.3f, 14}) + "," +
+                 Foe("Far foe", {-2, 1.3f, 20}) + "," + Foe("Rear foe", {0, 1.3f, -8}));
+  const Ref<VPObject> shell = Find<VPObject>("Shell");
+  const auto shoot = [&] {
+    Vac().ForceEatObject(*shell);
+    EXPECT_TRUE(RunUntil([&] { return shell->inVacOrVacHose; }));
+    Vec3 velocity;
+    const auto token = Vac().OnRegurgitateObject.Add(
+        Vac(), [&](VPObject& shot) { velocity = shot.rb->GetVelocity(); });
+    Vac()._blowForce = 1.0f;
+    RunFrames();
+    Vac().OnRegurgitateObject.Remove(token);
+    return velocity.Normalized();
+  };
+  EXPECT_TRUE(IsNear(shoot(), Vac().vacMouth->GetForward(), 0.01f));
+
+  // The world's origin lies in the cone, where a sweep reports what it starts in.
+  Switch().TeleportMechAndBody({0, 0, -6}, Quat::Identity(), SpawnConfig::DataBodyInMech);
+  RunSeconds(0.5f);
+  Vac().GetSceneObject()->SetActive(true);
+  Vac().vacMouth->SetPose({0, 1, -5}, Quat::Identity());
+  EXPECT_TRUE(IsNear(shoot(), Vec3(2, 0.9f, 19).Normalized(), 0.02f));
+}
+
+TEST_F(ShopVacTest, DebrisStaysWithItsPoolWhenShotOutOrCalledHome) {
+  PossessWithVac();
+  GlobalDebrisPool& pools = *GlobalDebrisPool::Find();
+  const auto swallow = [&] {
+    const Ref<Debris> piece = pools.TrySpawnDebrisAt(
+        {}, Vac().vacMouth->TransformPoint({0, 0, 1.5f}), {}, false, true, Vec3::Zero());
+    Device().SetTrigger(Side::Right, 1.0f);
+    EXPECT_TRUE(RunUntil([&] { return piece->baseObj->inVacOrVacHose; }, 2.0f));
+    Device().SetTrigger(Side::Right, 0.0f);
+    return piece->baseObj;
+  };
+  const Ref<VPObject> recalled = swallow();
+  pools.ChapterSwitchRecycleAll();
+  EXPECT_EQ(Vac().GetShopVacCount(), 0);
+  EXPECT_FALSE(recalled->isInside || recalled->rb->IsKinematic());
+
+  const Ref<VPObject> shot = swallow();
+  FlickSwitch(1.0f);
+  Device().SetTrigger(Side::Right, 1.0f);
+  ASSERT_TRUE(RunUntil([&] { return !shot->isInside; }, 2.0f));
+  RunSeconds(0.2f);
+  EXPECT_EQ(shot->GetTransform()->GetParent(), pools.spitOutDebrisHolder);
+  EXPECT_TRUE(IsNear(shot->GetTransform()->GetLossyScale(), Vec3::Splat(0.18f)));
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
+#include "engine/render/renderer.h"
 #include "engine/ui/text.h"
+#include "game/characters/daverud/bunny_snack_object.h"
 #include "game/characters/zozivo/roro_rat.h"
+#include "game/core/components/debris/debris.h"
+#include "game/core/game_layers.h"
 #include "game/mech/cockpit/mech_control_center.h"
 #include "game/objects/buttons/object_button_real.h"
 #include "game/tools/goo/goo_for_zozivo_object.h"
@@ -112,6 +116,72 @@ TEST_F(VacuumRoomTest, ZozivoTakesALumpOnceAndTurnsShyAgain) {
   EXPECT_FALSE(rat->HideOnColliderEnter);
   EXPECT_TRUE(RunUntil([&] { return rat->HideOnColliderEnter; }));
   EXPECT_EQ(Duzu9000::i->GetCollectedGoo(), 5.0f);
+}
+
+TEST_F(VacuumRoomTest, AFullBagEmptiesAtMostSeventyOneAtOnce) {
+  std::string crates = Crate("Load");
+  for (int i = 1; i < 90; ++i) crates += "," + Crate("Load");
+  BootWith(fmt::format(R"({{"name": "Loads", "active": false, "children": [{}]}})", crates));
+  RunSeconds(0.3f);
+  Find("Loads")->SetActive(true);
+  for (Ref<VPObject> load : Find("Loads")->GetTransform()->FindAllInChildren<VPObject>()) {
+    load->isInside = load->inVacOrVacHose = true;
+    load->GetSceneObject()->SetActive(false);
+    Vac().inBag.push_back(load);
+  }
+  StandAt(kInMainRoom);
+  EXPECT_EQ(Panel().GetItemsInTumbler(), 71);
+  EXPECT_EQ(Vac().inBag.size(), 19u);
+}
+
+TEST_F(VacuumRoomTest, GroundDebrisComesBackAsAnOrdinaryPieceOfTheWorld) {
+  PossessWithVac();
+  GlobalDebrisPool& pools = *GlobalDebrisPool::Find();
+  DebrisPool& stock = pools.DebrisPools.at(0);
+  stock.pool.resize(1);
+  const auto place = [&] {
+    return pools.TrySpawnDebrisAt({}, {3, 1, 8}, {}, true, false, Vec3::Zero())->baseObj;
+  };
+  const Ref<VPObject> piece = place();
+  Vac().ForceEatObject(*piece);
+  Device().SetTrigger(Side::Right, 1.0f);
+  ASSERT_TRUE(RunUntil([] { return !Vac().inBag.empty(); }));
+  Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::DataBodyInMech);
+  RunSeconds(0.3f);
+  StandAt(kAtPanel);
+  ASSERT_EQ(piece->renderers.at(0)->GetSpaceIndex(), 1);
+  FindInScenes<VacuumTumbler>()->StartTumbler();
+  ASSERT_TRUE(RunUntil([&] { return stock.IsFull(); }));
+
+  place();
+  StandAt(kAtControls);
+  RunSeconds(0.6f);
+  EXPECT_TRUE(piece->GetSceneObject()->IsActiveInHierarchy());
+  EXPECT_FALSE(piece->isInside || piece->inVacOrVacHose);
+  EXPECT_EQ(piece->GetSceneObject()->GetLayer(), GameLayers::kExteriorDynamic);
+  EXPECT_EQ(piece->renderers.at(0)->GetSpaceIndex(), 0);
+  EXPECT_TRUE(IsNear(piece->GetTransform()->GetLossyScale(), Vec3::Splat(0.18f)));
+  EXPECT_TRUE(IsNear(piece->GetTransform()->GetPosition(), {3, 0.09f, 8}, 0.1f));
+}
+
+TEST_F(VacuumRoomTest, TheSwitchPaysOutABunnyThatGoesBackToItsPool) {
+  BootWith();
+  StandAt(kAtPanel);
+  Panel().SetSwitchToBunny();
+  RunSeconds(0.2f);
+  Panel().SetState(State::Dispensing);
+  EXPECT_EQ(Readout(), "Now Dispensing\nBunny Snack");
+  ASSERT_TRUE(RunUntil([] { return bool(FindInScenes<BunnySnackObject>()); }, 3.0f));
+  const Ref<BunnySnackObject> bunny = FindInScenes<BunnySnackObject>();
+  ASSERT_TRUE(RunUntil([&] { return !bunny->GetVPObjectComponent()->ungrabbable; }, 3.0f));
+  EXPECT_TRUE(IsNear(bunny->GetTransform()->GetPosition(),
+                     Panel().dispenseMoveTarget->GetPosition(), 0.05f));
+  EXPECT_FALSE(FindInScenes<GooForZozivoObject>());
+
+  bunny->ReturnSelf();
+  EXPECT_FALSE(FindInScenes<BunnySnackObject>());
+  Panel().GetGrinderDispensedObjectController()->DispenseBunny();
+  EXPECT_EQ(FindInScenes<BunnySnackObject>(), bunny);
 }
 
 }  // namespace

@@ -164,6 +164,7 @@ Vec3 ShopVacTool::AimAtEnemy(Vec3 origin, Vec3 direction) {
   RayHit nearest;
   Vec3 enemyVelocity;
   for (const RayHit& hit : std::span(_hitInfos).first(found)) {
+    if (hit.distance == 0.0f) continue;  // the sweep began in it, so the hit has no point
     if (!cone.InCone(hit.point) || (nearest && hit.distance >= nearest.distance)) continue;
     if (const Ref<VPEnemy> enemy = VPEnemy::GetEnemyFromCollider(hit.collider)) {
       nearest = hit;
