@@ -3,6 +3,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/scene/prelude.h"
 #include "game/render/camera/vp_camera_access.h"
+#include "game/tools/scrunch/scrunch_manager.h"
 
 namespace vp {
 
@@ -17,8 +18,9 @@ Vec3 VPAudioListener::GetListenerPosition() {
 void VPAudioListener::AfterFrame() {
   const Ref<Transform> camera = VPCameraAccess::Get().GetMainCameraTransform();
   if (!camera) return;
-  // TODO(tools): add `ScrunchManager::ActiveScrunchOffset` to the position.
-  GetTransform()->SetPose(camera->GetPosition(), camera->GetRotation());
+  const Vec3 offset =
+      ScrunchManager::instance ? ScrunchManager::instance->GetActiveScrunchOffset() : Vec3::Zero();
+  GetTransform()->SetPose(camera->GetPosition() + offset, camera->GetRotation());
 }
 
 }  // namespace vp

@@ -7,6 +7,7 @@
 #include "game/objects/object/vp_object.h"
 #include "game/shell/save/records/battery_save_data.h"
 #include "game/shell/save/vp_game_data.h"
+#include "game/tools/batteries/battery_manager.h"
 
 namespace vp {
 
@@ -16,9 +17,9 @@ class OnboardTest : public CockpitTest {
   static Duzu9000& Ai() { return *Duzu9000::i; }
 
   static void SetGridPower(int power) {
-    BatteryArrayState grid;
-    grid.power = power;
-    VPGameData::BATTERYSAVEDATA->SaveBatteryArrayState(grid);
+    // Or the charge that is still on its way from the start would count too.
+    BatteryManager::instance->CancelJolts();
+    BatteryManager::instance->pgs.power = power;
   }
 
   static void Possess() {

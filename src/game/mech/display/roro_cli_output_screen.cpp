@@ -21,6 +21,7 @@
 #include "game/shell/time/vp_time_info.h"
 #include "game/story/scheduler/interior_sequence_scheduler.h"
 #include "game/story/sequences/vp_stage_manager.h"
+#include "game/tools/scrunch/hook_target.h"
 
 namespace vp {
 namespace {
@@ -82,7 +83,7 @@ void RoroCliOutputScreen::Subscribe() {
   player.OnAnyDataHandRelease.Add(*this, &Self::OnDataHandRelease);
   VPDialogueSource::onAnyNpcSpeak.Add(*this, &Self::OnAnyNpcSpeak);
 
-  // TODO(tools): `OnScrunchBegin` on the static event of `HookTargetObjBehavior`.
+  HookTargetObjBehavior::OnScrunchBeginEvent.Add(*this, &Self::OnScrunchBegin);
   // TODO(npc): `OnRoommateEmotion` on the new-emotion event of each roommate.
   if (const Ref<VPStageManager> stage = VPStageManager::Find()) {
     stage->OnSequenceStarted.Add(*this, &Self::OnSequenceStarted);

@@ -20,6 +20,7 @@
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/scenes/vp_scene_root_settings.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/tools/scrunch/scrunch_manager.h"
 
 namespace vp {
 namespace {
@@ -130,8 +131,8 @@ void MechLocomotion::EveryPhysicsStep() {
 }
 
 void MechLocomotion::AfterFrame() {
-  // TODO(tools): ScrunchManager::RecentlyScrunching.
-  const bool recentlyScrunching = false;
+  const bool recentlyScrunching =
+      ScrunchManager::instance && ScrunchManager::instance->IsRecentlyScrunching();
   const Vec3 position = motionRoot->GetPosition();
   if (recentlyScrunching) {
     WakeScrunchProbe();

@@ -9,6 +9,10 @@
 #include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/tools/claw/claw_manipulator.h"
+#include "game/tools/scrunch/hook_target.h"
+#include "game/tools/scrunch/scrunch_bud.h"
+#include "game/tools/scrunch/scrunch_manager.h"
 
 namespace vp {
 namespace {
@@ -139,16 +143,16 @@ void MechLocomotion::ForceStop(bool fullReset) {
 }
 
 bool MechLocomotion::IsScrunchRoutineActive() const {
-  // TODO(tools): whether the hook target of the claw's scrunch bud runs its scrunch routine.
-  return false;
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  return mech && mech->clawManipulatorTool->scrunchBud->HookTarget->IsScrunchRoutineActive();
 }
 
 /// True when the scrunch takes the place of the rest of this physics step.
 bool MechLocomotion::StepScrunch() {
-  // TODO(tools): the hook target's TickScrunch(); then ScrunchManager's IsScrunching and the hook
-  // target's IsPastScrunchRoutinePause for the two flags.
-  const bool isScrunching = false;
-  const bool isPastPause = false;
+  HookTargetObjBehavior& hook = *VPGlobals::GetMech()->clawManipulatorTool->scrunchBud->HookTarget;
+  hook.TickScrunch();
+  const bool isScrunching = ScrunchManager::instance->IsScrunching;
+  const bool isPastPause = hook.IsPastScrunchRoutinePause();
   if (isScrunching) {
     wasScrunching = true;
     if (VPGlobals::GetBodyMode() == BodyMode::Data) ManageTurning();

@@ -28,6 +28,7 @@
 #include "game/shell/scenes/vp_scene_manager.h"
 #include "game/shell/scenes/vp_scene_root.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/tools/batteries/battery_manager.h"
 
 namespace vp {
 namespace {
@@ -44,7 +45,7 @@ constexpr float kHitSoundDistance = 0.1f;
 constexpr float kDroneBlameSeconds = 30.0f;
 
 int GetGridPower() {
-  // TODO(tools): the total of the battery manager's live grid state, in place of the saved one.
+  if (BatteryManager::instance) return BatteryManager::instance->pgs.power;
   return VPGameData::BATTERYSAVEDATA->GetPowerGridData().power;
 }
 

@@ -8,6 +8,7 @@
 #include "game/mech/spawn/vp_direct_spawn_point.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/tools/scrunch/scrunch_manager.h"
 
 namespace vp {
 
@@ -29,7 +30,7 @@ void InfiniteGridMechSyncer::EveryFrame() {
   }
   _currentMag = mech->GetRootPosition().XZ().Length();
   if (_currentMag <= _maxMag || mech->transitioner->IsPlayingTransition()) return;
-  // TODO(tools): return while ScrunchManager::RecentlyScrunching.
+  if (ScrunchManager::instance && ScrunchManager::instance->IsRecentlyScrunching()) return;
 
   if (_useShiftTimer && _shiftTimer < SHIFT_DELAY) {
     _shiftTimer += Time::Delta();

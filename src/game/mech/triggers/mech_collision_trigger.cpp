@@ -10,6 +10,7 @@
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/scenes/vp_scene_manager.h"
+#include "game/tools/scrunch/scrunch_manager.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
 
 namespace vp {
@@ -77,8 +78,7 @@ bool MechCollisionTrigger::CanFire() const {
   if (ScrunchProbeFireMode == ScrunchProbeFireModes::OnUnscrunchComplete) {
     return !GetLocomotion().IsScrunchRoutineActive();
   }
-  // TODO(tools): not while the scrunch manager's IsScrunching holds.
-  return true;
+  return !ScrunchManager::instance || !ScrunchManager::instance->IsScrunching;
 }
 
 /// A play-once trigger that has to wait here holds its event until it is active again.

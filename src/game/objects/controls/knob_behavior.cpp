@@ -3,6 +3,7 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/objects/controls/driving_grabber.h"
+#include "game/tools/batteries/battery.h"
 
 namespace vp {
 namespace {
@@ -23,8 +24,7 @@ Transform& GetHandTransform(const IGrabber& hand) { return *hand.GetMb()->GetTra
 }  // namespace
 
 VP_DESCRIBE(KnobBehavior, VPObjectBehavior) {
-  VP_FIELDS(anchor, rotationVector, unlockOnGrab, onTurnAngle, locked, turnLever);
-  // TODO(tools): list b.
+  VP_FIELDS(anchor, rotationVector, unlockOnGrab, onTurnAngle, locked, turnLever, b);
   VP_OPERATIONS(GetCardinalRotation, SetImmediate, Reset);
 }
 
@@ -102,7 +102,7 @@ int KnobBehavior::FindNearestDirection() const {
 void KnobBehavior::GetCardinalRotation() {
   const int direction = FindNearestDirection();
   targetRotation = Quat::Euler(rotationVector * kRestAngles[direction]);
-  // TODO(tools): b->UpdateConnectionDirection(direction).
+  if (b) b->UpdateConnectionDirection(static_cast<Battery::Direction>(direction));
 }
 
 void KnobBehavior::SetImmediate(int direction, bool flipped) {

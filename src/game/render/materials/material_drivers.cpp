@@ -6,6 +6,7 @@
 #include "game/enemies/sculptures/sculpture_rotation.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/render/materials/vp_material_manager_extensions.h"
+#include "game/tools/scrunch/scrunch_manager.h"
 
 namespace vp {
 namespace {
@@ -57,7 +58,7 @@ void CardFadeout::WhenEnabled() {
 }
 
 float CardFadeout::GetFadeTarget() const {
-  // TODO(tools): 0 while the scrunch manager, if there is one, is scrunching.
+  if (ScrunchManager::instance && ScrunchManager::instance->IsScrunching) return 0.0f;
   const Vec3 positionOfView = VPCameraAccess::Get().GetPosition();
   const float distance = Distance(GetTransform()->GetPosition(), positionOfView);
   if (distance < distanceToFullyFadeTheCard) return 0.0f;

@@ -12,6 +12,7 @@
 #include "game/rooms/portals/vp_portal.h"
 #include "game/rooms/vp_room.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/tools/scrunch/scrunch_manager.h"
 
 namespace vp {
 namespace {
@@ -233,8 +234,8 @@ void VPRoomManager::SetActiveCamera(Ref<Camera> camera) {
 }
 
 Vec3 VPRoomManager::GetCamWorldPos() const {
-  // TODO(tools): add the scrunch manager's ActiveScrunchOffset, when it exists.
-  return camPosForSpaces[0];
+  if (!ScrunchManager::instance) return camPosForSpaces[0];
+  return camPosForSpaces[0] + ScrunchManager::instance->GetActiveScrunchOffset();
 }
 
 Vec3 VPRoomManager::GetCamPosForSpace(VPSpaces space) const {

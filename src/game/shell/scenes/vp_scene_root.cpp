@@ -22,6 +22,7 @@
 #include "game/shell/scenes/vp_scene_manager.h"
 #include "game/tools/claw/claw_manipulator.h"
 #include "game/tools/goo/va_dov_manager.h"
+#include "game/tools/scrunch/scrunch_bud.h"
 
 namespace vp {
 namespace {
@@ -135,8 +136,11 @@ void VPSceneRoot::BecomeCurrentLevel() {
     camera->farClip = farClipDist;
     camera->nearClip = nearClipDist;
   }
-  // TODO(tools): when there is a mech, give the light of its claw's scrunch bud
-  // ScrunchBudLightRange and ScrunchBudLightIntensity.
+  if (const Ref<VPMech> mech = VPGlobals::GetMech()) {
+    Light& budLight = *mech->clawManipulatorTool->scrunchBud->scrunchLight;
+    budLight.range = ScrunchBudLightRange;
+    budLight.intensity = ScrunchBudLightIntensity;
+  }
   VPSceneManager::AlertSceneRootActivated(*this);
   VPSceneRootSettings::UpdateSceneSettings(*this);
   if (VPGlobals::I && VPGlobals::I->musicManager)

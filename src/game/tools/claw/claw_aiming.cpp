@@ -4,6 +4,8 @@
 #include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/tools/claw/claw_manipulator.h"
+#include "game/tools/scrunch/hook_target.h"
+#include "game/tools/scrunch/scrunch_bud.h"
 
 namespace vp {
 namespace {
@@ -57,9 +59,8 @@ void ClawManipulator::Aim() {
 }
 
 bool ClawManipulator::SnapToScrunchBud(Vec3 origin, Vec3 forward) {
-  // TODO(scrunch): the object of the bud's hook target, while the bud is Deployed.
-  const Ref<VPObject> hook;
-  if (!hook) return false;
+  if (scrunchBud->GetState() != ScrunchBud::ScrunchBudState::Deployed) return false;
+  const Ref<VPObject> hook = scrunchBud->HookTarget->baseObj;
 
   const Vec3 position = hook->GetTransform()->GetPosition();
   const float threshold =

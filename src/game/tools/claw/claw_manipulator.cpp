@@ -14,11 +14,13 @@
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/scenes/vp_scene_root_settings.h"
 #include "game/tools/claw/claw_parts.h"
+#include "game/tools/scrunch/hook_target.h"
+#include "game/tools/scrunch/scrunch_bud.h"
 
 namespace vp {
 
 VP_DESCRIBE(ClawManipulator, VPTool) {
-  // TODO(scrunch): list scrunchBud.
+  VP_FIELDS(scrunchBud);
   VP_FIELDS(touchPadSensitivityY, grabForce, counterForce, weightRotationCutoff,
             grabCourseCorrection, wheel, trigger, claw, laserHitSpot, laser, clawRopeConnector,
             _hapticsProperties, GrabberColliders, leashRayMask, leashSphereMask, clawspeed,
@@ -66,14 +68,14 @@ void ClawManipulator::UnequipTool() {
   VPTool::UnequipTool();
   laserHitSpot->SetActive(false);
   laserHitSpot->GetTransform()->SetParent(GetTransform());
-  // TODO(scrunch): when scrunchBudEnabled, the bud's OnUnequip.
+  if (scrunchBudEnabled) scrunchBud->OnUnequip();
   if (_initialized) SetIsBeingShocked(false);
   HideShockParts();
 }
 
 void ClawManipulator::FollowBudUnlock() {
   scrunchBudEnabled = VPGameData::ABILITIES->CanUseScrunchBud();
-  // TODO(scrunch): SetActiveGentle the bud's object to match.
+  ZoExtensions::SetActiveGentle(*scrunchBud->GetSceneObject(), scrunchBudEnabled);
 }
 
 void ClawManipulator::Tick(VPInput::Hand hand) {
@@ -81,7 +83,7 @@ void ClawManipulator::Tick(VPInput::Hand hand) {
   ControlLeash(hand);
   clickDown = VPInput::GetButtonDown(VPInput::Intent::PrimaryToolAction, hand) &&
               VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::ClawDropObject);
-  // TODO(scrunch): when scrunchBudEnabled, the bud's DoUpdate(hand).
+  if (scrunchBudEnabled) scrunchBud->DoUpdate(hand);
   wasTickedThisFrame = true;
 }
 
@@ -131,7 +133,7 @@ void ClawManipulator::StepLeashAnimation() {
 
 void ClawManipulator::AfterFrame() {
   if (isEquipped) UpdateClaw();
-  // TODO(scrunch): unless wasTickedThisFrame, the bud's DisableSFXNotHeld.
+  if (!wasTickedThisFrame) scrunchBud->DisableSFXNotHeld();
   wasTickedThisFrame = false;
   // Or a click on the last frame that a hand drove it would repeat on every frame after.
   clickDown = false;
@@ -140,8 +142,7 @@ void ClawManipulator::AfterFrame() {
 void ClawManipulator::UpdateClaw() {
   if (VPGameData::ABILITIES->CanUseScrunchBud() != scrunchBudEnabled) FollowBudUnlock();
   if (!grabAnimating && !grabbedObject) Aim();
-  // TODO(scrunch): no click counts while the bud's hook target runs its scrunch routine.
-  if (clickDown) {
+  if (clickDown && !scrunchBud->HookTarget->IsScrunchRoutineActive()) {
     HandleClick();
   } else if (grabAnimating) {
     StepLeashAnimation();
@@ -195,7 +196,7 @@ void ClawManipulator::PoseHolding() {
 }
 
 void ClawManipulator::PoseEmpty() {
-  const bool isBudAiming = false;  // TODO(scrunch): whether the bud's state is Aiming.
+  const bool isBudAiming = scrunchBud->GetState() == ScrunchBud::ScrunchBudState::Aiming;
   ShowLaser(!isBudAiming);
 
   Transform& head = *claw->GetTransform();

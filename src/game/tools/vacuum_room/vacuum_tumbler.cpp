@@ -12,12 +12,13 @@
 #include "game/render/particles/vp_particle_manager.h"
 #include "game/shell/save/records/battery_save_data.h"
 #include "game/shell/save/vp_game_data.h"
+#include "game/tools/batteries/battery.h"
 #include "game/tools/vacuum_room/vacuum_valve.h"
 
 namespace vp {
 
 VP_DESCRIBE(VacuumTumbler, Component) {
-  // TODO(batteries): list _savedBatteryObjects.
+  VP_FIELDS(_savedBatteryObjects);
   VP_FIELDS(tumblerBumpForce, vacuumValve, _tumblerRotator, finColliderRoot, largeTeethScale,
             teethScaleTime, teethObjectRoot, ClockwiseRotatingTeeth, CounterClockwiseRotatingTeeth,
             _sfx_grinderStartSound, _sfx_grinderLoopSound, _sfx_grinderEndSound, StateChangeCurve,
@@ -63,9 +64,16 @@ void VacuumTumbler::InitializeVacuumedBatteriesFromSaveState() {
   if (_savedBatteryObjects.size() < ids.size()) {
     Log::Error("More batteries in the save than we have in the vacuum pre-serialized. This is bad");
   }
-  // TODO(batteries): battery i below ids.size() takes saveId ids[i]; activate its parent,
-  // initialise it, set its object's initial and current room to the valve's tumbler room, and place
-  // it into the tumbler, listed. Deactivate the parents of the others.
+  for (size_t i = 0; i < _savedBatteryObjects.size(); ++i) {
+    Battery& battery = *_savedBatteryObjects[i];
+    battery.SetPresent(i < ids.size());
+    if (i >= ids.size()) continue;
+    battery.saveId = ids[i];
+    battery.Initialize();
+    battery.baseObj->SetInitialRoom(vacuumValve->GetTumblerRoom());
+    battery.baseObj->SetCurrentRoom(vacuumValve->GetTumblerRoom());
+    VacuumValve::PlaceObjectIntoTumblerImmediate(*battery.baseObj, true);
+  }
 }
 
 void VacuumTumbler::ShowTeeth(bool show) {
