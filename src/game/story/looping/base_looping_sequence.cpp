@@ -6,7 +6,9 @@
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
+#include "game/npc/attention/npc_attention_controller.h"
 #include "game/npc/body/vp_npc.h"
+#include "game/npc/locomotion/base_npc_locomotion.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/story/looping/looping_sequences_manager.h"
 
@@ -79,8 +81,8 @@ Routine BaseLoopingSequence::SequenceBody() {
 }
 
 void BaseLoopingSequence::LookAtMech() {
-  if (!npcLooping) return;
-  // TODO(npc): look at the mech's eye.
+  if (!npcLooping || !npcLooping->locomotion) return;
+  if (const auto attention = npcLooping->locomotion->GetLookAt()) attention->SetLookAtMechEye();
 }
 
 void BaseLoopingSequence::SubscribeToBlackouts() {
