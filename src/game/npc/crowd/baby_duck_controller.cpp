@@ -6,6 +6,7 @@
 #include "game/npc/crowd/generic_npc_brain.h"
 #include "game/npc/locomotion/base_npc_locomotion.h"
 #include "game/objects/object/vp_object.h"
+#include "game/story/looping/base_looping_sequence.h"
 
 namespace vp {
 namespace {
@@ -15,8 +16,7 @@ constexpr float kEscapeTime = 0.75f;  // seconds in the hand, and again on the w
 }  // namespace
 
 VP_DESCRIBE(BabyDuckController, Component) {
-  // TODO(story): list duckloop.
-  VP_FIELDS(duck1, home, jumpHeight, jumpSpeed);
+  VP_FIELDS(duck1, home, jumpHeight, jumpSpeed, duckloop);
   VP_OPERATIONS(WasGrabbed);
 }
 
@@ -38,7 +38,7 @@ void BabyDuckController::JumpLoop(Transform& trans, float amp, float frequency, 
 }
 
 void BabyDuckController::WasGrabbed(int whicDuck) {
-  // TODO(story): call OnGrabBarkEvent on duckloop, if there is one.
+  if (duckloop) duckloop->OnGrabBarkEvent();
   if (whicDuck != 1) return;
   brainDuck1->SetImmediateState(GenericNPCState::Idle);
   GlobalCoroutineContainer::AddThread(DropAfterOneSecond(vpDuck1, brainDuck1, kEscapeTime), this);
