@@ -71,6 +71,8 @@ struct detail::RoutineRun {
     for (size_t i = 0, count = schedule.waiting.size(); i < count; ++i) {
       RoutineRun& run = *schedule.waiting[i].run;
       if (run.routine && run.owner.WasSet() && !run.owner) run.Abandon();
+      // No handle is left that could resume it, as when the routine that paused it is gone.
+      if (run.state == State::Paused && run.references == 1) run.Release();
       if (run.state == State::Running && run.IsDue(phase, frame)) {
         run.Step(schedule, frame);
       } else if (run.routine) {

@@ -125,6 +125,12 @@ TEST_F(Routines, ARoutinePinsItsObjectAndLapsesWithItsOwner) {
   EXPECT_EQ(RoutineHandle::CountLive(), 0);
 }
 
+TEST_F(Routines, APausedOneThatNobodyCanResumeIsFreed) {
+  actor->StartRoutine(actor->C_Idle()).Pause();
+  RunFrames();
+  EXPECT_EQ(RoutineHandle::CountLive(), 0);
+}
+
 TEST_F(Routines, SteadyFramesAllocateNothing) {
   for (int i = 0; i < 10; ++i) actor->StartRoutine(actor->C_Idle());
   RunFrames(2);

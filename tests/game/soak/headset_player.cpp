@@ -58,7 +58,10 @@ void HeadsetPlayer::Act() {
   if (IsPossessing()) {
     if (roll < 0.25f) return LeaveMech();
     if (roll < 0.35f) return Stride();
-    return roll < 0.6f ? SwapTool(PickSide()) : UseTool(PickSide());
+    if (roll < 0.45f) return VacuumAndGrind();
+    const Side side = PickSide();
+    if (roll < 0.75f) SwapTool(side);
+    return UseTool(side);
   }
   if (roll < 0.22f) return Teleport();
   if (roll < 0.55f) return HandleSomething();
@@ -115,6 +118,14 @@ void HeadsetPlayer::Fumble() {
     default:  // tracking glitches
       return Device().SetPose(HandOf(side), {GetHead() + dice.InUnitSphere(), dice.Rotation()});
   }
+}
+
+std::vector<Ref<Transform>> HeadsetPlayer::FindThingsWithin(float range) {
+  std::vector<Ref<Transform>> things = FindThings(/*inMech=*/false);
+  std::erase_if(things, [range](Ref<Transform> thing) {
+    return Distance(ToTrackingSpace(thing->GetPosition(), false), GetHead()) > range;
+  });
+  return things;
 }
 
 void HeadsetPlayer::Tap(Side side, ControllerButton button, float seconds) {
@@ -304,13 +315,7 @@ void HeadsetPlayer::SwapTool(Side side) {
 }
 
 void HeadsetPlayer::UseTool(Side side) {
-  constexpr float kRange = 12.0f;
-  std::vector<Ref<Transform>> things = FindThings(/*inMech=*/false);
-  if (Chance(0.8f)) {
-    std::erase_if(things, [](Ref<Transform> thing) {
-      return Distance(ToTrackingSpace(thing->GetPosition(), false), GetHead()) > kRange;
-    });
-  }
+  const auto things = FindThingsWithin(Chance(0.8f) ? 12.0f : Math::kInfinity);
   const Ref<Transform> target = Pick(things);
   Log::Info("Soak: uses a tool on {}", target ? target->GetLabel() : "nothing");
   MoveBy(side, Vec3::Up() * 0.15f, 0.1f);  // an arm stays folded until its hand moves
@@ -323,6 +328,31 @@ void HeadsetPlayer::UseTool(Side side) {
     Idle(0.1f);
     Device().SetTrigger(side, 1.0f);
     Aim(HandOf(side), Pick(things), 0.4f);
+  }
+}
+
+void HeadsetPlayer::VacuumAndGrind() {
+  constexpr int kSweeps = 8;
+  Log::Info("Soak: vacuums");
+  fumblesPerSecond = Math::Min(fumblesPerSecond, 0.5f);
+  MoveBy(Side::Right, Vec3::Up() * 0.15f, 0.1f);
+  for (int i = 0; i <= kMostToolsOnAnArm && !FindNamed("Shop-vac"); ++i) SwapTool(Side::Right);
+  for (int i = 0; i < kSweeps; ++i) {
+    Device().SetTrigger(Side::Right, 1.0f);
+    Aim(TrackedPart::RightHand, Pick(FindThingsWithin(7.0f)), 0.3f);
+    Idle(0.5f);
+  }
+  if (Chance(0.4f)) return;
+  Log::Info("Soak: grinds");
+  Rest();
+  LeaveMech();
+  IdleUntil([] { return !IsSwitchingBodies(); }, 3.0f);
+  const Ref<Transform> button = FindNamed("Grinder button/Cap");
+  if (button) GoTo(button->GetPosition() + Vec3::Forward() * 0.6f);
+  for (int presses = 0; presses < 3; ++presses) {
+    Reach(Side::Right, button, Vec3::Up() * 0.15f);
+    Idle(1.5f);
+    Reach(Side::Right, button, Vec3::Up() * -0.05f);
   }
 }
 

@@ -18,6 +18,9 @@ class HeadsetPlayer final : public RandomPlayer {
  private:
   void Fumble() override;
 
+  /// Of the level, around the possessed mech.
+  static std::vector<Ref<Transform>> FindThingsWithin(float range);
+
   // Movements. Places are in tracking space.
   Side PickSide() { return Chance(0.5f) ? Side::Left : Side::Right; }
   void Tap(Side side, ControllerButton button, float seconds = 0.05f);
@@ -41,6 +44,7 @@ class HeadsetPlayer final : public RandomPlayer {
   void LeaveMech();
   void SwapTool(Side side);
   void UseTool(Side side);
+  void VacuumAndGrind();
   void Stride();
   void ClickInMenu();
 };

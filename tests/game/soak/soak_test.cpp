@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/content/content.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scene.h"
 #include "game/dialogue/vp_global_event_router.h"
@@ -20,6 +21,7 @@
 #include "game/soak/desk_player.h"
 #include "game/soak/headset_player.h"
 #include "game/tools/framework/vp_tool.h"
+#include "game/tools/shop_vac/shop_vac_tool.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -35,7 +37,7 @@ struct Plan {
   float secondsBetweenFocusLosses;
 };
 
-constexpr Plan kShortPlan{20.0f, 1, 15.0f, 10.0f};
+constexpr Plan kShortPlan{30.0f, 2, 20.0f, 10.0f};
 constexpr Plan kLongPlan{30 * 60.0f, 100, 60.0f, 45.0f};
 
 /// Whatever takes longer than this to end by itself has hung.
@@ -47,6 +49,21 @@ int ReadSetting(const char* variable, int otherwise) {
 }
 
 bool IsFinite(Vec3 v) { return std::isfinite(v.x + v.y + v.z); }
+
+/// A way out of a level, to copy. All four kinds load at once, so that each census counts them.
+Ref<LoadMilestoneAction> LoadGate(bool reloadMech, bool enterLoadingSpace) {
+  Content::AddMemoryFile("soak/gates.json", R"({"name": "Gates", "children": [
+    {"name": "Gate", "components": {"LoadMilestoneAction":
+      {"_useTransitionOut": true, "_reloadMech": false, "_enterLoadingSpace": false}}},
+    {"name": "Gate", "components": {"LoadMilestoneAction":
+      {"_useTransitionOut": true, "_reloadMech": false}}},
+    {"name": "Gate", "components": {"LoadMilestoneAction":
+      {"_useTransitionOut": true, "_enterLoadingSpace": false}}},
+    {"name": "Gate", "components": {"LoadMilestoneAction": {"_useTransitionOut": true}}}]})");
+  return Content::Load<SceneObject>("soak/gates")
+      ->FindAllInChildren<LoadMilestoneAction>(Search::IncludeInactive)
+      .at(reloadMech * 2 + enterLoadingSpace);
+}
 
 class SoakTest : public PlayerTest {
  protected:
@@ -112,15 +129,25 @@ class SoakTest : public PlayerTest {
       isHard ? router->ResetScene() : router->Respawn();
     }
     const int changesLeft = plan.sceneChanges - sceneChanges;
-    if (changesLeft > 0 && ComesUp(Math::Max(1.0f, (plan.seconds - secondsPlayed) / changesLeft))) {
-      LeaveLevel();
+    if (changesLeft > 0 && ComesUp(GetMeanStay(changesLeft))) {
+      LeaveLevel(/*reloadMech=*/dice.Value() < 0.7f, /*enterLoadingSpace=*/dice.Value() < 0.7f);
     }
   }
 
-  /// By the level's own way on, which leads to the other level.
-  static void LeaveLevel() {
-    Log::Info("Soak: leaves {}", GetLevel()->GetName());
-    GetLevel()->FindInChildren<LoadMilestoneAction>(Search::IncludeInactive)->LoadMilestone();
+  /// Two stays in three are brief, which leaves the third long enough to get deep into a level.
+  float GetMeanStay(int changesLeft) const {
+    constexpr float kBriefStay = 3.0f;
+    const float longStay = (plan.seconds - secondsPlayed) / ((changesLeft + 2) / 3);
+    return sceneChanges % 3 == 0 ? Math::Max(longStay, kBriefStay) : kBriefStay;
+  }
+
+  /// For the other of the two levels, as a gate in this one would.
+  static void LeaveLevel(bool reloadMech = true, bool enterLoadingSpace = false) {
+    Log::Info("Soak: leaves {}, {} the mech", GetLevel()->GetName(),
+              reloadMech ? "reloading" : "keeping");
+    const auto gate = Instantiate(LoadGate(reloadMech, enterLoadingSpace), GetLevel()->GetTransform());
+    gate->SetMilestone(IsInPlaza() ? VPMilestone::_030_Upload_Daverud : VPMilestone::_020_PlazaMain);
+    gate->LoadMilestone();
   }
 
   void Observe() {
@@ -144,6 +171,7 @@ class SoakTest : public PlayerTest {
   }
 
   void ObserveControls() {
+    Note("carrying litter", Mech().vacuumTool->GetShopVacCount() > 0);
     Note("driving", Mech().locomotion->curMoveSpeed != 0.0f);
     for (VPInput::Hand hand : {VPInput::Hand::left, VPInput::Hand::right}) {
       Note("holding", Player().GetMindHand(hand)->IsGrabbing());
