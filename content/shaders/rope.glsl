@@ -18,7 +18,7 @@ uniform float _ropeRadius, _hoseObjects[10], _numHoseObjects, _pulseHeightMultip
 
 float Bulge(float along) {
   float bulge = 0.0;
-  for (int i = 0; i < int(_numHoseObjects); ++i) {
+  for (int i = 0; i < min(int(_numHoseObjects), _hoseObjects.length()); ++i) {
     bulge = max(bulge, 1.0 - smoothstep(0.0, 0.12, abs(along - _hoseObjects[i])));
   }
   return bulge * _pulseHeightMultiplier;

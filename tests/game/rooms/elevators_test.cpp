@@ -163,5 +163,30 @@ TEST_F(HotelElevatorTest, TheCallButtonStaysLitForTwoSecondsAfterTheLastPress) {
   EXPECT_FALSE(isLit());
 }
 
+using CurvedLiftTest = GameTest;
+
+TEST_F(CurvedLiftTest, TheCabFollowsItsSplineFromTheEndAtAnEvenSpeed) {
+  BootWith(R"({"name": "Test lift", "template": "@templates/rooms/lift", "position": [20, 0, 0],
+    "components": {"InteriorElevator": {"bezierWalker": "Rail", "travelDuration": 1, "useMotionCurve": false}},
+    "children": [{"name": "Rail", "template": "@templates/splines/straight", "overrides": {
+      "Start": {"position": [0, 4, 0]}, "Middle": {"position": [0, 3, 3]}, "End": {"position": [0, 0, 0]}}}]})");
+  RunSeconds(0.2f);
+  const Transform& cab = *Find("Test lift/Cab")->GetTransform();
+  Find<InteriorElevator>("Test lift")->SendElevatorToPosition(true);
+  RunFrames(2);
+  std::vector<float> steps;
+  float furthest = 0.0f;
+  for (int i = 0; i < 60; ++i) {
+    const Vec3 before = cab.GetPosition();
+    RunFrames();
+    steps.push_back(Distance(before, cab.GetPosition()));
+    furthest = Math::Max(furthest, cab.GetPosition().z);
+  }
+  EXPECT_GT(std::ranges::min(steps), 0.8f * std::ranges::max(steps));
+  EXPECT_GT(furthest, 2.9f);
+  RunSeconds(0.3f);
+  EXPECT_TRUE(IsNear(cab.GetPosition(), {20, 4, 0}, 0.01f));
+}
+
 }  // namespace
 }  // namespace vp

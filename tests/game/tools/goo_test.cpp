@@ -1,5 +1,6 @@
 #include "engine/render/particles/particle_system.h"
 #include "game/tools/goo/goo_particles.h"
+#include "game/tools/goo/goo_sources.h"
 #include "game/tools/goo/va_dov.h"
 #include "game/tools/goo/va_dov_manager.h"
 #include "vacuum_fixture.h"
@@ -89,6 +90,22 @@ TEST_F(GooTest, AConverterMakesOneBlobOfEachThingThatFallsIn) {
   Find("Late crate")->GetTransform()->SetPosition({12, 1, 12});
   RunFrames(3);
   EXPECT_TRUE(Find("Late crate")->IsActiveSelf());
+}
+
+TEST_F(GooTest, ABurstThrowsABlobOutwardFromEachPointInTurn) {
+  BootWith(R"({"name": "Geyser", "position": [10, 3, 10],
+    "components": {"GooSpawnHelper": {"_centerPoint": ".", "_spawnPoints": ["East", "West"]}},
+    "children": [{"name": "East", "position": [2, 0, 0]}, {"name": "West", "position": [-2, 0, 0]}]})");
+  const size_t pooled = Goo()._idleGoo.size();
+  const RoutineHandle burst = Find<GooSpawnHelper>("Geyser")->SpawnGoo();
+  EXPECT_EQ(Goo()._idleGoo.size(), pooled - 1);
+  ASSERT_TRUE(RunToEnd(burst, 1.0f));
+  RunSeconds(0.6f);
+  const auto blobs = FindAllInScenes<vaDov>();
+  ASSERT_EQ(blobs.size(), 2u);
+  for (Ref<vaDov> blob : blobs) {
+    EXPECT_GT(Math::Abs(blob->GetTransform()->GetPosition().x - 10.0f), 2.5f);
+  }
 }
 
 }  // namespace

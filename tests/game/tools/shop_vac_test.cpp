@@ -1,6 +1,8 @@
+#include "engine/render/material.h"
 #include "engine/ui/text.h"
 #include "game/core/components/debris/debris.h"
 #include "game/enemies/framework/vp_enemy.h"
+#include "game/render/ropes/spline_shader_rope.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "vacuum_fixture.h"
 
@@ -192,6 +194,34 @@ TEST_F(ShopVacTest, DebrisStaysWithItsPoolWhenShotOutOrCalledHome) {
   RunSeconds(0.2f);
   EXPECT_EQ(shot->GetTransform()->GetParent(), pools.spitOutDebrisHolder);
   EXPECT_TRUE(IsNear(shot->GetTransform()->GetLossyScale(), Vec3::Splat(0.18f)));
+}
+
+TEST_F(ShopVacTest, TheDrawnHoseKeepsUpWithTheArmAndBulgesWithItsLoad) {
+  PossessWithVac(Crate("Box"));
+  const SplineShaderRope& hose = *Find<SplineShaderRope>("Shop-vac/Hose");
+  Glide(TrackedPart::RightHand, SimulatedHeadset::kRestingRightHand + Vec3(-0.1f, 0.25f, 0.2f), 5);
+  EXPECT_TRUE(IsNear(hose.GetSplinePointAtT(0), Find("Hose start")->GetTransform()->GetPosition()));
+  EXPECT_TRUE(IsNear(hose.GetSplinePointAtT(1),
+                     Find("Right arm/Ball/Shoulder/Elbow")->GetTransform()->GetPosition()));
+
+  Vac().ForceEatObject(*Find<VPObject>("Box"));
+  Device().SetTrigger(Side::Right, 1.0f);
+  ASSERT_TRUE(
+      RunUntil([] { return !Vac().hoseList.empty() && Vac().hoseList[0].hoseLerp > 0.4f; }));
+  EXPECT_EQ(hose.MaterialInstance->GetFloatArray("_hoseObjects")[0], Vac().hoseList[0].hoseLerp);
+}
+
+TEST_F(ShopVacTest, InTheSpaBlowingCoolsTheCoreDownToNormal) {
+  PossessWithVac(
+      R"({"name": "Spa vac", "components": {"SpaVacuumBehaviour": {"vacSteamIn": {}, "vacSteamOut": {}}}})");
+  Duzu9000& ai = *Duzu9000::i;
+  FlickSwitch(1.0f);
+  ai.ChangeCoreHeat(80.0f);
+  Device().SetTrigger(Side::Right, 1.0f);
+  RunSeconds(0.5f);
+  EXPECT_NEAR(ai.coreHeat, ai.normalCoreHeat + 30.0f, 5.0f);
+  RunSeconds(0.5f);
+  EXPECT_NEAR(ai.coreHeat, ai.normalCoreHeat, 1.5f);
 }
 
 }  // namespace

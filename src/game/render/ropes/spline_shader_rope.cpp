@@ -26,6 +26,7 @@ constexpr float kBoundsExtent = 100.0f;
 }  // namespace
 
 VP_DESCRIBE(SplineShaderRope, Component) {
+  VP_ORDER(110);  // after the arms and legs, whose joints may be its points
   VP_FIELDS(controlPoints, splineMat, useCustomTangents, customBeginningTangent, customEndTangent,
             autoUpdate);
   VP_OPERATIONS(Tick);
