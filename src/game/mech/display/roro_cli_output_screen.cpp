@@ -15,8 +15,10 @@
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/mech/player/vp_player.h"
 #include "game/npc/body/vp_npc.h"
+#include "game/npc/emotions/npc_emotion_manager.h"
+#include "game/npc/roommates/roommate_brain.h"
+#include "game/npc/roommates/roommate_coordinator.h"
 #include "game/objects/grabbing/grabber.h"
-#include "game/shell/globals/vp_directory.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/time/vp_time_info.h"
 #include "game/story/scheduler/interior_sequence_scheduler.h"
@@ -38,9 +40,8 @@ constexpr std::pair<NpcIdentity, std::string_view> kRoommateAccounts[] = {
 };
 
 bool IsAboard(NpcIdentity roommate) {
-  // TODO(npc): ask the mech's roommate coordinator in place of the directory.
-  Ref<VPNpc> npc;
-  return VPDirectory::GetReference(roommate, npc) && npc->GetSceneObject()->IsActiveInHierarchy();
+  const Ref<RoommateCoordinator> coordinator = VPGlobals::GetMech()->roommateCoordinator;
+  return coordinator && coordinator->GetRoommate(roommate)->GetSceneObject()->IsActiveInHierarchy();
 }
 
 bool IsRoomProp(Ref<VPObject> object) {
@@ -78,13 +79,22 @@ void RoroCliOutputScreen::Subscribe() {
     mech.controlCenter->Throttle->OnBoostStateChange.Add(*this, &Self::OnBoostChanged);
   }
 
+  if (mech.roommateCoordinator) {
+    for (Ref<RoommateBrain> brain : mech.roommateCoordinator->roommates) {
+      const Ref<VPNpc> npc = brain->npc;
+      npc->emotionManager->onNewEmotion.Add(
+          *this, [this, npc](NpcEmotionManager&, NpcEmotion emotion, float /*duration*/) {
+            OnRoommateEmotion(npc->identity, emotion);
+          });
+    }
+  }
+
   VPPlayer& player = *VPGlobals::GetPlayer();
   player.OnAnyDataHandGrab.Add(*this, &Self::OnDataHandGrab);
   player.OnAnyDataHandRelease.Add(*this, &Self::OnDataHandRelease);
   VPDialogueSource::onAnyNpcSpeak.Add(*this, &Self::OnAnyNpcSpeak);
 
   HookTargetObjBehavior::OnScrunchBeginEvent.Add(*this, &Self::OnScrunchBegin);
-  // TODO(npc): `OnRoommateEmotion` on the new-emotion event of each roommate.
   if (const Ref<VPStageManager> stage = VPStageManager::Find()) {
     stage->OnSequenceStarted.Add(*this, &Self::OnSequenceStarted);
     stage->OnSequenceFinished.Add(*this, &Self::OnSequenceFinished);

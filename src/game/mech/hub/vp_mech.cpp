@@ -1,4 +1,5 @@
 #include "game/mech/hub/vp_mech.h"
+#include "game/npc/roommates/roommate_coordinator.h"
 #include "game/objects/doors/vp_door.h"
 
 #include "engine/physics/character_controller.h"
@@ -56,7 +57,7 @@ VP_DESCRIBE(VPMech, Component) {
             DoorHangarFannyPack, DoorKeyCase, DoorMainroomServer, DoorMainroomShoulder,
             DoorMainroomVacuum, DoorServerBridge, DoorShoulderServer);
 
-  // TODO(npc): list roommateCoordinator.
+  VP_FIELDS(roommateCoordinator);
 
   // TODO(larvae): list larvaeCaptureDevice.
 }

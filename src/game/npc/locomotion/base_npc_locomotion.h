@@ -70,6 +70,8 @@ class BaseNpcLocomotion : public Component {
   bool HasTask() const { return activeTask.isAssigned; }
   /// Unset without a task.
   const VPSpatialTarget& GetCurrentGoal() const { return activeTask.goalTarget; }
+  /// Where that goal was at the assignment.
+  Vec3 GetCurrentGoalPos() const { return activeTask.goalPos; }
 
   /// A task goes on from the new place.
   void WarpNpc(Vec3 position);

@@ -4,6 +4,7 @@
 
 #include "engine/base/immortal.h"
 #include "game/core/logging/wren_channel_handle.h"
+#include "game/npc/roommates/roommate_coordinator.h"
 
 namespace vp::VPDirectory {
 namespace {
@@ -48,6 +49,10 @@ void Deregister(NpcIdentity identity, Ref<VPNpc> npc) {
 
 bool GetReference(NpcIdentity identity, Ref<VPNpc>& npc) {
   return Find(GetTables()._npcDictionary, identity, npc) && npc;
+}
+
+bool GetReference(Roommate roommate, Ref<VPNpc>& npc) {
+  return GetReference(RoommateCoordinator::roommatesToIdents.at(roommate), npc);
 }
 
 void Register(RatVentId id, Ref<RatVent> vent) { GetTables()._ratDictionary.emplace(id, vent); }

@@ -12,6 +12,7 @@ class InteriorElevator;
 class LookupableObject;
 class RatVent;
 class VPNpc;
+enum class Roommate;
 
 /// Finds live objects by key, across scenes. The first registration of a key wins, and an object
 /// can only deregister itself. One that dies without doing so keeps its entry: the character lookup
@@ -22,7 +23,7 @@ namespace VPDirectory {
 void Register(NpcIdentity identity, Ref<VPNpc> npc, bool force = false);
 void Deregister(NpcIdentity identity, Ref<VPNpc> npc);
 bool GetReference(NpcIdentity identity, Ref<VPNpc>& npc);
-// TODO(npc): GetReference(Roommate, npc), through the roommate coordinator's table of identities.
+bool GetReference(Roommate roommate, Ref<VPNpc>& npc);
 
 void Register(RatVentId id, Ref<RatVent> vent);
 void Deregister(RatVentId id, Ref<RatVent> vent);

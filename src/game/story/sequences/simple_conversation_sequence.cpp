@@ -3,7 +3,11 @@
 #include "engine/scene/prelude.h"
 #include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
+#include "game/npc/attention/npc_attention_controller.h"
 #include "game/npc/body/vp_npc.h"
+#include "game/npc/locomotion/base_npc_locomotion.h"
+#include "game/npc/roommates/roommate_brain.h"
+#include "game/npc/roommates/roommate_coordinator.h"
 #include "game/shell/globals/vp_directory.h"
 #include "game/story/tasks/task_system.h"
 
@@ -58,13 +62,31 @@ bool SimpleConversationSequence::SubscribeToCharacters() {
 }
 
 void SimpleConversationSequence::DirectRoommates() {
-  // TODO(roommates): with GatherAroundControls, SendRoommatesToControlPanel(those among
-  // requiredNpcs, true); then always SetForceAutochoreography(true).
+  const Ref<RoommateCoordinator> coordinator = RoommateCoordinator::Find();
+  if (!coordinator) return;
+  if (archetypeTemplate == ArchetypeTemplate::GatherAroundControls) {
+    std::vector<Roommate> speakers;
+    for (const NpcIdentity identity : requiredNpcs) {
+      if (const auto brain = coordinator->GetRoommate(identity))
+        speakers.push_back(brain->roommateId);
+    }
+    coordinator->SendRoommatesToControlPanel(speakers, true);
+  }
+  coordinator->SetForceAutochoreography(true);
 }
 
 void SimpleConversationSequence::ReleaseRoommates() {
-  // TODO(roommates): SetForceAutochoreography(false); with GatherAroundControls, each of
-  // requiredNpcs looks at npcTarget_OutWindow: SetTarget(target, false, 2, false).
+  const Ref<RoommateCoordinator> coordinator = RoommateCoordinator::Find();
+  if (!coordinator) return;
+  coordinator->SetForceAutochoreography(false);
+  if (archetypeTemplate != ArchetypeTemplate::GatherAroundControls) return;
+  for (const NpcIdentity identity : requiredNpcs) {
+    Ref<VPNpc> npc;
+    if (VPDirectory::GetReference(identity, npc) && npc->locomotion &&
+        npc->locomotion->GetLookAt()) {
+      npc->locomotion->GetLookAt()->SetTarget(coordinator->npcTarget_OutWindow);
+    }
+  }
 }
 
 Routine SimpleConversationSequence::SequenceBody() {

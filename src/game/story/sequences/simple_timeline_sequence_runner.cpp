@@ -2,6 +2,8 @@
 
 #include "engine/scene/prelude.h"
 #include "game/npc/body/vp_npc.h"
+#include "game/npc/roommates/roommate_brain.h"
+#include "game/npc/roommates/roommate_coordinator.h"
 #include "game/shell/globals/vp_directory.h"
 #include "game/shell/time/vp_time_info.h"
 #include "game/story/sequences/timeline_controller.h"
@@ -30,9 +32,15 @@ void SimpleTimelineSequenceRunner::SwapInStandIns() {
   }
 }
 
-void SimpleTimelineSequenceRunner::SetRoommatesReacting([[maybe_unused]] bool areReacting) {
-  // TODO(roommates): for each whose milestone is unlocked, SetAllDefaultReactionsEnabled with
-  // DefaultBehavior or Disabled.
+void SimpleTimelineSequenceRunner::SetRoommatesReacting(bool areReacting) {
+  using Mode = RoommateReactionManager::OverrideMode;
+  const Ref<RoommateCoordinator> coordinator = RoommateCoordinator::Find();
+  if (!coordinator) return;
+  for (const Ref<RoommateBrain> brain : coordinator->roommates) {
+    if (!brain->IsMilestoneUnlocked() || !brain->reactionManager) continue;
+    brain->reactionManager->SetAllDefaultReactionsEnabled(areReacting ? Mode::DefaultBehavior
+                                                                      : Mode::Disabled);
+  }
 }
 
 Routine SimpleTimelineSequenceRunner::SequenceBody() {
