@@ -126,9 +126,9 @@ Routine ResetFXController::C_Do(Work work) {
 }
 
 Routine ResetFXController::C_Tunnel() {
-  loadingCam = VPCameraAccess::GetMainCamera()->GetTransform();
-  loadingCamStart = *loadingCam;
+  loadingCam = nullptr;
   OpenRings(LoadProgressCurve.Evaluate(0.0f));
+  RoroLoadingFunc(0.0f);
   generatedGeoRoot->SetActive(true);
   PlayAll(OnRoroLoadAudio);
   co_yield Tween(&ResetFXController::RoroLoadingFunc, ReloadDur);
@@ -171,6 +171,13 @@ void ResetFXController::RoroLoadingFunc(float t) {
   const float progress = LoadProgressCurve.Evaluate(t);
   if (progress != lastLoadProg) OpenRings(progress);
 
+  // A change of scenes may replace the player, camera and all, while the tunnel flies.
+  if (!loadingCam) {
+    const Ref<Camera> camera = VPCameraAccess::GetMainCamera();
+    if (!camera) return;
+    loadingCam = camera->GetTransform();
+    loadingCamStart = *loadingCam;
+  }
   const Vec3 cameraScale = loadingCam->GetLossyScale();
   const float width = ScaleCurve.Evaluate(t);
   Transform& tube = *generatedGeoRoot->GetTransform();

@@ -24,6 +24,7 @@ Ref<Mesh> GetGiantMesh(Ref<Mesh> mesh) {
   Ref<Mesh>& giant = normalToGiantBoundsMeshes[mesh];
   if (!giant) {
     giant = mesh->Clone();
+    giant->SetName(mesh->GetName() + " (giant bounds)");
     giant->SetBounds(Bounds::FromCenterSize(Vec3::Zero(), giantBoundsSize));
     giantToNormalBoundsMeshes[giant] = mesh;
   }

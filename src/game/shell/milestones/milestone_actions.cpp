@@ -9,6 +9,7 @@
 #include "game/shell/milestones/vp_scene_milestone.h"
 #include "game/shell/queue/transition_executable.h"
 #include "game/shell/save/vp_game_data.h"
+#include "game/shell/scenes/vp_change_scenes.h"
 
 namespace vp {
 namespace {
@@ -17,6 +18,22 @@ bool IsMechScrunching() {
   const Ref<VPMech> mech = VPGlobals::GetMech();
   return mech && mech->locomotion->IsScrunchRoutineActive();
 }
+
+/// The load and what follows it, dropped when another change of scenes has begun meanwhile. That
+/// happens when the pause menu holds up the fade and the player loads a game from there.
+class UnlessOvertaken final : public IExecutable {
+ public:
+  explicit UnlessOvertaken(ExecutableQueue::Steps steps) : steps(std::move(steps)) {}
+
+  RoutineHandle Execute() override {
+    if (VPChangeScenes::IsChangingScenes && !wasChanging) return nullptr;
+    return ExecutableQueue(steps).Execute();
+  }
+
+ private:
+  ExecutableQueue::Steps steps;
+  const bool wasChanging = VPChangeScenes::IsChangingScenes;
+};
 
 }  // namespace
 
@@ -50,13 +67,14 @@ void LoadMilestoneAction::LoadMilestone(std::function<void()> onTransitionOut) {
   steps.push_back(std::make_shared<ActionExecutable>([self = Ref<LoadMilestoneAction>(this)] {
     if (self) self->OnTransitionOutComplete.Raise();
   }));
-  steps.push_back(MakeLoadStep());
+  ExecutableQueue::Steps load{MakeLoadStep()};
   if (_useTransitionIn) {
     const bool isOwn = _useDifferentArgsForTransitionIn;
-    steps.push_back(
+    load.push_back(
         std::make_shared<TransitionExecutable>(isOwn ? _transitionInStyle : _transitionStyle,
                                                isOwn ? _transitionInArgs : _transitionArgs, false));
   }
+  steps.push_back(std::make_shared<UnlessOvertaken>(std::move(load)));
   steps.push_back(std::make_shared<ActionExecutable>([] { _isLoadingMilestone = false; }));
   ExecutableQueue(std::move(steps)).Execute();
 }
