@@ -4,6 +4,10 @@
 #include "game/dialogue/barks/vp_bark_container.h"
 #include "game/dialogue/barks/vp_hurry_up.h"
 #include "game/dialogue/vp_global_event_router.h"
+#include "game/mech/onboard_ai/duzu9000.h"
+#include "game/mech/triggers/mech_collision_trigger.h"
+#include "game/rooms/manager/vp_room_manager.h"
+#include "game/rooms/vp_room.h"
 #include "game/shell/save/game_data_manager.h"
 #include "game/shell/save/vp_game_data.h"
 
@@ -138,6 +142,38 @@ TEST_F(BarkTest, WiredPlayersBarkInTurnAndOnlyOneResumesFromTheSave) {
   EXPECT_EQ(hear(), '3');
   Find<PlayBark>("Barker")->Bark();
   EXPECT_EQ(hear(), '1');
+}
+
+TEST_F(BarkTest, AHurryVolumeKeepsQuietWhileTheMechIsHot) {
+  LoadObjects(
+      R"({"name": "Waiting room", "components": {"HurryTriggerVolume": {"npcToPlayOff": "Razoze",
+    "hurryData": {"_hurryUps": [{"time": 0.2, "_dialogueClip": "@dialogue/welcome#welcome_hurry_1"}]}}}})");
+  RunFrames();
+  const float threshold = std::exchange(Duzu9000::i->overheatingThreshold, 0.0f);
+  Find<HurryTriggerVolume>("Waiting room")->PlayerEnter();
+  RunSeconds(0.4f);
+  EXPECT_FALSE(razoze->IsPlaying());
+  Duzu9000::i->overheatingThreshold = threshold;
+  EXPECT_TRUE(RunUntil([&] { return razoze->IsPlaying(); }, 0.4f));
+}
+
+TEST_F(BarkTest, AWiredEventReachesTheRoutersServices) {
+  LoadObjects(
+      R"({"name": "Cue room", "template": "@templates/rooms/outside_room", "position": [500, 0, 0]},
+    {"name": "Cue", "components": {"MechCollisionTrigger": {
+      "OnPlayerEnter": [
+        {"target": "@VPGlobalEventRouter", "call": "PlayDialogue", "with": "@dialogue/welcome#welcome_tour"},
+        {"target": "@VPGlobalEventRouter", "call": "SetOverrideOutsideRoom", "with": "#Cue room"},
+        {"target": "@VPGlobalEventRouter", "call": "StopCombatMusic"}],
+      "OnPlayerExit": {"target": "@VPGlobalEventRouter", "call": "ClearOutsideRoomOverride"}}}})");
+  const VPRoomManager& rooms = *VPRoomManager::GetInstance();
+  Find<MechCollisionTrigger>("Cue")->OnPlayerEnter.Raise();
+  RunFrames(2);
+  EXPECT_TRUE(razoze->IsPlaying());
+  EXPECT_EQ(rooms.currentOutsideRoom, Find<VPRoom>("Cue room"));
+  Find<MechCollisionTrigger>("Cue")->OnPlayerExit.Raise();
+  RunFrames(2);
+  EXPECT_NE(rooms.currentOutsideRoom, Find<VPRoom>("Cue room"));
 }
 
 }  // namespace

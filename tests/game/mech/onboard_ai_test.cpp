@@ -265,7 +265,7 @@ TEST_F(OnboardAiTest, AThrownBodyHurtsOnlyWhileItsTemporaryHitterLasts) {
 }
 
 TEST_F(OnboardAiTest, ASlammerDropsOnTheMechBelowItAndShovesItAlongItsOwnAxis) {
-  Board(R"({"name": "Press", "position": [0, 0, 6], "layer": "NoCollision", "components": {
+  Board(R"({"name": "Test press", "position": [0, 0, 6], "layer": "NoCollision", "components": {
       "BoxCollider": {"isTrigger": true, "size": 3},
       "MechSlammer": {"slamTrigger": ".", "startSlamAnimation": "."},
       "Animator": {"stateMachine": {"parameters": [{"name": "slam", "kind": "Bool"}], "layers": [{"states": [
@@ -275,7 +275,7 @@ TEST_F(OnboardAiTest, ASlammerDropsOnTheMechBelowItAndShovesItAlongItsOwnAxis) {
     "children": [{"name": "Ram", "position": [0, 3, 0], "rotation": [0, 90, 0], "layer": "ExteriorDynamic",
       "components": {"RigidBody": {"isKinematic": true}, "BoxCollider": {},
                      "NonVelocityMechHitter": {"isActive": true, "fakeMass": 50}}}]})");
-  EXPECT_FALSE(Find<Animator>("Press")->GetBool("slam"));
+  EXPECT_FALSE(Find<Animator>("Test press")->GetBool("slam"));
   Mech().motionRoot->SetPosition({0.0f, 0.02f, 6.0f});
   ASSERT_TRUE(RunUntil([] { return Ai().GetHealth() < 100.0f; }, 1.0f));
   RunSeconds(0.3f);

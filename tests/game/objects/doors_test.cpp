@@ -1,3 +1,4 @@
+#include "game/mech/interior/mech_doors.h"
 #include "game/objects/device_test_support.h"
 #include "game/objects/doors/basic_door_movement.h"
 #include "game/objects/doors/door_animators.h"
@@ -215,6 +216,26 @@ TEST_F(DoorTest, AnimatedLeavesKeepTheirOtherAxesAndTheLaterCallWins) {
   RunSeconds(0.35f);
   EXPECT_TRUE(IsNear(At("Portico/B").GetLocalPosition(), {2, 0, 0}));
   EXPECT_TRUE(IsNear(At("Portico/A").GetLocalRotation(), Quat::Euler(10, 0, 5)));
+}
+
+TEST_F(DoorTest, TheHatchMovesItsRailingLateAndClearsTheWayOnlyWhenFullyOpen) {
+  BootOnFoot(R"({"name": "Test hatch", "position": [9, 0, 0], "components": {"MechShoulderDoor": {
+      "StateChangeCurve": "Linear", "StateChangeDuration": 0.5, "GearTransforms": ["Gear"], "GearSpinSpeed": [0, 180, 0],
+      "CanopyRoot": "Canopy", "CanopyTranslation": [0, 2, 0], "RailingRoot": "Railing", "RailingTranslation": [1, 0, 0],
+      "RailingMoveStartPercent": 0.6, "RailingMoveEndPercent": 0.9, "CanopyDownObstacle": "Bar"}},
+    "children": [{"name": "Gear"}, {"name": "Canopy"}, {"name": "Railing"}, {"name": "Bar", "components": {"NavObstacle": {}}}]})");
+  MechShoulderDoor& hatch = *Find<MechShoulderDoor>("Test hatch");
+  hatch.SwitchOpenIfNeeded();
+  RunSeconds(0.25f);
+  EXPECT_NEAR(At("Test hatch/Canopy").GetLocalPosition().y, 1.0f, 0.15f);
+  EXPECT_EQ(At("Test hatch/Railing").GetLocalPosition().x, 0.0f);
+  EXPECT_TRUE(IsShown("Test hatch/Bar"));
+  ASSERT_TRUE(RunUntil([&] { return hatch.IsFullyOpen(); }, 0.4f));
+  EXPECT_EQ(At("Test hatch/Railing").GetLocalPosition().x, 1.0f);
+  EXPECT_TRUE(IsNear(At("Test hatch/Gear").GetLocalRotation(), Quat::Euler(0, 90, 0)));
+  EXPECT_FALSE(IsShown("Test hatch/Bar"));
+  hatch.HardSetDown();
+  EXPECT_TRUE(IsShown("Test hatch/Bar"));
 }
 
 }  // namespace

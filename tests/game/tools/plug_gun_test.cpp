@@ -144,9 +144,9 @@ TEST_F(PlugGunTest, ATwistTriggersTheOutletUnlessItIsLocked) {
 
 TEST_F(PlugGunTest, EveryWayOutFreesTheOutlet) {
   PunchOutlet& outlet = ArmBeforeOutlet();
-  const std::function<void()> waysOut[] = {
-      Press, [] { Mount(Mech().rightDisarmedTool); }, [] { Gun().ElectroPunch(); },
-      [&] { outlet.GetSceneObject()->SetActive(false); }};
+  const std::function<void()> waysOut[] = {Press, [] { Mount(Mech().rightDisarmedTool); },
+                                           [] { Gun().ElectroPunch(); },
+                                           [&] { outlet.GetSceneObject()->SetActive(false); }};
   for (const auto& leave : waysOut) {
     PlugIn();
     leave();
@@ -164,7 +164,8 @@ TEST_F(PlugGunTest, ATaserOutletTakesOnlyAChargedGlove) {
   RunSeconds(2.0f);
   EXPECT_FALSE(outlet.lastAttachedPlugGun || Gun().IsElectroPulseCharged());
 
-  VPGameData::ABILITIES->SetAbility(VPGameData::AbilitiesSaveData::Ability::ElectroPulseGlove, true);
+  VPGameData::ABILITIES->SetAbility(VPGameData::AbilitiesSaveData::Ability::ElectroPulseGlove,
+                                    true);
   EXPECT_NEAR(SecondsUntil([] { return Gun().IsElectroPulseCharged(); }), 1.0f, 0.03f);
   Device().SetStick(Side::Right, {});
   Gun().FirePlug();
@@ -209,7 +210,8 @@ TEST_F(PlugGunTest, TheGloveComesHomeFromADestroyedOutlet) {
 
 TEST_F(PlugGunTest, ACaughtGloveAttacksOnlyIfItWasPulledFarOut) {
   Arm();
-  for (auto [distance, state] : {std::pair(1.5f, State::Retracting), {2.5f, State::ReleaseAttack}}) {
+  for (auto [distance, state] :
+       {std::pair(1.5f, State::Retracting), {2.5f, State::ReleaseAttack}}) {
     Gun().FirePlug();
     Gun().plugHead->onBecomeGrabbed.Raise();
     ASSERT_EQ(Gun().GetPlugState(), State::Captured);
@@ -250,6 +252,19 @@ TEST_F(PlugGunTest, TheShieldShortensShotsAndStaysShutWhileBroken) {
   shield.DoReset();
   RunFrames(2);
   EXPECT_TRUE(shield.IsActive());
+}
+
+TEST_F(PlugGunTest, ABlockThatAsksForTheGloveIgnoresOtherBlows) {
+  Arm(R"({"name": "Tough block", "template": "@templates/objects/smash_block", "position": [0.2, 0.6, 5],
+          "overrides": {"Block": {"components": {"SmashObject": {"_requireBreakByGloveTool": true, "hitsUntilShatter": 1}}}}},
+         {"name": "Thrown crate", "template": "@templates/objects/crate", "position": [2, 1.2, 5],
+          "components": {"RigidBody": {"useGravity": false}}})");
+  const Ref<SceneObject> piece = Find("Tough block/Piece 1");
+  Find<RigidBody>("Thrown crate")->SetVelocity({-10, 0, 0});
+  RunSeconds(0.3f);
+  EXPECT_FALSE(piece->IsActiveSelf());
+  Press();
+  EXPECT_TRUE(RunUntil([&] { return piece->IsActiveSelf(); }, 0.3f));
 }
 
 }  // namespace

@@ -147,9 +147,9 @@ TEST_F(ShopVacTest, OnlyAFastBlowHurtsAnEnemyAndALiveOneShocksBack) {
 }
 
 TEST_F(ShopVacTest, AShotFromTheLeversFindsTheNearestEnemyAhead) {
-  PossessWithVac(Crate("Shell") + "," + Foe("Near foe", {2, 1.3f, 14}) + "," +
+  PossessWithVac(Crate("Test shot") + "," + Foe("Near foe", {2, 1.3f, 14}) + "," +
                  Foe("Far foe", {-2, 1.3f, 20}) + "," + Foe("Rear foe", {0, 1.3f, -8}));
-  const Ref<VPObject> shell = Find<VPObject>("Shell");
+  const Ref<VPObject> shell = Find<VPObject>("Test shot");
   const auto shoot = [&] {
     Vac().ForceEatObject(*shell);
     EXPECT_TRUE(RunUntil([&] { return shell->inVacOrVacHose; }));
@@ -222,6 +222,15 @@ TEST_F(ShopVacTest, InTheSpaBlowingCoolsTheCoreDownToNormal) {
   EXPECT_NEAR(ai.coreHeat, ai.normalCoreHeat + 30.0f, 5.0f);
   RunSeconds(0.5f);
   EXPECT_NEAR(ai.coreHeat, ai.normalCoreHeat, 1.5f);
+}
+
+TEST_F(ShopVacTest, ABumpOfItsBodyIsFeltInTheHand) {
+  PossessWithVac(Crate("Test bumper"));
+  const Ref<VPObject> bumper = Find<VPObject>("Test bumper");
+  bumper->GetTransform()->SetPosition(Vac().GetTransform()->TransformPoint({0.5f, 0, 0.2f}));
+  EXPECT_EQ(PeakPulse(Side::Right), 0.0f);
+  bumper->rb->SetVelocity({-5, 0, 0});
+  EXPECT_GT(PeakPulse(Side::Right, 10), 0.5f);
 }
 
 }  // namespace
