@@ -121,12 +121,6 @@ AnimatorStatus Animator::GetNextState(int layer) {
   return run->GetStatus(layer, run->layers[layer].next);
 }
 
-float Animator::GetLayerWeight(int layer) { return GetRun() ? run->layers.at(layer).weight : 0.0f; }
-
-void Animator::SetLayerWeight(int layer, float weight) {
-  if (GetRun()) run->layers.at(layer).weight = weight;
-}
-
 void Animator::Advance(float seconds) {
   AnimationRig& posed = GetRig();
   bool hasPose = GetRun() != nullptr;

@@ -73,9 +73,6 @@ class Animator final : public Component {
   AnimatorStatus GetNextState(int layer = 0);
   bool IsInTransition(int layer = 0) { return GetNextState(layer).nameHash != 0; }
 
-  float GetLayerWeight(int layer);
-  void SetLayerWeight(int layer, float weight);
-
   /// Moves on by `seconds` times its speed, poses the objects and raises the clips' events. The
   /// engine does this every frame.
   void Advance(float seconds);

@@ -29,7 +29,6 @@ class AudioClip : public Asset {
   float GetLength() const;
   virtual int GetSampleCount() const { return samples ? samples->GetFrameCount() : 0; }
   virtual int GetSampleRate() const;
-  int GetChannelCount() const { return samples ? samples->channels : 1; }
 
   /// Fills `out` from `offset` on, the channels in turn; what lies outside the clip reads as 0.
   void ReadSamples(std::span<float> out, int offset) const;

@@ -88,10 +88,6 @@ void AudioSource::SetTime(float seconds) {
   if (main.clip) Seek(double{seconds} * main.clip->GetSampleRate());
 }
 
-void AudioSource::SetTimeSamples(int samples) {
-  if (main.clip) Seek(samples);
-}
-
 void AudioSource::Seek(double samples) {
   main.position = std::fmin(std::fmax(samples, 0.0), main.clip->GetSampleCount());
   wasJustSought = true;

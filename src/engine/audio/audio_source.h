@@ -40,7 +40,6 @@ class AudioSource final : public Component {
   float GetTime() const;
   void SetTime(float seconds);
   int GetTimeSamples() const { return static_cast<int>(main.position); }
-  void SetTimeSamples(int samples);
 
   /// The latest samples that it put out, after volume and before placement and filters.
   void ReadOutput(std::span<float> out, int channel = 0) const;

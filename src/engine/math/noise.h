@@ -7,7 +7,5 @@ namespace vp::Noise {
 
 /// In 0..1, and 0.5 at whole coordinates.
 float Perlin(float x, float y);
-/// In -1..1, and 0 at whole coordinates.
-float SignedPerlin(Vec3 point);
 
 }  // namespace vp::Noise

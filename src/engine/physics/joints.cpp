@@ -111,12 +111,6 @@ void Joint::SetBreakForce(float newtons) {
   WakeBodies();
 }
 
-void Joint::SetBreakTorque(float newtonMetres) {
-  if (!Accepts(*this, "a break torque", !std::isnan(newtonMetres))) return;
-  breakTorque = newtonMetres;
-  WakeBodies();
-}
-
 VP_DESCRIBE(FixedJoint, Joint) {}
 
 void FixedJoint::Constrain(Link& rows) const {

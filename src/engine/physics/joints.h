@@ -28,7 +28,6 @@ class Joint : public Component {
   /// Also turns `autoConnectedAnchor` off.
   void SetConnectedAnchor(Vec3 point);
   /// While on, the connected anchor is wherever the anchor is at rest.
-  bool HasAutoConnectedAnchor() const { return autoConnectedAnchor; }
   void SetAutoConnectedAnchor(bool automatic);
   /// In its own object's local space.
   Vec3 GetAxis() const { return axis; }
@@ -37,8 +36,6 @@ class Joint : public Component {
   /// A greater load breaks it: its object gets `WhenJointBroke` and the joint is destroyed.
   float GetBreakForce() const { return breakForce; }
   void SetBreakForce(float newtons);
-  float GetBreakTorque() const { return breakTorque; }
-  void SetBreakTorque(float newtonMetres);
 
   /// Whether the two bodies still collide with each other.
   bool collideConnected = false;
@@ -118,15 +115,12 @@ class HingeJoint final : public Joint {
 
   Spring GetSpring() const { return spring; }
   void SetSpring(Spring value) { Change(spring, value); }
-  bool UsesSpring() const { return useSpring; }
   void SetUseSpring(bool use) { Change(useSpring, use); }
   Limits GetLimits() const { return limits; }
   void SetLimits(Limits value) { Change(limits, value); }
-  bool UsesLimits() const { return useLimits; }
   void SetUseLimits(bool use) { Change(useLimits, use); }
   Motor GetMotor() const { return motor; }
   void SetMotor(Motor value) { Change(motor, value); }
-  bool UsesMotor() const { return useMotor; }
   void SetUseMotor(bool use) { Change(useMotor, use); }
 
  private:

@@ -61,7 +61,6 @@ int ComputeProgram::FindKernel(std::string_view kernelName) const {
 
 void ComputeProgram::Dispatch(int kernel, int groupsX, int groupsY, int groupsZ) {
   if (kernel < 0 || kernel >= std::ssize(kernels)) Fail("{} has no kernel {}", path, kernel);
-  ++dispatchCount;
   lastDispatch = {kernel, {groupsX, groupsY, groupsZ}};
   if (Math::Min(groupsX, groupsY, groupsZ) > 0) Device::Dispatch(*this);
 }

@@ -16,7 +16,6 @@ class GpuBuffer final : public Asset {
   GpuBuffer(int count, int stride);
 
   int GetCount() const { return static_cast<int>(bytes.size()) / stride; }
-  int GetStride() const { return stride; }
 
   /// Overwrites the records from `first` on. Throws when they do not fit.
   template <class T>
@@ -69,7 +68,6 @@ class ComputeProgram final : public Asset, public ShaderValues {
 
   /// Runs that many work groups.
   void Dispatch(int kernel, int groupsX, int groupsY = 1, int groupsZ = 1);
-  int GetDispatchCount() const { return dispatchCount; }
   const DispatchRecord& GetLastDispatch() const { return lastDispatch; }
 
   const std::string& GetPath() const { return path; }
@@ -83,7 +81,6 @@ class ComputeProgram final : public Asset, public ShaderValues {
   std::string path;
   std::string source;
   std::vector<std::string> kernels;
-  int dispatchCount = 0;
   DispatchRecord lastDispatch;
 };
 

@@ -32,7 +32,6 @@ class LodGroup final : public Component {
   int GetLevelCount() const { return static_cast<int>(levels.size()); }
   /// A negative level goes back to choosing by size.
   void ForceLevel(int level) { forcedLevel = level; }
-  int GetForcedLevel() const { return forcedLevel; }
   /// Fits `size` and `center` to the renderers.
   void RecalculateBounds();
 

@@ -26,12 +26,6 @@ void SpriteRenderer::SetColor(Color newColor) {
   if (std::exchange(color, newColor) != newColor) RequestRebuild();
 }
 
-void SpriteRenderer::SetFlip(bool x, bool y) {
-  flipX = x;
-  flipY = y;
-  RequestRebuild();
-}
-
 void SpriteRenderer::RebuildMesh(const View&) {
   MeshData& data = EditOwnMesh();
   data.Clear();

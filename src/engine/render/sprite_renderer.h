@@ -15,9 +15,6 @@ class SpriteRenderer final : public Renderer {
   void SetSprite(Ref<Sprite> newSprite);
   Color GetColor() const { return color; }
   void SetColor(Color newColor);
-  bool IsFlippedX() const { return flipX; }
-  bool IsFlippedY() const { return flipY; }
-  void SetFlip(bool x, bool y);
 
  private:
   VP_DESCRIBED(SpriteRenderer);

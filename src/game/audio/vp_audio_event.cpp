@@ -258,7 +258,7 @@ bool VPAudioEvent::IsWithinLoopDistance() const {
 void VPAudioEvent::CullLoop() {
   const bool isWithin = IsWithinLoopDistance();
   if (isWithin == IsPlayingOrPaused()) return;
-  const float now = VPTimeInfo::I->PauseFriendlyTime;
+  const float now = VPTimeInfo::Now();
   if (!isWithin) {
     lastPOSLCullTs = now;
     lastPOSLCullPlaybackTime = lastAttachedEmitter->GetPlaybackTime();

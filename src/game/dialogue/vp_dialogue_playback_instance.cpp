@@ -15,8 +15,6 @@ constexpr int kStateChangesPerSweep = 10;
 /// A line that ends within this many seconds of its clip's end still fires its last actions.
 constexpr float kFinalActionWindow = 1.0f;
 
-float PauseFriendlyNow() { return VPTimeInfo::I ? VPTimeInfo::I->PauseFriendlyTime : 0.0f; }
-
 std::string NameOf(Ref<VPDialogueData> line) { return line ? line->GetName() : "null"; }
 
 }  // namespace
@@ -36,7 +34,7 @@ DialogueInstancePtr VPDialoguePlaybackInstance::Make(Ref<VPDialogueData> data,
 }
 
 bool VPDialoguePlaybackInstance::NoDialoguePlayedWithinTimeDelta(float timeDelta) {
-  return PlayingDialogues.empty() && timeDelta < PauseFriendlyNow() - LastPlayedDialogueEndTime;
+  return PlayingDialogues.empty() && timeDelta < VPTimeInfo::Now() - LastPlayedDialogueEndTime;
 }
 
 float VPDialoguePlaybackInstance::GetPlaybackTime() const {
@@ -63,7 +61,7 @@ void VPDialoguePlaybackInstance::SetPlaybackState(PlaybackState newState) {
   const DialogueInstancePtr self = shared_from_this();
   const PlaybackState oldState = std::exchange(playbackState, newState);
   if (oldState == PlaybackState::PlayingClip) {
-    LastPlayedDialogueEndTime = PauseFriendlyNow();
+    LastPlayedDialogueEndTime = VPTimeInfo::Now();
     LastCompletedDialogueInst = self;
     std::erase(PlayingDialogues, self);
   } else if (newState == PlaybackState::PlayingClip) {

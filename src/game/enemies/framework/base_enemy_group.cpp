@@ -299,7 +299,7 @@ void BaseEnemyGroup::SetCulled(bool shouldBeCulled) {
 }
 
 void BaseEnemyGroup::UpdateSpawnCenterRoom() {
-  const float now = VPTimeInfo::I->PauseFriendlyTime;
+  const float now = VPTimeInfo::Now();
   if (lastSpawnCenterRoom && now - globalLastRoomAssignmentTs < kRoomLookUpInterval) {
     lastSpawnCenterRoomCheckTs = now;
     if (VPEnemyManager::IsRoomVisible(lastSpawnCenterRoom)) lastVisibleSpawnCenterRoomCheckTs = now;

@@ -102,7 +102,7 @@ void VPEnemy::Aggro() {
 }
 
 void VPEnemy::PromptAggroChain() {
-  const float now = VPTimeInfo::I->PauseFriendlyTime;
+  const float now = VPTimeInfo::Now();
   if (now - lastGlobalAggroChainTime <= kAggroChainInterval) return;
   // Stamped first, so that the chain stops at the direct neighbours.
   lastGlobalAggroChainTime = now;
@@ -119,7 +119,7 @@ void VPEnemy::PromptAggroChain() {
 }
 
 bool VPEnemy::CanChargeShock() const {
-  return ElectricEnemy && !_isElectrified && VPTimeInfo::I->PauseFriendlyTime > shockCoolDownUntil;
+  return ElectricEnemy && !_isElectrified && VPTimeInfo::Now() > shockCoolDownUntil;
 }
 
 void VPEnemy::attachDogGlob(Ref<PuppetProjectile> glob) {
@@ -129,7 +129,7 @@ void VPEnemy::attachDogGlob(Ref<PuppetProjectile> glob) {
 void VPEnemy::UpdateRoom(bool useRespawnTransInsteadOfCurrent) {
   const VPTransform pose = useRespawnTransInsteadOfCurrent ? GetRespawnTrans() : GetBodyTrans();
   lastRoom = VPRoomManager::GetInstance()->GetRoomForPosition(pose.position, VPSpaces::World);
-  lastRoomCheckTs = VPTimeInfo::I->PauseFriendlyTime;
+  lastRoomCheckTs = VPTimeInfo::Now();
   if (VPEnemyManager::IsRoomVisible(lastRoom)) lastVisibleRoomCheckTs = lastRoomCheckTs;
 }
 

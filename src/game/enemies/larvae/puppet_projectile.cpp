@@ -41,8 +41,6 @@ constexpr float k_recalcMeltSqrDist = 0.0001f;
 constexpr float kMeltReach = 1.5f;   // times its height
 constexpr float kSettleTime = 0.2f;  // seconds after sticking in which no knock pops it
 
-float Now() { return VPTimeInfo::I->PauseFriendlyTime; }
-
 bool CarriesMech(const VPObject& object) {
   const Ref<MechLocomotion> locomotion = VPGlobals::GetMech()->locomotion;
   return locomotion && std::ranges::count(object.colliders, locomotion->GetCurrentGround()) > 0;
@@ -71,7 +69,7 @@ void PuppetProjectile::WhenDestroyed() {
 
 void PuppetProjectile::SpawnAndShoot(const VPTransform& spawnPose, float shootVelocity) {
   ResetModifications();
-  spawnTimestamp = Now();
+  spawnTimestamp = VPTimeInfo::Now();
   isSpawned = true;
   GetSceneObject()->SetActive(true);
   childingEmulator->SetLocalActiveSelf(true);
@@ -152,7 +150,7 @@ void PuppetProjectile::EveryFrame() {
     UpdateMeltMaterialStatus();
   }
   const bool isStuck = attachType != AttachType::NotAttached;
-  if (isStuck && canExpire() && Now() - attachTimestamp > expireDuration) Pop();
+  if (isStuck && canExpire() && VPTimeInfo::Now() - attachTimestamp > expireDuration) Pop();
 }
 
 void PuppetProjectile::EveryPhysicsStep() { lastVelocity = rb->GetVelocity(); }
@@ -167,7 +165,7 @@ void PuppetProjectile::WhenCollisionEntered(const Collision& collision) {
 }
 
 bool PuppetProjectile::IsPoppedBy(const Collision& collision) const {
-  const bool isHard = Now() - attachTimestamp > kSettleTime &&
+  const bool isHard = VPTimeInfo::Now() - attachTimestamp > kSettleTime &&
                       collision.relativeVelocity.Length() > collisionKillForce;
   const Ref<RigidBody> body = collision.body;
   if (!body) return isHard;
@@ -212,7 +210,7 @@ void PuppetProjectile::Stick(const Collision& collision, AttachType kind, Ref<VP
                                   point);
   puppet->sfx_ProjectileImpact->PlayEvent(point, VPSpaces::World);
 
-  attachTimestamp = Now();
+  attachTimestamp = VPTimeInfo::Now();
   attachType = kind;
   attachedCollider = collision.collider;
   Physics::IgnoreCollision(*hitCollider, *attachedCollider);

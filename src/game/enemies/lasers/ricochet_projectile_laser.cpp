@@ -35,8 +35,6 @@ constexpr float kReminderHealth = 50.0f;
 constexpr float kShieldHeadOn = 0.95f;
 constexpr float kSwatHeadOn = 0.5f;
 
-float Now() { return VPTimeInfo::I->PauseFriendlyTime; }
-
 Vec3 BackOrAlong(Vec3 flight, Vec3 push, float headOn) {
   return Dot(-flight, push) > headOn ? -flight : push;
 }
@@ -67,7 +65,7 @@ void RicochetProjectileLaser::Fire(Vec3 direction, float speed, Vec3 position, R
   speedMagnitude = speed;
   needsTrailClear = true;
   bulletActive = true;
-  fireOrRichochetTime = Now();
+  fireOrRichochetTime = VPTimeInfo::Now();
   ToggleCollision(enemyToIgnore, true);
 
   // For each flight, since a bolt outlasts the mech of any one chapter.
@@ -79,11 +77,11 @@ void RicochetProjectileLaser::Fire(Vec3 direction, float speed, Vec3 position, R
 
 void RicochetProjectileLaser::EveryPhysicsStep() {
   if (!bulletActive) {
-    if (!useTrail || Now() - timeDisabled > trailDuration) FullReset();
+    if (!useTrail || VPTimeInfo::Now() - timeDisabled > trailDuration) FullReset();
     return;
   }
   rb->MovePosition(rb->GetPosition() + dir * speedMagnitude * Time::Delta());
-  if (Now() - fireOrRichochetTime > maxLifeTime) KillBullet();
+  if (VPTimeInfo::Now() - fireOrRichochetTime > maxLifeTime) KillBullet();
   if (std::exchange(needsTrailClear, false) && useTrail) {
     trail->Clear();
     SetTrailLook(trailColor, kThinTrail);
@@ -103,7 +101,7 @@ void RicochetProjectileLaser::Stop() {
 
 void RicochetProjectileLaser::KillBullet() {
   Stop();
-  timeDisabled = Now();
+  timeDisabled = VPTimeInfo::Now();
 }
 
 void RicochetProjectileLaser::FullReset() {
@@ -176,7 +174,7 @@ void RicochetProjectileLaser::Reflect(Vec3 direction) {
   dir = direction;
   GetTransform()->SetForward(dir);
   rb->SetAngularVelocity(Vec3::Zero());
-  fireOrRichochetTime = Now();
+  fireOrRichochetTime = VPTimeInfo::Now();
   SetTrailLook(reflectColor, kWideTrail);
   hitShield = true;
   ToggleCollision(ownerEnemy, false);
@@ -187,7 +185,7 @@ void RicochetProjectileLaser::ApplyDamageToMech(const Collision& collision) {
                                               GetTransform()->GetForward() * speedMagnitude, kMass);
   Duzu9000& ai = *Duzu9000::i;
   ai.DamageMech(damage, collision.GetContact(0).point, /*nonDirectional=*/false);
-  ai.lastHitFromDroneTime = Now();
+  ai.lastHitFromDroneTime = VPTimeInfo::Now();
   if (ai.GetHealth() < kReminderHealth) ai.CheckIfShouldPlayZozivoReminderFromDamage();
   SetTrailLook(damageColor, kWideTrail);
   // TODO(robots): when ownerEnemy is a hover drone, DroneManager::NotifyDroneHitMech.

@@ -49,8 +49,6 @@ constexpr float kPlugGunRebuildScale = 1.05f;
 constexpr float kClawRebuildScale = 0.95f;
 constexpr float kPossessedRebuildLift = 3.0f;
 
-float Now() { return VPTimeInfo::I->PauseFriendlyTime; }
-
 bool IsMoving(VPInput::Hand controller) {
   return VPInput::GetFinessedVelocity(controller).LengthSquared() > kMovingSpeedSquared;
 }
@@ -142,7 +140,7 @@ void MechHandManager::ForceRefreshHandRoots() {
 
 void MechHandManager::UpdateRootAndHands() {
   for (Hand controller : kBothHands) {
-    if (IsMoving(controller)) Pick(controller, timeLastMovedLeft, timeLastMovedRight) = Now();
+    if (IsMoving(controller)) Pick(controller, timeLastMovedLeft, timeLastMovedRight) = VPTimeInfo::Now();
   }
   if (!isHidingHands) {
     if (VPGlobals::GetBodyMode() == BodyMode::Mech) {
@@ -165,7 +163,7 @@ void MechHandManager::FollowControllers() {
     bool& hasMoved = Pick(side, movedLeftInMechYet, movedRightInMechYet);
     if (!hasMoved && IsMoving(controller)) {
       hasMoved = true;
-      Pick(side, timeFirstMovedLeft, timeFirstMovedRight) = Now();
+      Pick(side, timeFirstMovedLeft, timeFirstMovedRight) = VPTimeInfo::Now();
     }
   }
   if (VPGlobals::GetMech()->transitioner->IsPlayingTransition()) return;
@@ -191,7 +189,7 @@ void MechHandManager::FollowLever(Hand arm) {
 VPTransform MechHandManager::GetMechPossessionHandTarget(Hand hand) const {
   if (_isIn2dMode) return *_2dMechArmController->GetHandTarget(hand);
   const float timeOut = Pick(hand, movedLeftInMechYet, movedRightInMechYet)
-                            ? Now() - Pick(hand, timeFirstMovedLeft, timeFirstMovedRight)
+                            ? VPTimeInfo::Now() - Pick(hand, timeFirstMovedLeft, timeFirstMovedRight)
                             : 0.0f;
   const VPCameraAccess& camera = VPGlobals::GetCameraAccess();
   const VPTransform fromHead = camera.TrackingSpaceInverseTransformTransform(
@@ -214,7 +212,7 @@ void MechHandManager::OnTransitionToMech(bool flipped, int handsGrabbed) {
   for (Hand side : kBothHands) {
     const bool heldLever = handsGrabbed != (side == Hand::left ? kOnlyRightLever : kOnlyLeftLever);
     const float idleTime =
-        Now() - Pick(CrossedIf(flipped, side), timeLastMovedLeft, timeLastMovedRight);
+        VPTimeInfo::Now() - Pick(CrossedIf(flipped, side), timeLastMovedLeft, timeLastMovedRight);
     bool& hasMoved = Pick(side, movedLeftInMechYet, movedRightInMechYet);
     hasMoved = heldLever || idleTime < kIdleTimeToHide;
     if (hasMoved) Pick(side, timeFirstMovedLeft, timeFirstMovedRight) = kLongAgo;

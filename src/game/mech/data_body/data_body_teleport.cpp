@@ -61,11 +61,11 @@ void DataBodyLocomotion::TeleportDataPlayer(Vec3 destination, bool raycast, bool
 
 bool DataBodyLocomotion::HasRecentlyTeleported(float threshold) const {
   return IsTeleporting() ||
-         VPTimeInfo::I->PauseFriendlyTime - lastTeleportFinishTimestamp < threshold;
+         VPTimeInfo::Now() - lastTeleportFinishTimestamp < threshold;
 }
 
 void DataBodyLocomotion::UpdateLastTeleportTimestamp() {
-  lastTeleportFinishTimestamp = VPTimeInfo::I->PauseFriendlyTime;
+  lastTeleportFinishTimestamp = VPTimeInfo::Now();
 }
 
 Vec3 DataBodyLocomotion::GetRigDestination(Vec3 destination, const RayHit& hit) const {

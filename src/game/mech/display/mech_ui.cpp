@@ -38,8 +38,6 @@ constexpr float kTakeOverHintInterval = 90.0f;
 constexpr int kPossessionsOfAnExpert = 300;
 constexpr float kUnhurtHealth = 99.0f;
 
-float Now() { return VPTimeInfo::I->PauseFriendlyTime; }
-
 float GetBodyModeLerp() {
   const Ref<BaseMindBodyTransitioner> transitioner = VPGlobals::GetMech()->transitioner;
   return transitioner ? transitioner->GetBodyModeLerp() : 0.0f;
@@ -140,7 +138,7 @@ void MechUI::EveryFrame() {
 void MechUI::UpdateIndicators(const Duzu9000& ai) {
   autoPilotOn->SetActive(ai.IsAuotoPiloting());
   reduceMotion->SetActive(ai.IsReducedMotion() && GetBodyModeLerp() < kReducedMotionSignBlend);
-  if (Now() - takeOverMechTutorialLastTS > kTakeOverHintSeconds ||
+  if (VPTimeInfo::Now() - takeOverMechTutorialLastTS > kTakeOverHintSeconds ||
       Math::Approximately(ai.GetHealth(), ai.maxHealth)) {
     TakeOverMechTutorial->SetActive(false);
   }
@@ -157,13 +155,13 @@ void MechUI::OnDamageTaken(float healthAmount, float /*shieldAmount*/) {
 
 void MechUI::OfferTakeOver(const Duzu9000& ai) {
   if (VPGlobals::GetBodyMode() != BodyMode::Data ||
-      Now() - takeOverMechTutorialLastTS <= kTakeOverHintInterval ||
+      VPTimeInfo::Now() - takeOverMechTutorialLastTS <= kTakeOverHintInterval ||
       ai.GetEnteredPossesionCount() >= kPossessionsOfAnExpert ||
       VPGlobals::GetMech()->locomotion->IsUnderExteriorControl()) {
     return;
   }
   TakeOverMechTutorial->SetActive(true);
-  takeOverMechTutorialLastTS = Now();
+  takeOverMechTutorialLastTS = VPTimeInfo::Now();
 }
 
 void MechUI::SetDisabled(bool disabled) {
@@ -238,16 +236,16 @@ Routine MechUI::C_FleetingTutorialGraphic(TutorialGraphic graphic, VPInput::Hand
   DisableTutorialGraphic(graphic, side);
 }
 
-float MechUI::TimeSinceLastFireWarning() const { return Now() - lastFireWarnTime; }
+float MechUI::TimeSinceLastFireWarning() const { return VPTimeInfo::Now() - lastFireWarnTime; }
 
-float MechUI::TimeSinceLastBreachWarning() const { return Now() - lastBreachWarnTime; }
+float MechUI::TimeSinceLastBreachWarning() const { return VPTimeInfo::Now() - lastBreachWarnTime; }
 
 void MechUI::WarnPlayer(WarningType w) {
   const bool isFire = w == WarningType::fire;
   if ((isFire ? TimeSinceLastFireWarning() : TimeSinceLastBreachWarning()) < kWarningInterval) {
     return;
   }
-  (isFire ? lastFireWarnTime : lastBreachWarnTime) = Now();
+  (isFire ? lastFireWarnTime : lastBreachWarnTime) = VPTimeInfo::Now();
   warningRoutine.StopIfActive();
   warningRoutine = GlobalCoroutineContainer::AddThread(
       C_Warning(isFire ? fireWarning : hullBreachWarning), this);

@@ -31,8 +31,6 @@ constexpr float kSlowMoHintInterval = 300.0f;
 /// After this long in slow motion, the player needs no more hints.
 constexpr float kSlowMoExpertSeconds = 300.0f;
 
-float Now() { return VPTimeInfo::I->PauseFriendlyTime; }
-
 float Pulse() { return Math::PingPong(3.0f * Time::Now(), 1.0f); }
 
 Color Cycle(const Gradient& gradient, double t) {
@@ -131,9 +129,9 @@ void MechUI::UpdateHealthColors(Duzu9000& ai) {
   Color outline = inactiveColor;
   Color bar = klbGreen;
   if (ai.GetHealth() < kCriticalHealth) {
-    if (lastHealth > kCriticalHealth && Now() - injuryCriticalTs >= kCriticalBarkInterval &&
+    if (lastHealth > kCriticalHealth && VPTimeInfo::Now() - injuryCriticalTs >= kCriticalBarkInterval &&
         ai.TryPlayBark(ai.bc_InjuryCritical, kCriticalBarkCooldown)) {
-      injuryCriticalTs = Now();
+      injuryCriticalTs = VPTimeInfo::Now();
     }
     outline = bar = healthColorGradient.Evaluate(Pulse());
   } else if (ai.IsHealthRecharging()) {
@@ -144,7 +142,7 @@ void MechUI::UpdateHealthColors(Duzu9000& ai) {
 }
 
 void MechUI::UpdateLostHealth(float healthShare) {
-  if (Now() - lastHitTime <= kLostHealthHoldSeconds) return;
+  if (VPTimeInfo::Now() - lastHitTime <= kLostHealthHoldSeconds) return;
   lostHealthFillValue =
       Math::Min(Math::Lerp(lostHealthFillValue, 0.0f, kLostHealthDecay), 1.0f - healthShare);
   lostHealthUI->SetFillAmount(lostHealthFillValue);
@@ -157,7 +155,7 @@ void MechUI::ShowHit(const Duzu9000& ai, float healthLoss) {
       lostBar.GetLocalPosition().WithY(ai.GetHealth() / ai.maxHealth * lostHealthOffset));
   lostHealthFillValue += healthLoss / ai.maxHealth;
   lostHealthUI->SetFillAmount(lostHealthFillValue);
-  lastHitTime = Now();
+  lastHitTime = VPTimeInfo::Now();
 }
 
 void MechUI::UpdateSlowMoGauge(const Duzu9000& ai) {
@@ -167,7 +165,7 @@ void MechUI::UpdateSlowMoGauge(const Duzu9000& ai) {
   inactiveColorT += realDelta * 0.3f;
 
   slowMoTutorial->SetActive(
-      Now() > slowMoTutorialWaitUntilTS && ai.GetSlowMoGoo() > kSlowMoHintReserve &&
+      VPTimeInfo::Now() > slowMoTutorialWaitUntilTS && ai.GetSlowMoGoo() > kSlowMoHintReserve &&
       ai.GetHealth() < ai.maxHealth - kSlowMoHintHealthLoss && ai.CanEnterSlowMo());
   slowMoZ = Math::Lerp(slowMoZ, ai.InSlowMotion() ? zPulseDepth : 0.0f, kDepthDecay);
   SetDepth(*slowMoContainer, slowMoZ);
@@ -185,7 +183,7 @@ void MechUI::ShowSlowMoRunning(const Duzu9000& ai) {
     slowMoNumber->GetSceneObject()->SetActive(true);
     slowMoTutorialWaitUntilTS = ai.GetTimeInSlowMotion() > kSlowMoExpertSeconds
                                     ? Math::kMaxFloat
-                                    : Now() + kSlowMoHintInterval;
+                                    : VPTimeInfo::Now() + kSlowMoHintInterval;
   }
 
   const Color color = Cycle(slowMoColorGradient, colorT);

@@ -62,7 +62,7 @@ std::string_view GetThrottleLetter(float speed, bool isBoosting) {
 }  // namespace
 
 void MechUI::UpdateHeatReadout(const Duzu9000& ai) {
-  const float now = VPTimeInfo::I->PauseFriendlyTime;
+  const float now = VPTimeInfo::Now();
   if (now > heatChangeTimer) {
     heatFluctuation = kHeatJitter * Noise::Perlin(10.0f * Time::Now(), -10.0f * Time::Now());
     heatChangeTimer = now + Random::Range(0.25f, 1.0f);

@@ -119,11 +119,11 @@ void RoroCliOutputScreen::Boot() {
 }
 
 void RoroCliOutputScreen::ScheduleMusing() {
-  nextPhilosophizeTs = VPTimeInfo::I->PauseFriendlyTime + Random::Range(60.0f, 150.0f);
+  nextPhilosophizeTs = VPTimeInfo::Now() + Random::Range(60.0f, 150.0f);
 }
 
 void RoroCliOutputScreen::EveryFrame() {
-  if (VPTimeInfo::I->PauseFriendlyTime <= nextPhilosophizeTs) return;
+  if (VPTimeInfo::Now() <= nextPhilosophizeTs) return;
   ScheduleMusing();
   Philosophize({});  // TODO(larvae): about the arena's `larvaeNameSuffixPool`.
 }

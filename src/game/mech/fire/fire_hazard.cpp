@@ -78,7 +78,7 @@ void FireHazard::Advance() {
     if (autoExtinguish && burnTimer > kAutoExtinguishAfter) Extinguish(false);
   } else if (autoExtinguish) {
     Extinguish(false);
-  } else if (VPTimeInfo::I->PauseFriendlyTime - timeOfLastExtinguish > timeToStartReburn) {
+  } else if (VPTimeInfo::Now() - timeOfLastExtinguish > timeToStartReburn) {
     SetFireState(FireState::ACTIVE);
   }
 }
@@ -99,7 +99,7 @@ void FireHazard::SetEmissionRate(float perSecond) {
 }
 
 void FireHazard::Extinguish(bool byPlayer) {
-  timeOfLastExtinguish = VPTimeInfo::I->PauseFriendlyTime;
+  timeOfLastExtinguish = VPTimeInfo::Now();
   if (currentFireState == FireState::ACTIVE) {
     SetFireState(FireState::EXTINGUISHING);
   } else if (currentFireState == FireState::EXTINGUISHING) {

@@ -152,7 +152,7 @@ void Duzu9000::DamageMech(int damageTaken, bool playSFX) {
 void Duzu9000::DamageMech(int damageTaken, Vec3 pointOfHit, bool nonDirectional, bool playSFX) {
   if (GetLocomotion()->IsScrunchRoutineActive()) return;
   ResetRegenTimer();  // also for the hits that are ignored below
-  const float now = VPTimeInfo::I->PauseFriendlyTime;
+  const float now = VPTimeInfo::Now();
   if (now - lastHitTime < invincibilityTimer || IsInvincible()) return;
   lastHitTime = now;
   JoinResetList();
@@ -177,7 +177,7 @@ void Duzu9000::Die() {
     debugReset->GetSceneObject()->SetActive(true);
     return;
   }
-  if (VPTimeInfo::I->PauseFriendlyTime - lastHitFromDroneTime < kDroneBlameSeconds) {
+  if (VPTimeInfo::Now() - lastHitFromDroneTime < kDroneBlameSeconds) {
     CheckIfShouldPlayZozivoReminderFromDeath();
   }
   VPGlobalEventRouter::Instance()->Respawn();

@@ -43,7 +43,7 @@ void DropLighting(const Object& owner, std::string_view name, bool& isAdded) {
 
 bool Duzu9000::TryPlayBark(Ref<VPBarkContainer> bc, float coolDown, float randomPercent) {
   if (randomPercent != 1.0f && Random::Value() > randomPercent) return false;
-  const float now = VPTimeInfo::I->PauseFriendlyTime;
+  const float now = VPTimeInfo::Now();
   if (coolDown != kNoCooldown && now - lastGlobalRoroBarkTs <= coolDown) return false;
 
   activeBark = barkPlayer->TryInterrupt(bc);
@@ -79,7 +79,7 @@ void Duzu9000::EmergencyLighting(bool on) {
 }
 
 void Duzu9000::ApplyEmergencyLighting(EnvironmentProperties& inside) const {
-  const float swing = Math::PingPong(VPTimeInfo::I->PauseFriendlyTime, 1.0f);
+  const float swing = Math::PingPong(VPTimeInfo::Now(), 1.0f);
   const float t = ZoUtil::EaseExp(swing, ZoUtil::EasingFunctions::EaseInOut, 1.5f);
   emergencyLighting->sceneLightColor = lightingGradient.Evaluate(t);
   inside.Blend(inside, *emergencyLighting, overrideStrength);

@@ -34,7 +34,7 @@ void Duzu9000::ChangeCoreHeat(float amount) {
 }
 
 void Duzu9000::StartOverheatTimer() {
-  timeUntilOverheat = VPTimeInfo::I->PauseFriendlyTime + overheatTimer;
+  timeUntilOverheat = VPTimeInfo::Now() + overheatTimer;
 }
 
 void Duzu9000::ResetHeat() {
@@ -54,7 +54,7 @@ void Duzu9000::UpdateOverheating() {
     return;
   }
 
-  const float now = VPTimeInfo::I->PauseFriendlyTime;
+  const float now = VPTimeInfo::Now();
   if (overheating) {
     if (now <= timeUntilStartFire) return;
     timeUntilStartFire = now + startFireTimer;

@@ -46,8 +46,6 @@ constexpr float kBetweenReminders = 1200.0f;
 constexpr float kDeathReminderDelay = 5.0f;
 constexpr float kReminderGraphicSeconds = 15.0f;
 
-float Now() { return VPTimeInfo::I->PauseFriendlyTime; }
-
 void PlayIfSet(Ref<VPAudioEvent> sound) {
   if (sound) sound->PlayOnSelf();
 }
@@ -100,19 +98,19 @@ void Duzu9000::SlowMoToggle() {
 
 void Duzu9000::EnterSloMo() {
   if (!ShopVacTool::CachedIsVacuumingGooEnabled()) return;
-  if (Now() < slowMoCooldownUntil || !CanEnterSlowMo()) return;
+  if (VPTimeInfo::Now() < slowMoCooldownUntil || !CanEnterSlowMo()) return;
   if (_slowMoGoo < kGooToEnter) {
     PlayIfSet(FailedToEnterSlowMoSFX);
     return;
   }
 
-  if (Now() - slowMoTs > kBarkInterval && TryPlayBark(bc_SlowMo, kBarkCooldown)) slowMoTs = Now();
+  if (VPTimeInfo::Now() - slowMoTs > kBarkInterval && TryPlayBark(bc_SlowMo, kBarkCooldown)) slowMoTs = VPTimeInfo::Now();
   StartVacuumEffects();
   SetSlowMoLighting(true);
   _internalSloMoState = true;
-  slowMoCooldownUntil = Now() + kReentryCooldown;
+  slowMoCooldownUntil = VPTimeInfo::Now() + kReentryCooldown;
   PlayIfSet(EnterSlowMoSFX);
-  _lastTimeUsedSlowMoGoo = Now();
+  _lastTimeUsedSlowMoGoo = VPTimeInfo::Now();
 }
 
 void Duzu9000::ExitSlowMo(bool immediate) {
@@ -121,7 +119,7 @@ void Duzu9000::ExitSlowMo(bool immediate) {
   PlayIfSet(ExitSlowMoSFX);
   StopVacuumEffects();
   if (immediate) _slowMoT = 0.0f;
-  _lastTimeUsedSlowMoGoo = Now();
+  _lastTimeUsedSlowMoGoo = VPTimeInfo::Now();
 }
 
 void Duzu9000::UpdateSlowMotion() {
@@ -158,7 +156,7 @@ bool Duzu9000::GetZozivoSlowmoOnDamageReminderPlayed() const {
 void Duzu9000::SetZozivoSlowmoOnDamageReminderPlayed(bool played) {
   VPGameData::ZOZIVOFLASHBACKDATA->ZozivoSlowmoOnDamageReminderPlayed = played;
   zozivoSlowmoOnDamageReminderPlayedThisSession = played;
-  if (played) timeZozivoSlowmoOnDamageReminderPlayed = Now();
+  if (played) timeZozivoSlowmoOnDamageReminderPlayed = VPTimeInfo::Now();
   SaveReminders();
 }
 
@@ -176,7 +174,7 @@ void Duzu9000::SetZozivoSlowmoOnDeathReminderPlayed(bool played) {
 bool Duzu9000::IsSlowMotionWorthAReminder(float unusedFor) const {
   const Ref<InteriorQuestManager> quests = InteriorQuestManager::Instance;
   return quests && quests->GetGooStealingSection3Completed() &&
-         Now() - _lastTimeUsedSlowMoGoo >= unusedFor && _slowMoGoo >= kGooToRemind;
+         VPTimeInfo::Now() - _lastTimeUsedSlowMoGoo >= unusedFor && _slowMoGoo >= kGooToRemind;
 }
 
 void Duzu9000::CheckIfShouldPlayZozivoReminderFromDamage() {
@@ -191,7 +189,7 @@ void Duzu9000::CheckIfShouldPlayZozivoReminderFromDeath() {
   if (!IsSlowMotionWorthAReminder(kUnusedBeforeDeathReminder)) return;
   if (!GetZozivoSlowmoOnDamageReminderPlayed() || GetZozivoSlowmoOnDeathReminderPlayed()) return;
   if (zozivoSlowmoOnDamageReminderPlayedThisSession &&
-      Now() - timeZozivoSlowmoOnDamageReminderPlayed < kBetweenReminders) {
+      VPTimeInfo::Now() - timeZozivoSlowmoOnDamageReminderPlayed < kBetweenReminders) {
     return;
   }
   GlobalCoroutineContainer::AddThread(C_DeathReminder(), this);

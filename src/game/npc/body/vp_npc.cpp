@@ -123,7 +123,7 @@ Routine VPNpc::MoveAlongWaypointPathCoroutine(Ref<NPCWaypointPath> path, int sta
 }
 
 void VPNpc::SetCurrentRoom(Ref<VPRoom> room) {
-  LastTimeOfRoomAssignment = VPTimeInfo::I->PauseFriendlyTime;
+  LastTimeOfRoomAssignment = VPTimeInfo::Now();
   if (room == currentRoom) return;
   PreviousRoom = std::exchange(currentRoom, room);
   LastTimeOfRoomChange = LastTimeOfRoomAssignment;

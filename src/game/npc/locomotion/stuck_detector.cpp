@@ -40,7 +40,7 @@ void StuckDetector::TickStuckDetection() {
   if (Time::FrameCount() % frameSampleInterval == 0) {
     ring[loopIncrementor++ % ring.size()] = watchedTransform->GetPosition();
   }
-  const float now = VPTimeInfo::I->PauseFriendlyTime;
+  const float now = VPTimeInfo::Now();
   if (now - lastCheckTimestamp > calculationInterval && loopIncrementor >= kMinSamples) {
     lastCheckTimestamp = now;
     RecalculateStuckness();
@@ -68,7 +68,7 @@ void StuckDetector::ResetStuckData() {
   isStuckDetected = false;
   loopIncrementor = 0;
   timeSinceStuckStarted = 0.0f;
-  lastCheckTimestamp = VPTimeInfo::I->PauseFriendlyTime;
+  lastCheckTimestamp = VPTimeInfo::Now();
   for (Vec3& sample : stuckDetectionPositionHistory) sample = watchedTransform->GetPosition();
 }
 

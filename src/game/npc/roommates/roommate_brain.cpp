@@ -40,8 +40,6 @@ constexpr float kIdleDelayWhileTalking = 20.0f;
 /// How far into the room a teleported roommate stands from the door.
 constexpr float kDoorClearance = 0.8f;
 
-float Now() { return VPTimeInfo::I->PauseFriendlyTime; }
-
 /// Goes once round the list, from a random place other than `last`, and answers the index of the
 /// first entry that `accepts` takes.
 template <class T, class F>
@@ -125,9 +123,9 @@ void RoommateBrain::WhenStarted() {
 }
 
 void RoommateBrain::EveryFrame() {
-  if (!CanPlayIdles() || Now() < nextScheduledIdleSequenceTime || IsPlayingIdleSequence()) return;
+  if (!CanPlayIdles() || VPTimeInfo::Now() < nextScheduledIdleSequenceTime || IsPlayingIdleSequence()) return;
   if (npc->dialogueSource->IsPlaying()) {
-    nextScheduledIdleSequenceTime = Now() + kIdleDelayWhileTalking;
+    nextScheduledIdleSequenceTime = VPTimeInfo::Now() + kIdleDelayWhileTalking;
   } else {
     PlayIdleSequence();
   }
@@ -175,7 +173,7 @@ void RoommateBrain::CheckEnableIdles() {
 void RoommateBrain::ScheduleIdleSequence(bool isFirstIdle) {
   StartFidgetIdle();
   const MinMaxRange& delay = isFirstIdle ? k_timeBeforeFirstIdles : k_timeBetweenIdles;
-  nextScheduledIdleSequenceTime = Now() + delay.RandomInRange();
+  nextScheduledIdleSequenceTime = VPTimeInfo::Now() + delay.RandomInRange();
 }
 
 void RoommateBrain::AbortOrUnscheduleIdleSequence() {
@@ -185,7 +183,7 @@ void RoommateBrain::AbortOrUnscheduleIdleSequence() {
 }
 
 void RoommateBrain::TrySkipToNextIdleSequence() {
-  if (CanPlayIdles() && IsFidgeting()) nextScheduledIdleSequenceTime = Now() - 1.0f;
+  if (CanPlayIdles() && IsFidgeting()) nextScheduledIdleSequenceTime = VPTimeInfo::Now() - 1.0f;
 }
 
 bool RoommateBrain::MayPlay(RoommateIdleSequenceBase& idle) const {
@@ -206,7 +204,7 @@ bool RoommateBrain::PlayIdleSequence(int sequenceIdx) {
   StopFidgetIdle();
   if (const auto song = idle.As<DaverudShoulderSongIdleSequence>()) {
     lastPlayedIdleSong = song;
-    lastPlaySongTs = Now();
+    lastPlaySongTs = VPTimeInfo::Now();
   }
   lastPlayedIdleSequence = idle;
   idle->onFinishPlaying.AddUnique(*this, &Self::OnIdleSequenceFinished);

@@ -203,7 +203,7 @@ bool RoommateCoordinator::TryConsumeExteriorCombatEvent(
 
 bool RoommateCoordinator::NoInteriorDialoguePlayedWithinTimeDelta(float timeDelta) const {
   return playingObservedDialogue.empty() &&
-         VPTimeInfo::I->PauseFriendlyTime - lastDialogueEndedTs > timeDelta;
+         VPTimeInfo::Now() - lastDialogueEndedTs > timeDelta;
 }
 
 void RoommateCoordinator::NoticeAnyNpcSpeak(DialogueInstancePtr dialogue) {
@@ -241,7 +241,7 @@ void RoommateCoordinator::OnWatchedDialogueStateChange(
     VPDialoguePlaybackInstance::PlaybackState /*oldState*/) {
   if (newState != VPDialoguePlaybackInstance::PlaybackState::NotPlaying) return;
   lastCompletedDialogue = dialogue;
-  lastDialogueEndedTs = VPTimeInfo::I->PauseFriendlyTime;
+  lastDialogueEndedTs = VPTimeInfo::Now();
   dialogue->onNewPlaybackState.Remove(*this, &Self::OnWatchedDialogueStateChange);
   std::erase(playingObservedDialogue, dialogue);
 }

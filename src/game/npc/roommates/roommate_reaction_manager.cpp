@@ -59,8 +59,6 @@ constexpr float kLongCombatSilenceChance = 0.8f;
 constexpr MinMaxRange kLongCombatSilence{18.0f, 40.0f};
 constexpr MinMaxRange kShortCombatSilence{3.0f, 6.0f};
 
-float Now() { return VPTimeInfo::I->PauseFriendlyTime; }
-
 bool IsDefault(Mode mode) {
   return mode == Mode::DefaultBehavior || mode == Mode::DefaultNonverbal;
 }
@@ -316,7 +314,7 @@ void RoommateReactionManager::HandleAttackedByPlayer(bool isWithExtinguisher) {
 int RoommateReactionManager::RecordAttack() {
   const int size = static_cast<int>(lastAttackTimestamps.size());
   lastAttackIdx = (lastAttackIdx + 1) % size;
-  lastAttackTimestamps[lastAttackIdx] = Now();
+  lastAttackTimestamps[lastAttackIdx] = VPTimeInfo::Now();
 
   const auto timeOf = [&](int age) {
     return lastAttackTimestamps[(lastAttackIdx + size - age) % size];
@@ -370,7 +368,7 @@ bool RoommateReactionManager::TryPerceiveExteriorCombatEvent(CombatEvent eventTy
     case Mode::DefaultBehavior:
       return TryCommentOnCombat(eventType, eventLocation);
     case Mode::DefaultNonverbal:
-      if (Now() >= owner->GetCoordinator()->nextAllowedCombatBarkTs) {
+      if (VPTimeInfo::Now() >= owner->GetCoordinator()->nextAllowedCombatBarkTs) {
         SetLookTarget(eventLocation, true, kCombatLookDuration);
       }
       return false;
@@ -386,7 +384,7 @@ bool RoommateReactionManager::TryCommentOnCombat(CombatEvent eventType,
                                                  const VPSpatialTarget& eventLocation) {
   RoommateCoordinator& coordinator = *owner->GetCoordinator();
   const std::shared_ptr<BaseFidgetTask>& fidget = owner->GetLastFidget();
-  if (Now() < coordinator.nextAllowedCombatBarkTs ||
+  if (VPTimeInfo::Now() < coordinator.nextAllowedCombatBarkTs ||
       !FidgetExtensions::IsNonNullAndRunning(fidget) ||
       !fidget->GetSocketBase().As<FidgetSocketLookOutIris>()) {
     return false;
@@ -409,7 +407,7 @@ bool RoommateReactionManager::TryCommentOnCombat(CombatEvent eventType,
 
   const bool isLong = Random::Value() < kLongCombatSilenceChance;
   coordinator.nextAllowedCombatBarkTs =
-      Now() + (isLong ? kLongCombatSilence : kShortCombatSilence).RandomInRange();
+      VPTimeInfo::Now() + (isLong ? kLongCombatSilence : kShortCombatSilence).RandomInRange();
   return true;
 }
 

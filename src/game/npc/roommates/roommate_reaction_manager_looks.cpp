@@ -38,7 +38,6 @@ constexpr MinMaxRange kVacantGlanceDistance{3.0f, 6.0f};
 constexpr Vec3 kMinHandOffset{0.0f, 0.2f, 0.0f};
 constexpr Vec3 kMaxHandOffset{0.5f, 0.4f, 0.5f};
 
-float Now() { return VPTimeInfo::I->PauseFriendlyTime; }
 VPSpatialTarget OutOfIris() { return RoommateBrain::kOutOfIris; }
 Ref<Transform> PlayerHead() { return VPCameraAccess::Get().GetDataBodyHeadTransform(); }
 
@@ -59,14 +58,14 @@ void RoommateReactionManager::SetLookTarget(const VPSpatialTarget& target, bool 
 void RoommateReactionManager::OnNewLookTarget(const VPSpatialTarget& newTarget, bool /*isFleeting*/,
                                               bool isSilent) {
   if (currentlySettingTargetFlag || isSilent || !newTarget.IsSetAndValid()) return;
-  lastManualChoreographyLookDirSetTs = Now();
+  lastManualChoreographyLookDirSetTs = VPTimeInfo::Now();
 }
 
 void RoommateReactionManager::NoticeAnyNpcSpeak(const DialogueInstancePtr& dialogue,
                                                 Ref<VPRoom> room) {
   if (!owner) return;  // unlocked, but not aboard yet
   if (!owner->forceAutochoreography &&
-      Now() - lastManualChoreographyLookDirSetTs <= kScriptedLookHold) {
+      VPTimeInfo::Now() - lastManualChoreographyLookDirSetTs <= kScriptedLookHold) {
     return;
   }
 
@@ -84,7 +83,7 @@ void RoommateReactionManager::NoticeAnyNpcSpeak(const DialogueInstancePtr& dialo
 }
 
 Ref<VPRoom> RoommateReactionManager::FindOwnRoom() const {
-  if (npc->GetCurrentRoom() && Now() - npc->LastTimeOfRoomAssignment <= kRoomStaysKnown) {
+  if (npc->GetCurrentRoom() && VPTimeInfo::Now() - npc->LastTimeOfRoomAssignment <= kRoomStaysKnown) {
     return npc->GetCurrentRoom();
   }
   return VPRoomManager::GetInstance()->GetRoomForPosition(npc->GetTransform()->GetPosition(),

@@ -54,7 +54,7 @@ void LabSwitchboard::SetLights(bool on) {
   (on ? lightsOnSound : lightsOffSound)->PlayOnSelf();
   lightsIconPair.ToggleOn(on);
   lightsOn = on;
-  if (!on) timeLightsOff = VPTimeInfo::I->PauseFriendlyTime;
+  if (!on) timeLightsOff = VPTimeInfo::Now();
 }
 
 void LabSwitchboard::SetFans(bool on) {
@@ -74,7 +74,7 @@ void LabSwitchboard::TryBark() {
 }
 
 void LabSwitchboard::EveryFrame() {
-  if (!lightsOn && VPTimeInfo::I->PauseFriendlyTime - timeLightsOff > timeToTurnLightsBackOn) {
+  if (!lightsOn && VPTimeInfo::Now() - timeLightsOff > timeToTurnLightsBackOn) {
     TurnOnLights();
   }
 }

@@ -221,7 +221,7 @@ void VPObject::WhenDestroyed() {
 void VPObject::WhenCollisionEntered(const Collision& collision) {
   TrackMotion(false);
 
-  const float now = VPTimeInfo::I->PauseFriendlyTime;
+  const float now = VPTimeInfo::Now();
   if (collision.relativeVelocity.Length() > minAudibleForce &&
       now - timeLastSoundTriggered > bufferBeforeNextSound) {
     if (const auto player = VPImpactAudioPlayer::Find())
@@ -344,11 +344,11 @@ void VPObject::OnRegurgitate(RegurgitationDestination destination, Vec3 position
 }
 
 void VPObject::UpdateRegurgitateTime() {
-  lastRegurgitatedTimestamp = VPTimeInfo::I->PauseFriendlyTime;
+  lastRegurgitatedTimestamp = VPTimeInfo::Now();
 }
 
 bool VPObject::WasRecentlyRegurgitated(float seconds) const {
-  return seconds >= VPTimeInfo::I->PauseFriendlyTime - lastRegurgitatedTimestamp;
+  return seconds >= VPTimeInfo::Now() - lastRegurgitatedTimestamp;
 }
 
 void VPObject::DoReset(bool resetPosition) {

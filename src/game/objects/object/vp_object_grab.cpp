@@ -130,7 +130,7 @@ void VPObject::GrabRelease(IGrabber& releasingGrabber) {
   isGrabbed = !grabbers.empty();
   ForEachBehavior([&](VPObjectBehavior& behavior) { behavior.OnGrabRelease(releasingGrabber); });
 
-  lastReleaseTimestamp = VPTimeInfo::I->PauseFriendlyTime;
+  lastReleaseTimestamp = VPTimeInfo::Now();
   if (releasingGrabber.IsPlayerHand()) lastPlayerReleaseTimestamp = lastReleaseTimestamp;
   releasedGrabbersWaitingToUnignoreCollision.push_back(released);
   if (!ignoreGrabberCollidersRoutine.IsActive()) {
@@ -173,12 +173,12 @@ void VPObject::HandleTriggeredHapticThing(float intensity) {
 }
 
 bool VPObject::WasRecentlyGrabbed(float seconds) const {
-  return isGrabbed || seconds >= VPTimeInfo::I->PauseFriendlyTime - lastReleaseTimestamp;
+  return isGrabbed || seconds >= VPTimeInfo::Now() - lastReleaseTimestamp;
 }
 
 bool VPObject::WasRecentlyGrabbedByPlayer(float seconds) const {
   return IsGrabbedByPlayer() ||
-         seconds >= VPTimeInfo::I->PauseFriendlyTime - lastPlayerReleaseTimestamp;
+         seconds >= VPTimeInfo::Now() - lastPlayerReleaseTimestamp;
 }
 
 bool VPObject::HasLoneCustomGrabber() const {

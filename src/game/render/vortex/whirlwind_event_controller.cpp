@@ -107,7 +107,7 @@ void WhirlwindEventController::BeginWhirlwind() {
   TaskSystem::AddTask(TaskSystem::AllTaksEnum::Climb_Climb_faster, Time::Now(), -1);
   EffectEnabled = true;
   isPlaying = true;
-  startTime = VPTimeInfo::I->PauseFriendlyTime;
+  startTime = VPTimeInfo::Now();
   addedPostProcess = true;
   SetPostProcessActive(true);
   VPSceneManager::AddResettable(this);
@@ -118,7 +118,7 @@ float WhirlwindEventController::DurMult() {
 }
 
 float WhirlwindEventController::GetSecondsPlayed() const {
-  return VPTimeInfo::I->PauseFriendlyTime - startTime;
+  return VPTimeInfo::Now() - startTime;
 }
 
 void WhirlwindEventController::SetResetPercentage(float resetToPercentage) {
@@ -126,7 +126,7 @@ void WhirlwindEventController::SetResetPercentage(float resetToPercentage) {
 }
 
 void WhirlwindEventController::DoReset() {
-  startTime = VPTimeInfo::I->PauseFriendlyTime - resetToSeconds;
+  startTime = VPTimeInfo::Now() - resetToSeconds;
 }
 
 void WhirlwindEventController::EveryFrame() {

@@ -302,7 +302,7 @@ bool VPRoomManager::ShouldCull(VPNpc& npc) {
   if (room->currentLOD != Culled) return false;
   const bool hasJustLeft =
       npc.PreviousRoom &&
-      VPTimeInfo::I->PauseFriendlyTime - npc.LastTimeOfRoomChange < kRoomChangeGrace;
+      VPTimeInfo::Now() - npc.LastTimeOfRoomChange < kRoomChangeGrace;
   return !hasJustLeft || npc.PreviousRoom->currentLOD == Culled;
 }
 

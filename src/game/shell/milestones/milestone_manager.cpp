@@ -47,7 +47,7 @@ VPMilestone MilestoneManager::GetPreviousMilestone() const {
 }
 
 void MilestoneManager::SetMilestone(VPMilestone key) {
-  if (VPTimeInfo::I) LastMilestoneSetTimestamp = VPTimeInfo::I->PauseFriendlyTime;
+  if (VPTimeInfo::I) LastMilestoneSetTimestamp = VPTimeInfo::Now();
   _currentMilestone = key;
   const VPMilestone old = std::exchange(VPGameData::MILESTONES->LatestMilestone, key);
   if (key != old) VPGameData::MILESTONES->PreviousMilestone = _previousMilestone = old;

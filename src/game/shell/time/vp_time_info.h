@@ -24,6 +24,8 @@ class VPTimeInfo final : public Component {
   /// Scaled seconds that stand still under the pause menu and the global pause: the story's clock.
   float PauseFriendlyTime = 0.0f;
 
+  /// `PauseFriendlyTime`; 0 without the service.
+  static float Now() { return I ? I->PauseFriendlyTime : 0.0f; }
   /// Tear-down code skips its clean-up when this is true, as it also is before the service wakes.
   static bool HasApplicationQuit() { return !I || I->hasApplicationQuit; }
   static bool IsPhysicsFrame() { return CurrentFramePhase == FramePhases::FixedUpdate; }

@@ -28,8 +28,6 @@ constexpr std::string_view kZozivoSequences[] = {
     "ZozivoFlashback4",        "ZozivoGooStealingIntroAPt1", "ZozivoGooStealingIntroAPt2",
     "ZozivoGooStealingIntroB", "ZozivoGooStealingSection2"};
 
-float Now() { return VPTimeInfo::I->PauseFriendlyTime; }
-
 template <class... Args>
 void Trace(fmt::format_string<const Args&...> format, const Args&... args) {
   if constexpr (WrenLogger::kIsEnabled) {
@@ -65,7 +63,7 @@ void InteriorSequenceScheduler::UpdateFromStageManager() {
   if (VPChangeScenes::IsChangingScenes) ForceCancelCurrentSequenceAndClearAllQueuedSequences();
   std::erase(_interiorSequenceBlockers, nullptr);
   if (shouldAuditWindows) audit.Step(*this);
-  if (Now() > _lastPollTime + kPollInterval) CheckCanPlayInteriorSequence();
+  if (VPTimeInfo::Now() > _lastPollTime + kPollInterval) CheckCanPlayInteriorSequence();
   RaiseEdgeEvents();
 }
 
@@ -81,7 +79,7 @@ void InteriorSequenceScheduler::RaiseEdgeEvents() {
 }
 
 void InteriorSequenceScheduler::CheckCanPlayInteriorSequence() {
-  _lastPollTime = Now();
+  _lastPollTime = VPTimeInfo::Now();
   if (std::string status = ComposeStatus(); status != _currentStatusString) {
     _currentStatusString = std::move(status);
     Trace("New Status:\n{}", _currentStatusString);
@@ -89,7 +87,7 @@ void InteriorSequenceScheduler::CheckCanPlayInteriorSequence() {
   if (ForegroundInteriorSequenceCanBeTriggered() || BackgroundInteriorSequenceCanBeTriggered()) {
     TriggerNextInteriorSequence();
   } else {
-    _lastInteriorSequenceForbiddenTime = Now();
+    _lastInteriorSequenceForbiddenTime = VPTimeInfo::Now();
   }
 }
 
@@ -191,7 +189,7 @@ void InteriorSequenceScheduler::MarkSequenceEnded(const InteriorSequenceRequest&
   }
   Trace("Current request {} was marked as finished", request.Name);
   const InteriorSequenceRequestPtr ended = std::exchange(_currentlyPlayingRequest, nullptr);
-  _lastInteriorSequenceFinishedTime = Now();
+  _lastInteriorSequenceFinishedTime = VPTimeInfo::Now();
   ++_totalRequestsCompleted;
   onInteriorSequenceFinished.Raise(ended);
 }
@@ -230,7 +228,7 @@ void InteriorSequenceScheduler::RemoveSequenceBlocker(Ref<Object> blocker) {
 
 void InteriorSequenceScheduler::AddTimedSequencedBlocker(float secondsToBlock) {
   _lastInteriorSequenceBlockedTime =
-      std::max(_lastInteriorSequenceBlockedTime, Now() + secondsToBlock);
+      std::max(_lastInteriorSequenceBlockedTime, VPTimeInfo::Now() + secondsToBlock);
 }
 
 bool InteriorSequenceScheduler::ForegroundInteriorSequenceCanBeTriggered() const {
@@ -260,11 +258,11 @@ bool InteriorSequenceScheduler::NoBackgroundInternalSequencePlaying() const {
 
 bool InteriorSequenceScheduler::NoSequenceRecentlyPlayed() const {
   const float lastSequenceEnd = stageManager ? stageManager->GetLastSequenceFinishedTime() : kNever;
-  return Now() > std::max(_lastInteriorSequenceFinishedTime, lastSequenceEnd) + kMinimumGap;
+  return VPTimeInfo::Now() > std::max(_lastInteriorSequenceFinishedTime, lastSequenceEnd) + kMinimumGap;
 }
 
 bool InteriorSequenceScheduler::NotInBlockedTime() const {
-  return Now() > _lastInteriorSequenceBlockedTime + kMinimumGap;
+  return VPTimeInfo::Now() > _lastInteriorSequenceBlockedTime + kMinimumGap;
 }
 
 bool InteriorSequenceScheduler::NoEnemiesAttacking() const {
@@ -283,7 +281,7 @@ bool InteriorSequenceScheduler::PlayerIsNotInsidePilotableHeadset() const {
 
 float InteriorSequenceScheduler::TimeSinceInteriorSequencesAllowed() const {
   if (!ForegroundInteriorSequenceCanBeTriggered()) return -1.0f;
-  return Now() - _lastInteriorSequenceForbiddenTime;
+  return VPTimeInfo::Now() - _lastInteriorSequenceForbiddenTime;
 }
 
 bool InteriorSequenceScheduler::SequenceWithNameExists(std::string_view name) const {

@@ -27,7 +27,7 @@ bool VPScriptedSequence::TryStartSequence(bool force) {
 bool VPScriptedSequence::ArePrerequisitesMet() { return !IsSeen(); }
 
 Ref<VPScriptedSequence> VPScriptedSequence::ExecuteSequenceStart() {
-  lastPlayTs = VPTimeInfo::I->PauseFriendlyTime;
+  lastPlayTs = VPTimeInfo::Now();
   playbackState = PlaybackState::Playing;
   if (setActiveOnStartStop) GetSceneObject()->SetActive(true);
   onStartedPlaying.Raise(*this);

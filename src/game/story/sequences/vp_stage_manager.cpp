@@ -109,7 +109,7 @@ void VPStageManager::HandleSequenceFinished(VPScriptedSequence& sequence, Playba
   sequence.onFinishPlaying.Remove(*this, &VPStageManager::HandleSequenceFinished);
   if (std::erase(spawnedSequences, &sequence) > 0) Destroy(sequence.GetSceneObject());
   if (playingSequence == &sequence) playingSequence = nullptr;
-  _lastSequenceFinishedTime = VPTimeInfo::I->PauseFriendlyTime;
+  _lastSequenceFinishedTime = VPTimeInfo::Now();
   OnSequenceFinished.Raise(sequence, endState);
 }
 

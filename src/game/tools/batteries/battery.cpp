@@ -106,7 +106,7 @@ void Battery::Reset() {
 }
 
 bool Battery::WasRecentlyPluggedIn(float thresh) const {
-  return VPTimeInfo::I->PauseFriendlyTime - lastUnplugTime < thresh;
+  return VPTimeInfo::Now() - lastUnplugTime < thresh;
 }
 
 Ref<BatteryPort> Battery::FindPortToEnter(const Collider& other) const {
@@ -152,7 +152,7 @@ void Battery::SaveClips() const {
 
 void Battery::UnPlug() {
   BatteryManager& grid = *BatteryManager::instance;
-  lastUnplugTime = VPTimeInfo::I->PauseFriendlyTime;
+  lastUnplugTime = VPTimeInfo::Now();
   for (Ref<Battery> neighbour : GetNeighbours()) {
     if (!neighbour) continue;
     Unlink(*neighbour);

@@ -106,7 +106,7 @@ void Battery::PlayerBatteryRoomEnteredWithNewBatteryDialogue() {
 }
 
 bool Battery::RecentlyPlayedZozivoFireBark() const {
-  return VPTimeInfo::I->PauseFriendlyTime - lastZozivoFireBarkTS < kFireBarkCoolDown;
+  return VPTimeInfo::Now() - lastZozivoFireBarkTS < kFireBarkCoolDown;
 }
 
 void Battery::PlayBatteryRoomFireStartedDialogue() {
@@ -117,7 +117,7 @@ void Battery::PlayBatteryRoomFireStartedDialogue() {
   }
   const Ref<RoroRat> zozivo = FindZozivo();
   if (!zozivo || RecentlyPlayedZozivoFireBark() || zozivo->dialogueSource->IsPlaying()) return;
-  lastZozivoFireBarkTS = VPTimeInfo::I->PauseFriendlyTime;
+  lastZozivoFireBarkTS = VPTimeInfo::Now();
   Runner::AddThread(DialogueWhenFireStarted(), this);
 }
 

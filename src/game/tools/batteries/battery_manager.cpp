@@ -127,7 +127,7 @@ void BatteryManager::WhenStarted() {
 }
 
 int BatteryManager::InitializeFromPowerGridState(const BatteryArrayState& pg, bool needsReset) {
-  lastInitializeTime = VPTimeInfo::I->PauseFriendlyTime;
+  lastInitializeTime = VPTimeInfo::Now();
   if (needsReset) ClearGrid();
 
   int placed = 0;
@@ -190,7 +190,7 @@ void BatteryManager::BreakDownForClimb() {
 }
 
 bool BatteryManager::SquashTriggersForReset() const {
-  return VPTimeInfo::I->PauseFriendlyTime - lastInitializeTime < kSquashTime;
+  return VPTimeInfo::Now() - lastInitializeTime < kSquashTime;
 }
 
 Ref<Battery> BatteryManager::GetBatteryForPosition(int row, int column) const {

@@ -84,7 +84,7 @@ void VPTool::UnequipTool() {
 
 void VPTool::Tick(VPInput::Hand hand) { lastTickedHand = hand; }
 
-bool VPTool::CanBeShocked() const { return VPTimeInfo::I->PauseFriendlyTime > shockCoolDownUntil; }
+bool VPTool::CanBeShocked() const { return VPTimeInfo::Now() > shockCoolDownUntil; }
 
 // The right arm's renderers, whichever arm carries it: only the plug gun tells the two apart.
 void VPTool::SetIsBeingShocked(bool shocked) {

@@ -34,7 +34,7 @@ void Jolt(EnemySoundType sound, Ref<Transform> source, float damage) {
 bool VPTool::TryBeginShock(float shockTime, float damageMultiplier, float extraCoolDown,
                            Ref<Transform> emitter) {
   if (!CanBeShocked()) return false;
-  shockCoolDownUntil = VPTimeInfo::I->PauseFriendlyTime + shockTime + extraCoolDown;
+  shockCoolDownUntil = VPTimeInfo::Now() + shockTime + extraCoolDown;
   shockRoutine.StopIfActive();
   shockRoutine = GlobalCoroutineContainer::AddThread(
       C_StandardShock(shockTime, damageMultiplier, emitter), this);
@@ -57,11 +57,11 @@ Routine VPTool::C_StandardShock(float onTime, float damageMultiplier, Ref<Transf
   SetGlitch(kSparkGlitch);
 
   float glitch = 0.0f;
-  float nextSparkTime = VPTimeInfo::I->PauseFriendlyTime + kFirstSparkDelay;
+  float nextSparkTime = VPTimeInfo::Now() + kFirstSparkDelay;
   co_yield Wait::NextFrame();
   for (float t = 0.0f; t < 1.0f;) {
     t = Math::Clamp01(t + Time::Delta() / onTime);
-    if (const float now = VPTimeInfo::I->PauseFriendlyTime; now > nextSparkTime) {
+    if (const float now = VPTimeInfo::Now(); now > nextSparkTime) {
       nextSparkTime = now + Random::Range(0.15f, 0.45f);
       Jolt(EnemySoundType::GenericShockHit, GetTransform(),
            Random::Range(0.5f, 2.0f) * damageMultiplier);

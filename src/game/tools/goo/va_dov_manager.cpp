@@ -50,7 +50,7 @@ void vaDovManager::SetBlobsActive(bool active) {
 
 Ref<vaDov> vaDovManager::TrySpawnGoo(Vec3 position, Vec3 velocity, float amount, bool animated,
                                      float delay, Ref<VPRoom> gooRoom) {
-  const float now = VPTimeInfo::I->PauseFriendlyTime;
+  const float now = VPTimeInfo::Now();
   if (_spawnTimeStamps.size() == maxInInterval &&
       now - _spawnTimeStamps.back() < intervalDuration) {
     return nullptr;
@@ -112,7 +112,7 @@ void vaDovManager::EveryFrame() {
   const ParticleSystem& particles = *gooVacParticleSystem->ps;
   if (particles.GetParticleCount() == 0) particles.GetSceneObject()->SetActive(false);
 
-  const float now = VPTimeInfo::I->PauseFriendlyTime;
+  const float now = VPTimeInfo::Now();
   if (_activeGoo.size() > _idleGoo.size() && now - lastGooRecycleCheck > kRecycleInterval) {
     lastGooRecycleCheck = now;
     FreeUpGoo();

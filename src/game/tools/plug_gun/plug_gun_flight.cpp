@@ -259,7 +259,7 @@ void PlugGun::SetIsBeingShocked(bool shocked) {
 
 bool PlugGun::TryShockTool(float shockTime, float damageMultiplier) {
   if (_plugState != PlugState::Captured || !CanBeShocked()) return false;
-  shockCoolDownUntil = VPTimeInfo::I->PauseFriendlyTime + shockTime + kShockRest;
+  shockCoolDownUntil = VPTimeInfo::Now() + shockTime + kShockRest;
   shockRoutine.StopIfActive();
   StopActiveRoutine();
   shockRoutine = GlobalCoroutineContainer::AddThread(C_Shock(shockTime, damageMultiplier), *this);
@@ -282,10 +282,10 @@ Routine PlugGun::C_Shock(float onTime, float damageMultiplier) {
   SetGlitchFrequency(kSparkGlitch);
 
   float glitch = 0.0f;
-  float nextSpark = VPTimeInfo::I->PauseFriendlyTime + kFirstSparkDelay;
+  float nextSpark = VPTimeInfo::Now() + kFirstSparkDelay;
   for (float t = 0.0f; t < 1.0f;) {
     t += Time::Delta() / onTime;
-    if (const float now = VPTimeInfo::I->PauseFriendlyTime; now > nextSpark) {
+    if (const float now = VPTimeInfo::Now(); now > nextSpark) {
       nextSpark = now + Random::Range(0.15f, 0.45f);
       ShockMech(Random::Range(0.5f, 2.0f) * damageMultiplier, EnemySoundType::GenericShockHit,
                 GetTransform());

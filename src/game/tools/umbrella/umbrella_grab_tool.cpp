@@ -96,7 +96,7 @@ Routine UmbrellaGrabTool::C_Extend() {
 
 void UmbrellaGrabTool::WhenCollisionEntered(const Collision& collision) {
   hitSomething = true;
-  if (VPTimeInfo::I->PauseFriendlyTime - lastTimeExplosion >= kBlastInterval) Blast();
+  if (VPTimeInfo::Now() - lastTimeExplosion >= kBlastInterval) Blast();
   if (extending && collision.body && collision.body->FindComponent<VPObject>()) {
     collision.body->AddForce(GetTransform()->GetForward() * Random::Range(5.0f, 10.0f),
                              ForceKind::Impulse);
@@ -104,7 +104,7 @@ void UmbrellaGrabTool::WhenCollisionEntered(const Collision& collision) {
 }
 
 void UmbrellaGrabTool::Blast() {
-  lastTimeExplosion = VPTimeInfo::I->PauseFriendlyTime;
+  lastTimeExplosion = VPTimeInfo::Now();
   Physics::OverlapSphere(tip->GetPosition(), kBlastRadius, overlapSphereResults,
                          LayerMask::Of(GameLayers::kInteriorDynamic));
   // TODO(larvae): each EnemyLarvaeBrain among those colliders is evicted rudely if it infested

@@ -11,7 +11,7 @@ namespace vp {
 
 VP_DESCRIBE(Debris, Component) { VP_FIELDS(baseObj, type, customOffset); }
 
-float Debris::GetAge() const { return VPTimeInfo::I->PauseFriendlyTime - spawnTime; }
+float Debris::GetAge() const { return VPTimeInfo::Now() - spawnTime; }
 
 float Debris::GetGroundOffset() const {
   constexpr float kShareOfDiameter = 0.4f;

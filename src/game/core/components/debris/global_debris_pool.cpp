@@ -117,7 +117,7 @@ Ref<Debris> DebrisPool::SpawnDebrisObjToArea(Ref<DebrisArea> area, Vec3 pos, Qua
   piece->spawnArea = area;
   piece->spawnPos = pos;
   piece->vacuumed = false;
-  piece->spawnTime = VPTimeInfo::I->PauseFriendlyTime;
+  piece->spawnTime = VPTimeInfo::Now();
   return piece;
 }
 

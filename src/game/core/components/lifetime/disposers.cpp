@@ -10,10 +10,10 @@ namespace vp {
 
 VP_DESCRIBE(ItemDisabler, Component) { VP_FIELDS(timeUntilDisable); }
 
-void ItemDisabler::WhenWoken() { timeEnabled = VPTimeInfo::I->PauseFriendlyTime; }
+void ItemDisabler::WhenWoken() { timeEnabled = VPTimeInfo::Now(); }
 
 void ItemDisabler::EveryFrame() {
-  if (VPTimeInfo::I->PauseFriendlyTime - timeEnabled > timeUntilDisable) Destroy(GetSceneObject());
+  if (VPTimeInfo::Now() - timeEnabled > timeUntilDisable) Destroy(GetSceneObject());
 }
 
 VP_DESCRIBE(VomitDestroy, Component) {}

@@ -37,7 +37,6 @@ constexpr float kInsideBlendShare = 0.6f;
 constexpr float kBobAmplitude = 0.2f;
 constexpr float kBobHeight = 0.25f;
 
-float Now() { return VPTimeInfo::I->PauseFriendlyTime; }
 VPMech& Mech() { return *VPPlayerGlobals::Mech; }
 
 }  // namespace
@@ -109,16 +108,16 @@ Routine DaverudShoulderSongIdleSequence::C_PlaySong() {
   const Ref<Transform> neck =
       daverud ? daverud->GetDaverudLocomotion()->owlNeckJoint->GetTransform() : npc->GetTransform();
   songEmitter = sfx_song->PlayEvent(neck);
-  const float beatBeginsTs = Now() + introDuration;
+  const float beatBeginsTs = VPTimeInfo::Now() + introDuration;
   while (songEmitter && songEmitter->IsPlayingOrPaused()) {
-    if (songPhase == SongPhase::NotStarted && Now() > beatBeginsTs) {
+    if (songPhase == SongPhase::NotStarted && VPTimeInfo::Now() > beatBeginsTs) {
       songPhase = SongPhase::Playing;
-      songStartedTs = Now();
+      songStartedTs = VPTimeInfo::Now();
     }
     co_yield Wait::NextFrame();
   }
   songPhase = SongPhase::Finished;
-  songEndedTs = Now();
+  songEndedTs = VPTimeInfo::Now();
   songEmitter = nullptr;
 }
 
@@ -132,7 +131,7 @@ Routine DaverudShoulderSongIdleSequence::C_Linger() {
 }
 
 float DaverudShoulderSongIdleSequence::GetBpmSinT() const {
-  const float beats = songBpm / 60.0f * (Now() - songStartedTs);
+  const float beats = songBpm / 60.0f * (VPTimeInfo::Now() - songStartedTs);
   return std::cos(2.0f * std::numbers::pi_v<float> * beats);
 }
 
@@ -149,9 +148,9 @@ VPSpatialTarget DaverudShoulderSongIdleSequence::GetDaverudDuringSongLookTarget(
 float DaverudShoulderSongIdleSequence::GetRamp(float fadeIn, float fadeOut) const {
   switch (songPhase) {
     case SongPhase::Playing:
-      return Math::InverseLerp(songStartedTs, songStartedTs + fadeIn, Now());
+      return Math::InverseLerp(songStartedTs, songStartedTs + fadeIn, VPTimeInfo::Now());
     case SongPhase::Finished:
-      return 1.0f - Math::InverseLerp(songEndedTs, songEndedTs + fadeOut, Now());
+      return 1.0f - Math::InverseLerp(songEndedTs, songEndedTs + fadeOut, VPTimeInfo::Now());
     case SongPhase::NotStarted:
       break;
   }
@@ -185,7 +184,7 @@ VP_DESCRIBE(ShoulderSongStarter, Component) {
 }
 
 bool ShoulderSongStarter::CanPlaySongAgain() const {
-  return daverudBrain && Now() - daverudBrain->GetLastPlaySongTs() > k_songCooldown;
+  return daverudBrain && VPTimeInfo::Now() - daverudBrain->GetLastPlaySongTs() > k_songCooldown;
 }
 
 void ShoulderSongStarter::TryStartShoulderSong() {

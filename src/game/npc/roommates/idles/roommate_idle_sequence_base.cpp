@@ -31,7 +31,7 @@ bool RoommateIdleSequenceBase::ArePrerequisitesMet() {
 }
 
 Ref<VPScriptedSequence> RoommateIdleSequenceBase::ExecuteSequenceStart() {
-  lastStartTimestamp = VPTimeInfo::I->PauseFriendlyTime;
+  lastStartTimestamp = VPTimeInfo::Now();
   const RoommateCoordinator& coordinator = *VPPlayerGlobals::Mech->roommateCoordinator;
   VPDirectory::GetReference(roommateIdent, npc);
   if (!coordinator.GetRoommateBrainFromNpc(npc, roommate)) {
@@ -90,7 +90,7 @@ bool RoommateIdleSequenceBase::IsInCulledRoom() const {
 }
 
 float RoommateIdleSequenceBase::GetSessionTime() const {
-  return VPTimeInfo::I->PauseFriendlyTime - lastStartTimestamp;
+  return VPTimeInfo::Now() - lastStartTimestamp;
 }
 
 RoutineHandle RoommateIdleSequenceBase::WaitFor(float seconds) {
