@@ -207,6 +207,28 @@ TEST_F(StoryTest, ABeatThatEndsAsItStartsBlocksNothingButABlockerDoes) {
   EXPECT_EQ(Scheduler().GetTotalRequestsCompleted(), 1);
 }
 
+TEST_F(StoryTest, AForcedBeatCanEndAtOnceOrLater) {
+  BootWith();
+  for (const bool endsAtOnce : {true, false}) {
+    const auto forced = std::make_shared<InteriorSequenceRequest>(
+        "forced", 1.0f, std::vector<Roommate>{}, [] {}, nullptr);
+    if (endsAtOnce) forced->StartSequenceCallback = [&] { forced->SetSequenceEnded(); };
+    Scheduler().ForceTriggerInteriorSequence(forced);
+    EXPECT_EQ(forced->IsPlaying, !endsAtOnce);
+    if (!endsAtOnce) forced->SetSequenceEnded();
+  }
+  EXPECT_EQ(Scheduler().GetTotalRequestsCompleted(), 2);
+  const auto next = Request("next", 10);
+  EXPECT_TRUE(RunUntil([&] { return next->IsPlaying; }, 3));
+}
+
+TEST_F(StoryTest, ATimelineControllerWithoutAPlayerEndsCleanly) {
+  BootWith();
+  const auto timeline = Spawn<TimelineController>();
+  EXPECT_TRUE(RunToEnd(timeline->RunTimeline(), 0.1f));
+  EXPECT_FALSE(timeline->IsPlayingOrPaused());
+}
+
 TEST_F(StoryTest, ALoopRepeatsAndIsInterruptedOnceForEachConversation) {
   BootWith(
       R"({"name": "Loop", "components": {"LoopingSequencesManager": {}, "BaseLoopingSequence": {
