@@ -22,6 +22,7 @@
 #include "game/objects/object/vp_object.h"
 #include "game/shell/boot/vp_initializer.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/scenes/vp_scene_manager.h"
 #include "game/shell/scenes/vp_scene_root.h"
 #include "game/story/moments/base_sequence_moment.h"
@@ -217,6 +218,7 @@ void GameFrame(benchmark::State& state) {
   if (!HasBooted()) Boot();
   if (!HasBooted()) return state.SkipWithError("The game did not boot");
 
+  MilestoneManager::Instance->SetMilestone(VPMilestone::_225_PlazaDestroyed_AfterUploadZodida);
   PossessAndVacuum();
   const Ref<SceneObject> stage =
       SceneObject::Create("Stage", VPSceneManager::lastActivatedSceneRoot->GetTransform());
@@ -235,6 +237,7 @@ void GameFrame(benchmark::State& state) {
   for (int i = 0; i < kWarmUpFrames; ++i) runFrame();
   std::vector<double> seconds;
   for (auto _ : state) state.SetIterationTime(seconds.emplace_back(runFrame()));
+  const int characters = FindAllInScenes<VPNpc>().size();
   DestroyImmediately(stage);
   if (loose.CountSwallowed() == 0) return state.SkipWithError("The shop-vac swallowed nothing");
 
@@ -243,6 +246,7 @@ void GameFrame(benchmark::State& state) {
   getrusage(RUSAGE_SELF, &usage);
   state.counters["p99_ms"] = seconds[seconds.size() * 99 / 100] * 1000.0;
   state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;  // of the process, so run it alone
+  state.counters["characters"] = characters;
   state.counters["swallowed"] = loose.CountSwallowed();
 }
 BENCHMARK(GameFrame)

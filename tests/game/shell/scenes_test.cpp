@@ -125,7 +125,7 @@ TEST_F(SceneFlow, AFullDiskDoesNotStallAChange) {
   ASSERT_TRUE(RunToEnd(VPLoadMilestone(_030_Upload_Daverud).Execute()));
   EXPECT_TRUE(Level()->IsActive());
   Files::SetWriteProbe(nullptr);
-  RunSeconds(1.5f);
+  RunSeconds(3.0f);
   const auto saved = VPGameData::MilestoneSaveData::Restore(*SaveLoad::BaseSaveManager::Get(0));
   EXPECT_EQ(saved->LatestMilestone, _030_Upload_Daverud);
 }

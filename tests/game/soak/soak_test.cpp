@@ -42,6 +42,18 @@ struct Plan {
 constexpr Plan kShortPlan{30.0f, 2, 20.0f, 10.0f, 1};
 constexpr Plan kLongPlan{30 * 60.0f, 100, 60.0f, 45.0f, 3};
 
+struct Level {
+  VPMilestone milestone;
+  std::string_view scene;
+};
+
+constexpr Level kPlaza{VPMilestone::_020_PlazaMain, "scenes/SCN_Plaza"};
+constexpr Level kUpload{VPMilestone::_030_Upload_Daverud, "scenes/SCN_Upload"};
+/// With the roommates aboard.
+constexpr Level kFullHouse{VPMilestone::_225_PlazaDestroyed_AfterUploadZodida,
+                           "scenes/SCN_FullHouse"};
+constexpr Level kLevels[] = {kPlaza, kUpload, kFullHouse};
+
 /// Whatever takes longer than this to end by itself has hung.
 constexpr float kPatience = 60.0f;
 
@@ -98,8 +110,8 @@ class SoakTest : public PlayerTest {
  private:
   static Ref<VPSceneRoot> GetLevel() { return VPSceneManager::lastActivatedSceneRoot; }
   static bool IsLevelRunning() { return GetLevel() && GetLevel()->IsActive(); }
-  static bool IsInPlaza() {
-    return GetLevel()->GetSceneObject()->GetScene()->GetPath() == kPlazaScene;
+  static bool IsIn(const Level& level) {
+    return GetLevel()->GetSceneObject()->GetScene()->GetPath() == level.scene;
   }
   static bool IsPaused() { return VPPauseMenuController::IS_PAUSE_MENU_OPEN; }
   bool IsBusy() {
@@ -133,7 +145,11 @@ class SoakTest : public PlayerTest {
     }
     const int changesLeft = plan.sceneChanges - sceneChanges;
     if (changesLeft > 0 && ComesUp(GetMeanStay(changesLeft))) {
-      LeaveLevel(/*reloadMech=*/dice.Value() < 0.7f, /*enterLoadingSpace=*/dice.Value() < 0.7f);
+      std::vector<Level> others(std::begin(kLevels), std::end(kLevels));
+      std::erase_if(others, &IsIn);
+      const Level goal = others.at(dice.Range(0, static_cast<int>(others.size())));
+      LeaveLevel(goal.milestone, /*reloadMech=*/dice.Value() < 0.7f,
+                 /*enterLoadingSpace=*/dice.Value() < 0.7f);
     }
   }
 
@@ -144,14 +160,13 @@ class SoakTest : public PlayerTest {
     return sceneChanges % 3 == 0 ? Math::Max(longStay, kBriefStay) : kBriefStay;
   }
 
-  /// For the other of the two levels, as a gate in this one would.
-  static void LeaveLevel(bool reloadMech = true, bool enterLoadingSpace = false) {
+  /// As a gate in this one would.
+  static void LeaveLevel(VPMilestone goal, bool reloadMech = true, bool enterLoadingSpace = false) {
     Log::Info("Soak: leaves {}, {} the mech", GetLevel()->GetName(),
               reloadMech ? "reloading" : "keeping");
     const auto gate =
         Instantiate(LoadGate(reloadMech, enterLoadingSpace), GetLevel()->GetTransform());
-    gate->SetMilestone(IsInPlaza() ? VPMilestone::_030_Upload_Daverud
-                                   : VPMilestone::_020_PlazaMain);
+    gate->SetMilestone(goal);
     gate->LoadMilestone();
   }
 
@@ -210,10 +225,10 @@ class SoakTest : public PlayerTest {
     if (!IsLevelRunning()) Fail("Seed {}: the menu does not let the game resume", seed);
     do {
       const Ref<VPSceneRoot> level = GetLevel();
-      LeaveLevel();
+      LeaveLevel(IsIn(kPlaza) ? kFullHouse.milestone : kPlaza.milestone);
       WaitUntilCalm();
       if (GetLevel() == level) Fail("Seed {}: the game no longer changes scenes", seed);
-    } while (!IsInPlaza());
+    } while (!IsIn(kPlaza));
     // The change's own sweep came while the last mech was still there.
     Scenes::FreeUnusedAssets();
     WaitUntilCalm();
