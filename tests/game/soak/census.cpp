@@ -2,8 +2,20 @@
 
 #include "engine/scene/asset.h"
 #include "engine/scene/prelude.h"
+#include "game/dialogue/subtitles/subtitle_display_controller.h"
 
 namespace vp {
+namespace {
+
+/// The pools of subtitles outlast every level, and grow to the most lines ever shown at once.
+bool IsOfSubtitles(const Object& object) {
+  const auto* component = dynamic_cast<const Component*>(&object);
+  const auto* node =
+      component ? component->GetSceneObject().Get() : dynamic_cast<const SceneObject*>(&object);
+  return node && node->FindInParents<SubtitleDisplayController>(Search::IncludeInactive);
+}
+
+}  // namespace
 
 Census TakeCensus() {
   Census census{{"routines", RoutineHandle::CountLive()},
@@ -12,6 +24,7 @@ Census TakeCensus() {
     const Object* object = detail::objectSlots[slot].object;
     if (!object) continue;
     --left;
+    if (IsOfSubtitles(*object)) continue;
     // An asset is loaded on first use and then stays, so only its namesakes count.
     const bool isAsset = dynamic_cast<const Asset*>(object);
     const std::string kind = isAsset ? object->GetLabel() : std::string(object->GetClassName());
