@@ -37,6 +37,13 @@ class ElevatorRideTest : public GameTest {
     return legs->GetRoot()->GetParent() == Find<InteriorElevator>("Hoist")->motionRoot;
   }
 
+  /// Leaves the first character in the cab, just above the lower floor.
+  void RideForAMoment() {
+    first->AssignMovementTask(kUpstairs);
+    ASSERT_TRUE(RunUntil([&] { return IsAboard(first); }));
+    RunSeconds(0.3f);
+  }
+
   /// Neither character may fly or teleport on the way.
   void ExpectBothToFinishOnFoot() {
     EXPECT_TRUE(RunUntil(
@@ -82,14 +89,30 @@ TEST_F(ElevatorRideTest, TwoCharactersTakeTurns) {
   EXPECT_TRUE(IsNear(second->GetRoot()->GetPosition(), beside, second->StoppingDistance));
 }
 
-TEST_F(ElevatorRideTest, ANewGoalInMidRideIsReachedAndFreesTheLift) {
+TEST_F(ElevatorRideTest, ANewGoalInMidRideWaitsForTheLanding) {
   for (const Vec3 newGoal : {kDownstairs, kUpstairs + Vec3::Right()}) {
-    first->AssignMovementTask(kUpstairs);
-    ASSERT_TRUE(RunUntil([&] { return IsAboard(first); }));
-    RunSeconds(0.3f);
+    RideForAMoment();
     first->AssignMovementTask(newGoal);
+    ASSERT_TRUE(RunUntil([&] { return !IsAboard(first); }));
+    EXPECT_TRUE(IsNear(first->GetRoot()->GetPosition(), {40, 4, 0}, 0.3f));
     ExpectBothToFinishOnFoot();
     EXPECT_TRUE(IsNear(first->GetRoot()->GetPosition(), newGoal, first->StoppingDistance));
+  }
+  // The second goal needed no further trip.
+  EXPECT_EQ(lift->status, InteriorElevator::Status::WaitingAtTop);
+}
+
+TEST_F(ElevatorRideTest, ACharacterTeleportedOutOfTheCabIsNotCarriedOn) {
+  for (const bool isWarp : {false, true}) {
+    RideForAMoment();
+    if (isWarp) {
+      first->CancelTask();
+      first->WarpNpc(kDownstairs);
+    } else {
+      first->TeleportToLocation(kDownstairs, false, false);
+    }
+    RunSeconds(1.5f);
+    ASSERT_TRUE(IsNear(first->GetRoot()->GetPosition(), kDownstairs));
   }
 }
 

@@ -14,7 +14,10 @@ VP_DESCRIBE(NpcVoicePassthrough, Component) {
 void NpcVoicePassthrough::RegisterAsNpcs(const std::vector<NpcIdentity>& identities) {
   for (NpcIdentity identity : identities) {
     if (Ref<VPNpc> holder; VPDirectory::GetReference(identity, holder)) {
-      _registeredNpcs[identity] = holder;
+      // Standing in a second time must not forget whom it stands in for.
+      if (holder != _passthroughNpc || !_registeredNpcs.contains(identity)) {
+        _registeredNpcs[identity] = holder;
+      }
       VPDirectory::Deregister(identity, holder);
     }
     VPDirectory::Register(identity, _passthroughNpc);

@@ -55,6 +55,15 @@ bool IsTeleport(const std::shared_ptr<BaseLocomotionStrategy>& strategy) {
   return dynamic_cast<TeleportLocomotionStrategy*>(strategy.get()) != nullptr;
 }
 
+/// A cab that still carried the character would drag it off the place that it goes to.
+void LeaveCab(const BaseNpcLocomotion::StrategyList& strategies) {
+  for (const auto& strategy : strategies) {
+    if (const auto walk = std::dynamic_pointer_cast<NavMeshLocomotionStrategy>(strategy)) {
+      walk->LeaveCab();
+    }
+  }
+}
+
 }  // namespace
 
 BaseNpcLocomotion::BaseNpcLocomotion()
@@ -172,6 +181,7 @@ void BaseNpcLocomotion::CleanUpMoveState() {
 }
 
 void BaseNpcLocomotion::OnStartNewStrategy(LocomotionStrategy kind) {
+  if (kind != LocomotionStrategy::NavMesh) LeaveCab(_activeStrategies);
   if (kind != LocomotionStrategy::Teleport || !transformRocket) return;
   // The physical body could not keep up with the spin.
   cachedTtrRotationMode =
@@ -248,6 +258,7 @@ void BaseNpcLocomotion::TurnMeshPivot(Quat localRotation) {
 
 void BaseNpcLocomotion::WarpNpc(Vec3 position) {
   CleanUpMoveState();
+  LeaveCab(_activeStrategies);
   GetRoot()->SetPosition(position);
   if (transformRocket) transformRocket->Warp(position, true);
 }
@@ -260,6 +271,7 @@ void BaseNpcLocomotion::TeleportToLocation(VPSpatialTarget goal, bool projectTar
   }
   VPTransform pose = goal.GetTransform();
   TryProjectOnNav(pose.position, pose.position);
+  LeaveCab(_activeStrategies);
   pose.applyToAbsoluteValuesOf(*GetRoot());
 }
 

@@ -94,17 +94,43 @@ bool NavMeshLocomotionStrategy::IsPathValid(const NavPath& path, Vec3 queryStart
 void NavMeshLocomotionStrategy::StartLocomotion(const VPSpatialTarget& goal, bool follow) {
   lastGoal = goal;
   followIndefinitely = follow;
+  // Setting off between two floors would walk the character out into the shaft.
+  isWaitingToLand = IsInMovingCab();
+  if (isWaitingToLand) {
+    agent->SetEnabled(false);
+    pathCache = {};
+  } else {
+    StartAgent();
+  }
+}
+
+void NavMeshLocomotionStrategy::StartAgent() {
   agent->SetEnabled(true);
   agent->SetNextPosition(Locomotion->GetRoot()->GetPosition());
+  // A character that is sent anew in every frame would otherwise never gather speed.
+  if (frameOfStop == Time::FrameCount()) agent->SetVelocity(velocityAtStop);
   OnBaseSpeedChange(Locomotion->GetBaseSpeed());
   if (followIndefinitely || pathCache.corners.empty()) {
-    agent->SetDestination(goal.GetPosition());
+    agent->SetDestination(lastGoal.GetPosition());
   } else {
     agent->SetPath(pathCache);
   }
 }
 
+bool NavMeshLocomotionStrategy::IsInMovingCab() const {
+  return cab && Locomotion->GetRoot()->GetParent() == cab;
+}
+
+void NavMeshLocomotionStrategy::LeaveCab() {
+  if (IsInMovingCab()) Locomotion->GetRoot()->SetParent(parentBeforeTrip);
+}
+
 void NavMeshLocomotionStrategy::UpdateLocomotion(Quat& meshVerticalLocalRot) {
+  if (isWaitingToLand) {
+    if (IsInMovingCab()) return;
+    isWaitingToLand = false;
+    StartAgent();
+  }
   if (followIndefinitely) agent->SetDestination(lastGoal.GetPosition());
   if (!rideElevatorRoutine.IsActive()) {
     ExecuteAgentMotion(meshVerticalLocalRot);
@@ -137,12 +163,19 @@ void NavMeshLocomotionStrategy::FollowAgentHeight() {
 }
 
 void NavMeshLocomotionStrategy::GetStatus(bool& isStrategyFinished, bool& didReachTarget) {
+  if (isWaitingToLand) {
+    isStrategyFinished = false;
+    didReachTarget = false;
+    return;
+  }
   const float distance = Distance(agent->GetTransform()->GetPosition(), lastGoal.GetPosition());
   didReachTarget = distance <= Locomotion->ReachAcceptInflation * agent->stoppingDistance;
   isStrategyFinished = GiveUpIfStuck() || didReachTarget || !agent->HasPath();
 }
 
 void NavMeshLocomotionStrategy::CleanUp() {
+  velocityAtStop = agent->GetVelocity();
+  frameOfStop = Time::FrameCount();
   agent->SetEnabled(false);
   if (rideElevatorRoutine.IsActive()) {
     rideElevatorRoutine.Stop();
@@ -163,6 +196,8 @@ Routine NavMeshLocomotionStrategy::RideElevatorSequence(NavCrossing link) {
   // A link without an elevator is crossed in a straight line.
   if (activeElevator) {
     co_yield BoardElevator(isAtTop);
+    cab = activeElevator->motionRoot;
+    parentBeforeTrip = Locomotion->GetRoot()->GetParent();
     activeElevator->SendElevatorToPosition(!isAtTop, Locomotion->GetRoot());
     while (IsMoving(*activeElevator)) {
       Locomotion->TickRotateInDirection(activeElevator->aiPassengerStandPoint->GetForward());

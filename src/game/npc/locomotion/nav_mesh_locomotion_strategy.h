@@ -31,12 +31,17 @@ class NavMeshLocomotionStrategy final
   /// A partial path will do, but not one that leads nowhere beyond the stopping distance.
   bool IsPathValid(const NavPath& path, Vec3 queryStartPosition) const;
 
+  /// Stops a moving cab from carrying the character, which is about to leave by other means.
+  void LeaveCab();
+
   /// When off, the agent takes the locomotion's base speed.
   bool UseAgentSpeed = true;
 
  private:
   bool TryCachePath(Vec3 start, Vec3 goal, float searchRadius);
   std::optional<NavHit> FindMeshBelow(float searchRadius) const;
+  void StartAgent();
+  bool IsInMovingCab() const;
   void ExecuteAgentMotion(Quat& meshVerticalLocalRot);
   void FollowAgentHeight();
   Routine RideElevatorSequence(NavCrossing link);
@@ -48,8 +53,15 @@ class NavMeshLocomotionStrategy final
   NavPath pathCache;  // from the last acceptance test
   RoutineHandle rideElevatorRoutine;
   Ref<InteriorElevator> activeElevator;
+  // The latest trip, which goes on when its ride is stopped.
+  Ref<Transform> cab;
+  Ref<Transform> parentBeforeTrip;
+  bool isWaitingToLand = false;  // started during such a trip
   VPSpatialTarget lastGoal;
   bool followIndefinitely = false;
+  // How the last walk ended.
+  Vec3 velocityAtStop;
+  int frameOfStop = -1;
 };
 
 }  // namespace vp
