@@ -36,7 +36,6 @@ class Json {
   /// "NaN", which `AsNumber` reads back.
   std::string ToText() const;
 
-  Kind GetKind() const { return kind; }
   bool IsNull() const { return kind == Kind::Null; }
   bool IsBool() const { return kind == Kind::Bool; }
   bool IsNumber() const { return kind == Kind::Integer || kind == Kind::Number; }

@@ -32,10 +32,7 @@ struct Plane {
 
   /// Positive in front.
   constexpr float SignedDistance(Vec3 point) const { return Dot(normal, point) + distance; }
-  /// A point on the plane is not in front.
-  constexpr bool IsInFront(Vec3 point) const { return SignedDistance(point) > 0.0f; }
   constexpr Vec3 ClosestPoint(Vec3 point) const { return point - normal * SignedDistance(point); }
-  Plane Flipped() const { return {-normal, -distance}; }
   /// Hits either side. On a miss `enter` is 0 for a parallel ray, negative for one pointing away.
   bool Raycast(const Ray& ray, float& enter) const;
 };

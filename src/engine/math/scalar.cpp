@@ -2,13 +2,6 @@
 
 namespace vp::Math {
 
-int NextPowerOfTwo(int value) {
-  constexpr int kLargest = 1 << 30;
-  int power = 1;
-  while (power < value && power < kLargest) power *= 2;
-  return power;
-}
-
 float DeltaAngle(float current, float target) {
   const float delta = Repeat(target - current, 360.0f);
   return delta > 180.0f ? delta - 360.0f : delta;
@@ -39,12 +32,6 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   }
   velocity = (velocity - frequency * drift) * decay;
   return next;
-}
-
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
-                      float deltaTime, float maxSpeed) {
-  const float nearTarget = current + DeltaAngle(current, target);
-  return SmoothDamp(current, nearTarget, velocity, smoothTime, deltaTime, maxSpeed);
 }
 
 float GammaToLinear(float value) {

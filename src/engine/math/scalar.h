@@ -56,7 +56,6 @@ inline float Pow(float base, float exponent) { return std::pow(base, exponent); 
 inline float Exp(float exponent) { return std::exp(exponent); }
 inline float Log(float value) { return std::log(value); }
 inline float Log(float value, float base) { return std::log(value) / std::log(base); }
-inline float Log10(float value) { return std::log10(value); }
 inline float Sin(float radians) { return std::sin(radians); }
 inline float Cos(float radians) { return std::cos(radians); }
 inline float Tan(float radians) { return std::tan(radians); }
@@ -79,10 +78,6 @@ constexpr int TruncateToInt(float value) {
 inline int FloorToInt(float value) { return TruncateToInt(Floor(value)); }
 inline int CeilToInt(float value) { return TruncateToInt(Ceil(value)); }
 inline int RoundToInt(float value) { return TruncateToInt(Round(value)); }
-
-constexpr bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
-/// The smallest power of two that is at least `value`, up to 2^30.
-int NextPowerOfTwo(int value);
 
 /// Equal to about one part in a million. Next to zero that means all but exactly equal.
 constexpr bool Approximately(float a, float b) {
@@ -127,8 +122,6 @@ float MoveTowardsAngle(float current, float target, float maxDelta);
 /// overshoots. The caller keeps `velocity` between steps.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed = kInfinity);
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
-                      float deltaTime, float maxSpeed = kInfinity);
 
 /// The sRGB transfer function and its inverse, for one channel.
 float GammaToLinear(float value);

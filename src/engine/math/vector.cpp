@@ -71,13 +71,6 @@ Vec3 AnyPerpendicular(Vec3 v) {
   return ProjectOnPlane(helper, unit).Normalized();
 }
 
-void Orthonormalize(Vec3& normal, Vec3& tangent) {
-  normal = normal.Normalized();
-  if (normal == Vec3::Zero()) normal = Vec3::Right();
-  tangent = ProjectOnPlane(tangent, normal).Normalized();
-  if (tangent == Vec3::Zero()) tangent = AnyPerpendicular(normal);
-}
-
 Vec3 Slerp(Vec3 a, Vec3 b, float t) { return SlerpUnclamped(a, b, Math::Clamp01(t)); }
 
 Vec3 SlerpUnclamped(Vec3 a, Vec3 b, float t) {

@@ -163,8 +163,6 @@ Vec3 ProjectOnPlane(Vec3 v, Vec3 normal);
 constexpr Vec3 Reflect(Vec3 v, Vec3 normal) { return v - normal * (2.0f * Dot(v, normal)); }
 /// Some unit vector at a right angle to `v`.
 Vec3 AnyPerpendicular(Vec3 v);
-/// Makes both unit length and turns `tangent` square to `normal`.
-void Orthonormalize(Vec3& normal, Vec3& tangent);
 /// Blends direction by angle and length linearly. `t` is clamped to 0..1.
 Vec3 Slerp(Vec3 a, Vec3 b, float t);
 Vec3 SlerpUnclamped(Vec3 a, Vec3 b, float t);

@@ -34,7 +34,6 @@ class Collider : public Component {
   Bounds GetBounds() const;
   /// A point inside is its own closest point. A concave mesh has no inside.
   Vec3 ClosestPoint(Vec3 point) const;
-  Vec3 ClosestPointOnBounds(Vec3 point) const { return GetBounds().ClosestPoint(point); }
   /// Against this collider alone. Misses when it is disabled or the ray starts inside.
   RayHit Raycast(const Ray& ray, float maxDistance = Math::kInfinity) const;
 

@@ -55,7 +55,6 @@ Mat4 Camera::GetForwardProjection() const {
 }
 
 Mat4 Camera::GetProjectionMatrix() const { return GetForwardProjection() * kFlipZ; }
-Mat4 Camera::GetWorldToCameraMatrix() const { return kFlipZ * GetTransform()->GetWorldToLocal(); }
 
 View Camera::GetView() const {
   return {GetTransform()->GetLocalToWorld(), GetForwardProjection(), cullingMask};

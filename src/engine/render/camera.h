@@ -41,8 +41,6 @@ class Camera final : public Component {
   float GetAspect() const;
   /// Looks along -z, so that w is -z, and maps depth to -1..1.
   Mat4 GetProjectionMatrix() const;
-  /// The view that goes with `GetProjectionMatrix`: its world-to-local with z negated.
-  Mat4 GetWorldToCameraMatrix() const;
   View GetView() const;
   Frustum GetFrustum() const { return GetView().frustum; }
 

@@ -36,7 +36,6 @@ void Material::SetShader(Ref<Shader> newShader) {
 
 Color Material::GetColor() const { return GetColor(kColor); }
 void Material::SetColor(Color color) { SetColor(kColor, color); }
-Ref<Texture> Material::GetMainTexture() const { return GetTexture(kMainTexture); }
 void Material::SetMainTexture(Ref<Texture> texture) { SetTexture(kMainTexture, texture); }
 
 const std::string& Material::GetTag(std::string_view name) const {

@@ -39,7 +39,6 @@ class Material final : public Asset, public ShaderValues {
   /// "_Color" and "_MainTex".
   Color GetColor() const;
   void SetColor(Color color);
-  Ref<Texture> GetMainTexture() const;
   void SetMainTexture(Ref<Texture> texture);
 
   void EnableKeyword(std::string_view keyword) { SetKeyword(keyword, true); }

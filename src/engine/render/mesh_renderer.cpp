@@ -58,11 +58,6 @@ void SkinnedMeshRenderer::SetBones(std::vector<Ref<Transform>> newBones) {
   WhenFieldsChanged();
 }
 
-void SkinnedMeshRenderer::SetRootBone(Ref<Transform> bone) {
-  boundsAnchor = bone;
-  WhenFieldsChanged();
-}
-
 float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
   return index >= 0 && index < std::ssize(blendShapeWeights) ? blendShapeWeights[index] : 0.0f;
 }

@@ -30,11 +30,7 @@ class SkinnedMeshRenderer final : public Renderer {
   Ref<Mesh> GetMesh() const { return mesh; }
   void SetMesh(Ref<Mesh> newMesh);
   /// One for each bind pose of the mesh. A vertex of a missing bone stays where it is.
-  const std::vector<Ref<Transform>>& GetBones() const { return bones; }
   void SetBones(std::vector<Ref<Transform>> newBones);
-  /// Local bounds that were set are relative to it, where there is one.
-  Ref<Transform> GetRootBone() const { return boundsAnchor; }
-  void SetRootBone(Ref<Transform> bone);
 
   /// 0 for a shape that was never set.
   float GetBlendShapeWeight(int index) const;

@@ -79,12 +79,6 @@ Ref<Shader> Shader::Load(std::string_view name) {
   return Content::Load<Shader>(fmt::format("shaders/{}.glsl", name));
 }
 
-int ShaderVariantSet::GetShaderCount() const {
-  std::set<Ref<Shader>> shaders;
-  for (const ShaderVariant& variant : variants) shaders.insert(variant.shader);
-  return static_cast<int>(shaders.size());
-}
-
 bool ShaderVariantSet::Contains(const ShaderVariant& variant) const {
   return std::find(variants.begin(), variants.end(), variant) != variants.end();
 }

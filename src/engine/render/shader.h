@@ -74,7 +74,6 @@ class ShaderVariantSet final : public Asset {
  public:
   const std::vector<ShaderVariant>& GetVariants() const { return variants; }
   int GetVariantCount() const { return static_cast<int>(variants.size()); }
-  int GetShaderCount() const;
   bool Contains(const ShaderVariant& variant) const;
   /// False when it was there already.
   bool Add(ShaderVariant variant);

@@ -150,10 +150,6 @@ Vec2 ShaderValues::GetTextureOffset(PropertyId id) const {
   return ValueOr<TextureBinding>(FindValue(id)).offset;
 }
 
-Vec2 ShaderValues::GetTextureScale(PropertyId id) const {
-  return ValueOr<TextureBinding>(FindValue(id)).scale;
-}
-
 Ref<GpuBuffer> ShaderValues::GetBuffer(PropertyId id) const {
   return ValueOr<Ref<GpuBuffer>>(FindValue(id));
 }
@@ -181,10 +177,6 @@ void ShaderValues::SetTexture(PropertyId id, Ref<Texture> texture) {
 
 void ShaderValues::SetTextureOffset(PropertyId id, Vec2 offset) {
   Edit<TextureBinding>(id).offset = offset;
-}
-
-void ShaderValues::SetTextureScale(PropertyId id, Vec2 scale) {
-  Edit<TextureBinding>(id).scale = scale;
 }
 
 void ShaderValues::SetBuffer(PropertyId id, Ref<GpuBuffer> buffer) {

@@ -75,7 +75,6 @@ class ShaderValues {
   Mat4 GetMatrix(PropertyId id) const;
   Ref<Texture> GetTexture(PropertyId id) const;
   Vec2 GetTextureOffset(PropertyId id) const;
-  Vec2 GetTextureScale(PropertyId id) const;
   Ref<GpuBuffer> GetBuffer(PropertyId id) const;
   /// The spans are good until the next change.
   std::span<const float> GetFloatArray(PropertyId id) const;
@@ -91,7 +90,6 @@ class ShaderValues {
   /// Keeps the scale and the offset.
   void SetTexture(PropertyId id, Ref<Texture> texture);
   void SetTextureOffset(PropertyId id, Vec2 offset);
-  void SetTextureScale(PropertyId id, Vec2 scale);
   void SetBuffer(PropertyId id, Ref<GpuBuffer> buffer);
   void SetFloatArray(PropertyId id, std::span<const float> array);
   void SetVectorArray(PropertyId id, std::span<const Vec4> array);

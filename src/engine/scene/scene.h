@@ -35,7 +35,6 @@ class SceneOperation : public std::enable_shared_from_this<SceneOperation> {
   /// The errors were logged, and no scene has changed.
   bool HasFailed() const { return hasFailed; }
 
-  bool IsActivationAllowed() const { return isActivationAllowed; }
   void AllowActivation(bool allow) { isActivationAllowed = allow; }
 
   /// `co_yield operation->UntilDone()`. Costs at least one frame.

@@ -24,11 +24,9 @@ class Text final : public Graphic {
   void SetFontStyle(FontStyle style);
   Alignment GetAlignment() const { return alignment; }
   void SetAlignment(Alignment newAlignment);
-  bool IsWrapping() const { return wrap; }
   void SetWrapping(bool enable);
 
   /// Such bounds keep it from ever being culled.
-  bool UsesGiantBounds() const { return useGiantBounds; }
   void SetUseGiantBounds(bool enable);
 
   /// Valid until the next change.
