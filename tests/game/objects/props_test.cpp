@@ -42,6 +42,39 @@ TEST_F(PropsTest, AVaseShattersUnderAHardHitOnly) {
   EXPECT_EQ(shard->GetTransform()->GetParent(), At("Pot").GetParent());
   EXPECT_TRUE(Find<RigidBody>("Pot")->IsKinematic());
   EXPECT_TRUE(Find<Renderer>("Pot/Foot")->IsEnabled() && !Find<Renderer>("Pot/Whole")->IsEnabled());
+
+  // Culling goes by the renderers that it was broken into.
+  VPObject& pot = *Find<VPObject>("Pot");
+  pot.SetCulled(true);
+  EXPECT_FALSE(Find<Renderer>("Pot/Foot")->IsEnabled());
+  pot.SetCulled(false);
+  EXPECT_TRUE(Find<Renderer>("Pot/Foot")->IsEnabled() && !Find<Renderer>("Pot/Whole")->IsEnabled());
+}
+
+TEST_F(PropsTest, AResetOrADestructionEndsTheWayOut) {
+  BootOnFoot(R"({"name": "Crate", "template": "@templates/objects/crate",
+    "position": [5, 0.15, 0], "components": {"VPObject": {"shouldReset": true}}})");
+  const Ref<VPObject> crate = Find<VPObject>("Crate");
+  for (const bool isLaser : {false, true}) {
+    SCOPED_TRACE(isLaser);
+    if (isLaser) {
+      crate->LazerExplode(Vec3::Zero());
+    } else {
+      crate->GlitchDestroy();
+    }
+    RunFrames(5);
+    crate->DoReset();
+    RunSeconds(1.5f);
+    EXPECT_TRUE(crate->GetSceneObject()->IsActiveSelf());
+    EXPECT_EQ(crate->GetCurrentLife(), 10.0f);
+    EXPECT_FALSE(crate->IsDeadOrDying());
+  }
+
+  const RoutineHandle away = crate->GlitchDestroy();
+  RunFrames(5);
+  Destroy(crate->GetSceneObject());
+  RunFrames(2);
+  EXPECT_TRUE(away.IsStopped());
 }
 
 TEST_F(PropsTest, ASmashObjectCountsHitsShattersAndBreaksAgainAfterAReset) {
