@@ -24,7 +24,9 @@ add_compile_options(
 # The standard library of Debian 12 trips this warning itself, inside std::stable_sort.
 add_compile_options(-Wno-deprecated-declarations)
 add_compile_definitions(_GLIBCXX_ASSERTIONS)
-add_link_options(-fuse-ld=mold)
+# Each segment on pages of its own: otherwise this mold can start the read-only-after-relocation
+# range on an unmapped page before a thread-local block, and the loader refuses the program.
+add_link_options(-fuse-ld=mold LINKER:-z,separate-loadable-segments)
 
 if(VENNPORT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr,function
