@@ -96,6 +96,28 @@ TEST_F(AudioOutputTest, AScheduledClipStartsOnItsSample) {
   }
 }
 
+TEST_F(AudioOutputTest, TwiceThePitchIsHeardForHalfTheLengthAtAnyTimeScale) {
+  const auto source = SourceOf(Tone(2.0f, 100.0f, SynthClip::Wave::Square));
+  source->pitch = 2.0f;
+  for (const float scale : {1.0f, 0.0f}) {
+    SCOPED_TRACE(scale);
+    Time::SetScale(scale);
+    Audio::TakeCapture();
+    source->Play();
+    RunFrames(72);
+    EXPECT_FALSE(source->IsPlaying());
+    RunFrames(8);
+
+    const std::vector<float> samples = Audio::TakeCapture();
+    const auto isHeard = [](float s) { return std::abs(s) > 0.01f; };
+    const auto first = std::ranges::find_if(samples, isHeard);
+    const auto last = std::ranges::find_if(samples.rbegin(), samples.rend(), isHeard);
+    ASSERT_NE(first, samples.end());
+    const auto heard = (samples.rend() - last - (first - samples.begin())) / 2;
+    EXPECT_NEAR(static_cast<double>(heard), Audio::kSampleRate, 4.0);
+  }
+}
+
 TEST_F(AudioOutputTest, FiltersApplyWhileEnabledAndNotBypassed) {
   const auto source = PlayLoop(Tone(1.0f, 300.0f));
   const auto highPass = source->AddComponent<AudioHighPassFilter>();

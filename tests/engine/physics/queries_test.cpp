@@ -149,6 +149,38 @@ TEST_F(Controller, ClimbsOnlyWithinItsLimits) {
   }
 }
 
+// The game finds the ground with a sphere cast from just above the feet, and snaps the controller
+// down by what it found less a margin; the controller must then be resting, one skin up.
+TEST_F(Controller, LandsWhenSnappedDownByTheGapThatASphereCastFinds) {
+  for (int i = 0; i < 4; ++i) AddBox({1.0f * i - 1.5f, -0.5f, 0}, {1, 1, 4});
+  AddBox({0, -0.5f, 10}, {8, 1, 8}, {25, 0, 0});
+  constexpr float kLift = 0.05f;
+  const float radius = controller->GetRadius();
+  const float skin = controller->GetSkinWidth();
+  for (const auto [start, height] : {std::pair(Vec3(0.5f, 0, 0), 0.0f),
+                                     {Vec3(0.5f, 0, 0), 0.004f},
+                                     {Vec3(0.02f, 0, 1), 0.3f},
+                                     {Vec3(0, 2, 10), 0.0f},
+                                     {Vec3(0.3f, 2, 10.5f), 0.6f}}) {
+    SCOPED_TRACE(fmt::format("{} up from x {}, z {}", height, start.x, start.z));
+    controller->GetTransform()->SetPosition(start);
+    controller->Move({0, -3, 0});
+    ASSERT_TRUE(controller->IsGrounded());
+    controller->GetTransform()->Translate({0, height, 0});
+
+    const Vec3 root = controller->GetTransform()->GetPosition();
+    const Ray down(root + Vec3(0, radius + kLift, 0), Vec3::Down());
+    const RayHit ground = Physics::SphereCast(down, radius, 5, LayerMask::All(), Triggers::Ignore);
+    ASSERT_TRUE(ground);
+    const RayHit check = Physics::Raycast(Ray(ground.point + Vec3(0, 0.001f, 0), Vec3::Down()),
+                                          0.0015f, LayerMask::All(), Triggers::Ignore);
+    EXPECT_GT(check.normal.y, 0.85f);
+    const float gap = std::max(0.0f, ground.distance - kLift - 0.66f * skin);
+    EXPECT_TRUE(controller->Move({0, -gap, 0}).below);
+    EXPECT_TRUE(controller->Move({}).below);
+  }
+}
+
 TEST_F(Controller, SlidesAlongAWallAndReportsWhatItTouches) {
   AddFloor();
   const Ref<Collider> wall = AddBox({1.5f, 2, 0}, {1, 4, 50});
