@@ -182,5 +182,29 @@ TEST_F(MaterialManagerTest, ASceneWarmsItsFirstCandidateUnlessOneIsWarm) {
   EXPECT_TRUE(shared.at(1).GetActiveCollection()->IsWarm());
 }
 
+TEST_F(MaterialManagerTest, RegroupingReusesItsCopyAndSharedSettersAllocateNothing) {
+  const auto group = TakeGroup("Blink");
+  group->SetFloat("_Gloss", 0.5f);
+  group->SetShaderFeatures(Features::Pulse, true);
+  group->AddRenderer(renderer);
+  const Ref<Material> copy = renderer->GetMaterial();
+  for (int i = 0; i < 3; ++i) {
+    group->RemoveRenderer(renderer);
+    group->AddRenderer(renderer);
+  }
+  EXPECT_EQ(renderer->GetMaterial(), copy);
+
+  const PropertyId grid("_Grid");
+  const PropertyId color("_Color");
+  const auto setBoth = [&] {
+    SetSharedFloat(authored, grid, 2.0f);
+    SetSharedColor(authored, color, Color::Red());
+  };
+  setBoth();
+  EXPECT_EQ(CountAllocations(setBoth), 0);
+  EXPECT_EQ(copy->GetFloat(grid), 2.0f);
+  EXPECT_EQ(copy->GetFloat("_Gloss"), 0.5f);
+}
+
 }  // namespace
 }  // namespace vp

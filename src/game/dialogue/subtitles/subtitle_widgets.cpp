@@ -50,18 +50,18 @@ VP_DESCRIBE(SubtitleDirectionalArrow, Component) {
             _showThreshold);
 }
 
-void SubtitleDirectionalArrow::Populate(Ref<Transform> follow, Color color, Vec3 blockCenter,
+void SubtitleDirectionalArrow::Populate(Ref<Transform> follow, Color color, Vec3 blockCentre,
                                         Vec2 blockSize) {
   _currentArrowRect = blockSize * 0.5f;
-  _currentArrowCenter = blockCenter;
+  _currentArrowCenter = blockCentre;
   _follow = follow;
   _arrowIcon->SetColor(color);
 }
 
-void SubtitleDirectionalArrow::Tick(Vec3 blockCenter, Vec2 blockSize) {
+void SubtitleDirectionalArrow::Tick(Vec3 blockCentre, Vec2 blockSize) {
   if (!_follow) return;
   const float catchUp = Time::Delta() * _rectAdjustSpeed;
-  _currentArrowCenter = Lerp(_currentArrowCenter, blockCenter, catchUp);
+  _currentArrowCenter = Lerp(_currentArrowCenter, blockCentre, catchUp);
   _currentArrowRect = Lerp(_currentArrowRect, blockSize * 0.5f, catchUp);
 
   Vec3 speaker = _follow->GetPosition();
@@ -120,7 +120,8 @@ void SubtitleCameraFollower::AfterFrame() {
   if (mech && mech->locomotion && mech->locomotion->TurnSpeedAppliedThisFrame > kSnapTurnSpeed) {
     _subtitleRoot->SetRotation(goal);
   }
-  _subtitleRoot->SetRotation(Lerp(_subtitleRoot->GetRotation(), goal, _catchUpSpeed * Time::Delta()));
+  _subtitleRoot->SetRotation(
+      Lerp(_subtitleRoot->GetRotation(), goal, _catchUpSpeed * Time::Delta()));
 }
 
 }  // namespace vp

@@ -32,8 +32,8 @@ class SubtitleDisplayObject final : public Component {
 /// Points from the edge of the text block toward a speaker who is out of view.
 class SubtitleDirectionalArrow final : public Component {
  public:
-  void Populate(Ref<Transform> follow, Color color, Vec3 blockCenter, Vec2 blockSize);
-  void Tick(Vec3 blockCenter, Vec2 blockSize);
+  void Populate(Ref<Transform> follow, Color color, Vec3 blockCentre, Vec2 blockSize);
+  void Tick(Vec3 blockCentre, Vec2 blockSize);
 
  private:
   VP_DESCRIBED(SubtitleDirectionalArrow);

@@ -62,20 +62,21 @@ VP_DESCRIBE(RezovudovMusicManager, Component) {
 void RezovudovMusicManager::PlaySpaMusic() { PlaySpaMusic(Random::Index(spaThemes.size())); }
 
 void RezovudovMusicManager::PlaySpaMusic(int index) {
-  if (playingTheme != Theme::Spa) Start(Theme::Spa, *spaThemes.at(index));
+  if (!playingSpaTheme) Start(playingSpaTheme, *spaThemes.at(index));
 }
 
 void RezovudovMusicManager::PlayGymMusic() {
-  if (playingTheme != Theme::Gym) Start(Theme::Gym, *gymTheme);
+  if (!playingGymTheme) Start(playingGymTheme, *gymTheme);
 }
 
 void RezovudovMusicManager::PlayBossMusic() {
-  if (playingTheme != Theme::Boss) Start(Theme::Boss, *bossTheme);
+  if (!playingBossTheme) Start(playingBossTheme, *bossTheme);
 }
 
-void RezovudovMusicManager::Start(Theme theme, VPLayeredMusicEvent& music) {
+void RezovudovMusicManager::Start(bool& playingFlag, VPLayeredMusicEvent& music) {
   music.PlayLayeredMusic(spaMusictarget);
-  playingTheme = theme;
+  playingSpaTheme = playingGymTheme = playingBossTheme = false;
+  playingFlag = true;
 }
 
 VP_DESCRIBE(MechMusicManager, Component) {

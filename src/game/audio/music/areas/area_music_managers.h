@@ -68,9 +68,8 @@ class RezovudovMusicManager final : public Component {
  private:
   VP_DESCRIBED(RezovudovMusicManager);
 
-  enum class Theme { None, Spa, Gym, Boss };
-
-  void Start(Theme theme, VPLayeredMusicEvent& music);
+  /// Plays the theme and leaves only its flag set.
+  void Start(bool& playingFlag, VPLayeredMusicEvent& music);
 
   std::vector<Ref<VPLayeredMusicEvent>> spaThemes;
   Ref<VPLayeredMusicEvent> gymTheme;
@@ -79,8 +78,10 @@ class RezovudovMusicManager final : public Component {
   /// Where the themes play.
   Ref<Transform> spaMusictarget;
 
-  /// The one started last, which is not started again.
-  Theme playingTheme = Theme::None;
+  // At most one is set: the theme started last, which is not started again.
+  bool playingSpaTheme = false;
+  bool playingGymTheme = false;
+  bool playingBossTheme = false;
 };
 
 /// The mech's interior: one piece at a time, from one place, past the music manager.
