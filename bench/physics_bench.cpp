@@ -32,6 +32,7 @@ constexpr int kTriggerCount = 200;
 constexpr int kStaticCount = 2000;
 constexpr int kSettlingSteps = 72;
 constexpr int kTimedSteps = 400;
+constexpr int kMaxSleepingSteps = 72 * 30;
 constexpr float kStep = Time::kSimulatedFrame;
 constexpr Vec3 kFloorSize(200, 1, 200);
 
@@ -50,32 +51,54 @@ Ref<BoxCollider> AddBox(SceneObject& parent, Vec3 position, Vec3 size = Vec3::On
   return box;
 }
 
-/// A whole frame with the heap awake, among scenery and triggers, a few of which reach into it.
-void Step(benchmark::State& state) {
-  const Ref<SceneObject> yard = SceneObject::Create("Yard");
-  AddBox(*yard, {0, -0.5f, 0}, kFloorSize);
-  for (int i = 0; i < kStaticCount; ++i)
-    AddBox(*yard, {i % 50 * 2 - 50.0f, 0.5f, i / 50 * 2 + 10.0f});
-  for (int i = 0; i < kTriggerCount; ++i) {
-    const auto trigger = AddBox(*yard, {i % 20 * 5 - 50.0f, 1, i / 20 * -5 + 5.0f}, Vec3::Splat(2));
-    trigger->SetTrigger(true);
-    trigger->AddComponent<ContactCounter>();
-  }
+/// The heap among scenery and triggers, a few of which reach into it.
+struct Yard {
+  Ref<SceneObject> root = SceneObject::Create("Yard");
   std::vector<Ref<RigidBody>> bodies;
-  for (int i = 0; i < kBoxCount; ++i) {
-    bodies.push_back(AddBox(*yard, GetBoxPosition(i))->AddComponent<RigidBody>());
-    bodies.back()->AddComponent<ContactCounter>();
-  }
 
+  Yard() {
+    AddBox(*root, {0, -0.5f, 0}, kFloorSize);
+    for (int i = 0; i < kStaticCount; ++i)
+      AddBox(*root, {i % 50 * 2 - 50.0f, 0.5f, i / 50 * 2 + 10.0f});
+    for (int i = 0; i < kTriggerCount; ++i) {
+      const auto trigger =
+          AddBox(*root, {i % 20 * 5 - 50.0f, 1, i / 20 * -5 + 5.0f}, Vec3::Splat(2));
+      trigger->SetTrigger(true);
+      trigger->AddComponent<ContactCounter>();
+    }
+    for (int i = 0; i < kBoxCount; ++i) {
+      bodies.push_back(AddBox(*root, GetBoxPosition(i))->AddComponent<RigidBody>());
+      bodies.back()->AddComponent<ContactCounter>();
+    }
+  }
+  ~Yard() { DestroyImmediately(root); }
+};
+
+/// A whole frame with the heap awake.
+void Step(benchmark::State& state) {
+  Yard yard;
   const auto step = [&] {
-    for (Ref<RigidBody> body : bodies) body->WakeUp();
+    for (Ref<RigidBody> body : yard.bodies) body->WakeUp();
     Frame::Run(kStep);
   };
   for (int i = 0; i < kSettlingSteps; ++i) step();
   ContactCounter::reports = 0;
   for (auto _ : state) step();
   state.counters["reports"] = {double(ContactCounter::reports), benchmark::Counter::kAvgIterations};
-  DestroyImmediately(yard);
+}
+
+/// A whole frame once the heap has gone to sleep.
+void Asleep(benchmark::State& state) {
+  Yard yard;
+  const auto countAwake = [&] {
+    return std::ranges::count_if(yard.bodies,
+                                 [](Ref<RigidBody> body) { return !body->IsSleeping(); });
+  };
+  for (int i = 0; i < kMaxSleepingSteps && countAwake() > 0; ++i) Frame::Run(kStep);
+  ContactCounter::reports = 0;
+  for (auto _ : state) Frame::Run(kStep);
+  state.counters["awake"] = double(countAwake());
+  state.counters["reports"] = {double(ContactCounter::reports), benchmark::Counter::kAvgIterations};
 }
 
 /// The same heap on the same floor, with nothing of ours.
@@ -107,6 +130,7 @@ void BareBullet(benchmark::State& state) {
 }
 
 BENCHMARK(Step)->Name("Physics/Step")->Iterations(kTimedSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(Asleep)->Name("Physics/Asleep")->Iterations(kTimedSteps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareBullet)
     ->Name("Floor/BareBullet")
     ->Iterations(kTimedSteps)
