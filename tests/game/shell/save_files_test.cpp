@@ -8,13 +8,16 @@
 #include "engine/base/files.h"
 #include "engine/scene/application.h"
 #include "game/shell/menus/settings/settings_manager.h"
+#include "game/shell/menus/views/chapter_select_view.h"
 #include "game/shell/queue/additional_commands.h"
+#include "game/shell/save/common_save_managers.h"
 #include "game/shell/save/records/battery_save_data.h"
 #include "game/shell/save/records/dialogue_save_data.h"
 #include "game/shell/save/records/larvae_arena_save_data.h"
 #include "game/shell/save/records/plaza_save_data.h"
 #include "game/shell/save/records/spa_save_data.h"
 #include "game/shell/save/vp_game_data.h"
+#include "game/shell/scenes/vp_scene_root.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -24,6 +27,7 @@ using Files::WriteStep;
 using SaveLoad::BaseSaveManager;
 using SaveLoad::SaveManager;
 using Milestones = VPGameData::MilestoneSaveData;
+using Settings = Vennport::Settings::SettingsManager;
 
 constexpr char kMain[] = "slot0/Main_save.vp";
 constexpr char kGlobal[] = "slot-1/Main_save.vp";
@@ -241,6 +245,15 @@ TEST_F(SaveFiles, ChangingTheSlotWritesTheOldOneFirst) {
   EXPECT_EQ(VPGameData::GOO->BoostCount, 3);
 }
 
+TEST_F(SaveFiles, ChoosingAChapterWritesWhatItKeepsAtOnce) {
+  BootToLevel();
+  VPGameData::GOO->BoostCount = 2;
+  VPGameData::SaveToFile();
+  Vennport::Menus::ChapterSelectSaveClear().Execute();
+  EXPECT_NE(Read(kMain).find(R"("BoostCount":2)"), std::string::npos);
+  EXPECT_EQ(Read(kMain).find("MilestoneSaveData"), std::string::npos);
+}
+
 TEST_F(SaveFiles, TicksReadAsDates) {
   const GameDataManager::SaveSlotData::SlotSave slot{
       .LastSaveTime = 621'355'968'000'000'000 + 10'000'000LL * (31 * 86400 + 9 * 3600 + 5 * 60)};
@@ -249,26 +262,35 @@ TEST_F(SaveFiles, TicksReadAsDates) {
   EXPECT_EQ(slot.GetTotalPlayTimeString(), "00:00");
 }
 
-int writeCount = 0;
+std::vector<float> writeTimes;
 
 TEST_F(SaveFiles, TheAutosaveWaitsForQuietAndARestartFindsEverything) {
-  BootToLevel();
+  const auto level = BootToLevel();
+  Settings::Instance->SetFloatValue(Settings::Settings::MusicVolume, 0.25f);
   Files::SetWriteProbe([](WriteStep step) {
-    writeCount += step == WriteStep::Rename;
+    if (step == WriteStep::Rename) writeTimes.push_back(Time::Now());
     return true;
   });
-  for (int i = 1; i <= 3; ++i) {
-    VPGameData::LARVAEARENADATA->UpdateInvaderLarvaeCount(i);
-    RunSeconds(0.5f);
-  }
-  RunSeconds(0.45f);
-  EXPECT_EQ(writeCount, 0);
+  VPGameData::LARVAEARENADATA->UpdateInvaderLarvaeCount(3);
+  RunSeconds(0.5f);
+  level->GetSaveManager()->MarkSequenceCompleted("intro");
+  RunSeconds(0.5f);
+  VPGameData::GOO->BoostCount = 2;
+  VPGameData::GOO->MarkDirty();
+  RunSeconds(0.95f);
+  EXPECT_TRUE(writeTimes.empty());
   RunSeconds(3.0f);
-  EXPECT_EQ(writeCount, 1);
+  // One pass writes the slot's main group and the level's own file.
+  ASSERT_EQ(writeTimes.size(), 2u);
+  EXPECT_EQ(writeTimes[0], writeTimes[1]);
 
   GameDataManager::Initialize();
   EXPECT_EQ(VPGameData::LARVAEARENADATA->numInvaderLarvae, 3);
+  EXPECT_EQ(VPGameData::GOO->BoostCount, 2);
   EXPECT_EQ(VPGameData::MILESTONES->LatestMilestone, VPMilestone::_020_PlazaMain);
+  EXPECT_EQ(VPGameData::Restore<TestingSceneSaveData>()->genericLevelData.finishedSequences,
+            std::vector<std::string>{"intro"});
+  EXPECT_EQ(GameDataManager::RestoreData<Settings::SettingsSave>()->MusicVolume, 0.25f);
 }
 
 }  // namespace

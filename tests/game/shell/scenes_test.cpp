@@ -236,12 +236,15 @@ TEST_F(SceneFlow, DetachingSpreadsAndRestores) {
             "Dynamic Detach Root 0/Dynamic Sub-Root 0/Dynamic Sub-Root 0/Whole/Part");
   EXPECT_EQ(Find("Whole")->GetTransform()->GetParent()->GetChildCount(), 4);  // 100 over 32
   const auto spawned = VPSceneManager::CreateEmpty(*Find("Crowd"));
+  spawned->GetTransform()->SetPosition({1.0f, 2.0f, 3.0f});
+  level->GetTransform()->SetPosition({0.0f, 5.0f, 0.0f});
   level->DeActivate();
   EXPECT_FALSE(Find("Part")->IsActiveInHierarchy());
 
   level->UndoDetach();
   EXPECT_EQ(crowd->GetChildCount(), 100);
   EXPECT_EQ(spawned->GetTransform()->GetParent(), level->GetTransform());
+  EXPECT_TRUE(IsNear(spawned->GetTransform()->GetPosition(), {1.0f, 2.0f, 3.0f}));
 }
 
 }  // namespace
