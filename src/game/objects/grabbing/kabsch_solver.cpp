@@ -1,5 +1,7 @@
 #include "game/objects/grabbing/kabsch_solver.h"
 
+#include "game/core/math/from_matrix_extension.h"
+
 namespace vp {
 namespace {
 
@@ -40,17 +42,19 @@ Mat4 KabschSolver::SolveKabsch(std::span<const Vec3> inPoints, std::span<const V
     scaleRatio = refSpread / inSpread;
   }
   if (solveRotation) {
-    extractRotation(TransposeMultSubtract(inPoints, refPoints, inCenter, refCentroid),
-                    OptimalRotation);
+    extractRotation(
+        TransposeMultSubtract(inPoints, refPoints, inCenter, refCentroid, DataCovariance),
+        OptimalRotation);
   }
   return Mat4::TRS(refCentroid, OptimalRotation, Vec3::Splat(scaleRatio)) *
          Mat4::Translation(-inCenter);
 }
 
-KabschSolver::Covariance KabschSolver::TransposeMultSubtract(std::span<const Vec3> vec1,
-                                                             std::span<const Vec4> vec2,
-                                                             Vec3 vec1Centroid, Vec3 vec2Centroid) {
-  Covariance covariance;
+KabschSolver::Covariance& KabschSolver::TransposeMultSubtract(std::span<const Vec3> vec1,
+                                                              std::span<const Vec4> vec2,
+                                                              Vec3 vec1Centroid, Vec3 vec2Centroid,
+                                                              Covariance& covariance) {
+  covariance.fill(Vec3::Zero());
   for (size_t i = 0; i < vec1.size(); ++i) {
     const Vec3 left = (vec1[i] - vec1Centroid) * vec2[i].w;
     const Vec3 right = (vec2[i].XYZ() - vec2Centroid) * std::abs(vec2[i].w);
@@ -61,12 +65,12 @@ KabschSolver::Covariance KabschSolver::TransposeMultSubtract(std::span<const Vec
 
 void KabschSolver::extractRotation(const Covariance& A, Quat& q) {
   for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
-    const Vec3 basis[] = {q * Vec3::Right(), q * Vec3::Up(), q * Vec3::Forward()};
+    FromMatrixExtension::FillMatrixFromQuaternion(q, QuatBasis);
     Vec3 torque;
     float alignment = 0.0f;
     for (int axis = 0; axis < 3; ++axis) {
-      torque += Cross(basis[axis], A[axis]);
-      alignment += Dot(basis[axis], A[axis]);
+      torque += Cross(QuatBasis[axis], A[axis]);
+      alignment += Dot(QuatBasis[axis], A[axis]);
     }
     const Vec3 omega = torque / std::abs(alignment + kTiny);
     const float radians = omega.Length();
