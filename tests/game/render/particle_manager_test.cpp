@@ -6,7 +6,7 @@
 #include "game/render/particles/vp_particle_manager.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/scenes/vp_change_scenes.h"
-#include "support/game_test.h"
+#include "support/player_test.h"
 
 namespace vp {
 namespace {
@@ -87,7 +87,7 @@ TEST_F(ParticleManagerTest, ALoopFollowsItsTargetUntilItIsStopped) {
   EXPECT_EQ(flames->emissionRate.multiplier, 10.0f);
 }
 
-using InteriorParticlesTest = GameTest;
+using InteriorParticlesTest = PlayerTest;
 
 TEST_F(InteriorParticlesTest, RideWithTheInteriorAndWaitOutASceneChange) {
   BootWith(R"({"name": "Target", "position": [1, 2, 3]})");
@@ -105,6 +105,9 @@ TEST_F(InteriorParticlesTest, RideWithTheInteriorAndWaitOutASceneChange) {
   EXPECT_TRUE(IsNear(puff->GetTransform()->GetPosition(), space->TransformPoint({0, 10, 0})));
   ASSERT_GT(puff->GetParticleCount(), 0);
   EXPECT_TRUE(IsNear(puff->GetParticles().front().position, {1, 2, 3}, 0.2f));
+  Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::PossessingMech);
+  RunFrames();
+  EXPECT_FALSE(puff->GetSceneObject()->IsActiveInHierarchy());
   RunSeconds(played->effect.lock()->Duration + 0.1f);
   EXPECT_FALSE(played->isInUse);
 

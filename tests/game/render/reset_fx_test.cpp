@@ -1,8 +1,12 @@
+#include "engine/audio/audio_mixer.h"
 #include "engine/render/camera.h"
 #include "engine/render/shader_values.h"
+#include "game/dialogue/vp_global_event_router.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/render/reset/reset_fx_controller.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/shell/scenes/vp_scene_manager.h"
+#include "game/shell/scenes/vp_scene_root.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -31,6 +35,22 @@ TEST_F(ResetEffectTest, StopsTimeAroundTheWorkAndRestoresEverythingEvenWhenThatF
   EXPECT_EQ(covered, 1);
   EXPECT_EQ(Time::GetScale(), 1.0f);
   EXPECT_EQ(camera->farClip, farClip);
+  EXPECT_FALSE(ShaderGlobals::Get().IsKeywordEnabled("RESET"));
+}
+
+TEST_F(ResetEffectTest, ARespawnDuringTheWipeIsIgnoredAndTheSoundOpensAfterIt) {
+  const Ref<VPSceneRoot> level = BootWith();
+  const Ref<ResetFXController> fx = VPGlobals::I->resetFXController;
+  int resets = 0;
+  VPSceneManager::OnAnySceneReset.Add(*level, [&] { ++resets; });
+  VPGlobalEventRouter::Instance()->Respawn();
+  ASSERT_TRUE(RunUntil([] { return Time::GetScale() == 0.0f; }));
+  VPGlobalEventRouter::Instance()->Respawn();
+  ASSERT_TRUE(RunUntil([&] { return !fx->IsAnimating(); }));
+  RunSeconds(1.0f);
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(Time::GetScale(), 1.0f);
+  EXPECT_EQ(VPGlobals::I->audioMixer->GetFloat("lowpass"), 22000.0f);
   EXPECT_FALSE(ShaderGlobals::Get().IsKeywordEnabled("RESET"));
 }
 
