@@ -20,10 +20,12 @@ foreach(folder ${test_folders})
   endif()
 endforeach()
 
-# These play the other side: the program's window manager, a gamepad and an OpenXR runtime.
+# These play the other side: the program's window manager, a gamepad, an OpenXR runtime and a
+# camera's pictures.
 add_dependencies(app_test vennport)
 target_link_libraries(app_test PRIVATE PkgConfig::X11)
 target_link_libraries(engine_input_test PRIVATE SDL2::SDL2)
+target_link_libraries(engine_render_test PRIVATE PkgConfig::STB)
 target_link_libraries(engine_xr_test PRIVATE PkgConfig::EPOXY)
 
 file(GLOB bench_sources CONFIGURE_DEPENDS bench/*.cpp)

@@ -1,3 +1,5 @@
+#include <stb_image_write.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -196,6 +198,44 @@ TEST_F(DrawingTest, AScreenshotReadsBackAndABrokenImageShowsMagenta) {
   ExpectError("short.png");
   Content::AddMemoryFile("short.png", bytes.str().substr(0, bytes.str().size() / 2));
   EXPECT_EQ(Content::Load<Texture>("short.png")->GetBitmap().GetPixel(0, 0), Color::Magenta());
+}
+
+/// Red and blue quarters above white and black ones, as a camera stores them: top row first.
+std::string MakeJpeg() {
+  constexpr int kSide = 16;
+  constexpr uint8_t kQuarters[4][3] = {{255, 0, 0}, {0, 0, 255}, {255, 255, 255}, {0, 0, 0}};
+  std::vector<uint8_t> pixels;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const uint8_t* color = kQuarters[(y < kSide / 2 ? 0 : 2) + (x < kSide / 2 ? 0 : 1)];
+      pixels.insert(pixels.end(), color, color + 3);
+    }
+  }
+  std::string file;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
+  };
+  stbi_write_jpg_to_func(append, &file, kSide, kSide, 3, pixels.data(), 100);
+  return file;
+}
+
+TEST_F(DrawingTest, AJpegReadsTopRowFirstAndACutOneShowsMagenta) {
+  const std::string jpeg = MakeJpeg();
+  Content::AddMemoryFile("photo.jpg", jpeg);
+  const Bitmap photo = Content::Load<Texture>("photo.jpg")->GetBitmap();
+  ASSERT_EQ(photo.width, 16);
+  const std::pair<Vec2Int, Vec3> corners[] = {
+      {{2, 13}, {1, 0, 0}}, {{13, 13}, {0, 0, 1}}, {{2, 2}, {1, 1, 1}}, {{13, 2}, {0, 0, 0}}};
+  for (const auto& [pixel, color] : corners) {
+    EXPECT_TRUE(IsNear(photo.GetPixel(pixel.x, pixel.y).Rgb(), color, 0.05f)) << pixel.x << pixel.y;
+  }
+
+  for (const size_t size : {size_t{1}, jpeg.size() / 2, jpeg.size() - 2}) {
+    const std::string path = fmt::format("cut{}.jpeg", size);
+    ExpectError(path);
+    Content::AddMemoryFile(path, jpeg.substr(0, size));
+    EXPECT_EQ(Content::Load<Texture>(path)->GetBitmap().GetPixel(0, 0), Color::Magenta()) << size;
+  }
 }
 
 }  // namespace
