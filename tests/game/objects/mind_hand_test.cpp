@@ -138,8 +138,13 @@ TEST_F(MindHandTest, TwoHandsTurnWhatTheyHold) {
   RunSeconds(0.5f);
   EXPECT_TRUE(IsNear(Box().rb->GetRotation(), Quat::Euler(0, 0, 90) * start, 2.0f));
 
+  // Holding, solving and searching cost nothing more than a frame of standing still.
+  const int held = CountAllocations([] { RunFrames(10); });
   Box().DropMe();
   EXPECT_FALSE(Box().isGrabbed || Hand().IsGrabbing() || Player().leftMindHand->IsGrabbing());
+  Grip(Side::Left, 0.0f, 0);
+  Grip(Side::Right, 0.0f, 30);
+  EXPECT_LE(held, CountAllocations([] { RunFrames(10); }));
 }
 
 TEST_F(MindHandTest, AnObjectIsTakenInsideDiesAndIsReset) {
