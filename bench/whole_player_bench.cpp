@@ -18,6 +18,8 @@
 #include "game/mech/player/vp_player.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/npc/body/vp_npc.h"
+#include "game/npc/locomotion/base_npc_locomotion.h"
+#include "game/npc/paths/navigation_map.h"
 #include "game/objects/hands/mind_hand_tool.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/boot/vp_initializer.h"
@@ -254,6 +256,65 @@ BENCHMARK(GameFrame)
     ->Iterations(20 * 72)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+/// Every passer-by of a crowd of 20 is sent to a new goal on its square in every frame, so each
+/// frame pays for 20 path queries as well as the walks and the stuck samples.
+void CrowdRetargeting(benchmark::State& state) {
+  constexpr float kSquareHalfWidth = 6.0f;
+  if (!HasBooted()) Boot();
+  if (!HasBooted()) return state.SkipWithError("The game did not boot");
+
+  const Ref<SceneObject> stage =
+      SceneObject::Create("Stage", VPSceneManager::lastActivatedSceneRoot->GetTransform());
+  GatherCrowd(stage->GetTransform());
+  const Ref<Transform> square = Scenes::FindObject("Plaza/Crowd")->GetTransform();
+  std::vector<Ref<BaseNpcLocomotion>> legs;
+  for (const Ref<Transform> group : {square, stage->GetTransform()}) {
+    for (const Ref<VPNpc>& npc : group->FindAllInChildren<VPNpc>()) {
+      if (npc->locomotion) legs.push_back(npc->locomotion);
+    }
+  }
+  int frame = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+      const float turn = 0.37f * static_cast<float>(frame) + 1.3f * static_cast<float>(i);
+      const Vec3 goal = square->GetPosition() +
+                        Vec3(Math::Cos(turn), 0.0f, Math::Sin(1.7f * turn)) * kSquareHalfWidth;
+      legs[i]->AssignMovementTask(goal, true);
+    }
+    Frame::Run(Time::kSimulatedFrame);
+    ++frame;
+  }
+  state.counters["characters"] = static_cast<double>(legs.size());
+  DestroyImmediately(stage);
+}
+BENCHMARK(CrowdRetargeting)->Name("Npc/CrowdRetargeting")->Unit(benchmark::kMicrosecond);
+
+/// The longest route that the graph search still finds: a chain of 1001 nodes, end to end.
+void GraphSearch(benchmark::State& state) {
+  if (!HasBooted()) Boot();
+  if (!HasBooted()) return state.SkipWithError("The game did not boot");
+
+  constexpr int kLastNode = 1000;
+  const Ref<SceneObject> holder = SceneObject::Create("Street map");
+  const Ref<SimpleNavMap::NavigationMap> map = holder->AddComponent<SimpleNavMap::NavigationMap>();
+  Ref<SimpleNavMap::NavNode> last = map->AddNewNode(Vec3::Zero());
+  for (int i = 1; i <= kLastNode; ++i) {
+    const Ref<SimpleNavMap::NavNode> node = map->AddNewNode(Vec3::Right() * static_cast<float>(i));
+    node->ConnectToNode(std::exchange(last, node));
+  }
+  map->Initialize();
+  std::size_t length = 0;
+  for (auto _ : state) {
+    const auto path = map->GetPath(0, kLastNode);
+    length = path ? path->GetPathNodes().size() : 0;
+    benchmark::DoNotOptimize(length);
+  }
+  state.counters["nodes"] = static_cast<double>(length);
+  DestroyImmediately(holder);
+  if (length == 0) state.SkipWithError("No route was found");
+}
+BENCHMARK(GraphSearch)->Name("Npc/GraphSearch")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vp

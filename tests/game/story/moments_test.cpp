@@ -1,6 +1,7 @@
 #include "game/story/moments/containers/sequential_moments.h"
 #include "game/story/moments/leaves/spawn_moments.h"
 #include "game/story/moments/vp_moments_sequence.h"
+#include "game/story/moments/wait_for_players_attention_object.h"
 #include "game/story/sequences/vp_stage_manager.h"
 #include "support/player_test.h"
 
@@ -92,6 +93,10 @@ TEST_F(MomentsTest, TheWaitsNoticeAGazeAndTheDataBody) {
     {"name": "Enter", "position": [8, 1, 0], "components": {"BoxCollider": {"isTrigger": true, "size": 2},
       "WaitForPlayerInTriggerSequenceMoment": {"_triggerCollider": "."}}})");
   EXPECT_NEAR(SecondsOf("Look"), 0.35f, 0.1f);
+  WaitForPlayersAttentionObject gaze(Find<Collider>("Look"), 0.3f, 10.0f, -1.0f, nullptr);
+  gaze.HasPlayerGivenAttention();
+  EXPECT_EQ(CountAllocations([&] { gaze.HasPlayerGivenAttention(); }), 0) << "a test every frame";
+  EXPECT_TRUE(gaze.HasPlayerGivenAttention(0.0f));
   const RoutineHandle wait = Moment("Enter")->RunMoment();
   EXPECT_FALSE(RunToEnd(wait, 0.5f));
   Switch().TeleportMechAndBody({8, 0, 0}, Quat::Identity(), SpawnConfig::StandaloneDataBody);
