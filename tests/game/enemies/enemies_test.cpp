@@ -187,5 +187,41 @@ TEST_F(EnemiesTest, TheShieldSendsAHeadOnBoltBack) {
   EXPECT_EQ(Duzu9000::i->GetHealth(), 100.0f);
 }
 
+TEST_F(EnemiesTest, ABoltWithoutATrailIsFreeAtItsNextStep) {
+  BootWith(R"({"name": "Plain bolt", "template": "@templates/enemies/bolt",
+    "components": {"RicochetProjectileLaser": {"useTrail": false}}})");
+  const Ref<RicochetProjectileLaser> bolt = Find<RicochetProjectileLaser>("Plain bolt");
+  bolt->Fire(Vec3::Back(), 10.0f, {30.0f, 1.0f, 40.0f}, nullptr, nullptr);
+  RunFrames(2);
+  ASSERT_TRUE(bolt->IsActive());
+  bolt->KillBullet();
+  RunFrames(2);
+  EXPECT_FALSE(bolt->IsActive()) << "the pool would drain";
+}
+
+TEST_F(EnemiesTest, ABeamIsOneSegmentNoLongerThanItsRange) {
+  BootWith(R"({"name": "Beam", "position": [30, 1, 0], "rotation": [-90, 0, 0],
+      "components": {"LineRenderer": {}, "BeamLaser": {"renderer": "."}}},
+    {"name": "Short beam", "position": [30, 1, 0], "rotation": [-90, 0, 0],
+      "components": {"LineRenderer": {}, "BeamLaser": {"renderer": ".", "maxRange": 4}}})");
+  for (const auto& [name, range] : {std::pair("Beam", 25.0f), std::pair("Short beam", 4.0f)}) {
+    const auto path = Find<BeamLaser>(name)->GetBeamPath();
+    ASSERT_EQ(path.size(), 1u) << name;
+    EXPECT_NEAR(Distance(path[0].start, path[0].end), range, 1e-3f) << name;
+    EXPECT_FALSE(path[0].hitMech) << name;
+  }
+}
+
+TEST_F(EnemiesTest, KillingAllPassesOverOneThatIsGone) {
+  const Ref<VPSceneRoot> level = BootWith();
+  const Ref<DummyGroup> group = AddGroup(*level);
+  std::vector<Ref<VPEnemy>> enemies = group->GetEnemies();
+  ASSERT_EQ(enemies.size(), 5u);
+  Destroy(enemies[2]->GetSceneObject());
+  RunFrames();
+  group->KillAll();
+  for (int i : {0, 1, 3, 4}) EXPECT_TRUE(enemies[i]->IsDefeated()) << i;
+}
+
 }  // namespace
 }  // namespace vp
