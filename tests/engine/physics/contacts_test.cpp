@@ -173,5 +173,24 @@ TEST_F(Contacts, HooksMayDestroyAnything) {
   EXPECT_FALSE(floor);
 }
 
+// A bolt is a dynamic body that is put at each new place by hand, with no velocity of its own.
+TEST_F(Contacts, ABodyMovedByHandEachStepStillReportsWhereItHit) {
+  AddBox({3, 0, 0}, {1, 4, 4});
+  const Ref<RigidBody> bolt = Spawn<RigidBody>("Bolt");
+  bolt->AddComponent<SphereCollider>()->SetRadius(0.05f);
+  bolt->SetUseGravity(false);
+  const Ref<ContactLog> log = bolt->AddComponent<ContactLog>();
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        bolt->MovePosition(bolt->GetPosition() + Vec3(0.2f, 0, 0));
+        return log->collisions.entered > 0;
+      },
+      1.0f));
+  const ContactPoint& contact = log->firstCollision.GetContact(0);
+  EXPECT_TRUE(IsNear(contact.normal, Vec3::Left(), 0.01f));
+  EXPECT_NEAR(contact.point.x, 2.5f, 0.2f);
+  EXPECT_FALSE(log->firstCollision.body);
+}
+
 }  // namespace
 }  // namespace vp
