@@ -53,6 +53,7 @@ TEST_F(Contacts, DisablingSendsNoExitAndEnablingANewEnter) {
   const Ref<Collider> trigger = AddBox({});
   trigger->SetTrigger(true);
   const Ref<ContactLog> log = trigger->AddComponent<ContactLog>();
+  log->SetEnabled(false);  // a disabled listener still hears
   const Ref<Collider> other = MakeOfKind(Kind::Kinematic, {});
   for (bool enabled : {true, false, true}) {
     other->SetEnabled(enabled);

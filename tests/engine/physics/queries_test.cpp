@@ -60,10 +60,12 @@ TEST_F(Queries, AShortRayFindsWhatASphereCastHit) {
 TEST_F(Queries, FiltersBuffersAndFreshPoses) {
   const Ref<Collider> far = AddBox({0, 0, 9});
   const Ref<Collider> near = AddBox({50, 0, 0});
+  near->GetSceneObject()->SetActive(false);
   const Ray ray({}, Vec3::Forward());
   RayHit hits[1];
   Ref<Collider> found[1];
   EXPECT_EQ(Physics::Raycast(ray).collider, far);
+  near->GetSceneObject()->SetActive(true);
   near->GetTransform()->SetPosition({0, 0, 3});
   EXPECT_EQ(Physics::RaycastAll(ray).size(), 2u);
   EXPECT_EQ(CountAllocations([&] {
@@ -179,6 +181,16 @@ TEST_F(Controller, LandsWhenSnappedDownByTheGapThatASphereCastFinds) {
     EXPECT_TRUE(controller->Move({0, -gap, 0}).below);
     EXPECT_TRUE(controller->Move({}).below);
   }
+}
+
+TEST_F(Controller, FollowsItsTransformWhileDisabled) {
+  AddFloor();
+  controller->SetEnabled(false);
+  controller->GetTransform()->SetPosition({5, 0.5f, 0});
+  RunFrames();
+  controller->SetEnabled(true);
+  EXPECT_TRUE(controller->Move(Vec3::Down()).below);
+  EXPECT_TRUE(IsNear(GetFeet(), {5, 0, 0}));
 }
 
 TEST_F(Controller, SlidesAlongAWallAndReportsWhatItTouches) {
