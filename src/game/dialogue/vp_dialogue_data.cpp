@@ -33,7 +33,8 @@ VP_DESCRIBE(VPDialogueData, Asset) {
 
 void VPDialogueData::WhenLoaded() {
   if (!backingAudioData) Fail("backingAudioData must not be null");
-  if (std::ranges::count(actionTrack, nullptr) + std::ranges::count(interruptableRegions, nullptr)) {
+  if (std::ranges::count(actionTrack, nullptr) +
+      std::ranges::count(interruptableRegions, nullptr)) {
     Fail("actionTrack and interruptableRegions must not hold null");
   }
   if (sound) backingAudioData->clipData = std::make_shared<VPAudioClip>(sound);
@@ -89,7 +90,9 @@ Ref<VPAudio::VPAudioEmitter> VPDialogueData::ExecutePlayClip() {
   return attachedEmitter.Get();
 }
 
-float VPDialogueData::GetTime() const { return dummyAudioEvent ? dummyAudioEvent->GetTime() : -1.0f; }
+float VPDialogueData::GetTime() const {
+  return dummyAudioEvent ? dummyAudioEvent->GetTime() : -1.0f;
+}
 
 void VPDialogueData::SetTime(float time) {
   if (dummyAudioEvent) dummyAudioEvent->SetTime(time);
@@ -167,8 +170,8 @@ float VPDialogueData::GetNextInterruptReturnTime(float currTime,
 }
 
 void VPDialogueData::AddInterruptableRegion(float start, float end, InterruptType type) {
-  AddInterruptableRegion(std::make_shared<InterruptableRegion>(
-      InterruptableRegion{.startTime = start, .endTime = end, .interruptType = type, .owner = this, .name = {}}));
+  AddInterruptableRegion(std::make_shared<InterruptableRegion>(InterruptableRegion{
+      .startTime = start, .endTime = end, .interruptType = type, .owner = this, .name = {}}));
 }
 
 void VPDialogueData::AddInterruptableRegion(const InterruptableRegionPtr& region) {

@@ -4,9 +4,9 @@
 #include "game/core/logging/wren_logger.h"
 #include "game/core/text/text_helpers.h"
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
+#include "game/dialogue/subtitles/subtitle_runner.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/shell/time/vp_time_info.h"
-#include "game/dialogue/subtitles/subtitle_runner.h"
 
 namespace vp {
 namespace {
@@ -123,8 +123,8 @@ InterruptDataPtr VPDialoguePlaybackInstance::TryInterrupt(
   InterruptableRegionPtr region;
   const bool isAllowed = IsPlayingClip() && data->CanInterrupt(GetPlaybackTime(), region);
   if (const BeatInstancePtr beat = owningBeat.lock()) {
-    return beat->ForwardInterruptAttemptFromDialogue(shared_from_this(), interruptInstance,
-                                                     force || isAllowed, region, killAfterInterrupt);
+    return beat->ForwardInterruptAttemptFromDialogue(
+        shared_from_this(), interruptInstance, force || isAllowed, region, killAfterInterrupt);
   }
   if (!force && !isAllowed) return nullptr;
   return ExecuteInterruptImmediatelyOrOnDelay(interruptInstance, killAfterInterrupt);

@@ -56,8 +56,8 @@ class VPDialoguePlaybackInstance final
                                 bool killAfterInterrupt = false);
   InterruptDataPtr TryInterrupt(const DialogueInstancePtr& interruptInstance, bool force = false,
                                 bool killAfterInterrupt = false);
-  InterruptDataPtr ExecuteInterruptImmediatelyOrOnDelay(const DialogueInstancePtr& interruptInstance,
-                                                        bool killAfterInterrupt);
+  InterruptDataPtr ExecuteInterruptImmediatelyOrOnDelay(
+      const DialogueInstancePtr& interruptInstance, bool killAfterInterrupt);
   InterruptDataPtr ExecuteInterruptImmediately(const DialogueInstancePtr& interruptInstance,
                                                bool killAfterInterrupt);
   void ResumeFromInterrupt(float resumeTime);

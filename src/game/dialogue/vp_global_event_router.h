@@ -9,8 +9,8 @@ class VPRoom;
 class VPSpawnPoint;
 
 /// The asset through which wired events reach the global services:
-/// `{"target": "@VPGlobalEventRouter", "call": "Respawn"}`. Each call does nothing while its service
-/// is absent.
+/// `{"target": "@VPGlobalEventRouter", "call": "Respawn"}`. Each call does nothing while its
+/// service is absent.
 class VPGlobalEventRouter final : public Asset {
  public:
   /// Loads it at first use.

@@ -4,7 +4,17 @@
 
 namespace vp {
 
-enum class NpcEmotion { Default, Cheery, Surprised, Thoughtful, Suspicious, Afraid, Sad, Angry, COUNT };
+enum class NpcEmotion {
+  Default,
+  Cheery,
+  Surprised,
+  Thoughtful,
+  Suspicious,
+  Afraid,
+  Sad,
+  Angry,
+  COUNT
+};
 VP_ENUM(NpcEmotion, Default, Cheery, Surprised, Thoughtful, Suspicious, Afraid, Sad, Angry, COUNT);
 
 }  // namespace vp

@@ -141,7 +141,8 @@ TEST_F(ArmsTest, HiddenHandsFoldAwayAndReturnToTheirLevers) {
   EXPECT_TRUE(IsNear(hand(), Hands().GetHandHiddenPos(Hand::left).position, 0.02f));
   Hands().SetIsHidingHideHands(false);
   EXPECT_NEAR(SecondsUntil([] { return !Hands().isUnHidingHands(); }), 0.5f, 0.03f);
-  EXPECT_TRUE(IsNear(hand(), Hands().levers[0]->GetMechHandTargetsBasedOnLeverPos().position, 0.02f));
+  EXPECT_TRUE(
+      IsNear(hand(), Hands().levers[0]->GetMechHandTargetsBasedOnLeverPos().position, 0.02f));
 }
 
 TEST_F(ArmsTest, TheCocktailSpillsUpsideDownAndIsRefilled) {

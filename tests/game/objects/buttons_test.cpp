@@ -1,9 +1,9 @@
 #include "game/objects/buttons/button_cover.h"
-#include "game/objects/device_test_support.h"
 #include "game/objects/buttons/dating_button.h"
 #include "game/objects/buttons/new_vude_button.h"
 #include "game/objects/buttons/object_button_real.h"
 #include "game/objects/buttons/object_launch_button.h"
+#include "game/objects/device_test_support.h"
 
 namespace vp {
 namespace {

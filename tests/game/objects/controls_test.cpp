@@ -1,15 +1,15 @@
-#include "game/objects/controls/lab_switchboard.h"
-#include "game/objects/device_test_support.h"
-#include "engine/render/renderer.h"
 #include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/mech/cockpit/mech_control_center.h"
 #include "game/objects/controls/knife_switch.h"
 #include "game/objects/controls/knob_behavior.h"
+#include "game/objects/controls/lab_switchboard.h"
 #include "game/objects/controls/pinball_plunger.h"
 #include "game/objects/controls/switch_obj_behavior.h"
 #include "game/objects/controls/turn_key.h"
 #include "game/objects/controls/yole_obj_behavior.h"
+#include "game/objects/device_test_support.h"
 
 namespace vp {
 namespace {
@@ -131,7 +131,8 @@ TEST_F(ControlsTest, AKnifeSwitchSnapsPastTwentyFiveDegreesAndTakesItsNetworkAlo
 }
 
 TEST_F(ControlsTest, ALeverRaisesItsEventWhenItsSwingEnds) {
-  BootOnFoot(R"({"name": "L", "template": "@templates/objects/lever_switch", "position": [0, 1, 0.3]})");
+  BootOnFoot(
+      R"({"name": "L", "template": "@templates/objects/lever_switch", "position": [0, 1, 0.3]})");
   const int& offs = Count(Find<SwitchObjBehavior>("L")->SwitchOff);
   const auto gripAt = [](float pitch) {
     return Vec3(0, 1, 0.3f) + Quat::Euler(pitch, 0, 0) * Vec3::Forward() * 0.2f;
@@ -178,7 +179,8 @@ TEST_F(ControlsTest, AKeyFlipsOnceInAGrabAndAResetLeavesItOff) {
 }
 
 TEST_F(ControlsTest, AKnobFollowsACrankAndTakesItsSavedDirections) {
-  BootOnFoot(Turnable(R"("KnobBehavior": {"anchor": "..", "turnLever": {"sound": "@sounds/click"}})"));
+  BootOnFoot(
+      Turnable(R"("KnobBehavior": {"anchor": "..", "turnLever": {"sound": "@sounds/click"}})"));
   const auto knob = Find<KnobBehavior>("Dial");
   Hold("Dial", {0, 1.3f, 0.5f});
   PutHand({-0.3f, 1, 0.5f});

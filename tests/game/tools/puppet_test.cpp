@@ -86,7 +86,8 @@ TEST_F(PuppetTest, TheTwentyFirstShotTakesTheOldestGlob) {
 }
 
 TEST_F(PuppetTest, ACharactersGlobSticksToTheMech) {
-  Possess(R"({"name": "Rival", "template": "@templates/tools/puppet", "position": [0, 1.1, 4], "rotation": [0, 180, 0],
+  Possess(
+      R"({"name": "Rival", "template": "@templates/tools/puppet", "position": [0, 1.1, 4], "rotation": [0, 180, 0],
               "components": {"PuppetTool": {"isMechOwnedTool": false, "ownerForearm": "."}}})");
   PuppetTool& rival = *Find<PuppetTool>("Rival");
   rival.npcAimChargePercent = 0.5f;

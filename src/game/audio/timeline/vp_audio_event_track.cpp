@@ -50,7 +50,8 @@ void VPAudioEventBehavior::Play() {
   if (!_audioEvent->data) _audioEvent->data = std::make_shared<VPAudioData>();
   _audioEvent->data->CopyFrom(audioData);
   emitter = _audioEvent->PlayOnSelf();
-  if (SubtitleRunner::Instance) SubtitleRunner::Instance->RunSubtitlesAudioEvent(_audioEvent, subtitleClipId);
+  if (SubtitleRunner::Instance)
+    SubtitleRunner::Instance->RunSubtitlesAudioEvent(_audioEvent, subtitleClipId);
 }
 
 void VPAudioEventBehavior::WhenPaused(const ClipState&, const TimelineFrame&) {

@@ -13,7 +13,8 @@ struct CdaEnumValue {
   int value;
 };
 
-using CdaValue = std::variant<bool, int, float, Vec3, Color, Ref<Object>, std::string, CdaEnumValue>;
+using CdaValue =
+    std::variant<bool, int, float, Vec3, Color, Ref<Object>, std::string, CdaEnumValue>;
 
 /// Describes one argument of a custom dialogue action.
 class CdaArg {

@@ -30,8 +30,9 @@ bool LookupableObject::GetFromDgAction(const VPDialogueAction& action, int parmO
                                        Ref<LookupableObject>& foundObj, bool suppressErrors) {
   if (Find(parmOffset == 0 ? action.string1Hash : action.string2Hash, foundObj)) return true;
   if (!suppressErrors) {
-    Log::Error("Error: Dialogue Action {0} failed to find a LookupableObject reference with ID {1}\"",
-               action.ToString(), parmOffset == 0 ? action.string1 : action.string2);
+    Log::Error(
+        "Error: Dialogue Action {0} failed to find a LookupableObject reference with ID {1}\"",
+        action.ToString(), parmOffset == 0 ? action.string1 : action.string2);
   }
   return false;
 }

@@ -20,7 +20,8 @@ class VPCustomDialogueActionHandle {
   VPCustomDialogueActionHandle(std::string name, std::string description, Args... arguments)
       : VPCustomDialogueActionHandle(
             std::move(name), std::move(description),
-            std::vector<std::shared_ptr<CdaArg>>{std::make_shared<Args>(std::move(arguments))...}) {}
+            std::vector<std::shared_ptr<CdaArg>>{std::make_shared<Args>(std::move(arguments))...}) {
+  }
   VPCustomDialogueActionHandle(std::string name, std::string description,
                                std::vector<std::shared_ptr<CdaArg>> arguments);
   VPCustomDialogueActionHandle(const VPCustomDialogueActionHandle&) = delete;

@@ -14,7 +14,8 @@ VP_DESCRIBE(BaseInterruptSource, Component) {
 bool BaseInterruptSource::CheckForInterrupt(InterruptDataPtr& interruptData) {
   interruptData = nullptr;
   if (!IsValid || !IsInterrupted()) return false;
-  const InterruptDataPtr answer = _source->TryInterruptWith(ExtensionMethods::GetRandom(_interrupts));
+  const InterruptDataPtr answer =
+      _source->TryInterruptWith(ExtensionMethods::GetRandom(_interrupts));
   if (!answer || !answer->IsPlaying()) return false;
   interruptData = answer;
   if (_oneTimeInterrupt) IsValid = false;

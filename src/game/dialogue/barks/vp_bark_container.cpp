@@ -56,7 +56,8 @@ bool VPBarkContainerInstance::IsPlaying() const {
          (activeDgInstance && activeDgInstance->IsPlayingOrInterrupted());
 }
 
-std::optional<VPBarkContainerInstance::Choice> VPBarkContainerInstance::ChooseLine(bool skipIfBusy) {
+std::optional<VPBarkContainerInstance::Choice> VPBarkContainerInstance::ChooseLine(
+    bool skipIfBusy) {
   if (isFinished || IsPlaying()) return std::nullopt;
   const int index = TryGetNextClipIndex();
   if (index < 0 || index >= std::ssize(data->dialogue)) return std::nullopt;

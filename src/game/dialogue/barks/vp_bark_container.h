@@ -2,8 +2,8 @@
 
 #include <unordered_map>
 
-#include "game/dialogue/vp_dialogue_playback_instance.h"
 #include "game/dialogue/vp_dialogue_data.h"
+#include "game/dialogue/vp_dialogue_playback_instance.h"
 #include "game/shell/scenes/resettable.h"
 
 namespace vp {

@@ -12,7 +12,12 @@ class VPNpc;
 class VPBarkManager final : public Component {
  public:
   /// A label for authors.
-  enum class Category { BodyGrabbed = 0, PlayerObstructing = 1, PlayerHitMeWithObject = 2, PlayerPunch = 4 };
+  enum class Category {
+    BodyGrabbed = 0,
+    PlayerObstructing = 1,
+    PlayerHitMeWithObject = 2,
+    PlayerPunch = 4
+  };
 
   struct BarkContainer {
     VP_DESCRIBED(BarkContainer);
@@ -53,6 +58,7 @@ class VPBarkManager final : public Component {
   Ref<VPNpc> ownerNpc;
   InterruptDataPtr activeBark;
 };
-VP_ENUM(VPBarkManager::Category, BodyGrabbed, PlayerObstructing, PlayerHitMeWithObject, PlayerPunch);
+VP_ENUM(VPBarkManager::Category, BodyGrabbed, PlayerObstructing, PlayerHitMeWithObject,
+        PlayerPunch);
 
 }  // namespace vp

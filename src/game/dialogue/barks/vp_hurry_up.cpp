@@ -93,7 +93,8 @@ HurryUpInstancePtr VPHurryUpInstanceGroup::InstanceOf(Unit unit) {
   return found != _datasToInstances.end() ? found->second : PreloadInstance(unit);
 }
 
-void VPHurryUpInstanceGroup::Tick(Unit unit, float deltaTime, Ref<VPDialogueSource> dialogueSource) {
+void VPHurryUpInstanceGroup::Tick(Unit unit, float deltaTime,
+                                  Ref<VPDialogueSource> dialogueSource) {
   InstanceOf(unit)->Tick(deltaTime, dialogueSource);
 }
 

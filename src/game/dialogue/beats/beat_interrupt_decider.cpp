@@ -6,7 +6,8 @@
 
 namespace vp {
 
-bool BeatInterruptDecider::DoesDialogueFitBeforeNextClip(const Beat& beat, const VPDialogueData& line,
+bool BeatInterruptDecider::DoesDialogueFitBeforeNextClip(const Beat& beat,
+                                                         const VPDialogueData& line,
                                                          float cutoffTolerance) {
   const float now = beat.playbackProgress;
   const float neededUntil = now + line.GetLength() + cutoffTolerance;
@@ -36,7 +37,9 @@ bool BeatInterruptDeciderConfigBased::CanInterrupt(const Beat& beat, const Line&
   Fail("The speakingInterruptRule of {} is out of range", beat.data->GetName());
 }
 
-bool BeatInterruptDeciderConfigBased::CanPlayOnNonplayingSource(const Beat& beat, const Line& dialogue, bool& beatNeedsToPause) {
+bool BeatInterruptDeciderConfigBased::CanPlayOnNonplayingSource(const Beat& beat,
+                                                                const Line& dialogue,
+                                                                bool& beatNeedsToPause) {
   using enum VPConversationBeatData::NonspeakingInterruptRule;
   beatNeedsToPause = false;
   switch (beat.data->nonspeakingInterruptRule) {
@@ -51,17 +54,22 @@ bool BeatInterruptDeciderConfigBased::CanPlayOnNonplayingSource(const Beat& beat
   Fail("The nonspeakingInterruptRule of {} is out of range", beat.data->GetName());
 }
 
-bool BeatInterruptDeciderAlwaysAllow::CanPlayOnNonplayingSource(const Beat& beat, const Line& dialogue, bool& beatNeedsToPause) {
+bool BeatInterruptDeciderAlwaysAllow::CanPlayOnNonplayingSource(const Beat& beat,
+                                                                const Line& dialogue,
+                                                                bool& beatNeedsToPause) {
   beatNeedsToPause = !Fits(beat, dialogue);
   return true;
 }
 
-bool BeatInterruptDeciderAlwaysDeny::CanPlayOnNonplayingSource(const Beat&, const Line&, bool& beatNeedsToPause) {
+bool BeatInterruptDeciderAlwaysDeny::CanPlayOnNonplayingSource(const Beat&, const Line&,
+                                                               bool& beatNeedsToPause) {
   beatNeedsToPause = false;
   return false;
 }
 
-bool BeatInterruptDeciderOnlyNonspeaking::CanPlayOnNonplayingSource(const Beat& beat, const Line& dialogue, bool& beatNeedsToPause) {
+bool BeatInterruptDeciderOnlyNonspeaking::CanPlayOnNonplayingSource(const Beat& beat,
+                                                                    const Line& dialogue,
+                                                                    bool& beatNeedsToPause) {
   beatNeedsToPause = false;
   return DoesDialogueFitBeforeNextClip(beat, dialogue, 0.0f);
 }

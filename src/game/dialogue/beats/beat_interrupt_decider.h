@@ -34,14 +34,16 @@ class BeatInterruptDecider {
 class BeatInterruptDeciderConfigBased : public BeatInterruptDecider {
  public:
   bool CanInterrupt(const Beat& beat, const Line&, const Line&) override;
-  bool CanPlayOnNonplayingSource(const Beat& beat, const Line& dialogue, bool& beatNeedsToPause) override;
+  bool CanPlayOnNonplayingSource(const Beat& beat, const Line& dialogue,
+                                 bool& beatNeedsToPause) override;
 };
 
 /// Pauses the beat for a line that does not fit.
 class BeatInterruptDeciderAlwaysAllow : public BeatInterruptDecider {
  public:
   bool CanInterrupt(const Beat&, const Line&, const Line&) override { return true; }
-  bool CanPlayOnNonplayingSource(const Beat& beat, const Line& dialogue, bool& beatNeedsToPause) override;
+  bool CanPlayOnNonplayingSource(const Beat& beat, const Line& dialogue,
+                                 bool& beatNeedsToPause) override;
 };
 
 class BeatInterruptDeciderAlwaysDeny : public BeatInterruptDecider {
@@ -54,7 +56,8 @@ class BeatInterruptDeciderAlwaysDeny : public BeatInterruptDecider {
 class BeatInterruptDeciderOnlyNonspeaking : public BeatInterruptDecider {
  public:
   bool CanInterrupt(const Beat&, const Line&, const Line&) override { return false; }
-  bool CanPlayOnNonplayingSource(const Beat& beat, const Line& dialogue, bool& beatNeedsToPause) override;
+  bool CanPlayOnNonplayingSource(const Beat& beat, const Line& dialogue,
+                                 bool& beatNeedsToPause) override;
 };
 
 }  // namespace vp

@@ -101,7 +101,8 @@ void VPConversationBeatInstance::StartLinesSince(float previousProgress, bool sk
 
     const Ref<VPDialogueData> line = data->dialogueTimeline[i].dialogue;
     if (const auto source = VPDialogueSource::OfCharacter(line->character)) {
-      DialogueInstancePtr instance = source->PlayDialogueImmediately(line, shared_from_this(), true);
+      DialogueInstancePtr instance =
+          source->PlayDialogueImmediately(line, shared_from_this(), true);
       activeDialogue.push_back(std::move(instance));
       playbackTses[line] = 0.0f;
       dialoguePlayedFlags[i] = true;
@@ -243,7 +244,8 @@ void VPConversationBeatInstance::ResumeLine(const DialogueInstancePtr& instance)
 
 float VPConversationBeatInstance::InferClipPlaybackTime(Ref<VPDialogueData> line) const {
   for (const auto& clip : data->dialogueTimeline) {
-    const bool isNow = clip.startTimestamp <= playbackProgress && playbackProgress <= clip.endTimestamp;
+    const bool isNow =
+        clip.startTimestamp <= playbackProgress && playbackProgress <= clip.endTimestamp;
     if (isNow && clip.dialogue == line) return playbackProgress - clip.startTimestamp;
   }
   return 0.0f;
@@ -314,7 +316,8 @@ bool VPConversationBeatInstance::TryExecuteInterruptAttemptFromNonplayingSource(
   return true;
 }
 
-Routine VPConversationBeatInstance::C_AwaitNonspeakingInterruption(DialogueInstancePtr interrupter) {
+Routine VPConversationBeatInstance::C_AwaitNonspeakingInterruption(
+    DialogueInstancePtr interrupter) {
   do {
     co_yield Wait::NextFrame();
   } while (!interrupter->IsNotPlaying() && interrupter->owner);

@@ -21,7 +21,8 @@ constexpr float kMusicReturnDelay = 1.5f;
 VP_DESCRIBE(KLBDialogueSource, Component) {
   VP_FIELDS(recordScratchOnInterrupt, recordScratchClip, musicToPause);
   VP_OPERATIONS(PurgeAllDialogue, PitchDownPause, PitchUpUnpause);
-  VP_OPERATION_AS("PlayClip", [](KLBDialogueSource& source, Ref<AudioClip> clip) { source.PlayClip(clip); });
+  VP_OPERATION_AS("PlayClip",
+                  [](KLBDialogueSource& source, Ref<AudioClip> clip) { source.PlayClip(clip); });
 }
 
 void KLBDialogueSource::WhenWoken() { mAudioSource = FindComponent<SpatialAudioSource>(); }
@@ -55,7 +56,8 @@ void KLBDialogueSource::EveryFrame() {
     framesSinceNotPlaying = 0;
     DialoguePlaybackInstance& head = *clipQueue.front();
     head.PlayUpdate(Time::Delta() * playbackSpeed);
-    if (head.playbackProgress == DialoguePlaybackProgress::finished) clipQueue.erase(clipQueue.begin());
+    if (head.playbackProgress == DialoguePlaybackProgress::finished)
+      clipQueue.erase(clipQueue.begin());
   }
 }
 
@@ -87,7 +89,9 @@ KLBDialogueSource::Instance KLBDialogueSource::enqueueClip(const NPCDialogueClip
   return instance;
 }
 
-void KLBDialogueSource::PlayClip(Ref<AudioClip> audioClip) { PlayClip(NPCDialogueClip::Of(audioClip)); }
+void KLBDialogueSource::PlayClip(Ref<AudioClip> audioClip) {
+  PlayClip(NPCDialogueClip::Of(audioClip));
+}
 
 void KLBDialogueSource::PlayClip(const NPCDialogueClipPtr& dialogueClip) {
   framesSinceNotPlaying = 0;

@@ -141,7 +141,8 @@ bool DialoguePlaybackInstance::interrupt(KLBDialogueSource& owner, const NPCDial
   if (segment.endTime == 0.0f) segment.endTime = mClipData->clip->GetLength();
   if (segment.mInterruptability == Interruptability::uninterruptable) return false;
   const bool isNearStart = progressTime < segment.getResetBound();
-  const bool isMidway = progressTime > segment.getResetBound() && progressTime < segment.getContinueBound();
+  const bool isMidway =
+      progressTime > segment.getResetBound() && progressTime < segment.getContinueBound();
   if (isNearStart || isMidway) {
     if (isNearStart) progressTime = segment.startTime;
     playbackProgress = Progress::paused;
@@ -167,7 +168,8 @@ DialogueSegment& DialoguePlaybackInstance::findNearestCustomInterrupt() {
     if (previous.startTime <= progressTime && progressTime < segments[i].startTime) return previous;
     if (!currentDialogueSegment) continue;
     DialogueSegment& current = segments.at(*currentDialogueSegment);
-    if (current.startTime >= segments[i].startTime && progressTime <= current.endTime) return current;
+    if (current.startTime >= segments[i].startTime && progressTime <= current.endTime)
+      return current;
   }
   Log::Warning("Couldn't find a breakpoint");
   return segments.front();
@@ -194,7 +196,8 @@ NPCDialogueClipPtr HurryUpDialogueUnit::HurryUpDialogue::Fire() {
 VP_DESCRIBE(HurryUpDialogueUnit) { VP_FIELDS(hurryUps); }
 
 void HurryUpDialogueUnit::Tick(float deltaTime, KLBDialogueSource& source) {
-  if (hasFiredOnce && dialogueInstance && dialogueInstance->playbackProgress != Progress::finished) {
+  if (hasFiredOnce && dialogueInstance &&
+      dialogueInstance->playbackProgress != Progress::finished) {
     return;
   }
   timer += deltaTime;

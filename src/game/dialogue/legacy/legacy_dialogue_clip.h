@@ -17,7 +17,8 @@ VP_ENUM(Interruptability, uninterruptable, limitedInterruptions, unlimitedInterr
 enum class DialoguePlaybackProgress { prePadding, playingSample, postPadding, paused, finished };
 VP_ENUM(DialoguePlaybackProgress, prePadding, playingSample, postPadding, paused, finished);
 
-/// A stretch of a clip that is replayed when cut near its start, and finished when cut near its end.
+/// A stretch of a clip that is replayed when cut near its start, and finished when cut near its
+/// end.
 struct DialogueSegment {
   VP_DESCRIBED(DialogueSegment);
 

@@ -116,7 +116,9 @@ class SubtitleDatabase {
                    std::span<const Ref<SubtitleCollectionAsset>> collections);
 
   LocalizationKey GetLanguage() const { return _language; }
-  const std::map<std::string, SubtitleClipPtr>& GetClipDictionary() const { return _clipDictionary; }
+  const std::map<std::string, SubtitleClipPtr>& GetClipDictionary() const {
+    return _clipDictionary;
+  }
 
  private:
   LocalizationKey _language;

@@ -131,7 +131,8 @@ void SubtitleDisplayController::AddLine(const SubtitleLine& line) {
   const Vec3 anchor = _mostRecentLineAnchor->GetLocalPosition();
   shown->GetTransform()->SetLocalPosition(anchor);
   _mostRecentLineAnchor->SetLocalPosition(anchor + Vec3::Down() * (shown->GetHeight() + _padding));
-  if (!lineRoutine.IsActive()) lineRoutine = GlobalCoroutineContainer::AddThread(C_RunLines(), this);
+  if (!lineRoutine.IsActive())
+    lineRoutine = GlobalCoroutineContainer::AddThread(C_RunLines(), this);
 }
 
 void SubtitleDisplayController::GiveArrow(NpcIdentity identity, ActiveCharacter& character,
@@ -178,7 +179,8 @@ Routine SubtitleDisplayController::C_ScrollUp(float distance) {
   const Vec3 to = from + Vec3::Up() * distance;
   for (float timer = 0.0f; timer <= _moveUpDuration;) {
     timer += Time::Delta();
-    _lineParent->SetLocalPosition(timer < _moveUpDuration ? Lerp(from, to, timer / _moveUpDuration) : to);
+    _lineParent->SetLocalPosition(timer < _moveUpDuration ? Lerp(from, to, timer / _moveUpDuration)
+                                                          : to);
     co_yield Wait::NextFrame();
   }
 }

@@ -22,13 +22,15 @@ VP_DESCRIBE(SubtitleRunner, Component) { VP_FIELDS(_controller, _languages); }
 
 void SubtitleRunner::OnSetSingleton() {
   const Ref<SettingsManager> settings = SettingsManager::Instance;
-  const int language = settings ? settings->GetIntValue(SettingsManager::Settings::SubtitleLanguage) : 0;
+  const int language =
+      settings ? settings->GetIntValue(SettingsManager::Settings::SubtitleLanguage) : 0;
   SetLanguage(static_cast<LocalizationKey>(language));
 }
 
 void SubtitleRunner::SetLanguage(LocalizationKey language) {
   const auto entry = std::ranges::find(_languages, language, &LanguageClipCollection::Languages);
-  if (entry != _languages.end()) Initialize(language, entry->LanguageCollectionAsset->ClipCollections);
+  if (entry != _languages.end())
+    Initialize(language, entry->LanguageCollectionAsset->ClipCollections);
 }
 
 void SubtitleRunner::Initialize(LocalizationKey language,
@@ -74,12 +76,14 @@ void SubtitleRunner::RunSubtitlesAudioEvent(Ref<VPAudioEvent> audioEvent, std::s
   Track(record->ActiveClipRoutine);
 }
 
-void SubtitleRunner::RunSubtitlesAudioSource(Ref<AudioSource> audioSource, std::string_view clipId) {
+void SubtitleRunner::RunSubtitlesAudioSource(Ref<AudioSource> audioSource,
+                                             std::string_view clipId) {
   const SubtitleClipPtr clip = FindClip(clipId);
   if (!audioSource || !clip) return;
   const auto record = std::make_shared<AudioSourceSubtitleObject>(
       AudioSourceSubtitleObject{clip->GetInstance(), audioSource, {}});
-  record->ActiveClipRoutine = GlobalCoroutineContainer::AddThread(C_FollowAudioSource(record), this);
+  record->ActiveClipRoutine =
+      GlobalCoroutineContainer::AddThread(C_FollowAudioSource(record), this);
   Track(record->ActiveClipRoutine);
 }
 

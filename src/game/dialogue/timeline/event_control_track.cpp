@@ -44,7 +44,8 @@ std::shared_ptr<TrackMixer> EventControlTrack::CreateMixer() {
   std::vector<double> startTimes;
   for (TimelineClip& clip : clips) {
     startTimes.push_back(clip.start);
-    if (const auto asset = clip.GetAsset<EventControlClipBase>()) asset->InitializeTimelineClip(clip);
+    if (const auto asset = clip.GetAsset<EventControlClipBase>())
+      asset->InitializeTimelineClip(clip);
   }
   const auto mixer = std::make_shared<EventControlMixerBehaviour>();
   mixer->Init(std::move(startTimes));

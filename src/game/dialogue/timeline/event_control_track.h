@@ -28,7 +28,9 @@ class EventControlClipBase : public TimelineClipAsset {
 template <std::derived_from<EventControlBehaviour> T>
 class EventControlClip : public EventControlClipBase {
  public:
-  std::shared_ptr<ClipBehaviour> CreateBehaviour() override { return std::make_shared<T>(Template); }
+  std::shared_ptr<ClipBehaviour> CreateBehaviour() override {
+    return std::make_shared<T>(Template);
+  }
 
   T Template;
 };

@@ -75,8 +75,10 @@ void VPDialogBehaviour::KeepInStep(VPDialoguePlaybackInstance& head, bool isActi
   const bool wasPlaying = head.IsPlayingClip();
   if (_dialogueData->GetClip()) {
     isActive = isActive && targetTime >= 0.0 && targetTime < _dialogueData->GetLength();
-    const bool hasDrifted = std::abs(head.GetPlaybackTime() - targetTime) > MAX_AUDIO_TIME_DICREPANCY;
-    if (isActive && (hasDrifted || !wasPlaying)) head.SetPlaybackTime(static_cast<float>(targetTime));
+    const bool hasDrifted =
+        std::abs(head.GetPlaybackTime() - targetTime) > MAX_AUDIO_TIME_DICREPANCY;
+    if (isActive && (hasDrifted || !wasPlaying))
+      head.SetPlaybackTime(static_cast<float>(targetTime));
   }
   if (isActive && !wasPlaying) head.Resume();
   if (!isActive && wasPlaying) head.Pause();
@@ -87,7 +89,8 @@ void VPDialogBehaviour::KeepInStep(VPDialoguePlaybackInstance& head, bool isActi
 }
 
 void VPDialogBehaviour::removeDialogue() {
-  if (IsAtHeadOfQueue()) _dialogueSource->RemoveFromQueue(_dialogueSource->GetCurrentPlayBackInstance());
+  if (IsAtHeadOfQueue())
+    _dialogueSource->RemoveFromQueue(_dialogueSource->GetCurrentPlayBackInstance());
 }
 
 VP_DESCRIBE(VPDialogueClip, TimelineClipAsset) {

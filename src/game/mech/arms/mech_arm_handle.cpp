@@ -36,7 +36,7 @@ VP_DESCRIBE(MechArmHandle, VPObjectBehavior) {
 
 namespace {
 
-constexpr float kMaxTargetSpeed = 5.0f;  // units a second
+constexpr float kMaxTargetSpeed = 5.0f;     // units a second
 constexpr float kMaxEndTurnSpeed = 900.0f;  // degrees a second
 // The arm's ease while a sliding grip is within its travel, and while it is pulled beyond.
 constexpr float kSlidingEaseSpeed = 5.0f;
@@ -73,9 +73,8 @@ void PlayIfSet(Ref<VPAudioEvent> sound, Ref<Transform> where) {
 float TurnTowards(Ref<Transform> bone, Quat goal, float maxDegrees) {
   if (!bone) return 0.0f;
   const float angle = Angle(bone->GetLocalRotation(), goal);
-  bone->SetLocalRotation(angle <= maxDegrees
-                             ? goal
-                             : Slerp(bone->GetLocalRotation(), goal, maxDegrees / angle));
+  bone->SetLocalRotation(
+      angle <= maxDegrees ? goal : Slerp(bone->GetLocalRotation(), goal, maxDegrees / angle));
   return angle;
 }
 
@@ -245,8 +244,10 @@ void MechArmHandle::FollowGrabRotation(bool applySmoothing) {
   const Vec3 angles = grab.ToEuler();
   const float step = applySmoothing ? kMaxEndTurnSpeed * Time::Delta() : Math::kInfinity;
   TurnTowards(handBone, Quat::AngleAxis(angles.y, Vec3::Up()), step);
-  const float pitch = TurnTowards(EndPitchIndicator, Quat::AngleAxis(angles.x, Vec3::Right()), step);
-  const float roll = TurnTowards(EndRollIndicator, Quat::AngleAxis(angles.z, Vec3::Forward()), step);
+  const float pitch =
+      TurnTowards(EndPitchIndicator, Quat::AngleAxis(angles.x, Vec3::Right()), step);
+  const float roll =
+      TurnTowards(EndRollIndicator, Quat::AngleAxis(angles.z, Vec3::Forward()), step);
   if (!applySmoothing) return;
 
   const float rate = Math::Min(step, Math::Max(pitch, roll)) / ZoUtil::GetNonZeroDeltaTime();
@@ -276,7 +277,8 @@ void MechArmHandle::SnapBaseObjToHandBone() {
 }
 
 float MechArmHandle::GetContactIntensity(Ref<MechArmHandle> otherHandle) const {
-  const float step = Math::Max(grabDelta.Length(), otherHandle ? otherHandle->grabDelta.Length() : 0);
+  const float step =
+      Math::Max(grabDelta.Length(), otherHandle ? otherHandle->grabDelta.Length() : 0);
   return Math::Pow(Math::Clamp01((step - kGentlestStep) / kStepRange), 4.0f);
 }
 
@@ -300,8 +302,9 @@ void MechArmHandle::RegisterCollisionEntered(Vec3 contactPoint, Ref<MechArmHandl
   }
   VPParticleManager::PlayParticle(this, ParticleTypes::Sparks, contactPoint, Quat::Identity(),
                                   VPSpaces::MechInterior, 1.0f, intensity);
-  PlayIfSet(intensity > HeavyCollisionIntensityThreshold ? HeavyCollisionSound : LightCollisionSound,
-            baseObj->GetTransform());
+  PlayIfSet(
+      intensity > HeavyCollisionIntensityThreshold ? HeavyCollisionSound : LightCollisionSound,
+      baseObj->GetTransform());
   OnHit.Raise(otherHandle, intensity, contactPoint);
 }
 

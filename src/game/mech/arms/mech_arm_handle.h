@@ -24,10 +24,10 @@ class MechArmHandle final : public VPObjectBehavior, public IVPDetachController 
   /// How the arm folds or unfolds, joint after joint. Times are in seconds.
   struct RetractionAnimConfig {
     float InitialDelay = 0.0f;
-    float BaseDuration = 0.0f;        ///< Of the quickest joint.
-    float PerJointOffset = 0.0f;      ///< From one joint's start to the next's.
-    bool ReverseOffsetOrder = false;  ///< The root starts first, and not the tip.
-    float PerJointDurMult = 0.0f;     ///< The share by which each further joint takes longer.
+    float BaseDuration = 0.0f;          ///< Of the quickest joint.
+    float PerJointOffset = 0.0f;        ///< From one joint's start to the next's.
+    bool ReverseOffsetOrder = false;    ///< The root starts first, and not the tip.
+    float PerJointDurMult = 0.0f;       ///< The share by which each further joint takes longer.
     bool ReverseDurationOrder = false;  ///< The root is the quickest, and not the tip.
     Curve AnimCurve;                    ///< Over one joint's progress.
     Curve ControlValueCurve;            ///< Eases the published values back to rest.

@@ -140,7 +140,8 @@ void MechHandManager::ForceRefreshHandRoots() {
 
 void MechHandManager::UpdateRootAndHands() {
   for (Hand controller : kBothHands) {
-    if (IsMoving(controller)) Pick(controller, timeLastMovedLeft, timeLastMovedRight) = VPTimeInfo::Now();
+    if (IsMoving(controller))
+      Pick(controller, timeLastMovedLeft, timeLastMovedRight) = VPTimeInfo::Now();
   }
   if (!isHidingHands) {
     if (VPGlobals::GetBodyMode() == BodyMode::Mech) {
@@ -188,9 +189,10 @@ void MechHandManager::FollowLever(Hand arm) {
 
 VPTransform MechHandManager::GetMechPossessionHandTarget(Hand hand) const {
   if (_isIn2dMode) return *_2dMechArmController->GetHandTarget(hand);
-  const float timeOut = Pick(hand, movedLeftInMechYet, movedRightInMechYet)
-                            ? VPTimeInfo::Now() - Pick(hand, timeFirstMovedLeft, timeFirstMovedRight)
-                            : 0.0f;
+  const float timeOut =
+      Pick(hand, movedLeftInMechYet, movedRightInMechYet)
+          ? VPTimeInfo::Now() - Pick(hand, timeFirstMovedLeft, timeFirstMovedRight)
+          : 0.0f;
   const VPCameraAccess& camera = VPGlobals::GetCameraAccess();
   const VPTransform fromHead = camera.TrackingSpaceInverseTransformTransform(
       *VPInput::GetHandTransform(GetDrivingHand(hand)));

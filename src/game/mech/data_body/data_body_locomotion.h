@@ -3,11 +3,11 @@
 #include <array>
 
 #include "engine/math/color.h"
+#include "engine/math/quat.h"
 #include "engine/physics/collision.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/routine.h"
 #include "game/shell/input/vp_input.h"
-#include "engine/math/quat.h"
 
 namespace vp {
 

@@ -2,13 +2,13 @@
 #include "engine/scene/prelude.h"
 #include "game/core/physics/collider_helpers.h"
 #include "game/core/scene/hierarchy_helpers.h"
+#include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/data_body/data_body_locomotion.h"
 #include "game/mech/data_body/data_body_moveable_platform.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/shell/globals/vp_globals.h"
-#include "game/mech/cockpit/mech_control_center.h"
 
 namespace vp {
 namespace {
@@ -67,15 +67,17 @@ LayerMask DataBodyLocomotion::GetCollisionMask() const {
 std::array<Vec3, 2> DataBodyLocomotion::GetCapsuleEnds(Vec3 position, Quat rotation) const {
   const Vec3 scale = capsule->GetTransform()->GetLossyScale();
   const Vec3 center = capsule->GetCenter();
-  return {
-      ZoExtensions::GetCapsuleCylinderBottom(position, rotation, scale, center, cHeightLocal, cRadiusLocal),
-      ZoExtensions::GetCapsuleCylinderTop(position, rotation, scale, center, cHeightLocal, cRadiusLocal)};
+  return {ZoExtensions::GetCapsuleCylinderBottom(position, rotation, scale, center, cHeightLocal,
+                                                 cRadiusLocal),
+          ZoExtensions::GetCapsuleCylinderTop(position, rotation, scale, center, cHeightLocal,
+                                              cRadiusLocal)};
 }
 
 RayHit DataBodyLocomotion::FindNearestObstruction(int hitCount) const {
   RayHit nearest;
   for (const RayHit& hit : std::span(_hitAlloc).first(hitCount)) {
-    if (IsObstruction(*hit.collider) && (!nearest || hit.distance < nearest.distance)) nearest = hit;
+    if (IsObstruction(*hit.collider) && (!nearest || hit.distance < nearest.distance))
+      nearest = hit;
   }
   return nearest;
 }
@@ -85,8 +87,9 @@ DataBodyLocomotion::Sweep DataBodyLocomotion::SweepCapsule(Vec3 start, Vec3 move
   if (length <= 0.0f) return {};
   const Vec3 direction = move / length;
   const auto [bottom, top] = GetCapsuleEnds(start, rotation);
-  const RayHit hit = FindNearestObstruction(Physics::CapsuleCastAll(
-      bottom, top, cRadiusWorld, direction, _hitAlloc, length, GetCollisionMask(), Triggers::Ignore));
+  const RayHit hit = FindNearestObstruction(
+      Physics::CapsuleCastAll(bottom, top, cRadiusWorld, direction, _hitAlloc, length,
+                              GetCollisionMask(), Triggers::Ignore));
   const float allowed = hit ? Math::Max(hit.distance - GetSkinWidth(), 0.0f) : length;
   return {direction * allowed, allowed / length, hit};
 }

@@ -22,8 +22,8 @@ RayHit FindFloorAt(Vec3 point, bool raycast) {
   constexpr float kProbeLength = 1.0f;
   if (raycast) {
     const Ray down{point + Vec3::Up() * (kProbeLength * 0.5f), Vec3::Down()};
-    const RayHit hit = Physics::Raycast(down, kProbeLength,
-                                        LayerMask::Of(GameLayers::kInteriorFixed), Triggers::Ignore);
+    const RayHit hit = Physics::Raycast(
+        down, kProbeLength, LayerMask::Of(GameLayers::kInteriorFixed), Triggers::Ignore);
     if (hit) return hit;
   }
   return {.collider = nullptr, .point = point, .normal = Vec3::Up()};
@@ -60,8 +60,7 @@ void DataBodyLocomotion::TeleportDataPlayer(Vec3 destination, bool raycast, bool
 }
 
 bool DataBodyLocomotion::HasRecentlyTeleported(float threshold) const {
-  return IsTeleporting() ||
-         VPTimeInfo::Now() - lastTeleportFinishTimestamp < threshold;
+  return IsTeleporting() || VPTimeInfo::Now() - lastTeleportFinishTimestamp < threshold;
 }
 
 void DataBodyLocomotion::UpdateLastTeleportTimestamp() {

@@ -129,7 +129,8 @@ void MechUI::UpdateHealthColors(Duzu9000& ai) {
   Color outline = inactiveColor;
   Color bar = klbGreen;
   if (ai.GetHealth() < kCriticalHealth) {
-    if (lastHealth > kCriticalHealth && VPTimeInfo::Now() - injuryCriticalTs >= kCriticalBarkInterval &&
+    if (lastHealth > kCriticalHealth &&
+        VPTimeInfo::Now() - injuryCriticalTs >= kCriticalBarkInterval &&
         ai.TryPlayBark(ai.bc_InjuryCritical, kCriticalBarkCooldown)) {
       injuryCriticalTs = VPTimeInfo::Now();
     }

@@ -33,9 +33,7 @@ void Duzu9000::ChangeCoreHeat(float amount) {
   coreHeat = Math::Clamp(coreHeat + amount, 0.0f, kMaxCoreHeat);
 }
 
-void Duzu9000::StartOverheatTimer() {
-  timeUntilOverheat = VPTimeInfo::Now() + overheatTimer;
-}
+void Duzu9000::StartOverheatTimer() { timeUntilOverheat = VPTimeInfo::Now() + overheatTimer; }
 
 void Duzu9000::ResetHeat() {
   timeUntilOverheat = 0.0f;

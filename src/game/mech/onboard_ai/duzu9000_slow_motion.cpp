@@ -104,7 +104,8 @@ void Duzu9000::EnterSloMo() {
     return;
   }
 
-  if (VPTimeInfo::Now() - slowMoTs > kBarkInterval && TryPlayBark(bc_SlowMo, kBarkCooldown)) slowMoTs = VPTimeInfo::Now();
+  if (VPTimeInfo::Now() - slowMoTs > kBarkInterval && TryPlayBark(bc_SlowMo, kBarkCooldown))
+    slowMoTs = VPTimeInfo::Now();
   StartVacuumEffects();
   SetSlowMoLighting(true);
   _internalSloMoState = true;

@@ -77,8 +77,9 @@ void VPSpawnPoint::SetDirectionality() {
 void VPSpawnPoint::StorePlayerState(bool useActiveState) {
   if (VPSpawnManager::Instance) spawnConfig = VPSpawnManager::Instance->GetLastSpawnedConfig();
   if (useActiveState) {
- spawnConfig = VPGlobals::GetBodyMode() == BodyMode::Mech ? SpawnConfig::PossessingMech : SpawnConfig::DataBodyInMech;
-}
+    spawnConfig = VPGlobals::GetBodyMode() == BodyMode::Mech ? SpawnConfig::PossessingMech
+                                                             : SpawnConfig::DataBodyInMech;
+  }
 
   const bool isWithMech =
       spawnConfig == SpawnConfig::DataBodyInMech || spawnConfig == SpawnConfig::PossessingMech;

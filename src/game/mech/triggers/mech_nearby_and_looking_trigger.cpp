@@ -6,8 +6,8 @@
 namespace vp {
 
 VP_DESCRIBE(MechNearbyAndLookingTrigger, MechCollisionTrigger) {
-  VP_FIELDS(_onMechNearbyAndLooking, _isOneShot, _useMechEye, _attentionObject,
-            _viewpointThreshold, _playersAttentionObject);
+  VP_FIELDS(_onMechNearbyAndLooking, _isOneShot, _useMechEye, _attentionObject, _viewpointThreshold,
+            _playersAttentionObject);
   VP_READOUT("IsMechNearbyAndLooking", self.IsMechNearbyAndLooking());
 }
 

@@ -123,7 +123,9 @@ void RoommateBrain::WhenStarted() {
 }
 
 void RoommateBrain::EveryFrame() {
-  if (!CanPlayIdles() || VPTimeInfo::Now() < nextScheduledIdleSequenceTime || IsPlayingIdleSequence()) return;
+  if (!CanPlayIdles() || VPTimeInfo::Now() < nextScheduledIdleSequenceTime ||
+      IsPlayingIdleSequence())
+    return;
   if (npc->dialogueSource->IsPlaying()) {
     nextScheduledIdleSequenceTime = VPTimeInfo::Now() + kIdleDelayWhileTalking;
   } else {

@@ -202,8 +202,7 @@ bool RoommateCoordinator::TryConsumeExteriorCombatEvent(
 }
 
 bool RoommateCoordinator::NoInteriorDialoguePlayedWithinTimeDelta(float timeDelta) const {
-  return playingObservedDialogue.empty() &&
-         VPTimeInfo::Now() - lastDialogueEndedTs > timeDelta;
+  return playingObservedDialogue.empty() && VPTimeInfo::Now() - lastDialogueEndedTs > timeDelta;
 }
 
 void RoommateCoordinator::NoticeAnyNpcSpeak(DialogueInstancePtr dialogue) {

@@ -83,7 +83,8 @@ void RoommateReactionManager::NoticeAnyNpcSpeak(const DialogueInstancePtr& dialo
 }
 
 Ref<VPRoom> RoommateReactionManager::FindOwnRoom() const {
-  if (npc->GetCurrentRoom() && VPTimeInfo::Now() - npc->LastTimeOfRoomAssignment <= kRoomStaysKnown) {
+  if (npc->GetCurrentRoom() &&
+      VPTimeInfo::Now() - npc->LastTimeOfRoomAssignment <= kRoomStaysKnown) {
     return npc->GetCurrentRoom();
   }
   return VPRoomManager::GetInstance()->GetRoomForPosition(npc->GetTransform()->GetPosition(),

@@ -2,15 +2,15 @@
 
 #include "engine/scene/prelude.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/objects/buttons/object_button_real.h"
 #include "game/objects/grabbing/grabber.h"
 #include "game/objects/object/vp_object.h"
-#include "game/objects/buttons/object_button_real.h"
 
 namespace vp {
 
 VP_DESCRIBE(ControllerStateIndicator::IndicatorConfig) {
-  VP_FIELDS(IndicatorControl, IndicatorTransform, LinkedButton, HeldRotDegrees, RotAxis, HeldDisplacement,
-            DisplacementAxis, CurrentState, LockState);
+  VP_FIELDS(IndicatorControl, IndicatorTransform, LinkedButton, HeldRotDegrees, RotAxis,
+            HeldDisplacement, DisplacementAxis, CurrentState, LockState);
 }
 
 VP_DESCRIBE(ControllerStateIndicator, VPObjectBehavior) {

@@ -56,7 +56,7 @@ class LabSwitchboard final : public Component {
   SwitchboardIconPair lightsIconPair;
   SwitchboardIconPair fanIconPair;
   SwitchboardIconPair musicIconPair;
-  SwitchboardIconPair lockIconPair;  // on means unlocked
+  SwitchboardIconPair lockIconPair;      // on means unlocked
   float timeToTurnLightsBackOn = 15.0f;  // pause-friendly seconds
 
   float timeLightsOff = 0.0f;

@@ -61,8 +61,8 @@ void PinballPlunger::AffectPlunger(float pull) {
   const float travel = ResistanceCurve.Evaluate(Math::Clamp01(pull / MaxHandDisplacement));
   // A world direction offsets a local position: mount a housing so that the two agree.
   const Vec3 axis = GetTransform()->TransformDirection(DisplacementAxis);
-  GetTransform()->SetLocalPosition(defPos +
-                                   axis * MaxPlungerDisplacement * (travel * MaxPlungerDisplacement));
+  GetTransform()->SetLocalPosition(defPos + axis * MaxPlungerDisplacement *
+                                                (travel * MaxPlungerDisplacement));
 
   if (travel > ArmThreshold && pPlungerInterp < ArmThreshold) {
     OnArmedThresholdPassed(true);
@@ -175,7 +175,8 @@ void PinballPlunger::StartRetract(bool active) {
 }
 
 Routine PinballPlunger::Retract(bool active) {
-  if (const auto sound = active ? RetractOutAudio : RetractInAudio) sound->PlayEvent(GetTransform());
+  if (const auto sound = active ? RetractOutAudio : RetractInAudio)
+    sound->PlayEvent(GetTransform());
   springBackRoutine.StopIfActive();
   isRetracted = !active;
 

@@ -27,7 +27,8 @@ void SlidingDoor::WhenDisabled() {
 void SlidingDoor::EveryFrame() {
   if (!shouldUpdate) return;
   const auto turn = [this](Ref<Transform> leaf, Ref<Transform> goal) {
-    if (leaf) leaf->SetRotation(Lerp(leaf->GetRotation(), goal->GetRotation(), Time::Delta() * speed));
+    if (leaf)
+      leaf->SetRotation(Lerp(leaf->GetRotation(), goal->GetRotation(), Time::Delta() * speed));
   };
   const bool open = shouldOpen && !doorIsLocked;
   turn(doorL, open ? doorLOpen : doorLClosed);

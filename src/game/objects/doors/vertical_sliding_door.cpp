@@ -29,7 +29,8 @@ void VerticalSlidingDoor::WhenStarted() {
 
 void VerticalSlidingDoor::EveryFrame() {
   const auto slide = [this](Ref<Transform> leaf, Ref<Transform> goal) {
-    if (leaf) leaf->SetPosition(Lerp(leaf->GetPosition(), goal->GetPosition(), Time::Delta() * speed));
+    if (leaf)
+      leaf->SetPosition(Lerp(leaf->GetPosition(), goal->GetPosition(), Time::Delta() * speed));
   };
   const bool open = !forceClose && (shouldOpen || forceOpen);
   slide(doorL, open ? doorLOpen : doorLClosed);

@@ -91,7 +91,8 @@ void GooHand::OnHandExit() {
 
 void GooHand::StartTransition(bool attracting, bool fadeSound) {
   transitionRoutine.StopIfActive();
-  transitionRoutine = GlobalCoroutineContainer::AddThread(C_Transition(attracting, fadeSound), this);
+  transitionRoutine =
+      GlobalCoroutineContainer::AddThread(C_Transition(attracting, fadeSound), this);
 }
 
 Routine GooHand::C_Transition(bool attracting, bool fadeSound) {

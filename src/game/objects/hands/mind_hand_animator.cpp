@@ -72,7 +72,8 @@ void MindHandAnimator::Tick() {
 
 void MindHandAnimator::Animate() {
   const float palmUpRoll = parent->handSide == VPInput::Hand::right ? -90.0f : 90.0f;
-  const float palmDown = Math::Abs(Math::DeltaAngle(palmUpRoll, GetTransform()->GetEuler().z)) / 180.0f;
+  const float palmDown =
+      Math::Abs(Math::DeltaAngle(palmUpRoll, GetTransform()->GetEuler().z)) / 180.0f;
   upDownLayerMixerPlayable->SetInputWeight(0, 1.0f - palmDown);
   upDownLayerMixerPlayable->SetInputWeight(1, palmDown);
 
@@ -121,7 +122,8 @@ void MindHandAnimator::TickSnap(float trigger) {
 
   if (!hasSnapped && !isSnapFinishing) {
     if (trigger < snapFinishThreshold) {
-      const float slack = Math::Pow(1.0f - Math::Clamp01(trigger / snapFinishThreshold), kChargePower);
+      const float slack =
+          Math::Pow(1.0f - Math::Clamp01(trigger / snapFinishThreshold), kChargePower);
       snapStateEased = Math::Lerp(snapStateEased, (1.0f - slack) * kFullCharge,
                                   (trigger > 0.0f ? kChargeSpeed : kRelaxSpeed) * Time::Delta());
       return ShowSnap(snapStateEased);
@@ -196,7 +198,8 @@ void MindHandAnimator::ShowSnap(float value) {
 }
 
 void MindHandAnimator::OnSnap(bool wasResnap) {
-  const float strength = (wasResnap ? 0.5f : 1.0f) * Math::Lerp(1.0f, 0.5f, snapFinishStrengthInterp);
+  const float strength =
+      (wasResnap ? 0.5f : 1.0f) * Math::Lerp(1.0f, 0.5f, snapFinishStrengthInterp);
   VPInput::TriggerHaptic(strength, parent->handSide, HapticsPriority::ToolAdd);
   VPParticleManager::PlayParticle(this, ParticleTypes::Snap, dummySnapTransform->GetPosition(),
                                   dummySnapTransform->GetRotation(),
@@ -215,8 +218,8 @@ void MindHandAnimator::HideInHeldObject() {
   constexpr float kMinSpeed = 2.0f;
   const bool hidden = parent->IsGrabbing() || parent->isInGoo;
   const float target = hidden ? 0.0f : 1.0f;
-  const float t = Math::MoveTowards(Math::Lerp(currentT, target, kEaseSpeed * Time::Delta()), target,
-                                    kMinSpeed * Time::Delta());
+  const float t = Math::MoveTowards(Math::Lerp(currentT, target, kEaseSpeed * Time::Delta()),
+                                    target, kMinSpeed * Time::Delta());
   if (Math::Approximately(t, currentT)) return;
   grabHidden = hidden;
   ShowGrabHide(t);

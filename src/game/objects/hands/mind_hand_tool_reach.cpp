@@ -1,11 +1,11 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
 #include "game/core/math/bezier_util.h"
+#include "game/mech/cockpit/mech_control_center.h"
 #include "game/objects/hands/grab_tool_values.h"
 #include "game/objects/hands/mind_hand_tool.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/scenes/vp_scene_manager.h"
-#include "game/mech/cockpit/mech_control_center.h"
 
 namespace vp {
 namespace {
@@ -31,11 +31,13 @@ Vec3 NearestPointOnSegment(Vec3 a, Vec3 b, Vec3 point) {
 }  // namespace
 
 float MindHandTool::GetCastRadiusScaleIndependent() const {
-  return _castRadius * GetTransform()->GetLossyScale().x * (MechControlCenter::IsPlayerInControlArea ? 2.0f : 1.0f);
+  return _castRadius * GetTransform()->GetLossyScale().x *
+         (MechControlCenter::IsPlayerInControlArea ? 2.0f : 1.0f);
 }
 
 float MindHandTool::GetCastLengthScaleIndependent() const {
-  return _castLength * GetTransform()->GetLossyScale().x * (MechControlCenter::IsPlayerInControlArea ? 4.0f : 1.0f);
+  return _castLength * GetTransform()->GetLossyScale().x *
+         (MechControlCenter::IsPlayerInControlArea ? 4.0f : 1.0f);
 }
 
 float MindHandTool::GetPullDistance() const {

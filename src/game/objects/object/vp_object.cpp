@@ -343,9 +343,7 @@ void VPObject::OnRegurgitate(RegurgitationDestination destination, Vec3 position
   onRegurgitate.Raise();
 }
 
-void VPObject::UpdateRegurgitateTime() {
-  lastRegurgitatedTimestamp = VPTimeInfo::Now();
-}
+void VPObject::UpdateRegurgitateTime() { lastRegurgitatedTimestamp = VPTimeInfo::Now(); }
 
 bool VPObject::WasRecentlyRegurgitated(float seconds) const {
   return seconds >= VPTimeInfo::Now() - lastRegurgitatedTimestamp;

@@ -177,8 +177,7 @@ bool VPObject::WasRecentlyGrabbed(float seconds) const {
 }
 
 bool VPObject::WasRecentlyGrabbedByPlayer(float seconds) const {
-  return IsGrabbedByPlayer() ||
-         seconds >= VPTimeInfo::Now() - lastPlayerReleaseTimestamp;
+  return IsGrabbedByPlayer() || seconds >= VPTimeInfo::Now() - lastPlayerReleaseTimestamp;
 }
 
 bool VPObject::HasLoneCustomGrabber() const {

@@ -117,17 +117,13 @@ float WhirlwindEventController::DurMult() {
   return Duzu9000::i && Duzu9000::i->IsEasyMode() ? kEasyModeDurMult : 1.0f;
 }
 
-float WhirlwindEventController::GetSecondsPlayed() const {
-  return VPTimeInfo::Now() - startTime;
-}
+float WhirlwindEventController::GetSecondsPlayed() const { return VPTimeInfo::Now() - startTime; }
 
 void WhirlwindEventController::SetResetPercentage(float resetToPercentage) {
   resetToSeconds = ActualDuration() * resetToPercentage;
 }
 
-void WhirlwindEventController::DoReset() {
-  startTime = VPTimeInfo::Now() - resetToSeconds;
-}
+void WhirlwindEventController::DoReset() { startTime = VPTimeInfo::Now() - resetToSeconds; }
 
 void WhirlwindEventController::EveryFrame() {
   if (isPlaying) {

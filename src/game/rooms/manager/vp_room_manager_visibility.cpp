@@ -301,8 +301,7 @@ bool VPRoomManager::ShouldCull(VPNpc& npc) {
   if (!isInMech) return room->currentLOD > RoomLevel2;
   if (room->currentLOD != Culled) return false;
   const bool hasJustLeft =
-      npc.PreviousRoom &&
-      VPTimeInfo::Now() - npc.LastTimeOfRoomChange < kRoomChangeGrace;
+      npc.PreviousRoom && VPTimeInfo::Now() - npc.LastTimeOfRoomChange < kRoomChangeGrace;
   return !hasJustLeft || npc.PreviousRoom->currentLOD == Culled;
 }
 

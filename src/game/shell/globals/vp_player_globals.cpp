@@ -5,11 +5,11 @@
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
-#include "game/render/camera/vp_camera_access.h"
-#include "game/vehicles/headset/pilotable_headset.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/mech/transition/fish_eye_manager.h"
+#include "game/render/camera/vp_camera_access.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/vehicles/headset/pilotable_headset.h"
 
 namespace vp {
 
@@ -23,9 +23,7 @@ VP_DESCRIBE(VPPlayerGlobals, Component) {
 Event<VPPlayerGlobals&> VPPlayerGlobals::OnNewSingletonSet;
 Event<VPPlayerGlobals&> VPPlayerGlobals::_onSingletonSet;
 
-BodyMode VPPlayerGlobals::GetBodyMode() const {
-  return mech->transitioner->GetBodyMode();
-}
+BodyMode VPPlayerGlobals::GetBodyMode() const { return mech->transitioner->GetBodyMode(); }
 
 Ref<Transform> VPPlayerGlobals::GetActiveRoot() const {
   return GetBodyMode() == BodyMode::Mech ? player->playerRoot : mech->motionRoot;

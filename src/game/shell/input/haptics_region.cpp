@@ -1,9 +1,9 @@
 #include "game/shell/input/haptics_region.h"
 
 #include "engine/math/noise.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
 #include "game/objects/hands/mind_hand_tool.h"
-#include "engine/physics/physics.h"
 
 namespace vp {
 namespace {

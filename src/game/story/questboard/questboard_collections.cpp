@@ -47,32 +47,34 @@ void BaseQuestboardCollection::Save() {
 VP_DESCRIBE(EarlyGameQuestboardCollection, BaseQuestboardCollection) {}
 
 bool EarlyGameQuestboardCollection::IsCollectionActive(VPMilestone milestone) const {
-return IsInRange(milestone, START, _080_AutoWalkRezovudov);
+  return IsInRange(milestone, START, _080_AutoWalkRezovudov);
 }
 
 VP_DESCRIBE(TopiaryQuestboardCollection, BaseQuestboardCollection) {}
 
 bool TopiaryQuestboardCollection::IsCollectionActive(VPMilestone milestone) const {
-return IsInRange(milestone, _090_PlazaDestroyed_BeforeTopiary, _130_AutoWalkBush);
+  return IsInRange(milestone, _090_PlazaDestroyed_BeforeTopiary, _130_AutoWalkBush);
 }
 
 VP_DESCRIBE(LarvaeArenaQuestboardCollection, BaseQuestboardCollection) {}
 
 bool LarvaeArenaQuestboardCollection::IsCollectionActive(VPMilestone milestone) const {
-return milestone == _150_PlazaDestroyed_RedLightDistrict && IsAdmitted() == false;
+  return milestone == _150_PlazaDestroyed_RedLightDistrict && IsAdmitted() == false;
 }
 
 VP_DESCRIBE(RldBaseQuestboardCollection, BaseQuestboardCollection) {}
 
 bool RldBaseQuestboardCollection::IsCollectionActive(VPMilestone milestone) const {
-if (milestone == _155_MergeHotel) return true;
-return (milestone == _150_PlazaDestroyed_RedLightDistrict || milestone == _153_DestroyedTopiary) && IsAdmitted() == true;
+  if (milestone == _155_MergeHotel) return true;
+  return (milestone == _150_PlazaDestroyed_RedLightDistrict ||
+          milestone == _153_DestroyedTopiary) &&
+         IsAdmitted() == true;
 }
 
 VP_DESCRIBE(PostRldQuestboardCollection, BaseQuestboardCollection) {}
 
 bool PostRldQuestboardCollection::IsCollectionActive(VPMilestone milestone) const {
-return IsInRange(milestone, _160_PhoenixCave_FirstVisit, END);
+  return IsInRange(milestone, _160_PhoenixCave_FirstVisit, END);
 }
 
 }  // namespace vp

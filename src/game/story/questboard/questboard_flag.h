@@ -7,8 +7,8 @@ namespace vp {
 
 class Questboard;
 
-/// A step of a side quest, as a value. Flags compare by id alone; one made from a bare id belongs to
-/// no diagram.
+/// A step of a side quest, as a value. Flags compare by id alone; one made from a bare id belongs
+/// to no diagram.
 class QuestboardFlag {
  public:
   constexpr QuestboardFlag() = default;

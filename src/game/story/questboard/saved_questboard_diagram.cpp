@@ -15,11 +15,13 @@ std::string SavedQuestboardDiagram::GetSaveKey() const {
 }
 
 void SavedQuestboardDiagram::RestoreRecord() {
-  _saveData = GameDataManager::ActiveSave->Restore<SaveData>(GetSaveKey(), EnumName(SaveGroups::Main));
+  _saveData =
+      GameDataManager::ActiveSave->Restore<SaveData>(GetSaveKey(), EnumName(SaveGroups::Main));
 }
 
 void SavedQuestboardDiagram::Save() {
-  if (_saveData) GameDataManager::ActiveSave->Store(GetSaveKey(), _saveData, EnumName(SaveGroups::Main));
+  if (_saveData)
+    GameDataManager::ActiveSave->Store(GetSaveKey(), _saveData, EnumName(SaveGroups::Main));
 }
 
 void SavedQuestboardDiagram::Load() {

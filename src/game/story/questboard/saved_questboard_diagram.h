@@ -18,7 +18,8 @@ class QuestboardFlagOf final : public QuestboardFlag {
   }
 };
 
-/// A diagram that keeps the ids of its flags in the active slot, in a record under its class's name.
+/// A diagram that keeps the ids of its flags in the active slot, in a record under its class's
+/// name.
 class SavedQuestboardDiagram : public QuestboardDiagram {
  public:
   struct SaveData {

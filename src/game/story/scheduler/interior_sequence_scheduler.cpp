@@ -258,7 +258,8 @@ bool InteriorSequenceScheduler::NoBackgroundInternalSequencePlaying() const {
 
 bool InteriorSequenceScheduler::NoSequenceRecentlyPlayed() const {
   const float lastSequenceEnd = stageManager ? stageManager->GetLastSequenceFinishedTime() : kNever;
-  return VPTimeInfo::Now() > std::max(_lastInteriorSequenceFinishedTime, lastSequenceEnd) + kMinimumGap;
+  return VPTimeInfo::Now() >
+         std::max(_lastInteriorSequenceFinishedTime, lastSequenceEnd) + kMinimumGap;
 }
 
 bool InteriorSequenceScheduler::NotInBlockedTime() const {

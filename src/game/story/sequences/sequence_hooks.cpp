@@ -13,7 +13,8 @@ VP_DESCRIBE(PlaySequenceAction, Component) {
 
 void PlaySequenceAction::ExecuteAction() {
   if (hasFired) return;
-  VPStageManager::Find()->StartSequenceFromPrefab(sequencePrefab, ZoExtensions::GetSceneRoot(*this));
+  VPStageManager::Find()->StartSequenceFromPrefab(sequencePrefab,
+                                                  ZoExtensions::GetSceneRoot(*this));
   hasFired = true;
 }
 

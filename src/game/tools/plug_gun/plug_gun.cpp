@@ -235,8 +235,7 @@ std::optional<Vec3> PlugGun::RoundConeCast(Vec3 origin, Vec3 direction) {
   const int count = Physics::SphereCastAll(
       Ray(origin - direction * kAimEndRadius, direction), kAimEndRadius, _hitInfos,
       kAimDistance - kAimEndRadius, LayerMask::Of(GameLayers::kExteriorDynamic), Triggers::Ignore);
-  const ChoppedCone cone(origin, direction, kAimStartRadius, kAimEndRadius,
-                                          kAimDistance);
+  const ChoppedCone cone(origin, direction, kAimStartRadius, kAimEndRadius, kAimDistance);
   std::optional<Vec3> aim;
   float nearest = Math::kInfinity;
   for (const RayHit& hit : std::span(_hitInfos).first(count)) {

@@ -35,7 +35,8 @@ void PlungeableItem::SetClogSize(float share) {
 
 bool PlungeableItem::IsPlungingStroke(Collider& other) const {
   const VPObject& plunger = *Plunger;
-  if (!plunger.IsGrabbedByPlayer() || std::ranges::count(plunger.colliders, Ref<Collider>(other)) == 0) {
+  if (!plunger.IsGrabbedByPlayer() ||
+      std::ranges::count(plunger.colliders, Ref<Collider>(other)) == 0) {
     return false;
   }
   const Vec3 up = plunger.GetTransform()->GetUp();

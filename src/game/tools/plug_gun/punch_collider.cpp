@@ -24,7 +24,9 @@ void PunchCollider::WhenTriggerEntered(Collider& other) {
   OnGloveEnter.Raise();
 }
 
-void PunchCollider::WhenCollisionExited(const Collision& collision) { NoteExit(collision.collider); }
+void PunchCollider::WhenCollisionExited(const Collision& collision) {
+  NoteExit(collision.collider);
+}
 void PunchCollider::WhenTriggerExited(Collider& other) { NoteExit(other); }
 
 void PunchCollider::NoteExit(Ref<Collider> other) {

@@ -14,10 +14,10 @@ class PunchOutlet final : public Component {
  public:
   using OnAnyPlug = Event<PlugGun&>;
 
-  Ref<Transform> attachTrans;  ///< The pose of the plugged glove.
-  bool locked = false;         ///< Refuses the twist. `SetLocked` changes it in play.
-  bool plugOnly = false;       ///< Holds the glove still.
-  bool needsTazer = false;     ///< Takes only a charged glove, and refuses every twist.
+  Ref<Transform> attachTrans;   ///< The pose of the plugged glove.
+  bool locked = false;          ///< Refuses the twist. `SetLocked` changes it in play.
+  bool plugOnly = false;        ///< Holds the glove still.
+  bool needsTazer = false;      ///< Takes only a charged glove, and refuses every twist.
   float maxTwistAngle = 40.0f;  ///< Degrees that trigger it.
   float minTwistAngle = -5.0f;  ///< The limit the other way.
   bool flip = true;             ///< It twists in the negative sense.

@@ -1,11 +1,11 @@
 #include "game/vehicles/autowalk/auto_mech_movement_controller.h"
 
 #include "engine/scene/prelude.h"
+#include "game/core/math/ballistic_solver.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/shell/globals/vp_globals.h"
-#include "game/core/math/ballistic_solver.h"
 
 namespace vp {
 namespace {

@@ -2,11 +2,11 @@
 
 #include "engine/scene/prelude.h"
 #include "game/core/routines/global_coroutine_container.h"
-#include "game/objects/buttons/object_button_real.h"
-#include "game/shell/menus/pause/vp_pause_menu_controller.h"
-#include "game/objects/hands/mind_hand_tool.h"
 #include "game/mech/player/vp_player.h"
+#include "game/objects/buttons/object_button_real.h"
+#include "game/objects/hands/mind_hand_tool.h"
 #include "game/shell/globals/vp_player_globals.h"
+#include "game/shell/menus/pause/vp_pause_menu_controller.h"
 
 namespace vp {
 namespace {
@@ -18,9 +18,11 @@ constexpr float kTouchCooldown = 0.5f;
 
 /// From the left hand's fingertip, in that hand's own scale; infinite without a hand.
 float GetFingertipDistance(Ref<Transform> to) {
-  const Ref<MindHandTool> hand = VPPlayerGlobals::I ? VPPlayerGlobals::I->player->leftMindHand : nullptr;
+  const Ref<MindHandTool> hand =
+      VPPlayerGlobals::I ? VPPlayerGlobals::I->player->leftMindHand : nullptr;
   if (!hand) return Math::kInfinity;
-  return Distance(hand->fingerTipTransform->GetPosition(), to->GetPosition()) / hand->GetTransform()->GetLossyScale().x;
+  return Distance(hand->fingerTipTransform->GetPosition(), to->GetPosition()) /
+         hand->GetTransform()->GetLossyScale().x;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class DelaySequenceMoment final : public BaseSequenceMoment {
 
   Routine C_RunMoment() override;
 
-float _delayTime = 1.0f;
+  float _delayTime = 1.0f;
 };
 
 class RandomDelaySequenceMoment final : public BaseSequenceMoment {
@@ -25,7 +25,7 @@ class RandomDelaySequenceMoment final : public BaseSequenceMoment {
 
   Routine C_RunMoment() override;
 
-Vec2 _delayRange{1.0f, 2.0f};  // the least and the most seconds
+  Vec2 _delayRange{1.0f, 2.0f};  // the least and the most seconds
 };
 
 /// Stops a moment anywhere in the scene. One whose turn has not come is then skipped.
@@ -35,7 +35,7 @@ class StopSequenceMoment final : public BaseSequenceMoment {
 
   Routine C_RunMoment() override;
 
-Ref<BaseSequenceMoment> _momentToStop;
+  Ref<BaseSequenceMoment> _momentToStop;
 };
 
 /// Raises a wired event between two delays.
@@ -45,9 +45,9 @@ class OvelEventSequenceMoment final : public BaseSequenceMoment {
 
   Routine C_RunMoment() override;
 
-float _predelay = 0.0f;
-float _postDelay = 0.0f;
-Event<> _event;
+  float _predelay = 0.0f;
+  float _postDelay = 0.0f;
+  Event<> _event;
 };
 
 /// Covers the view (out) or uncovers it, and waits for that.
@@ -56,27 +56,27 @@ class TransitionSequenceMoment final : public BaseSequenceMoment {
   VP_DESCRIBED(TransitionSequenceMoment);
 
   Routine C_RunMoment() override;
-using Style = Vennport::Transitions::BaseTransition::Style;
-using Args = Vennport::Transitions::TransitionArgs;
+  using Style = Vennport::Transitions::BaseTransition::Style;
+  using Args = Vennport::Transitions::TransitionArgs;
 
-Style _style = Style::Fade;
-std::shared_ptr<Args> _args = std::make_shared<Args>();
-bool _isTransitionOut = true;
+  Style _style = Style::Fade;
+  std::shared_ptr<Args> _args = std::make_shared<Args>();
+  bool _isTransitionOut = true;
 };
 
 /// Forbids abilities, or allows them again.
 class SetRestrictionSequenceMoment final : public BaseSequenceMoment {
  public:
-void DoMoment();
+  void DoMoment();
 
  private:
   VP_DESCRIBED(SetRestrictionSequenceMoment);
 
   Routine C_RunMoment() override;
 
-Ref<RestrictionController> _controller;
-std::vector<VPRestrictableAbility> _abilities;
-bool _areRestricted = false;
+  Ref<RestrictionController> _controller;
+  std::vector<VPRestrictableAbility> _abilities;
+  bool _areRestricted = false;
 };
 
 /// Starts the load of a milestone, and does not wait for it.
@@ -86,8 +86,8 @@ class LoadMilestoneSequenceMoment final : public BaseSequenceMoment {
 
   Routine C_RunMoment() override;
 
-Ref<LoadMilestoneAction> _loadMilestoneAction;
-Event<> _onTransitionOut;
+  Ref<LoadMilestoneAction> _loadMilestoneAction;
+  Event<> _onTransitionOut;
 };
 
 }  // namespace vp

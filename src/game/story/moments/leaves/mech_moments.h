@@ -16,10 +16,10 @@ class LerpMechToTransformSequenceMoment final : public BaseSequenceMoment {
 
   Routine C_RunMoment() override;
 
-Ref<Transform> _target;
-float _duration = 2.0f;
-bool _matchPosition = true;
-bool _matchRotation = true;
+  Ref<Transform> _target;
+  float _duration = 2.0f;
+  bool _matchPosition = true;
+  bool _matchRotation = true;
 };
 
 /// Takes the mech over, walks it to the start and jumps it to the target.
@@ -28,15 +28,15 @@ class MechJumpToPointSequenceMoment final : public BaseSequenceMoment {
   VP_DESCRIBED(MechJumpToPointSequenceMoment);
 
   Routine C_RunMoment() override;
-void ONJumpComplete() { _isJumpComplete = true; }
+  void ONJumpComplete() { _isJumpComplete = true; }
 
-Ref<Transform> _jumpStart;
-Ref<Transform> _jumpTarget;
-float _jumpPower = 5.0f;  // m/s over the ground
-float _minArcHeight = 1.0f;
-Ref<AutoMechMovementController> _autoMechMovementController;
+  Ref<Transform> _jumpStart;
+  Ref<Transform> _jumpTarget;
+  float _jumpPower = 5.0f;  // m/s over the ground
+  float _minArcHeight = 1.0f;
+  Ref<AutoMechMovementController> _autoMechMovementController;
 
-bool _isJumpComplete = false;
+  bool _isJumpComplete = false;
 };
 
 /// Ends once the mech has reached the follower, which it then stays with.
@@ -46,25 +46,26 @@ class SetMechFollowTransformSequenceMoment final : public BaseSequenceMoment {
 
   Routine C_RunMoment() override;
 
-Ref<MechTransformFollower> _follower;
-float _lerpToFollowerDuration = 2.0f;
+  Ref<MechTransformFollower> _follower;
+  float _lerpToFollowerDuration = 2.0f;
 };
 
 /// Hangs the mech under a transform, until the moment is reverted or destroyed.
-class SetMechParentSequenceMoment final : public BaseSequenceMoment, public IRevertableSequenceMoment {
+class SetMechParentSequenceMoment final : public BaseSequenceMoment,
+                                          public IRevertableSequenceMoment {
  public:
-void Revert() override;
+  void Revert() override;
 
  private:
   VP_DESCRIBED(SetMechParentSequenceMoment);
 
   Routine C_RunMoment() override;
-void WhenDestroyed() override;
+  void WhenDestroyed() override;
 
-Ref<Transform> _mechParent;
+  Ref<Transform> _mechParent;
 
-Ref<Transform> _previousMechParent;
-bool _isSet = false;
+  Ref<Transform> _previousMechParent;
+  bool _isSet = false;
 };
 
 /// Takes the mech's controls from the player, or hands them back.
@@ -73,13 +74,13 @@ class SetMechUnderExternalControlSequenceMoment final : public BaseSequenceMomen
   VP_DESCRIBED(SetMechUnderExternalControlSequenceMoment);
 
   Routine C_RunMoment() override;
-void WhenDestroyed() override;
+  void WhenDestroyed() override;
 
-bool _toValue = false;
-bool _turningEnabled = false;
-bool _clearOnDestroy = true;
+  bool _toValue = false;
+  bool _turningEnabled = false;
+  bool _clearOnDestroy = true;
 
-bool _hasRun = false;
+  bool _hasRun = false;
 };
 
 /// Cuts the player out of possession, unless a switch is under way.
@@ -96,9 +97,9 @@ class TeleportPlayerToTransformSequenceMoment final : public BaseSequenceMoment 
 
   Routine C_RunMoment() override;
 
-Ref<Transform> _teleportTarget;
-bool _forceConfig = false;  // otherwise the player arrives as they last spawned
-VPSpawnPoint::SpawnConfig _config = VPSpawnPoint::SpawnConfig::StandaloneDataBody;
+  Ref<Transform> _teleportTarget;
+  bool _forceConfig = false;  // otherwise the player arrives as they last spawned
+  VPSpawnPoint::SpawnConfig _config = VPSpawnPoint::SpawnConfig::StandaloneDataBody;
 };
 
 }  // namespace vp

@@ -16,8 +16,8 @@ class SetActiveStateSequenceMoment final : public BaseSequenceMoment {
 
   Routine C_RunMoment() override;
 
-bool _activeState = false;
-Ref<TransformProvider> _provider;
+  bool _activeState = false;
+  Ref<TransformProvider> _provider;
 };
 
 class SetRigidbodyKinematicSequenceMoment final : public BaseSequenceMoment {
@@ -26,8 +26,8 @@ class SetRigidbodyKinematicSequenceMoment final : public BaseSequenceMoment {
 
   Routine C_RunMoment() override;
 
-Ref<RigidBody> _rigidbody;
-bool _isKinematic = false;
+  Ref<RigidBody> _rigidbody;
+  bool _isKinematic = false;
 };
 
 /// Pushes a body for one physics step.
@@ -37,9 +37,9 @@ class ApplyForcesToRigidbodySequenceMoment final : public BaseSequenceMoment {
 
   Routine C_RunMoment() override;
 
-Ref<RigidBody> _rigidbody;
-Vec3 _force;  // in the world's axes
-Vec3 _torque;  // in the body's own
+  Ref<RigidBody> _rigidbody;
+  Vec3 _force;   // in the world's axes
+  Vec3 _torque;  // in the body's own
 };
 
 /// Blends an object's local scale to a goal, or without a duration sets it.
@@ -49,10 +49,10 @@ class SetScaleSequenceMoment final : public BaseSequenceMoment {
 
   Routine C_RunMoment() override;
 
-Ref<TransformProvider> _transformProvider;
-Vec3 _goalScale;
-float _duration = 0.0f;
-Curve _curve = Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f);  // the blend by the progress
+  Ref<TransformProvider> _transformProvider;
+  Vec3 _goalScale;
+  float _duration = 0.0f;
+  Curve _curve = Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f);  // the blend by the progress
 };
 
 /// Glides an object to where the goal is as the moment begins.
@@ -62,11 +62,11 @@ class LerpTransformSequenceMoment final : public BaseSequenceMoment {
 
   Routine C_RunMoment() override;
 
-Ref<Transform> _transform;
-Ref<Transform> _goal;
-bool _lerpPosition = true;
-bool _lerpRotation = true;
-float _lerpDuration = 5.0f;
+  Ref<Transform> _transform;
+  Ref<Transform> _goal;
+  bool _lerpPosition = true;
+  bool _lerpRotation = true;
+  float _lerpDuration = 5.0f;
 };
 
 /// Moves an object at once, deactivating it for the move.
@@ -76,21 +76,21 @@ class TeleportToTargetSequenceMoment final : public BaseSequenceMoment {
 
   Routine C_RunMoment() override;
 
-Ref<TransformProvider> _transformProvider;
-Ref<TransformProvider> _targetProvider;
+  Ref<TransformProvider> _transformProvider;
+  Ref<TransformProvider> _targetProvider;
 };
 
 /// Plays a clip player's default clip to its end.
 class PlayAnimationSequenceMoment final : public BaseSequenceMoment {
  public:
-void StopMoment() override;
+  void StopMoment() override;
 
  private:
   VP_DESCRIBED(PlayAnimationSequenceMoment);
 
   Routine C_RunMoment() override;
 
-Ref<ClipPlayer> _animation;
+  Ref<ClipPlayer> _animation;
 };
 
 }  // namespace vp

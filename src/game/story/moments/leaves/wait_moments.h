@@ -17,12 +17,12 @@ class WaitForPlayerInTriggerSequenceMoment final : public BaseSequenceMoment {
   VP_DESCRIBED(WaitForPlayerInTriggerSequenceMoment);
 
   Routine C_RunMoment() override;
-void WhenTriggerEntered(Collider& other) override;
+  void WhenTriggerEntered(Collider& other) override;
 
-Ref<Collider> _triggerCollider;
-Ref<BaseSequenceMoment> _whileWaitingMoment;
+  Ref<Collider> _triggerCollider;
+  Ref<BaseSequenceMoment> _whileWaitingMoment;
 
-bool _playerInTrigger = false;
+  bool _playerInTrigger = false;
 };
 
 class WaitForMechInTriggerSequenceMoment final : public BaseSequenceMoment {
@@ -31,7 +31,7 @@ class WaitForMechInTriggerSequenceMoment final : public BaseSequenceMoment {
 
   Routine C_RunMoment() override;
 
-Ref<MechCollisionTrigger> _trigger;
+  Ref<MechCollisionTrigger> _trigger;
 };
 
 /// Ends in the frame after two things have come within a distance of each other.
@@ -41,10 +41,10 @@ class WaitUntilCloseSequenceMoment final : public BaseSequenceMoment {
 
   Routine C_RunMoment() override;
 
-Ref<TransformProvider> _objA;
-Ref<TransformProvider> _objB;
-float _minimumDistance = 0.0f;
-Ref<BaseSequenceMoment> _whileWaitingMoment;
+  Ref<TransformProvider> _objA;
+  Ref<TransformProvider> _objB;
+  float _minimumDistance = 0.0f;
+  Ref<BaseSequenceMoment> _whileWaitingMoment;
 };
 
 /// Waits until the player has looked at a collider, which it keeps at the goal, or for a time-out.
@@ -54,12 +54,12 @@ class WaitForPlayersAttentionSequenceMoment final : public BaseSequenceMoment {
 
   Routine C_RunMoment() override;
 
-Ref<Collider> _lookAtCollider;
-Ref<TransformProvider> _goalTransform;
-float _attentionLength = 0.3f;
-float _maxDistance = 10.0f;
-float _timeoutDuration = 8.0f;
-Ref<BaseSequenceMoment> _whileWaitingMoment;
+  Ref<Collider> _lookAtCollider;
+  Ref<TransformProvider> _goalTransform;
+  float _attentionLength = 0.3f;
+  float _maxDistance = 10.0f;
+  float _timeoutDuration = 8.0f;
+  Ref<BaseSequenceMoment> _whileWaitingMoment;
 };
 
 }  // namespace vp
