@@ -48,7 +48,9 @@ std::string ResolvePath(std::string_view pathOrName) {
 Ref<Scene> Activate(const std::string& path, std::span<const Ref<SceneObject>> tops,
                     LoadMode mode) {
   SceneList& list = GetSceneList();
-  if (mode == LoadMode::Single) Kernel::DestroyScenes(Scenes::GetLoaded());
+  // The hooks of the dying may load scenes at once; a single load replaces those as well.
+  while (mode == LoadMode::Single && !list.loaded.empty())
+    Kernel::DestroyScenes(Scenes::GetLoaded());
 
   const Ref<Scene> scene = Create<Scene>(path);
   list.loaded.push_back(scene);

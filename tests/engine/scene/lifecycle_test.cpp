@@ -58,22 +58,47 @@ TEST_F(Lifecycle, TheDeadTestFalseOnlyAfterAllTheirHooksAndStayMapKeys) {
   EXPECT_THROW(a->Note("late"), Error);
 }
 
-TEST_F(Lifecycle, AnyHookMayDestroyItsObjectItsParentOrItsScene) {
+Routine C_DoNextFrame(std::function<void()> action) {
+  co_yield Wait::NextFrame();
+  action();
+  co_yield Wait::NextFrame();
+}
+
+TEST_F(Lifecycle, AnyHookListenerOrRoutineMayDestroyItsObjectItsParentOrItsScene) {
+  Content::AddMemoryFile("empty.json", R"({"objects": []})");
+  Content::AddMemoryFile("family.json", fmt::format(R"({{"objects": [{}]}})", kFamily));
   Scenes::GetMain();
   const int objectsBefore = CountLiveObjects();
-  for (const char* when : {"wake", "enable", "start", "step", "frame", "disable", "destroy"}) {
-    for (const char* victim : {"A", "B", "C"}) {
+  for (const char* when :
+       {"wake", "enable", "start", "step", "frame", "disable", "destroy", "listener", "routine"}) {
+    for (const char* victim : {"A", "B", "C", "scene"}) {
       for (const bool isImmediate : {false, true}) {
-        Probe::onHook = [&](Probe&, const std::string& hook) {
-          if (hook != when) return;
-          const Ref<SceneObject> object = Scenes::FindObject(victim);
-          isImmediate ? DestroyImmediately(object) : Destroy(object);
+        const auto kill = [&] {
+          if (std::string_view(victim) != "scene") {
+            const Ref<SceneObject> object = Scenes::FindObject(victim);
+            isImmediate ? DestroyImmediately(object) : Destroy(object);
+          } else if (isImmediate) {
+            Scenes::LoadNow("empty", Scenes::LoadMode::Single);
+          } else {
+            Scenes::UnloadAsync("family");
+          }
         };
-        const Ref<Scene> scene = LoadObjects(kFamily);
+        Probe::onHook = [&](Probe&, const std::string& hook) {
+          if (hook == when) kill();
+        };
+        Scenes::LoadNow("family");  // which its own hooks may undo
+        if (std::string_view(when) == "listener") {
+          Event<> event;
+          event.Add(*Find<Probe>("C"), kill);
+          event.Raise();
+        } else if (std::string_view(when) == "routine") {
+          Find<Probe>("C")->StartRoutine(C_DoNextFrame(kill));
+        }
         RunFrames(2);
-        Scenes::UnloadAsync(scene->GetPath());
+        Scenes::UnloadAsync("family");
         RunFrames(2);
         ASSERT_EQ(CountLiveObjects(), objectsBefore) << when << victim << isImmediate;
+        ASSERT_EQ(Scenes::GetLoaded().size(), 1) << when << victim << isImmediate;
       }
     }
   }
