@@ -16,6 +16,16 @@ class Marked final : public Probe, public IMarked {
 };
 VP_DESCRIBE(Marked, Probe) {}
 
+/// Moves itself every frame and reads where that put it.
+class Drifter final : public Component {
+  void EveryFrame() override {
+    GetTransform()->SetLocalPosition(GetTransform()->GetLocalPosition() + Vec3::Right());
+    reached = GetTransform()->GetPosition();
+  }
+
+  Vec3 reached;
+};
+
 using Hierarchy = WorldTest;
 
 std::string NamesOf(const auto& found) {
@@ -95,6 +105,17 @@ TEST_F(Hierarchy, ObjectsKeepTheirOrderNumberTagLayerAndStaticFlag) {
   EXPECT_EQ(x->GetLayer(), 23);
   EXPECT_TRUE(x->IsStatic());
   EXPECT_THROW(x->SetLayer(32), Error);
+}
+
+TEST_F(Hierarchy, SteadyFramesOfHooksAndMovesAllocateNothing) {
+  const Ref<Transform> top = SceneObject::Create("Top")->GetTransform();
+  for (int i = 0; i < 20; ++i) {
+    const Ref<Transform> middle = SceneObject::Create("Middle", top)->GetTransform();
+    SceneObject::Create("Leaf", middle)->AddComponent<Drifter>();
+  }
+  RunFrames(2);
+  EXPECT_EQ(CountAllocations([] { RunFrames(10); }), 0);
+  EXPECT_TRUE(IsNear(Find("Leaf")->GetTransform()->GetPosition(), {12, 0, 0}));
 }
 
 TEST_F(Hierarchy, ParallelLoopsRunAfterWhatTheyDependOn) {
