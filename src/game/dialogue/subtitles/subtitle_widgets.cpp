@@ -19,7 +19,8 @@ constexpr float kSnapTurnSpeed = 0.25f;
 constexpr int kFollowerOrder = 20000;
 
 Vec3 GetPlayerUp() {
-  // TODO(vehicles): while the player sits in the pilotable headset, the up of its subtitlesRoot.
+  // TODO(vehicles/headset): while the player sits in the pilotable headset, the up of its
+  // subtitlesRoot.
   const Ref<VPMech> mech = VPGlobals::GetMech();
   const bool isDataBody = mech && VPGlobals::GetBodyMode() == BodyMode::Data;
   return isDataBody ? mech->motionRoot->GetUp() : Vec3::Up();

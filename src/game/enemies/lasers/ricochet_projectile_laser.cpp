@@ -125,7 +125,8 @@ void RicochetProjectileLaser::WhenCollisionEntered(const Collision& collision) {
   // Only in flight, or a dead bolt would carry what it touched into its next one.
   if (!bulletActive || std::ranges::count(alreadyHitBodies, collision.body) > 0) return;
   alreadyHitBodies.push_back(collision.body);
-  // TODO(vehicles): when the body carries the PilotableHeadset, its manager resets the headset.
+  // TODO(vehicles/headset): when the body carries the PilotableHeadset, its manager resets the
+  // headset.
 
   const Vec3 point = collision.GetContact(0).point;
   const Ref<VPMech> mech = hitShield ? nullptr : VPPlayerGlobals::Mech;

@@ -143,7 +143,7 @@ void MechIris::UpdateGaze() {
 void MechIris::UpdateDilation() {
   float contraction = shakeMag > 0.0f ? 1.0f : 0.0f;
   float rate = kDilationRate;
-  // TODO(vehicles): during a goo-tube ride, contract at once by the ride's speed / 30.
+  // TODO(vehicles/goo_tube): during a goo-tube ride, contract at once by the ride's speed / 30.
   if (roroVoiceLoudness->audioSource) {
     contraction = roroVoiceLoudness->GetFilteredLoudness();
     rate = kAtOnce;

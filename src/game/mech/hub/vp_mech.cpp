@@ -43,7 +43,7 @@ VP_DESCRIBE(VPMech, Component) {
   VP_FIELDS(handManager, leftDisarmedTool, rightDisarmedTool);
 
   VP_FIELDS(iris, irisDamageRing, mechUI, fireManager, propManager, shoulderDoor);
-  // TODO(vehicles): list flapController.
+  // TODO(vehicles/headset): list flapController.
 
   VP_FIELDS(clawManipulatorTool, vacuumTool);
 

@@ -43,7 +43,7 @@ std::string VPSpawnPoint::GetKey() const {
 void VPSpawnPoint::WhenEnabled() {
   VPSpawnManager::RegisterSpawn(this);
   // TODO(devtools): register with the teleport cheats.
-  // TODO(vehicles): a PilotableHeadset point becomes the headset manager's checkpoint.
+  // TODO(vehicles/headset): a PilotableHeadset point becomes the headset manager's checkpoint.
 }
 
 void VPSpawnPoint::WhenDisabled() {

@@ -13,7 +13,7 @@
 namespace vp {
 
 void MindBodyTransitioner::TeleportMechAndBody(const TeleportArgs& args) {
-  // TODO(vehicles): while the pilotable headset is loadingFromMutiny, DataBodyInMech and
+  // TODO(vehicles/headset): while the pilotable headset is loadingFromMutiny, DataBodyInMech and
   // PilotableHeadset only put the locomotion under exterior control, move the headset and clear
   // that flag. Every other teleport clears ResetToHeadset and, with the player inside the headset,
   // calls ResetAfterMerge (last for PossessingMech, first otherwise).
@@ -87,8 +87,9 @@ void MindBodyTransitioner::TeleportIntoInterior(const TeleportArgs& args) {
   playerRoot->SetLocalScale(Vec3::One());
   VPStaticInterior::SetPlayerSpace(VPSpaces::MechInterior, /*keepCameraOffsets=*/true);
 
-  // TODO(vehicles): for PilotableHeadset, Init the headset, restore the set-up above, put its yoke
-  // to neutral, AddPlayer, TurnOn with the key on, and move it to the pose without stopping.
+  // TODO(vehicles/headset): for PilotableHeadset, Init the headset, restore the set-up above, put
+  // its yoke to neutral, AddPlayer, TurnOn with the key on, and move it to the pose without
+  // stopping.
 }
 
 void MindBodyTransitioner::PlaceHeadOver(Vec3 position, Quat rotation) const {

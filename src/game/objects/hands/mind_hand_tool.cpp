@@ -103,8 +103,8 @@ void MindHandTool::TickIdle() {
   releaseTimer += Time::Delta();
   if (triggerState == GrabTriggerState::resetting || triggerValue <= kGrabThreshold) return;
 
-  // TODO(vehicles): enter removingHeadset instead when the headset manager accepts this hand.
-  // The last search may be from before a grab whose object has vanished since, as food does.
+  // TODO(vehicles/headset): enter removingHeadset instead when the headset manager accepts this
+  // hand. The last search may be from before a grab whose object has vanished since, as food does.
   if (closestObject && closestObject->GetSceneObject()->IsActiveInHierarchy()) {
     Grab(*closestObject);
   } else if (releaseTimer > releaseTime) {
@@ -132,8 +132,9 @@ void MindHandTool::TickGrab() {
 }
 
 void MindHandTool::TickRemovingHeadset() {
-  // TODO(vehicles): go idle only when this is no longer the headset manager's removingHand; then
-  // tick its removal while the grip exceeds pullThreshold, and else tell it that the hand let go.
+  // TODO(vehicles/headset): go idle only when this is no longer the headset manager's removingHand;
+  // then tick its removal while the grip exceeds pullThreshold, and else tell it that the hand let
+  // go.
   EnterState(GrabState::idle);
 }
 

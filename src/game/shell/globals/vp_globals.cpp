@@ -45,7 +45,7 @@ VP_DESCRIBE(VPGlobals, Component) {
   VP_FIELDS(stageManager);
   VP_FIELDS(enemyManager, droneLaserPool);
   // TODO(larvae): describe enemyLightPool.
-  // TODO(vehicles): describe headsetManager.
+  // TODO(vehicles/headset): describe headsetManager.
   VP_FIELDS(interiorQuestManager);
 }
 

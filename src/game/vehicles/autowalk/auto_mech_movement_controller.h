@@ -10,7 +10,8 @@ namespace vp {
 
 /// Moves the mech without the player, one movement at a time. Each puts the mech under exterior
 /// control, and leaves it to the caller to hand it back.
-// TODO(vehicles): waypoints, splines and glides, the shorter forms of SetJump, and pausing a path.
+// TODO(vehicles/autowalk): waypoints, splines and glides, the shorter forms of SetJump, and pausing
+// a path.
 class AutoMechMovementController final : public Component {
  public:
   /// Ends within `minAngle` degrees. `turnSpeed` is a blend rate per second.

@@ -6,7 +6,7 @@
 namespace vp {
 
 /// A pooled laser bolt of the pilotable headset. What it hits recognises it by this component.
-// TODO(vehicles): fly, and damage what it hits.
+// TODO(vehicles/headset): fly, and damage what it hits.
 class HeadsetLazerBullet final : public Component {
  public:
   Vec3 forceDir;

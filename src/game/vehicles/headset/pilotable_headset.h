@@ -9,7 +9,7 @@ namespace vp {
 class VPNpc;
 
 /// The flying headset that the player can sit in.
-// TODO(vehicles): boarding and flight.
+// TODO(vehicles/headset): boarding and flight.
 class PilotableHeadset final : public Component {
  public:
   enum class HeadsetPassengers { Zozivo, Zodida, Rezovudov, Zavod };
