@@ -1,7 +1,11 @@
 #include "engine/content/content.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/content/reflection.h"
 #include "engine/math/curve.h"
+#include "engine/scene/application.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/scene.h"
 #include "support/world_test.h"
@@ -112,6 +116,10 @@ TEST_F(ContentFiles, WiredCallsTakeStoredArgumentsOrTheEvents) {
 
 TEST_F(ContentFiles, BadInputGivesOneErrorAndLeavesNothingBehind) {
   Content::AddMemoryFile("loop.json", R"({"name": "L", "children": [{"template": "@loop"}]})");
+  for (int i = 0; i < 300; ++i) {
+    Content::AddMemoryFile(fmt::format("chain{}.json", i),
+                           fmt::format(R"({{"template": "@chain{}"}})", i + 1));
+  }
   const auto gadget = [](std::string fields) {
     return R"("components": {"Gadget": {)" + fields + "}}";
   };
@@ -129,6 +137,7 @@ TEST_F(ContentFiles, BadInputGivesOneErrorAndLeavesNothingBehind) {
       {gadget(R"("onUsed": {"call": "Explode"})"), "onUsed: X has no operation Explode"},
       {gadget(R"("paint": "@../CMakePresets")"), "is not within the content folder"},
       {R"("template": "@loop")", "loop.json includes itself"},
+      {R"("template": "@chain0")", "objects nest over 200 deep"},
   };
   const Ref<Gadget> bystander = Spawn<Gadget>();
   const int objectsBefore = CountLiveObjects();
@@ -160,6 +169,29 @@ TEST_F(ContentFiles, RecordsRoundTripInTheirSavedForm) {
 }
 
 TEST_F(ContentFiles, TheBundledContentIsSound) { EXPECT_TRUE(Content::Check()); }
+
+TEST_F(ContentFiles, ACheckReportsEveryProblemAndWakesNothing) {
+  const std::filesystem::path folder =
+      std::filesystem::path(Application::GetSetup().dataFolder) / "content";
+  std::filesystem::create_directories(folder / "props");
+  const std::pair<const char*, const char*> kFiles[] = {
+      {"project.json", R"({"scenes": ["Start"]})"},
+      {"Start.json", R"({"objects": [{"name": "A", "components": {"Gadget": {"count": 1}}}]})"},
+      {"props/broken.json", R"({"name": "B", )"},
+      {"props/odd.json", R"({"name": "C", "components": {"Gizmo": {}}})"},
+      {"props/lost.json", R"({"name": "D", "components": {"Gadget": {"other": "Nowhere"}}})"},
+  };
+  for (const auto& [file, text] : kFiles) std::ofstream(folder / file) << text;
+  ASSERT_TRUE(Content::Open(folder));
+
+  ExpectError("props/broken.json is broken");
+  ExpectError("props/odd.json: C: Gizmo: there is no component class");
+  ExpectError("props/lost.json: D (Gadget): other: \"Nowhere\" leads to no object");
+  const int errorsBefore = Log::GetErrorCount();
+  EXPECT_FALSE(Content::Check());
+  EXPECT_EQ(Log::GetErrorCount(), errorsBefore + 3);
+  EXPECT_TRUE(Scenes::GetLoaded().empty());
+}
 
 }  // namespace
 }  // namespace vp
