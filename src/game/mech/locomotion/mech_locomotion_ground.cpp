@@ -143,8 +143,8 @@ void MechLocomotion::CheckHandleMovingPlatform() {
 void MechLocomotion::ApplyTeleportDelta(Vec3 delta) {
   const float distance = delta.Length();
   if (distance > kLoggedTeleport) {
-    Log::Info("<color=teal>Apply Teledelt:</color> ({:.2f}, {:.2f}, {:.2f})", delta.x, delta.y,
-              delta.z);
+    Log::Info("<color=teal>Apply Teledelt:</color> {0}",
+              fmt::format("({:.2f}, {:.2f}, {:.2f})", delta.x, delta.y, delta.z));
   }
   if (VPGlobals::GetBodyMode() == BodyMode::Mech) {
     VPGlobals::GetPlayerRoot()->Translate(delta);

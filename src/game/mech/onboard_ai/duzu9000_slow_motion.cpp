@@ -198,7 +198,9 @@ void Duzu9000::CheckIfShouldPlayZozivoReminderFromDeath() {
 
 Routine Duzu9000::C_DeathReminder() {
   co_yield GlobalCoroutineContainer::SafeWaitForSeconds(kDeathReminderDelay, this);
-  if (TryPlayZozivoSlowMotionReminder(InteriorQuestManager::Instance->ZozivoSlowmoDeathReminder)) {
+  // The interior's chapter may have been left during the wait.
+  const Ref<InteriorQuestManager> quests = InteriorQuestManager::Instance;
+  if (quests && TryPlayZozivoSlowMotionReminder(quests->ZozivoSlowmoDeathReminder)) {
     SetZozivoSlowmoOnDeathReminderPlayed(true);
   }
 }
