@@ -2,6 +2,7 @@
 #include "engine/ui/text.h"
 #include "game/objects/behaviors/bbq_lighter_behaviour.h"
 #include "game/objects/behaviors/return_object_to_position.h"
+#include "game/objects/behaviors/small_behaviors.h"
 #include "game/objects/behaviors/stickable_object_behavior.h"
 #include "game/objects/behaviors/vp_ticker_dispenser.h"
 #include "game/objects/breakables/breakable.h"
@@ -143,6 +144,21 @@ TEST_F(PropsTest, AStrayObjectGlidesHomeFromWhereItLies) {
   RunSeconds(0.7f);
   EXPECT_EQ(returns, 1);
   EXPECT_NEAR(At("Stray").GetPosition().x, 5.0f, 0.01f);
+}
+
+TEST_F(PropsTest, ASnappablePartKeepsItsTurnUntilLetGoAndThenSnapsHome) {
+  BootOnFoot(R"({"name": "Home", "position": [0, 1, 0.5]},
+    {"name": "Part", "position": [0, 1, 0.5], "rotation": [0, 45, 0], "layer": "ExteriorDynamic",
+     "components": {"RigidBody": {"useGravity": false}, "BoxCollider": {"size": 0.05},
+       "VPObject": {}, "SnappableObjBehavior": {"_snapTarget": "#Home"}}})");
+  RunFrames(3);
+  EXPECT_TRUE(IsNear(At("Part").GetRotation(), Quat::Euler(0, 45, 0)));
+  Hold("Part", {0, 1, 0.5f});
+  PutHand({0.3f, 1.2f, 0.5f});
+  ASSERT_GT(Distance(At("Part").GetPosition(), {0, 1, 0.5f}), 0.2f);
+  LetGo();
+  RunFrames(2);
+  EXPECT_TRUE(IsNear(At("Part").GetPosition(), {0, 1, 0.5f}, 0.05f));
 }
 
 TEST_F(PropsTest, FoodIsBittenOnceForEachApproach) {

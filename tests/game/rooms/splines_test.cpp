@@ -9,6 +9,7 @@
 #include "game/rooms/splines/mesh_tunnel.h"
 #include "game/rooms/splines/particles_follow_bezier.h"
 #include "game/rooms/splines/ropes.h"
+#include "game/rooms/splines/spline_placement.h"
 #include "game/rooms/splines/spline_tube.h"
 #include "support/game_test.h"
 
@@ -79,6 +80,22 @@ TEST_F(SplineTest, ConstructionSpacesTheHandlesOfEvenPointsEvenly) {
   spline->GetEndPoints().resize(1);
   spline->AutoConstructSpline();
   EXPECT_EQ(Point(0).GetHandleMode(), BezierPoint::HandleMode::Mirrored);
+}
+
+TEST_F(SplineTest, TheRandomizerMovesAllButTheFirstPointAndRebuildsTheHandles) {
+  LoadObjects(R"({"name": "Shaker", "components": {"SimpleSplineRandomizer": {
+    "_minWiggle": [1, 0, 0], "_maxWiggle": [1, 0, 0]}}})");
+  const auto randomizer = Find<SimpleSplineRandomizer>("Shaker");
+  for (const int count : {3, 1}) {
+    SCOPED_TRACE(count);
+    spline->GetEndPoints().resize(count);
+    const Vec3 first = Point(0).GetPosition();
+    Point(0).SetHandleMode(BezierPoint::HandleMode::Free);
+    randomizer->Randomize(spline);
+    EXPECT_TRUE(IsNear(Point(0).GetPosition(), first));
+    EXPECT_EQ(Point(0).GetHandleMode(), BezierPoint::HandleMode::Mirrored);
+    if (count == 3) EXPECT_TRUE(IsNear(Point(2).GetPosition(), {1, 0, 6}));
+  }
 }
 
 TEST_F(SplineTest, EditingKeepsTheListAndTheChildrenInStep) {
