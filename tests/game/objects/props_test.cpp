@@ -4,6 +4,7 @@
 #include "game/objects/behaviors/return_object_to_position.h"
 #include "game/objects/behaviors/small_behaviors.h"
 #include "game/objects/behaviors/stickable_object_behavior.h"
+#include "game/objects/behaviors/vp_object_shake_vac.h"
 #include "game/objects/behaviors/vp_ticker_dispenser.h"
 #include "game/objects/breakables/breakable.h"
 #include "game/objects/breakables/smash_object.h"
@@ -236,6 +237,25 @@ TEST_F(DetachTest, ChildrenAreOfferedDepthFirstDownToALimit) {
     names += offered->GetName();
   EXPECT_EQ(names, "B1C1B2");
   EXPECT_TRUE(Find<VPDetachChildren>("A")->GetStaticDetachables().empty());
+}
+
+using ShakeTest = WorldTest;
+
+TEST_F(ShakeTest, TheAirStreamJittersOnlyWhatIsNearEnoughAndOnlyWithForce) {
+  LoadObjects(R"({"name": "Sign", "components": {"VPObjectShakeVac": {"shakeDist": 5}}})");
+  VPObjectShakeVac& shake = *Find<VPObjectShakeVac>("Sign");
+  const struct {
+    float distance;
+    float strength;
+    bool moves;
+  } cases[] = {{5.0f, 1.0f, false}, {4.9f, 0.0f, false}, {4.9f, 1.0f, true}};
+  for (const auto& [distance, strength, moves] : cases) {
+    SCOPED_TRACE(distance);
+    const VPTransform before = *shake.GetTransform();
+    shake.Shake(distance, strength);
+    const VPTransform after = *shake.GetTransform();
+    EXPECT_EQ(after.position != before.position || after.rotation != before.rotation, moves);
+  }
 }
 
 using ZoneTest = DeviceTest;

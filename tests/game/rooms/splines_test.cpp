@@ -167,6 +167,19 @@ TEST_F(SplineTest, ARopeEndsOnItsLastPointAndStopsAtALostOne) {
   EXPECT_TRUE(IsNear(line->GetPosition(0), {0, 0, 0}));
 }
 
+TEST_F(SplineTest, AConnectionRopeStringsItsMidpointsEvenly) {
+  LoadObjects(R"({"name": "A"}, {"name": "B", "position": [0, 0, 4]},
+    {"name": "Rope", "components": {"ConnectionRope": {"_endA": "#A", "_endB": "#B",
+      "_midpoints": ["#M1", "#M2", "#M3"]}}},
+    {"name": "M1"}, {"name": "M2"}, {"name": "M3"})");
+  RunSeconds(5.0f);
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_TRUE(IsNear(Find(fmt::format("M{}", k))->GetTransform()->GetPosition(),
+                       {0, 0, static_cast<float>(k)}))
+        << k;
+  }
+}
+
 TEST_F(SplineTest, TunnelsFaceInward) {
   const auto ring = MeshTunnel::CreateTunnelSection({}, {}, 2.0f, 12);
   EXPECT_EQ(ring->GetVertexCount(), 48);
