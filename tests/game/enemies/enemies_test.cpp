@@ -7,6 +7,7 @@
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/save/vp_scene_save_manager.h"
 #include "game/shell/scenes/vp_scene_root.h"
+#include "game/story/scheduler/interior_sequence_scheduler.h"
 #include "game/tools/plug_gun/plug_gun.h"
 #include "game/tools/plug_gun/shield_tool.h"
 #include "support/arms_test.h"
@@ -111,8 +112,10 @@ TEST_F(EnemiesTest, AggroSpreadsOneNeighbourAtATime) {
   EXPECT_TRUE(Find<VPEnemy>("B")->IsAggroed());
   EXPECT_FALSE(Find<VPEnemy>("C")->IsAggroed());
   EXPECT_FALSE(manager->IsAnyEnemyAggroed(false, 72));
+  EXPECT_TRUE(InteriorSequenceScheduler::Find()->NoEnemiesAttacking());
   RunFrames(72);
   EXPECT_TRUE(manager->IsAnyEnemyAggroed(false, 72));
+  EXPECT_FALSE(InteriorSequenceScheduler::Find()->NoEnemiesAttacking()) << "beats inside wait";
   Find<VPEnemy>("B")->PromptAggroChain();
   EXPECT_TRUE(Find<VPEnemy>("C")->IsAggroed());
 }
