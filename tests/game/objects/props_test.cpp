@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/text.h"
+#include "game/enemies/larvae/larvae_body.h"
 #include "game/objects/behaviors/bbq_lighter_behaviour.h"
 #include "game/objects/behaviors/return_object_to_position.h"
 #include "game/objects/behaviors/small_behaviors.h"
@@ -145,6 +146,33 @@ TEST_F(PropsTest, AStrayObjectGlidesHomeFromWhereItLies) {
   RunSeconds(0.7f);
   EXPECT_EQ(returns, 1);
   EXPECT_NEAR(At("Stray").GetPosition().x, 5.0f, 0.01f);
+}
+
+TEST_F(PropsTest, LarvaeEatTogetherAndTheObjectHealsOnlyIfItSurvives) {
+  BootOnFoot(R"({"name": "Crate", "template": "@templates/objects/crate",
+    "position": [5, 0.15, 0]})");
+  VPObject& crate = *Find<VPObject>("Crate");
+  const Ref<LarvaeBody> larvae[] = {Spawn<LarvaeBody>(), Spawn<LarvaeBody>()};
+  const auto eat = [&](float bite) {
+    for (size_t i = 0; i < std::size(larvae); ++i) crate.TickInfest(bite, 0.3f);
+  };
+  for (Ref<LarvaeBody> larva : larvae) crate.AddEnemy(larva);
+  eat(1.0f);
+  EXPECT_FLOAT_EQ(crate.GetCurrentLife(), 8.0f);
+  crate.RemoveEnemy(Spawn<LarvaeBody>(), false);  // never came in
+  crate.RemoveEnemy(larvae[0], false);
+  RunSeconds(1.0f);
+  EXPECT_FLOAT_EQ(crate.GetCurrentLife(), 8.0f) << "one is still inside";
+  crate.RemoveEnemy(larvae[1], false);
+  RunSeconds(2.5f);
+  EXPECT_FLOAT_EQ(crate.GetCurrentLife(), 10.0f);
+
+  for (Ref<LarvaeBody> larva : larvae) crate.AddEnemy(larva);
+  eat(3.6f);  // below three tenths: it glitches away
+  EXPECT_TRUE(crate.IsDeadOrDying());
+  crate.RemoveAllEnemies(false);
+  RunSeconds(1.5f);
+  EXPECT_FALSE(crate.GetSceneObject()->IsActiveSelf());
 }
 
 TEST_F(PropsTest, ASnappablePartKeepsItsTurnUntilLetGoAndThenSnapsHome) {
