@@ -1,4 +1,5 @@
 #include "engine/render/material.h"
+#include "engine/scene/frame.h"
 #include "engine/ui/text.h"
 #include "game/core/components/debris/debris.h"
 #include "game/enemies/framework/vp_enemy.h"
@@ -64,6 +65,15 @@ TEST_F(ShopVacTest, SwallowsAnObjectAndShootsItOutAgain) {
               0.04f);
   EXPECT_GT(box->GetTransform()->GetPosition().z, 4.0f);
   EXPECT_EQ(Vac().GetShopVacCount(), 0);
+}
+
+TEST_F(ShopVacTest, EatsWhenTheDisplayRunsTwiceAsFastAsItsSteps) {
+  PossessWithVac(Crate("Box"));
+  Device().SetTrigger(Side::Right, 1.0f);
+  const Ref<VPObject> box = PlaceAhead("Box", *Vac().vacMouth, 1.0f);
+  // A step then comes in every other frame only.
+  for (int i = 0; i < 144; ++i) Frame::Run(Time::kSimulatedFrame / 2.0f);
+  EXPECT_TRUE(box->isInside);
 }
 
 TEST_F(ShopVacTest, LeavesHeavyThingsAndHeedsItsLock) {
