@@ -51,6 +51,15 @@ class Actor final : public Probe {
     ++number;
   }
 
+  /// Starts the next level inside its own first step.
+  Routine C_Nest(int level) {
+    if (level < 3) StartRoutine(C_Nest(level + 1));
+    for (;;) {
+      Note(fmt::format("n{}", level));
+      co_yield Wait::NextFrame();
+    }
+  }
+
   Routine C_Idle() {
     for (;;) co_yield Wait::NextFrame();
   }
@@ -72,6 +81,13 @@ TEST_F(Routines, EachWaitResumesInItsPhase) {
   actor->StartRoutine(actor->C_Phases());
   RunSeconds(1.0f);
   EXPECT_EQ(Probe::TakeJournal(), "R.end2 R.step3 R.timed39 R.empty40");
+}
+
+TEST_F(Routines, OnesStartedInAFirstStepGoFirstAndNeverTwiceInAPhase) {
+  actor->StartRoutine(actor->C_Nest(1));
+  EXPECT_EQ(Probe::TakeJournal(), "R.n3 R.n2 R.n1");
+  RunFrames(2);
+  EXPECT_EQ(Probe::TakeJournal(), "R.n3 R.n2 R.n1 R.n3 R.n2 R.n1");
 }
 
 TEST_F(Routines, PauseAndStopTravelDownToTheAwaitedHandle) {
@@ -106,9 +122,17 @@ TEST_F(Routines, OneThatStopsItselfOrDestroysItsHostRunsOnToItsNextWait) {
   RunFrames(3);
   EXPECT_EQ(actor->number, 1);
 
+  RoutineHandle waiter;
+  waiter = actor->StartRoutine(actor->C_Await(actor->C_Do([&] { waiter.Stop(); })));
+  RunFrames(3);
+  EXPECT_EQ(actor->number, 2);
+  EXPECT_TRUE(waiter.IsStopped());
+  EXPECT_TRUE(actor->childHandle.IsStopped());
+
   handle = actor->StartRoutine(actor->C_Do([&] { DestroyImmediately(actor->GetSceneObject()); }));
   RunFrames(3);
   EXPECT_TRUE(handle.IsStopped());
+  EXPECT_EQ(RoutineHandle::CountLive(), 0);
 }
 
 TEST_F(Routines, ARoutinePinsItsObjectAndLapsesWithItsOwner) {
