@@ -173,6 +173,21 @@ TEST_F(PlugGunTest, ATaserOutletTakesOnlyAChargedGlove) {
   EXPECT_TRUE(Gun().IsElectroPulseCharged());
 }
 
+TEST_F(PlugGunTest, AnOutletThatRefusedTheGloveLetsItPlugInElsewhere) {
+  PunchOutlet& taser = ArmBeforeOutlet();
+  taser.needsTazer = true;
+  Press();
+  ASSERT_LT(SecondsTo(State::Resting), 1.5f);
+  taser.GetTransform()->SetPosition({5.0f, 1.2f, 5.0f});
+  LoadObjects(
+      R"({"name": "Socket B", "template": "@templates/tools/outlet", "position": [0.2, 1.2, 5]})");
+  RunSeconds(0.5f);
+  PlugIn();
+  taser.GetSceneObject()->SetActive(false);
+  RunFrames(2);
+  EXPECT_EQ(Gun().GetPlugState(), State::PluggedIntoOutlet);
+}
+
 TEST_F(PlugGunTest, ACapturedGloveIsShockedOnceAndLetGo) {
   Arm(R"({"name": "Captor"})");
   const auto capture = [] {
