@@ -5,10 +5,19 @@
 
 #include <algorithm>
 
+#include "engine/base/log.h"
+
 namespace vp {
 
 struct JobHandle::Job {
-  ~Job() { group.wait(); }
+  // A body that threw fails `Complete`; in a loop that nobody completed, it is logged instead.
+  ~Job() {
+    try {
+      group.wait();
+    } catch (const std::exception& error) {
+      Log::Error("A parallel loop failed: {}", error.what());
+    }
+  }
 
   tbb::task_group group;
 };
@@ -35,8 +44,7 @@ JobHandle JobHandle::ParallelFor(int count, int batchSize, std::function<void(in
 }
 
 void JobHandle::Complete() {
-  if (job) job->group.wait();
-  job = nullptr;
+  if (const std::shared_ptr<Job> waited = std::exchange(job, nullptr)) waited->group.wait();
 }
 
 }  // namespace vp

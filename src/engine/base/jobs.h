@@ -15,7 +15,8 @@ class JobHandle {
   static JobHandle ParallelFor(int count, int batchSize, std::function<void(int)> body,
                                std::initializer_list<JobHandle> after = {});
 
-  /// Waits for the loop. Does nothing on an empty or completed handle.
+  /// Waits for the loop, and throws what a body threw. Does nothing on an empty or completed
+  /// handle.
   void Complete();
 
  private:

@@ -136,5 +136,19 @@ TEST_F(Hierarchy, ParallelLoopsRunAfterWhatTheyDependOn) {
   second.Complete();
 }
 
+TEST_F(Hierarchy, AFailingParallelLoopIsReportedAndCrashesNothing) {
+  const auto fail = [](int i) {
+    if (i == 500) Fail("no square for {}", i);
+  };
+  JobHandle completed = JobHandle::ParallelFor(1000, 10, fail);
+  EXPECT_THROW(completed.Complete(), Error);
+  EXPECT_EQ(Log::GetErrorCount(), 0);
+  ExpectError("A parallel loop failed: no square for 500");
+  {
+    JobHandle dropped = JobHandle::ParallelFor(1000, 10, fail);
+  }
+  EXPECT_EQ(Log::GetErrorCount(), 1);
+}
+
 }  // namespace
 }  // namespace vp
