@@ -18,6 +18,7 @@
 #include "game/tools/batteries/battery_manager.h"
 #include "game/tools/batteries/battery_port.h"
 #include "game/tools/batteries/jumper_cable.h"
+#include "game/tools/batteries/worminal_assembly.h"
 #include "game/tools/claw/claw_manipulator.h"
 #include "game/tools/scrunch/hook_target.h"
 #include "game/tools/scrunch/scrunch_bud.h"
@@ -289,6 +290,55 @@ TEST_F(PowerTest, AClipLeavesATerminalThatHasNoBattery) {
   EXPECT_TRUE(clip.baseObj->rb->IsKinematic());
   clip.Detach();
   EXPECT_FALSE(post.occupied || clip.baseObj->rb->IsKinematic());
+}
+
+TEST_F(PowerTest, AWorminalConnectsOnlyWithEachClipOnItsOwnWorm) {
+  BootWith(R"({"name": "Worminal", "position": [40, 0, 0], "components": {"WorminalAssembly": {
+      "positiveClip": "Plus clip", "negativeClip": "Minus clip",
+      "positiveCable": "Plus cable", "negativeCable": "Minus cable",
+      "positiveTerminal": "Plus worm", "negativeTerminal": "Minus worm",
+      "sfx_OnConnected": {"sound": "@sounds/clang"}, "sfx_OnDisconnected": {"sound": "@sounds/zap"}}},
+    "children": [
+      {"name": "Plus clip", "template": "@templates/batteries/clip", "position": [0, 1, 0]},
+      {"name": "Minus clip", "template": "@templates/batteries/clip", "position": [1, 1, 0]},
+      {"name": "Plus worm", "position": [0, 0.5, 1], "components": {
+        "BoxCollider": {"isTrigger": true}, "BatteryTerminal": {"attachBarBounds": ".", "clampSetupAttachPoint": "."}}},
+      {"name": "Minus worm", "position": [1, 0.5, 1], "components": {
+        "BoxCollider": {"isTrigger": true}, "BatteryTerminal": {"attachBarBounds": ".", "clampSetupAttachPoint": "."}}},
+      {"name": "Plus cable", "components": {"SplineRope": {"controlPoints": ["../Plus clip/Rope anchor", "../Plus worm"]}}},
+      {"name": "Minus cable", "components": {"SplineRope": {"controlPoints": ["../Minus clip/Rope anchor", "../Minus worm"]}}}]})");
+  WorminalAssembly& worminal = *Find<WorminalAssembly>("Worminal");
+  AlligatorClip& plus = *Find<AlligatorClip>("Worminal/Plus clip");
+  AlligatorClip& minus = *Find<AlligatorClip>("Worminal/Minus clip");
+  BatteryTerminal& plusWorm = *Find<BatteryTerminal>("Worminal/Plus worm");
+  BatteryTerminal& minusWorm = *Find<BatteryTerminal>("Worminal/Minus worm");
+  std::vector<bool> changes;
+  worminal.onConnectednessChange.Add(worminal,
+                                     [&](bool connected) { changes.push_back(connected); });
+  const auto bite = [](AlligatorClip& clip, BatteryTerminal& worm) {
+    clip.Attach(worm, worm.GetTransform()->GetPosition(), true);
+  };
+  const auto letGo = [](AlligatorClip& clip) {
+    clip.Detach();
+    RunSeconds(1.0f);  // a clip bites again only after a moment
+  };
+
+  bite(plus, minusWorm);
+  bite(minus, plusWorm);
+  EXPECT_FALSE(worminal.IsConnected());
+  letGo(plus);
+  letGo(minus);
+  bite(plus, plusWorm);
+  EXPECT_FALSE(worminal.IsConnected());
+  bite(minus, minusWorm);
+  EXPECT_TRUE(worminal.IsConnected());
+  EXPECT_TRUE(plus.baseObj->rb->IsKinematic()) << "a worm has no battery to hold it by a joint";
+  letGo(minus);
+  EXPECT_FALSE(worminal.IsConnected());
+  letGo(plus);
+  worminal.InitializeAsAlreadyConnected();
+  EXPECT_TRUE(worminal.IsConnected());
+  EXPECT_EQ(changes, (std::vector<bool>{true, false, true}));
 }
 
 TEST_F(PowerTest, AWrongPolarityBurnsAndCutsThePower) {
