@@ -19,6 +19,11 @@ TEST(Scalar, KeepsItsConventionsAtTheEdges) {
   EXPECT_EQ(Math::PingPong(4.0f, 3.0f), 2.0f);
   EXPECT_EQ(Math::DeltaAngle(350.0f, 10.0f), 20.0f);
   EXPECT_EQ(Math::MoveTowardsAngle(10.0f, 350.0f, 5.0f), 5.0f);
+
+  // The logic relies on these, which fast-math would break.
+  volatile float zero = 0.0f;
+  EXPECT_EQ(1.0f / zero, Math::kInfinity);
+  EXPECT_TRUE(std::isnan(zero / zero));
 }
 
 TEST(Vector, SmoothDampArrivesWithoutOvershootOrSpeeding) {
@@ -37,6 +42,8 @@ TEST(Vector, SmoothDampArrivesWithoutOvershootOrSpeeding) {
 
 TEST(Vector, TurnsByAngleAndLength) {
   EXPECT_TRUE(Vec3(1e-6f, 0, 0).Normalized().ExactlyEquals({}));
+  EXPECT_EQ(Vec3(1, 0, 0), Vec3(1.000001f, 0, 0));
+  EXPECT_NE(Vec3(1, 0, 0), Vec3(1.001f, 0, 0));
   EXPECT_FLOAT_EQ(SignedAngle(Vec3::Forward(), Vec3::Left(), Vec3::Up()), -90.0f);
   EXPECT_TRUE(IsNear(Slerp(Vec3(1, 0, 0), Vec3(0, 3, 0), 0.5f), Vec3(1, 1, 0).Normalized() * 2));
   EXPECT_NEAR(Angle(Slerp(Vec3::Up(), Vec3::Down(), 0.5f), Vec3::Up()), 90.0f, 1e-3f);
