@@ -147,7 +147,7 @@ TEST_F(MenusTest, AHoveredButtonGoesBackWhereItWasAndItsHighlightTurnsRoundSmoot
   EXPECT_EQ(parent->GetChildCount(), siblings);
 }
 
-TEST_F(MenusTest, AMultipleChoiceShowsOnlyItsLatestOptions) {
+TEST_F(MenusTest, AMultipleChoiceShowsOnlyItsLatestOptionsAndClosingFreesTheContext) {
   BootWith(R"({"name": "Survey", "components": {"BaseContext": {"_sfx": {}},
     "MultipleChoiceView": {"_root": "Page", "_template": "Option", "_optionParent": "Page"}},
     "children": [{"name": "Page"},
@@ -166,6 +166,11 @@ TEST_F(MenusTest, AMultipleChoiceShowsOnlyItsLatestOptions) {
   context->SetActiveSelectable(options[1]);
   context->SelectActiveSelectable();
   EXPECT_EQ(answer, 1);
+
+  // Closing ends within its call, and must not leave the context busy for good.
+  context->CloseContext();
+  EXPECT_FALSE(context->IsContextBusy());
+  EXPECT_TRUE(RunToEnd(context->OpenView(view)));
 }
 
 }  // namespace
