@@ -3,6 +3,7 @@
 #include "engine/input/script/input_script.h"
 #include "engine/scene/application.h"
 #include "engine/ui/text.h"
+#include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/loading/vp_loading_space.h"
 #include "game/shell/menus/context/base_context.h"
 #include "game/shell/menus/effects/animated_hover_effects.h"
@@ -10,9 +11,12 @@
 #include "game/shell/menus/selectables/buttons.h"
 #include "game/shell/menus/settings/settings_manager.h"
 #include "game/shell/menus/views/prompt_views.h"
+#include "game/shell/milestones/milestone_actions.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/scenes/vp_change_scenes.h"
+#include "game/shell/scenes/vp_scene_manager.h"
+#include "game/shell/scenes/vp_scene_root.h"
 #include "game/shell/time/vp_time_info.h"
 #include "support/game_test.h"
 
@@ -104,6 +108,22 @@ TEST_F(MenusTest, ChoosingAChapterKeepsOnlyWhatBelongsToNoChapter) {
   AwaitPlay();
   EXPECT_EQ(VPGameData::GOO->TotalCollected, 5.0f);
   EXPECT_TRUE(VPGameData::TOOLS->IsPuppetToolUnlocked);
+}
+
+// A gate that the player leaves by while the menu opens gives way to the game chosen there: two
+// changes at once would pull scenes from under each other.
+TEST_F(MenusTest, AGameChosenInThePauseMenuOvertakesAGateThatWasLeaving) {
+  BootToLevel();
+  Play("tap left menu\nwait 10 frames");
+  Find<LoadMilestoneAction>("To the upload")->LoadMilestone();
+  Play("until Landing active within 5\nwait 1.5");
+  Press({"Open chapters", "Chapter"});
+  AwaitPlay();
+  RunSeconds(5.0f);
+  const Ref<VPSceneRoot> level = VPSceneManager::lastActivatedSceneRoot;
+  ASSERT_TRUE(level && level->IsActive());
+  EXPECT_EQ(level->GetScene(), VPScene(kPlazaScene));
+  EXPECT_TRUE(VPPlayerGlobals::I);
 }
 
 TEST_F(MenusTest, SettingsAreWrittenAndTheFactoryResetBootsAnewWithoutThem) {

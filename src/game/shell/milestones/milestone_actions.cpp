@@ -4,6 +4,7 @@
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/shell/menus/pause/vp_pause_menu_controller.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/milestones/vp_load_milestone.h"
 #include "game/shell/milestones/vp_scene_milestone.h"
@@ -14,24 +15,34 @@
 namespace vp {
 namespace {
 
+using Vennport::Menus::VPPauseMenuController;
+
 bool IsMechScrunching() {
   const Ref<VPMech> mech = VPGlobals::GetMech();
   return mech && mech->locomotion->IsScrunchRoutineActive();
 }
 
-/// The load and what follows it, dropped when another change of scenes has begun meanwhile. That
-/// happens when the pause menu holds up the fade and the player loads a game from there.
+/// The load and what follows it, dropped when another change of scenes has begun meanwhile, or when
+/// the pause menu is open by then. Both happen when the menu holds up the fade: the player may load
+/// a game from there, whose own steps begin before its change of scenes does, and the two changes
+/// would then pull scenes from under each other. `onDropped` runs instead of the steps.
 class UnlessOvertaken final : public IExecutable {
  public:
-  explicit UnlessOvertaken(ExecutableQueue::Steps steps) : steps(std::move(steps)) {}
+  UnlessOvertaken(ExecutableQueue::Steps steps, std::function<void()> onDropped)
+      : steps(std::move(steps)), onDropped(std::move(onDropped)) {}
 
   RoutineHandle Execute() override {
-    if (VPChangeScenes::IsChangingScenes && !wasChanging) return nullptr;
+    const bool isOvertaken = VPChangeScenes::IsChangingScenes && !wasChanging;
+    if (isOvertaken || VPPauseMenuController::IS_PAUSE_MENU_OPEN) {
+      onDropped();
+      return nullptr;
+    }
     return ExecutableQueue(steps).Execute();
   }
 
  private:
   ExecutableQueue::Steps steps;
+  std::function<void()> onDropped;
   const bool wasChanging = VPChangeScenes::IsChangingScenes;
 };
 
@@ -74,7 +85,11 @@ void LoadMilestoneAction::LoadMilestone(std::function<void()> onTransitionOut) {
         std::make_shared<TransitionExecutable>(isOwn ? _transitionInStyle : _transitionStyle,
                                                isOwn ? _transitionInArgs : _transitionArgs, false));
   }
-  steps.push_back(std::make_shared<UnlessOvertaken>(std::move(load)));
+  // A dropped load leaves the action ready for the player's return from the menu.
+  const auto rearm = [self = Ref<LoadMilestoneAction>(this)] {
+    if (self) self->_isTriggered = false;
+  };
+  steps.push_back(std::make_shared<UnlessOvertaken>(std::move(load), rearm));
   steps.push_back(std::make_shared<ActionExecutable>([] { _isLoadingMilestone = false; }));
   ExecutableQueue(std::move(steps)).Execute();
 }
