@@ -4,6 +4,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "game/mech/arms/mech_hand_manager.h"
+#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/objects/buttons/object_button_real.h"
 #include "game/objects/object/vp_object.h"
 #include "game/rooms/interior/vp_static_interior.h"
@@ -167,6 +168,16 @@ TEST_F(FlatScreenTest, TheRealMechCatchesUpOnTheReturn) {
   Switch().HardCutToData();
   RunFrames();
   EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Mech);
+}
+
+TEST_F(FlatScreenTest, APossessedMechFeelsAHit) {
+  Boot();
+  Tap(Key::P);
+  ASSERT_EQ(VPGlobals::GetBodyMode(), BodyMode::Mech);
+  const float health = Duzu9000::i->GetHealth();
+  Duzu9000::i->DamageMech(10, Mech().GetRootPosition() + Vec3::Forward(), false);
+  RunFrames(2);
+  EXPECT_LT(Duzu9000::i->GetHealth(), health);
 }
 
 TEST_F(FlatScreenTest, PossessionBringsTheRealMechBackForItsTools) {
