@@ -54,6 +54,13 @@ constexpr Level kFullHouse{VPMilestone::_225_PlazaDestroyed_AfterUploadZodida,
                            "scenes/SCN_FullHouse"};
 constexpr Level kLevels[] = {kPlaza, kUpload, kFullHouse};
 
+/// The raw numbers behind a census, for the report: the pools that outlast the levels are in them.
+struct Totals {
+  int objects = CountLiveObjects();
+  int routines = RoutineHandle::CountLive();
+  int listeners = EventBase::CountAllListeners();
+};
+
 /// Whatever takes longer than this to end by itself has hung.
 constexpr float kPatience = 60.0f;
 
@@ -91,6 +98,7 @@ class SoakTest : public PlayerTest {
     player->Rehearse();
     player->TapMenuButton();
     ReturnToStart();
+    const Totals start;
     Census before = TakeCensus();
     before["routines"] += plan.parkedRoutines;
 
@@ -100,7 +108,7 @@ class SoakTest : public PlayerTest {
 
     ReturnToStart();
     EXPECT_EQ(DescribeGrowth(before, TakeCensus()), "") << "with seed " << seed;
-    Report();
+    Report(start, Totals());
   }
 
   void ExpectSeen(std::initializer_list<std::string> deeds) {
@@ -234,13 +242,16 @@ class SoakTest : public PlayerTest {
     WaitUntilCalm();
   }
 
-  void Report() const {
+  void Report(const Totals& start, const Totals& end) const {
     fmt::print("Seed {}: {:.1f} simulated minutes, {} scene changes. Seconds spent:", seed,
                Time::FrameCount() * Time::kSimulatedFrame / 60.0f, sceneChanges);
     for (const auto& [deed, frames] : framesSeen) {
       fmt::print(" {} {:.0f}", deed, frames * Time::kSimulatedFrame);
     }
-    fmt::print("\n");
+    fmt::print(
+        ". Live at the start and the end: objects {} and {}, routines {} and {}, "
+        "listeners {} and {}\n",
+        start.objects, end.objects, start.routines, end.routines, start.listeners, end.listeners);
   }
 
   const int seed = ReadSetting("VENNPORT_SOAK_SEED", 1);
