@@ -61,7 +61,6 @@ class MixerNode : public GraphNode {
   void Connect(int input, std::shared_ptr<GraphNode> node, float weight = 0.0f);
   float GetInputWeight(int input) const { return inputs.at(input).weight; }
   void SetInputWeight(int input, float weight) { inputs.at(input).weight = weight; }
-  int GetInputCount() const { return static_cast<int>(inputs.size()); }
 
  protected:
   struct Input {
@@ -97,7 +96,6 @@ class AnimationGraph {
   static std::shared_ptr<AnimationGraph> Create(std::string name);
 
   const std::string& GetName() const { return name; }
-  const std::string& GetOutputName() const { return outputName; }
   /// Once. Throws without an animator.
   void SetOutput(std::string newOutputName, Ref<Animator> target, std::shared_ptr<GraphNode> node);
 

@@ -24,12 +24,6 @@ void NavLink::WhenDisabled() {
   ++Registry::Get().linkVersion;
 }
 
-void NavLink::SetLocalEnds(Vec3 start, Vec3 end) {
-  startPoint = start;
-  endPoint = end;
-  ++Registry::Get().linkVersion;
-}
-
 Vec3 NavLink::GetStart() const { return GetTransform()->TransformPoint(startPoint); }
 Vec3 NavLink::GetEnd() const { return GetTransform()->TransformPoint(endPoint); }
 

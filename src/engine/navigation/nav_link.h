@@ -12,7 +12,6 @@ class NavLink final : public Component {
   /// In its object's local space.
   Vec3 GetLocalStart() const { return startPoint; }
   Vec3 GetLocalEnd() const { return endPoint; }
-  void SetLocalEnds(Vec3 start, Vec3 end);
   /// In world space.
   Vec3 GetStart() const;
   Vec3 GetEnd() const;

@@ -120,10 +120,6 @@ void RigidBody::SetAngularVelocity(Vec3 velocity) {
   if (velocity.LengthSquared() > 0.0f) body->Wake();
 }
 
-Vec3 RigidBody::GetPointVelocity(Vec3 point) const {
-  return GetVelocity() + Cross(GetAngularVelocity(), point - GetCenterOfMass());
-}
-
 Vec3 RigidBody::GetPosition() const { return GetTransform()->GetPosition(); }
 Quat RigidBody::GetRotation() const { return GetTransform()->GetRotation(); }
 

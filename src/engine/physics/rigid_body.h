@@ -83,7 +83,6 @@ class RigidBody final : public Component {
   /// Radians per second.
   Vec3 GetAngularVelocity() const;
   void SetAngularVelocity(Vec3 velocity);
-  Vec3 GetPointVelocity(Vec3 point) const;
 
   /// Where it is now, whatever move is waiting for the next step.
   Vec3 GetPosition() const;

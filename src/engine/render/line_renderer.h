@@ -16,15 +16,9 @@ class RibbonRenderer : public Renderer {
   Curve widthCurve;
   Gradient colorGradient;
 
-  float GetStartWidth() const { return GetWidthAt(0.0f); }
-  float GetEndWidth() const { return GetWidthAt(1.0f); }
-  /// Each makes the width run straight from one end to the other.
-  void SetStartWidth(float width) { SetWidths(width, GetEndWidth()); }
-  void SetEndWidth(float width) { SetWidths(GetStartWidth(), width); }
+  /// Makes the width run straight from one end to the other.
   void SetWidths(float start, float end);
 
-  Color GetStartColor() const { return colorGradient.Evaluate(0.0f); }
-  Color GetEndColor() const { return colorGradient.Evaluate(1.0f); }
   /// Each keeps the keys between the ends.
   void SetStartColor(Color color);
   void SetEndColor(Color color);

@@ -72,7 +72,6 @@ struct ShaderVariant {
 /// Variants to compile ahead of their first draw.
 class ShaderVariantSet final : public Asset {
  public:
-  const std::vector<ShaderVariant>& GetVariants() const { return variants; }
   int GetVariantCount() const { return static_cast<int>(variants.size()); }
   bool Contains(const ShaderVariant& variant) const;
   /// False when it was there already.

@@ -140,7 +140,6 @@ int ShaderValues::GetInt(PropertyId id) const {
 }
 
 Vec4 ShaderValues::GetVector(PropertyId id) const { return ValueOr<Vec4>(FindValue(id)); }
-Mat4 ShaderValues::GetMatrix(PropertyId id) const { return ValueOr<Mat4>(FindValue(id)); }
 
 Ref<Texture> ShaderValues::GetTexture(PropertyId id) const {
   return ValueOr<TextureBinding>(FindValue(id)).texture;
@@ -156,10 +155,6 @@ Ref<GpuBuffer> ShaderValues::GetBuffer(PropertyId id) const {
 
 std::span<const float> ShaderValues::GetFloatArray(PropertyId id) const {
   return ArrayOf<float>(FindValue(id));
-}
-
-std::span<const Vec4> ShaderValues::GetVectorArray(PropertyId id) const {
-  return ArrayOf<Vec4>(FindValue(id));
 }
 
 std::span<const Mat4> ShaderValues::GetMatrixArray(PropertyId id) const {

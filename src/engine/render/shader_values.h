@@ -72,13 +72,11 @@ class ShaderValues {
   int GetInt(PropertyId id) const;
   Vec4 GetVector(PropertyId id) const;
   Color GetColor(PropertyId id) const { return Color(GetVector(id)); }
-  Mat4 GetMatrix(PropertyId id) const;
   Ref<Texture> GetTexture(PropertyId id) const;
   Vec2 GetTextureOffset(PropertyId id) const;
   Ref<GpuBuffer> GetBuffer(PropertyId id) const;
   /// The spans are good until the next change.
   std::span<const float> GetFloatArray(PropertyId id) const;
-  std::span<const Vec4> GetVectorArray(PropertyId id) const;
   std::span<const Mat4> GetMatrixArray(PropertyId id) const;
 
   void SetFloat(PropertyId id, float value);

@@ -43,8 +43,6 @@ void Text::SetFont(Ref<Font> newFont) { SetLayoutField(font, newFont); }
 void Text::SetFontSize(float size) { SetLayoutField(fontSize, size); }
 void Text::SetFontStyle(FontStyle style) { SetLayoutField(fontStyle, style); }
 void Text::SetAlignment(Alignment newAlignment) { SetLayoutField(alignment, newAlignment); }
-void Text::SetWrapping(bool enable) { SetLayoutField(wrap, enable); }
-
 void Text::SetUseGiantBounds(bool enable) {
   useGiantBounds = enable;
   if (enable) {

@@ -24,7 +24,6 @@ class Text final : public Graphic {
   void SetFontStyle(FontStyle style);
   Alignment GetAlignment() const { return alignment; }
   void SetAlignment(Alignment newAlignment);
-  void SetWrapping(bool enable);
 
   /// Such bounds keep it from ever being culled.
   void SetUseGiantBounds(bool enable);
