@@ -15,6 +15,7 @@
 #include "game/shell/menus/pause/vp_pause_menu_controller.h"
 #include "game/shell/menus/settings/settings_manager.h"
 #include "game/shell/menus/transitions/transition_controller.h"
+#include "game/shell/save/game_data_manager.h"
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/scenes/vp_scene_manager.h"
 #include "game/shell/scenes/vp_scene_root.h"
@@ -92,6 +93,27 @@ TEST_F(Shell, TheMenuButtonPausesAndResumes) {
   EXPECT_EQ(VPCameraAccess::GetMainCamera(), VPPlayerGlobals::I->playerCamera);
   EXPECT_NEAR(PauseFriendlySecondsIn(0.5f), 0.5f, 0.01f);
   EXPECT_EQ(reports, (std::vector{true, false}));
+}
+
+TEST_F(Shell, PlayTimeCountsWhilePlayGoesOnAndIsSaved) {
+  BootToLevel();
+  const auto slot = GameDataManager::SlotData->GetActiveSlotSave();
+  const auto playedIn = [&](float seconds) {
+    const int64_t before = slot->TotalPlaytime;
+    RunSeconds(seconds);
+    return double(slot->TotalPlaytime - before) / 1e7;
+  };
+  EXPECT_NEAR(playedIn(2.0f), 2.0, 0.02);
+
+  TapMenuButton();
+  EXPECT_EQ(playedIn(1.0f), 0.0);
+  TapMenuButton();
+  EXPECT_NEAR(playedIn(60.0f), 60.0, 0.02);
+
+  GameDataManager::Save();
+  const auto saved = GameDataManager::RestoreData<GameDataManager::SaveSlotData>();
+  EXPECT_EQ(saved->SlotSaves[0]->TotalPlaytime, slot->TotalPlaytime);
+  EXPECT_EQ(saved->SlotSaves[0]->GetTotalPlayTimeString(), "00:01");
 }
 
 TEST_F(Shell, ThePauseMenuRefusesWhenItCannotWork) {

@@ -122,4 +122,10 @@ void GameDataManager::FlagHasStartedGame() {
   SlotData->MarkDirty();
 }
 
+void GameDataManager::AddPlaytime(float seconds) {
+  const auto slotSave = SlotData ? SlotData->GetActiveSlotSave() : nullptr;
+  if (!slotSave || !slotSave->HasStartedGame || !(seconds > 0.0f)) return;
+  slotSave->TotalPlaytime += chrono::round<Ticks>(chrono::duration<float>(seconds)).count();
+}
+
 }  // namespace vp

@@ -69,6 +69,9 @@ class GameDataManager {
   static void Save();
   /// Reaches the disk with the next `Save`.
   static void FlagHasStartedGame();
+  /// Adds to the active slot's total play time once its game has started; reaches the disk with
+  /// the next `Save`.
+  static void AddPlaytime(float seconds);
 };
 
 }  // namespace vp
