@@ -40,8 +40,6 @@ void RibbonRenderer::SetWidths(float start, float end) {
 void RibbonRenderer::SetStartColor(Color color) { SetEndKey(colorGradient, 0.0f, color); }
 void RibbonRenderer::SetEndColor(Color color) { SetEndKey(colorGradient, 1.0f, color); }
 
-void RibbonRenderer::BakeMesh(Mesh& into, Vec3 eye) { BuildStrip(eye, into.Edit()); }
-
 float RibbonRenderer::GetWidthAt(float fraction) const {
   return widthMultiplier * (widthCurve.IsEmpty() ? 1.0f : widthCurve.Evaluate(fraction));
 }

@@ -23,9 +23,6 @@ class RibbonRenderer : public Renderer {
   void SetStartColor(Color color);
   void SetEndColor(Color color);
 
-  /// Writes the strip in world space, as seen from `eye`.
-  void BakeMesh(Mesh& into, Vec3 eye);
-
  protected:
   RibbonRenderer();
 

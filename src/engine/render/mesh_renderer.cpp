@@ -67,12 +67,6 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
   if (std::exchange(blendShapeWeights.at(index), weight) != weight) builtPoseStamp = 0;
 }
 
-void SkinnedMeshRenderer::BakeMesh(Mesh& into) {
-  MeshData posed;
-  Deform(mesh->GetData(), posed);
-  into.Edit() = std::move(posed);
-}
-
 // An animation can only write a weight that exists.
 void SkinnedMeshRenderer::WhenLoaded() {
   const size_t shapeCount = mesh ? mesh->GetData().blendShapes.size() : 0;

@@ -37,9 +37,6 @@ class SkinnedMeshRenderer final : public Renderer {
   /// Throws for a negative index.
   void SetBlendShapeWeight(int index, float weight);
 
-  /// Writes the present pose, in this object's space.
-  void BakeMesh(Mesh& into);
-
   void WhenLoaded() override;
   void WhenFieldsChanged() override;
 
