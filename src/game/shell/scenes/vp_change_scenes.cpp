@@ -5,6 +5,7 @@
 #include "engine/physics/character_controller.h"
 #include "game/audio/music/vp_music_manager.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/enemies/blackout/vp_blackout_effect_controller.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
@@ -174,7 +175,7 @@ Routine VPChangeScenes::C_RestoreNewScenes() {
 void VPChangeScenes::ActivateNewScenes() {
   if (const Ref<VPMech> mech = VPGlobals::GetMech()) mech->locomotion->ForceStop(true);
   EnableMechController(false);
-  // TODO(larvae): VPBlackoutEffectController::ClearBlackouts.
+  VPBlackoutEffectController::ClearBlackouts();
   for (const VPScene& scene : _scenesToLoad) {
     const Ref<VPSceneRoot> root = VPSceneManager::GetVPSceneRoot(scene);
     if (!root) continue;
