@@ -52,6 +52,7 @@ Ref<BatteryPort> PortOf(const Collider& collider) {
   return body ? body->FindComponent<BatteryPort>() : nullptr;
 }
 
+// The drum's room goes by "ROOM_TUMBLER" in some scenes; the valve names it in every one.
 bool IsInVacuumRooms(const VPObject& object) {
   const Ref<VPRoom> room = object.GetCurrentRoom();
   return object.isInside && room &&

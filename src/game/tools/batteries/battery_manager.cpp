@@ -322,6 +322,7 @@ void BatteryManager::SwitchOn(bool initialSetup) {
 
 void BatteryManager::SwitchOff() {
   if (!std::exchange(on, false)) return;
+  // Or a battery that is still charging would light up on a grid that is off.
   CancelJolts();
   powerDown->PlayOnSelf();
   for (Ref<Battery> battery : batteriesOnGrid) battery->UnPower(false);

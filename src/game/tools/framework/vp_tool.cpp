@@ -64,6 +64,7 @@ void VPTool::EquipTool() {
   GetTransform()->SetLocalPose(anchorPoint, Quat::Identity());
   GetSceneObject()->SetActive(true);
 
+  // Identity poses without a socket: an all-zero rotation would turn the arm's target into noise.
   HandInSocketSpace = {};
   SocketInHandSpace = {};
   if (!wristSocketOrigin) return;
