@@ -15,6 +15,19 @@ class MechTransitionButtonController final : public VPObjectBehavior {
   PressEventHandler OnControlReady;
   PressEventHandler OnControlNotReady;
 
+  // The state of its retired behaviour; nothing reads or writes it.
+  bool otherArmButtonState = false;
+  RoutineHandle changeStateRoutine;
+  float shutterInterp = 0.0f;
+  float defLeftShutterX = 0.0f;
+  float defRightShutterX = 0.0f;
+  VPInput::Hand otherSideHand = VPInput::Hand::left;
+  VPInput::Hand myHand = VPInput::Hand::left;
+  bool inputLocked = true;
+  bool unlockOnRelease = false;
+  bool pReady = false;
+  bool ready = false;
+
  private:
   VP_DESCRIBED(MechTransitionButtonController);
 
