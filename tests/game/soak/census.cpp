@@ -1,8 +1,13 @@
 #include "game/soak/census.h"
 
+#include <unordered_set>
+
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/prelude.h"
 #include "game/dialogue/subtitles/subtitle_display_controller.h"
+#include "game/render/materials/material_registry.h"
 
 namespace vp {
 namespace {
@@ -15,16 +20,33 @@ bool IsOfSubtitles(const Object& object) {
   return node && node->FindInParents<SubtitleDisplayController>(Search::IncludeInactive);
 }
 
+/// The materials that live renderers show or own as instances of their own. They are counted with
+/// their renderers, because which copies exist follows the state of the game: a battery that was
+/// found in a level lights a lamp in the mech, whose copy for the mech's interior is new.
+std::unordered_set<const Object*> FindMaterialsInUse() {
+  std::unordered_set<const Object*> inUse;
+  for (Ref<Renderer> renderer : FindAllInScenes<Renderer>(Search::IncludeInactive)) {
+    for (Ref<Material> shown : renderer->GetMaterials()) {
+      if (shown) inUse.insert(shown.Get());
+    }
+  }
+  for (const auto& [instance, owner] : MaterialRegistry::Get().instanceOwners) {
+    if (instance && owner) inUse.insert(instance.Get());
+  }
+  return inUse;
+}
+
 }  // namespace
 
 Census TakeCensus() {
+  const std::unordered_set<const Object*> materialsInUse = FindMaterialsInUse();
   Census census{{"routines", RoutineHandle::CountLive()},
                 {"listeners", EventBase::CountAllListeners()}};
   for (int slot = 1, left = CountLiveObjects(); left > 0; ++slot) {
     const Object* object = detail::objectSlots[slot].object;
     if (!object) continue;
     --left;
-    if (IsOfSubtitles(*object)) continue;
+    if (IsOfSubtitles(*object) || materialsInUse.contains(object)) continue;
     // An asset is loaded on first use and then stays, so only its namesakes count.
     const bool isAsset = dynamic_cast<const Asset*>(object);
     const std::string kind = isAsset ? object->GetLabel() : std::string(object->GetClassName());
