@@ -2,6 +2,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/animation/timeline/timeline_player.h"
 #include "engine/content/content.h"
 #include "engine/scene/application.h"
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
@@ -220,6 +221,22 @@ TEST_F(StoryTest, AForcedBeatCanEndAtOnceOrLater) {
   EXPECT_EQ(Scheduler().GetTotalRequestsCompleted(), 2);
   const auto next = Request("next", 10);
   EXPECT_TRUE(RunUntil([&] { return next->IsPlaying; }, 3));
+}
+
+TEST_F(StoryTest, ATimelineEndsOneFrameAfterItsLastTenthBegins) {
+  BootWith();
+  const auto prefab = Content::Load<SceneObject>("templates/story/timeline_beat");
+  const auto runner = Stage().StartSequenceFromPrefab(prefab).As<SimpleTimelineSequenceRunner>();
+  const auto player = runner->FindComponent<TimelinePlayer>();
+  const Ref<TimelineController> timeline = runner->timeline;
+  ASSERT_TRUE(RunUntil([&] { return player->GetDuration() - player->GetTime() <= 0.1; }, 3));
+  // The routine tests the time that it read in the frame before. Its copy goes when it ends.
+  int frames = 0;
+  while (timeline && timeline->IsPlaying() && frames < 10) {
+    RunFrames();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 2);
 }
 
 TEST_F(StoryTest, ATimelineControllerWithoutAPlayerEndsCleanly) {

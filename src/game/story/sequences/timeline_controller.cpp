@@ -29,7 +29,10 @@ Routine TimelineController::C_RunTimeline() {
   }
   co_yield Wait::NextFrame();
   co_yield Wait::NextFrame();
-  while (_director && _director->GetDuration() - _director->GetTime() > kEarlyEnd) {
+  // Each test reads the time left as it was in the frame before.
+  double timeLeft = _director ? _director->GetDuration() - _director->GetTime() : 0.0;
+  while (timeLeft > kEarlyEnd && _director) {
+    timeLeft = _director->GetDuration() - _director->GetTime();
     co_yield Wait::NextFrame();
   }
   _timelineRoutine = nullptr;
