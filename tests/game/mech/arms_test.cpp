@@ -68,6 +68,23 @@ TEST_F(ArmsTest, ASwapGoesByWayOfTheBareHandAndIgnoresPressesMeanwhile) {
   EXPECT_FALSE(Hands().rightArmIK->IsSwappingTools()) << "the bare hand is never chosen";
 }
 
+TEST_F(ArmsTest, WhileTheSwapCurveDipsBelowZeroNeitherToolShows) {
+  BootWith(R"({"name": "Spare arm", "template": "@templates/mech/arm", "position": [3, 1, 3],
+      "components": {"RoroArmIK": {"ControllersOn": false,
+        "ToolSwapAnimCurve": [[0, 0], [0.1, -0.2], [0.3, 0], [1, 1]]}}})");
+  RunSeconds(0.2f);
+  RoroArmIK& arm = *Find<RoroArmIK>("Spare arm");
+  arm.ToolSwap();
+  RunSeconds(0.1f);
+  ASSERT_TRUE(arm.IsSwappingTools());
+  EXPECT_FALSE(arm.IsTool0Visible() || arm.IsTool1Visible());
+  RunSeconds(0.15f);
+  EXPECT_TRUE(arm.IsTool0Visible()) << "back in the first phase once the curve is above zero";
+  EXPECT_TRUE(RunUntil([&] { return arm.IsTool1Visible(); }, 0.4f));
+  EXPECT_TRUE(RunUntil([&] { return !arm.IsSwappingTools(); }, 0.3f));
+  EXPECT_TRUE(arm.IsReadyForToolSwap());
+}
+
 TEST_F(ArmsTest, ToolsThatTradeControllersBothKeepTheirInput) {
   Possess();
   const Ref<VPTool> left = Hands().GetToolForMechHand(Hand::left);

@@ -271,12 +271,13 @@ Routine RoroArmIK::C_ToolSwap(VPTool::HolsterLocations from, VPTool::HolsterLoca
   Tool0IsVisible = true;
   Tool1IsVisible = false;
 
+  SwapBlend blend;
   for (float timer = -Time::Delta(); timer < duration;) {
     timer += Time::Delta();
     const float elapsed = duration > 0.0f ? timer / duration : 1.0f;
     socketDisplace = ToolSwapSocketDisplaceAmount * ToolSwapSocketDisplaceCurve.Evaluate(elapsed);
     ShowSwapProgress(curve.Evaluate(elapsed), GetPoseForHolsterLocation(from),
-                     GetPoseForHolsterLocation(to));
+                     GetPoseForHolsterLocation(to), blend);
     if (socketDisplace < 0.0f && !std::exchange(hasConnected, true)) {
       VPParticleManager::PlayParticle(this, SocketConnectionParticles, wrist->GetPosition());
       if (ToolSwapCompleteAudio) ToolSwapCompleteAudio->PlayEvent(wrist);
@@ -290,31 +291,44 @@ Routine RoroArmIK::C_ToolSwap(VPTool::HolsterLocations from, VPTool::HolsterLoca
 }
 
 // The first quarter stows the old tool, the middle half crosses to the other holster, and the last
-// quarter brings the new tool out.
-void RoroArmIK::ShowSwapProgress(float progress, const Pose& pose0, const Pose& pose1) {
-  const float phases = Math::Max(progress, 0.0f) * kSwapPhases;
-  const int phase = Math::Min(Math::TruncateToInt(phases), kSwapPhases - 1);
-  const float f = Math::Min(phases - static_cast<float>(phase), 1.0f);
-  Tool0IsVisible = phase == 0;
-  Tool1IsVisible = phase == kSwapPhases - 1;
-  ikBlend = Tool0IsVisible ? 1.0f - f : Tool1IsVisible ? f : 0.0f;
-  if (Tool1IsVisible && f > kReadyInLastPhase) ReadyForToolSwap = true;
-  ikPose.SlerpTo(neutralToolSwapPose, 1.0f - Math::Pow(ikBlend, kSolvedPoseExponent));
-
-  const auto blendEvenly = [this](const Pose& a, const Pose& b, float t) {
-    SlerpPose(a, b, t, 1.0f, 1.0f, EasingFunctions::EaseIn);
-  };
-  if (Tool0IsVisible) {
-    SlerpPose(ikPose, pose0, f, ShoulderAnimRamp, ElbowAnimRamp, EasingFunctions::EaseOut);
-  } else if (Tool1IsVisible) {
-    SlerpPose(pose1, ikPose, f, ShoulderAnimRamp, ElbowAnimRamp, EasingFunctions::EaseIn);
-  } else if (!DoComplexAnim) {
-    blendEvenly(pose0, pose1, (phases - 1.0f) / 2.0f);
-  } else if (phase == 1) {
-    blendEvenly(pose0, neutralToolSwapPose, f);
-  } else {
-    blendEvenly(neutralToolSwapPose, pose1, f);
+// quarter brings the new tool out. Where the curve dips below zero there is no phase: neither tool
+// shows, and the arm keeps the blend of the step before.
+void RoroArmIK::ShowSwapProgress(float progress, const Pose& pose0, const Pose& pose1,
+                                 SwapBlend& blend) {
+  float startRamp = ShoulderAnimRamp;
+  float endRamp = ElbowAnimRamp;
+  EasingFunctions easing = EasingFunctions::EaseIn;
+  Tool0IsVisible = false;
+  Tool1IsVisible = false;
+  ikBlend = 0.0f;
+  if (progress >= 0.0f) {
+    const float phases = progress * kSwapPhases;
+    const int phase = Math::Min(Math::TruncateToInt(phases), kSwapPhases - 1);
+    const float f = Math::Min(phases - static_cast<float>(phase), 1.0f);
+    if (phase == 0) {
+      Tool0IsVisible = true;
+      ikBlend = 1.0f - f;
+      easing = EasingFunctions::EaseOut;
+      blend = {&ikPose, &pose0, f};
+    } else if (phase == kSwapPhases - 1) {
+      Tool1IsVisible = true;
+      ikBlend = f;
+      if (f > kReadyInLastPhase) ReadyForToolSwap = true;
+      blend = {&pose1, &ikPose, f};
+    } else {
+      startRamp = endRamp = 1.0f;
+      if (!DoComplexAnim) {
+        blend = {&pose0, &pose1, (phases - 1.0f) / 2.0f};
+      } else if (phase == 1) {
+        blend = {&pose0, &neutralToolSwapPose, f};
+      } else {
+        blend = {&neutralToolSwapPose, &pose1, f};
+      }
+    }
   }
+  if (!blend.from) blend = {&ikPose, &ikPose, 0.0f};  // the curves start at zero
+  ikPose.SlerpTo(neutralToolSwapPose, 1.0f - Math::Pow(ikBlend, kSolvedPoseExponent));
+  SlerpPose(*blend.from, *blend.to, blend.amount, startRamp, endRamp, easing);
   CachePose(animPose);
 }
 

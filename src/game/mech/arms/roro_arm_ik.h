@@ -88,8 +88,14 @@ class RoroArmIK final : public Component {
   void Solve(int maxIterations);
   void ExtendTowardsTarget();
   void CarryHandWithWrist();
+  /// What a step of the swap blends between, and how far.
+  struct SwapBlend {
+    const Pose* from = nullptr;
+    const Pose* to = nullptr;
+    float amount = 0.0f;
+  };
   Routine C_ToolSwap(VPTool::HolsterLocations from, VPTool::HolsterLocations to);
-  void ShowSwapProgress(float progress, const Pose& pose0, const Pose& pose1);
+  void ShowSwapProgress(float progress, const Pose& pose0, const Pose& pose1, SwapBlend& blend);
 
   Ref<Transform> ArmExtender;    // the telescopic segment
   float MaxArmExtension = 0.0f;  // unscaled
