@@ -2,6 +2,7 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/application.h"
+#include "engine/scene/frame.h"
 #include "engine/xr/simulated_headset.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/mech/onboard_ai/duzu9000.h"
@@ -98,12 +99,16 @@ TEST_F(Shell, TheMenuButtonPausesAndResumes) {
 TEST_F(Shell, PlayTimeCountsWhilePlayGoesOnAndIsSaved) {
   BootToLevel();
   const auto slot = GameDataManager::SlotData->GetActiveSlotSave();
-  const auto playedIn = [&](float seconds) {
+  const auto playedIn = [&](float seconds, float frame = Time::kSimulatedFrame) {
     const int64_t before = slot->TotalPlaytime;
-    RunSeconds(seconds);
+    for (int i = 0; i < Math::RoundToInt(seconds / frame); ++i) Frame::Run(frame);
     return double(slot->TotalPlaytime - before) / 1e7;
   };
   EXPECT_NEAR(playedIn(2.0f), 2.0, 0.02);
+  EXPECT_NEAR(playedIn(2.0f, 0.5f), 2.0, 0.02);  // frames longer than the largest step
+  VPTimeInfo::SetTimeScale(0.25f);
+  EXPECT_NEAR(playedIn(2.0f), 2.0, 0.02);
+  VPTimeInfo::SetTimeScale(1.0f);
 
   TapMenuButton();
   EXPECT_EQ(playedIn(1.0f), 0.0);

@@ -19,10 +19,11 @@ void DirtySaveWatcher::EveryFrame() {
 }
 
 void DirtySaveWatcher::CountPlaytime() {
-  const float now = VPTimeInfo::Now();
-  // The first frame only starts the count; a clock that went back starts it again.
-  if (now > lastPlayClock) GameDataManager::AddPlaytime(now - lastPlayClock);
-  lastPlayClock = now;
+  const float storyClock = VPTimeInfo::Now();
+  // Play goes on while the story's clock runs, and counts as the player lives it: by the wall
+  // clock, through slow motion and long frames. The first frame only starts the count.
+  if (storyClock > lastStoryClock) GameDataManager::AddPlaytime(Time::UnscaledDelta());
+  lastStoryClock = storyClock;
 }
 
 }  // namespace vp

@@ -7,8 +7,8 @@
 namespace vp {
 
 /// The autosave: writes the active slot once its records have stopped changing. It leaves the
-/// global save alone. It also counts the active slot's play time by the pause-friendly clock, which
-/// stands in the menus and while the game is paused.
+/// global save alone. It also counts the active slot's play time, which stands with the
+/// pause-friendly clock: in the menus and while the game is paused.
 class DirtySaveWatcher final : public Component {
  private:
   VP_DESCRIBED(DirtySaveWatcher);
@@ -19,7 +19,7 @@ class DirtySaveWatcher final : public Component {
   float saveAfterDirtyInterval = 1.0f;  // scaled seconds since the last store
 
   float lastFailureTime = std::numeric_limits<float>::lowest();
-  float lastPlayClock = std::numeric_limits<float>::quiet_NaN();  // pause-friendly seconds
+  float lastStoryClock = std::numeric_limits<float>::quiet_NaN();  // `VPTimeInfo::Now`
 };
 
 }  // namespace vp
