@@ -61,6 +61,39 @@ TEST_F(ClawTest, AShockHurtsAndEndsInADrop) {
   EXPECT_NEAR(SecondsUntil([] { return !Claw().IsGrabbing(); }), 0.7f, 0.05f);
 }
 
+// The sweep reports a collider that it starts in at distance 0 and point zero, which is the world's
+// origin. Here the origin lies straight down the laser, and the box has a second collider beside
+// the arm, inside the sweep's start: the aim must still land on the box, not on the origin.
+TEST_F(ClawTest, TheConeIgnoresAPartOfTheObjectThatItStartsIn) {
+  Possess(R"({"name": "Box", "layer": "ExteriorDynamic", "position": [50, 5, 0],
+    "components": {"RigidBody": {"mass": 1, "useGravity": false}, "BoxCollider": {"size": 0.3},
+                   "VPObject": {}},
+    "children": [{"name": "Tail", "layer": "ExteriorDynamic",
+                  "components": {"BoxCollider": {"size": 0.1}}}]})");
+  Hands().SetToolQuickForMechHand(Claw(), Hand::left);
+  Device().SetPose(TrackedPart::LeftHand, {Device().GetNextPose(TrackedPart::LeftHand).position,
+                                           Quat::Euler(3.4f, 0.0f, 0.0f)});
+  RunSeconds(0.5f);
+  const Transform& aim = *Claw().GetTransform();
+  // Moves the mech until the laser meets the ground at the origin.
+  for (int i = 0; i < 3; ++i) {
+    const Vec3 ground =
+        aim.GetPosition() - aim.GetForward() * (aim.GetPosition().y / aim.GetForward().y);
+    Switch().TeleportMechAndBody(Mech().GetTransform()->GetPosition() - ground.WithY(0.0f),
+                                 Quat::Identity(), SpawnConfig::PossessingMech);
+    Hands().OnTransitionToMech(false, MechHandManager::kBothLevers);
+    RunSeconds(0.5f);
+  }
+  const Vec3 aside = Cross(Vec3::Up(), aim.GetForward()).Normalized();
+  const Ref<VPObject> box = PlaceAhead("Box", aim, 15.0f);
+  box->GetTransform()->Translate(aside * 0.35f);
+  Find("Tail")->GetTransform()->SetPosition(aim.GetPosition() - aim.GetForward() * 1.3f -
+                                            aside * 1.1f);
+  Click();
+  EXPECT_EQ(Claw().grabbedObject, box);
+  EXPECT_NEAR(Claw().grabTargetDistance, 15.0f, 1.0f);
+}
+
 TEST_F(ClawTest, TheClampTakesWhatBothJawsTouch) {
   Possess(Crate("Box") + R"(, {"name": "Clamp", "position": [10, 3, 0],
     "components": {"ClampTool": {"isMechOwnedTool": false, "_pickupMask": ["ExteriorDynamic"], "_clamps": [

@@ -143,7 +143,8 @@ RayHit ClawManipulator::ConeCast(const Ray& ray, float length) {
     return Dot(ray.direction, (hit.point - ray.origin).Normalized());
   };
   for (const RayHit& hit : hits) {
-    if (ObjectOf(hit) == ObjectOf(best) && alignment(hit) > alignment(best)) best = hit;
+    if (hit.distance == 0.0f || ObjectOf(hit) != ObjectOf(best)) continue;  // as above
+    if (alignment(hit) > alignment(best)) best = hit;
   }
   return RefineTowardAim(best, ray, length);
 }
