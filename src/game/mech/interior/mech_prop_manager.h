@@ -6,6 +6,7 @@
 
 #include "engine/math/bounds.h"
 #include "engine/scene/component.h"
+#include "game/core/logging/wren_channel_handle.h"
 
 namespace vp {
 
@@ -19,6 +20,8 @@ class MechRoomPropManager final : public Component {
  public:
   static inline std::unordered_map<Ref<VPRoom>, Ref<MechRoomPropManager>> roomsToPropManagers;
   static inline std::unordered_map<Ref<VPObject>, Ref<MechRoomPropManager>> propsToManagers;
+  /// The channel of the room managers' log lines.
+  static inline const WrenChannelHandle wChannel{"Mech Prop Managers", 0};
 
   // Found when it wakes.
   std::vector<Ref<VPObject>> props;
