@@ -305,6 +305,7 @@ void RoommateReactionManager::HandleAttackedByPlayer(bool isWithExtinguisher) {
   } else {
     Bark(bc_TeleportToRoom);
     if (!IsPlayingBark()) return;
+    // Not -1: in the clock's first 10 s a new attack would make a streak of the cleared times.
     lastAttackTimestamps.fill(-std::numeric_limits<float>::infinity());
     teleportPlayerToRoomCoroutine =
         GlobalCoroutineContainer::AddThread(C_GoToYourRoomTeleport(activeBark), this);
