@@ -176,5 +176,14 @@ TEST_F(ArmsTest, TheCocktailSpillsUpsideDownAndIsRefilled) {
   EXPECT_FALSE(hand.IsGlassSpilled());
 }
 
+TEST_F(ArmsTest, AColliderAnswersForTheFirstToolThatClaimsIt) {
+  ExpectError("Collider Inner of tool Inner already belongs to tool Outer");
+  Possess(R"({"name": "Outer", "components": {"DisarmedTool": {}}, "children": [
+              {"name": "Inner", "components": {"DisarmedTool": {}, "BoxCollider": {}}}]})");
+  const Ref<Collider> inner = Find<Collider>("Outer/Inner");
+  EXPECT_EQ(Mech().ColliderToTool(inner), Find<VPTool>("Outer"));
+  EXPECT_EQ(Mech().ColliderToTool<PlugGun>(inner), nullptr);
+}
+
 }  // namespace
 }  // namespace vp

@@ -5,6 +5,7 @@
 #include "engine/scene/prelude.h"
 #include "game/core/collections/collection_helpers.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/core/scene/hierarchy_helpers.h"
 #include "game/enemies/larvae/larvae_body.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/hub/vp_mech.h"
@@ -41,7 +42,12 @@ constexpr float kInfestFadeRate = 3.0f;
 void VPTool::WhenWoken() {
   if (isMechOwnedTool) {
     for (Ref<Collider> collider : FindAllInChildren<Collider>()) {
-      VPPlayerGlobals::Mech->colliderToToolDict.try_emplace(collider, this);
+      const auto [entry, isNew] =
+          VPPlayerGlobals::Mech->colliderToToolDict.try_emplace(collider, this);
+      if (isNew || entry->second == this) continue;
+      // The first tool keeps it: a collider answers for one tool only.
+      Log::Error("Collider {} of tool {} already belongs to tool {}", collider->GetName(),
+                 GetName(), ZoExtensions::GetNameSafe(entry->second));
     }
   }
   infestationGroupName = "Infested" + GetName();
