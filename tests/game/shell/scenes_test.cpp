@@ -1,7 +1,9 @@
 #include "engine/base/files.h"
 #include "engine/scene/application.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
+#include "game/render/reset/reset_fx_controller.h"
 #include "game/shell/boot/vp_initializer.h"
+#include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/menus/pause/vp_pause_menu_controller.h"
 #include "game/shell/milestones/milestone_actions.h"
@@ -23,6 +25,7 @@ namespace {
 using enum VPMilestone;
 
 std::string resetOrder;
+float lastResetAt = 0.0f;
 
 class ResetProbe final : public Component, public IResettable {
  public:
@@ -31,6 +34,7 @@ class ResetProbe final : public Component, public IResettable {
   bool ResetIgnoresCheckpoints() const override { return ignoresCheckpoints; }
   void DoReset() override {
     resetOrder += GetName();
+    lastResetAt = Time::RealNow();
     if (GetName() == "!") Fail("broken");
   }
 };
@@ -151,11 +155,17 @@ TEST_F(SceneFlow, CheckpointsEndResetsAndMoveTheSpawn) {
   VPSceneManager::SetCheckpoint(Find<VPSpawnPoint>("Later"));
 
   bool isComplete = false;
-  level->OnResetComplete.Add(*level, [&] { isComplete = true; });
+  float completedAt = 0.0f;
+  level->OnResetComplete.Add(*level, [&] {
+    isComplete = true;
+    completedAt = Time::RealNow();
+  });
   ExpectError("Caught Exception broken while trying to reset");
   VPSceneManager::ResetScene();
-  ASSERT_TRUE(RunUntil([&] { return isComplete; }));
+  ASSERT_TRUE(RunUntil([&] { return isComplete; }, 30.0f));
   EXPECT_EQ(resetOrder, "c!a");
+  // The end of the reset comes after the wipe's tunnel, not when the resettables are done.
+  EXPECT_GE(completedAt - lastResetAt, 4.0f);  // the tunnel of the bundled wipe lasts 4 s
 
   const auto& saved =
       VPSceneSaveManagerBase::Get<TestingSceneSaveManager>()->GetData()->genericLevelData;

@@ -75,6 +75,12 @@ Routine C_Reload(VPScene scene) {
   root->Activate();
 }
 
+/// Without the wipe: the reset, then the end of it.
+Routine C_ThenComplete(Routine reset, Ref<VPSceneRoot> root) {
+  co_yield std::move(reset);
+  if (root) root->InvokeOnResetComplete();
+}
+
 }  // namespace
 
 VP_DESCRIBE(VPSceneRoot, Component) {
@@ -219,9 +225,14 @@ void VPSceneRoot::ResetScene(bool hardReset) {
     resetPoint = hardReset ? spawns->GetDefaultSpawn() : spawns->PopActiveSpawn();
   }
   if (VPGlobals::I && VPGlobals::I->resetFXController) {
-    VPGlobals::I->resetFXController->ResetTransition({.routine = C_Reset(resetPoint, hardReset)});
+    // The wipe raises the end of the reset once it has run its tunnel, as it starts to uncover.
+    const Ref<VPSceneRoot> self = this;
+    VPGlobals::I->resetFXController->ResetTransition({.routine = C_Reset(resetPoint, hardReset)},
+                                                     {.callback = [self] {
+                                                       if (self) self->InvokeOnResetComplete();
+                                                     }});
   } else {
-    GlobalCoroutineContainer::AddGlobalThread(C_Reset(resetPoint, hardReset));
+    GlobalCoroutineContainer::AddGlobalThread(C_ThenComplete(C_Reset(resetPoint, hardReset), this));
   }
   IsResetting = false;
 }
@@ -236,7 +247,6 @@ Routine VPSceneRoot::C_Reset(Ref<VPSpawnPoint> resetPoint, bool hardReset) {
     ResetResettables();
   }
   if (respawn) RespawnPlayer(*respawn);
-  InvokeOnResetComplete();
 }
 
 void VPSceneRoot::ResetResettables() {
