@@ -77,6 +77,7 @@ void DataBodyLocomotion::WhenStarted() {
   cRadiusLocal = capsule->GetRadius();
   cRadiusWorld = ZoExtensions::GetScaledRadius(*capsule);
   cHeightLocal = capsule->GetHeight();
+  cHeightWorld = ZoExtensions::GetScaledHeight(*capsule);
 }
 
 void DataBodyLocomotion::EveryFrame() {
@@ -115,9 +116,9 @@ Vec3 DataBodyLocomotion::ReadMoveInput() {
   Vec2 sum;
   for (Hand hand : kBothHands) {
     const Vec2 position = VPInput::GetTouchPos(hand);
-    Stick& stick = sticks[ToInt(hand)];
-    if (position.Length() < kStickCenter) stick.needsReset = false;
-    if (!stick.needsReset && IsStickFree(hand)) sum += GetWalkingShare(hand, position);
+    bool& needsReset = JoystickNeedsReset(hand);
+    if (position.Length() < kStickCenter) needsReset = false;
+    if (!needsReset && IsStickFree(hand)) sum += GetWalkingShare(hand, position);
   }
   if (sum.Length() <= kStickDeadZone) return Vec3::Zero();
 
@@ -160,13 +161,14 @@ Vec3 DataBodyLocomotion::GetFloorNormal() const {
 }
 
 void DataBodyLocomotion::RequestJoystickReset(bool left) {
-  sticks[ToInt(left ? Hand::left : Hand::right)].needsReset = true;
+  JoystickNeedsReset(left ? Hand::left : Hand::right) = true;
 }
 
-void DataBodyLocomotion::UpdateDropTS(Hand hand) { sticks.at(ToInt(hand)).dropTS = Time::Now(); }
+void DataBodyLocomotion::UpdateDropTS(Hand hand) { DropTS(hand) = Time::Now(); }
 
 bool DataBodyLocomotion::HandRecentlyGrabbingLever(Hand hand) const {
-  return Time::Now() - sticks.at(ToInt(hand)).dropTS < kLeverCooldown;
+  const float dropTS = hand == Hand::left ? _leftDropTS : _rightDropTS;
+  return Time::Now() - dropTS < kLeverCooldown;
 }
 
 void DataBodyLocomotion::UpdateTorso(Vec3 position) {

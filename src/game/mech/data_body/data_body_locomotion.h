@@ -98,16 +98,17 @@ class DataBodyLocomotion final : public Component {
     RayHit blockingHit;
   };
 
-  struct Stick {
-    bool needsReset = false;
-    float dropTS = -9999.0f;
-  };
-
   void WhenStarted() override;
   void EveryFrame() override;
   void EveryPhysicsStep() override;
 
   static bool UsesBlink();
+  bool& JoystickNeedsReset(VPInput::Hand hand) {
+    return hand == VPInput::Hand::left ? _leftJoystickNeedsReset : _rightJoystickNeedsReset;
+  }
+  float& DropTS(VPInput::Hand hand) {
+    return hand == VPInput::Hand::left ? _leftDropTS : _rightDropTS;
+  }
   bool IsStickFree(VPInput::Hand hand) const;
   Vec3 ReadMoveInput();
   void ReadQuickTurn();
@@ -136,7 +137,11 @@ class DataBodyLocomotion final : public Component {
   Routine ExecuteTeleportSequenceLowMotion(Vec3 destination, RayHit hit);
 
   QuickTurner _quickTurner;
-  std::array<Stick, 2> sticks;  // by hand
+  // A stick is ignored until it is back at its centre, and while its hand held a lever lately.
+  bool _leftJoystickNeedsReset = false;
+  bool _rightJoystickNeedsReset = false;
+  float _leftDropTS = -9999.0f;  // scaled game time at which the hand last held a lever
+  float _rightDropTS = -9999.0f;
   Vec3 movementInput;
   RayHit currentFloorHit;
   bool isOnMoveablePlatform = false;
@@ -148,6 +153,7 @@ class DataBodyLocomotion final : public Component {
   float cRadiusLocal = 0.0f;
   float cRadiusWorld = 0.0f;
   float cHeightLocal = 0.0f;
+  float cHeightWorld = 0.0f;
   std::array<RayHit, 32> _hitAlloc;
   std::array<Ref<Collider>, 16> capsuleOverlaps;
 };
