@@ -47,16 +47,20 @@ void MindHandAnimator::WhenWoken() {
 }
 
 void MindHandAnimator::BuildGraph() {
-  upDownLayerMixerPlayable = std::make_shared<LayerMixerNode>(2);
-  upDownLayerMixerPlayable->Connect(0, std::make_shared<ClipNode>(upIdleClip));
-  upDownLayerMixerPlayable->Connect(1, std::make_shared<ClipNode>(downIdleClip));
+  upIdleClipPlayable = std::make_shared<ClipNode>(upIdleClip);
+  downIdleClipPlayable = std::make_shared<ClipNode>(downIdleClip);
+  grabClipPlayable = std::make_shared<ClipNode>(grabClip);
+  pointClipPlayable = std::make_shared<ClipNode>(pointClip);
   snapClipPlayable = std::make_shared<ClipNode>(snapClip);
+  upDownLayerMixerPlayable = std::make_shared<LayerMixerNode>(2);
+  upDownLayerMixerPlayable->Connect(0, upIdleClipPlayable);
+  upDownLayerMixerPlayable->Connect(1, downIdleClipPlayable);
   snapClipLength = snapClip->GetLength();
 
   mixer = std::make_shared<MixerNode>(4);
   mixer->Connect(ToInt(HandPose::idle), upDownLayerMixerPlayable);
-  mixer->Connect(ToInt(HandPose::grab), std::make_shared<ClipNode>(grabClip));
-  mixer->Connect(ToInt(HandPose::point), std::make_shared<ClipNode>(pointClip));
+  mixer->Connect(ToInt(HandPose::grab), grabClipPlayable);
+  mixer->Connect(ToInt(HandPose::point), pointClipPlayable);
   mixer->Connect(ToInt(HandPose::snap), snapClipPlayable);
 
   const std::string side = EnumName(parent->handSide);

@@ -80,6 +80,10 @@ class MindHandAnimator final : public Component {
   std::shared_ptr<AnimationGraph> graph;
   std::shared_ptr<MixerNode> mixer;  // by `HandPose`
   std::shared_ptr<LayerMixerNode> upDownLayerMixerPlayable;
+  std::shared_ptr<ClipNode> grabClipPlayable;
+  std::shared_ptr<ClipNode> upIdleClipPlayable;
+  std::shared_ptr<ClipNode> downIdleClipPlayable;
+  std::shared_ptr<ClipNode> pointClipPlayable;
   std::shared_ptr<ClipNode> snapClipPlayable;
   float snapClipLength = 0.0f;
   Ref<Material> matInst;
