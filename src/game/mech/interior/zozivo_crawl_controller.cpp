@@ -75,7 +75,7 @@ void ZozivoCrawlController::WhenEnabled() {
   const VPPlayer& player = *VPGlobals::GetPlayer();
   for (Hand hand : kBothHands) {
     const Vec3 position = VPInput::GetHandTransform(hand)->GetPosition();
-    Tracked(hand) = {position, position};
+    HandPos(hand) = HandPosPrev(hand) = position;
   }
   player.dataLocomotion->rigidbody->GetSceneObject()->SetActive(false);
   Transform& capsule = *player.dataLocomotion->capsule->GetTransform();
@@ -148,7 +148,7 @@ void ZozivoCrawlController::EveryFrame() {
   const Ref<ZozivoHandArea> area = FindNearestArea();
   if (!area) return;
   if (area->isForVent) {
-    area->CheckIfHandInVentArea(Tracked(Hand::left).position, Tracked(Hand::right).position);
+    area->CheckIfHandInVentArea(HandPos(Hand::left), HandPos(Hand::right));
   } else {
     UpdateFan(*area);
   }
@@ -156,7 +156,7 @@ void ZozivoCrawlController::EveryFrame() {
 
 void ZozivoCrawlController::Crawl() {
   const VPPlayer& player = *VPGlobals::GetPlayer();
-  for (Hand hand : kBothHands) Tracked(hand).position = player.GetHandPosition(hand).position;
+  for (Hand hand : kBothHands) HandPos(hand) = player.GetHandPosition(hand).position;
   if (VPInput::GetButtonDown(VPInput::Intent::Grab, Hand::right)) {
     LandGrip(Hand::right);
   } else if (VPInput::GetButtonDown(VPInput::Intent::Grab, Hand::left)) {
@@ -165,15 +165,18 @@ void ZozivoCrawlController::Crawl() {
 
   const std::optional<Hand> hand = ChooseMovingHand();
   Vec3 move;
-  if (hand && CanMove(*hand))
-    move = (Tracked(*hand).previous - Tracked(*hand).position).WithY(0.0f);
+  if (hand && CanMove(*hand)) {
+    move = (HandPosPrev(*hand) - HandPos(*hand)).WithY(0.0f);
+    movedWithLeft = *hand == Hand::left;
+    movedWithRight = *hand == Hand::right;
+  }
   if (move == Vec3::Zero() || IsHeadInRestrictedArea()) {
     PauseSlide();
   } else {
     Slide(*hand, move);
   }
   // Read anew: the hands went along with the body, and that is no pull.
-  for (Hand side : kBothHands) Tracked(side).previous = player.GetHandPosition(side).position;
+  for (Hand side : kBothHands) HandPosPrev(side) = player.GetHandPosition(side).position;
 }
 
 void ZozivoCrawlController::LandGrip(Hand hand) {
@@ -183,7 +186,7 @@ void ZozivoCrawlController::LandGrip(Hand hand) {
 
   yToMeltAt = floor.point.y;
   VPMaterialManager::SetBaseMaterialFloat(matInst, VPGlobalConstants::meltYId, yToMeltAt);
-  Tracked(hand).previous = Tracked(hand).position;
+  HandPosPrev(hand) = HandPos(hand);
   rightMostRecentDown = hand == Hand::right;
   if (!CanMove(hand)) return;
   (rightMostRecentDown ? RightGripDown : LeftGripDown)->PlayOnSelf();
@@ -241,7 +244,7 @@ Ref<ZozivoHandArea> ZozivoCrawlController::FindNearestArea() const {
 void ZozivoCrawlController::UpdateFan(const ZozivoHandArea& fan) {
   bool isChopping = false;
   for (Hand hand : kBothHands) {
-    if (!fan.IsHandInArea(Tracked(hand).position)) continue;
+    if (!fan.IsHandInArea(HandPos(hand))) continue;
     Chop(hand);
     isChopping = true;
   }
@@ -249,7 +252,7 @@ void ZozivoCrawlController::UpdateFan(const ZozivoHandArea& fan) {
 }
 
 void ZozivoCrawlController::Chop(Hand hand) {
-  const Vec3 position = Tracked(hand).position;
+  const Vec3 position = HandPos(hand);
   if (!zozivoSpash->IsEmitting()) {
     zozivoSpash->GetTransform()->SetPosition(position);
     zozivoSpash->Play();
@@ -278,9 +281,10 @@ void ZozivoCrawlController::CheckZozivoChopBark(const Collider& other) {
 
 void ZozivoCrawlController::AfterFrame() {
   for (Hand hand : {Hand::right, Hand::left}) {
-    const Vec3 position = Tracked(hand).position;
+    const Vec3 position = HandPos(hand);
     const bool isPressed = VPInput::GetGripTrigger(hand) > 0.5f && CanMove(hand);
-    const Vec3 target = position.WithY(isPressed ? yToMeltAt : Math::Max(yToMeltAt, position.y));
+    Vec3& target = hand == Hand::right ? rightPosToLerpTo : leftPostToLerpTo;
+    target = position.WithY(isPressed ? yToMeltAt : Math::Max(yToMeltAt, position.y));
     Transform& joint = GetJoint(hand);
     joint.SetPosition(Lerp(joint.GetPosition(), target, kHandFollowRate * Time::Delta()));
   }

@@ -40,12 +40,6 @@ class ZozivoCrawlController final : public Component {
 
   using Hand = VPInput::Hand;
 
-  /// A controller's position.
-  struct TrackedHand {
-    Vec3 position;
-    Vec3 previous;
-  };
-
   void WhenEnabled() override;
   void WhenStarted() override;
   void EveryFrame() override;
@@ -54,7 +48,9 @@ class ZozivoCrawlController final : public Component {
 
   void AttachRig();
   void SetMindHandsShown(bool shown);
-  TrackedHand& Tracked(Hand hand) { return hands[static_cast<int>(hand)]; }
+  /// A controller's position this frame, and at the last reference.
+  Vec3& HandPos(Hand hand) { return hand == Hand::right ? rightHandPos : leftHandPos; }
+  Vec3& HandPosPrev(Hand hand) { return hand == Hand::right ? rightHandPosPrev : leftHandPosPrev; }
   Transform& GetJoint(Hand hand) const;
   /// Its goo hand is near enough to the floor.
   bool CanMove(Hand hand) const;
@@ -91,8 +87,10 @@ class ZozivoCrawlController final : public Component {
   BarkInstancePtr handChoppedInstance;
   Vec3 _originalCapsuleScale, _originalIrisScale;
   bool inZozivoSpace = false;
-  TrackedHand hands[2];
-  float yToMeltAt = -20.0f;  // the floor under the last grip
+  Vec3 leftHandPos, leftHandPosPrev, rightHandPos, rightHandPosPrev;
+  bool movedWithRight = false, movedWithLeft = false;  // which hand moved the body last
+  Vec3 rightPosToLerpTo, leftPostToLerpTo;             // where each goo hand is heading
+  float yToMeltAt = -20.0f;                            // the floor under the last grip
   bool rightMostRecentDown = false;
   bool _hasMoved = false;
   bool isCrawling = false;
