@@ -8,6 +8,7 @@
 #include "game/shell/menus/context/base_context.h"
 #include "game/shell/menus/effects/animated_hover_effects.h"
 #include "game/shell/menus/pause/vp_pause_menu_controller.h"
+#include "game/shell/menus/pointers/in_world_menu_user.h"
 #include "game/shell/menus/selectables/buttons.h"
 #include "game/shell/menus/settings/settings_manager.h"
 #include "game/shell/menus/views/prompt_views.h"
@@ -191,6 +192,28 @@ TEST_F(MenusTest, AMultipleChoiceShowsOnlyItsLatestOptionsAndClosingFreesTheCont
   context->CloseContext();
   EXPECT_FALSE(context->IsContextBusy());
   EXPECT_TRUE(RunToEnd(context->OpenView(view)));
+}
+
+TEST_F(MenusTest, AnInWorldPointerShowsItsRayOnlyWhileOn) {
+  BootWith(R"({"name": "Pointer", "components": {"InWorldMenuUser": {"_canvas": "../Board",
+      "_castOriginParent": "Origin", "_castOrigin": "Origin", "_castEnd": "End",
+      "_castLineRenderer": "../Ray"}}, "children": [{"name": "Origin"}, {"name": "End"}]},
+    {"name": "Board", "components": {"Canvas": {}}},
+    {"name": "Ray", "components": {"LineRenderer": {}}})");
+  const Ref<InWorldMenuUser> pointer = Find<InWorldMenuUser>("Pointer");
+  const Ref<SceneObject> ray = Find("Ray");
+  EXPECT_FALSE(ray->IsActiveSelf());
+  pointer->Initialize();
+  RunFrames(2);
+  EXPECT_TRUE(ray->IsActiveSelf());
+  pointer->DeInitialize();
+  EXPECT_FALSE(ray->IsActiveSelf());
+
+  // Going away while on switches the ray off as well, though it lies elsewhere.
+  pointer->Initialize();
+  Destroy(pointer->GetSceneObject());
+  RunFrames(1);
+  EXPECT_FALSE(ray->IsActiveSelf());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ class InWorldMenuUser final : public Component {
   VP_DESCRIBED(InWorldMenuUser);
 
   void WhenWoken() override;
+  void WhenDestroyed() override { DeInitialize(); }
   void EveryFrame() override;
   void OnMainCameraChanged();
   void Hover(Ref<BaseSelectable> found);
