@@ -71,6 +71,20 @@ TEST_F(PlungerTest, AnAnalogPlungeTellsHowFarItWasPulled) {
   EXPECT_EQ(plunges, 0);
 }
 
+TEST_F(PlungerTest, OnlyTheLastHandToLetGoFiresIt) {
+  const int& plunges = Count(plunger->OnPlunge);
+  Hold("Test plunger/Knob", kKnob, Side::Left);
+  PullTo(0.9f);
+  LetGo(Side::Left);
+  RunSeconds(0.5f);
+  EXPECT_EQ(plunges, 0);
+  EXPECT_NEAR(plunger->GetTransform()->GetPosition().y, kKnob.y + 0.9f * 0.16f, 1e-3f);
+  LetGo();
+  RunSeconds(0.5f);
+  EXPECT_EQ(plunges, 1);
+  EXPECT_TRUE(IsNear(plunger->GetTransform()->GetPosition(), kKnob));
+}
+
 TEST_F(PlungerTest, LockingFreesBothHandsWithoutFiring) {
   plunger->AnalogMode = true;
   const int& plunges = Count(plunger->OnAnalogPlunge);

@@ -133,11 +133,11 @@ void PinballPlunger::StopLoops() {
 }
 
 void PinballPlunger::OnGrabRelease(IGrabber& /*releasingGrabber*/) {
+  // While another hand still pulls it, it neither springs back nor fires. A forced drop lets go of
+  // one hand after the other, so its flag lasts until the last of them.
+  if (baseObj->isGrabbed) return;
   StopLoops();
-  if (ignoreNextRelease) {
-    ignoreNextRelease = baseObj->isGrabbed;  // a forced drop releases one hand after the other
-    return;
-  }
+  if (std::exchange(ignoreNextRelease, false)) return;
   springBackRoutine = GlobalCoroutineContainer::AddThread(SpringBack(), this);
   pPlungerInterp = 0.0f;
   lastBuzzTime = -1.0f;
