@@ -49,10 +49,11 @@ VP_DESCRIBE(MechControlCenter, Component) {
 }
 
 void MechControlCenter::WhenWoken() {
-  AddControl(Throttle);
-  for (const Ref<MindMechArmLever> lever : ArmLevers) AddControl(lever);
-  for (const Ref<MechPulleyObjBehavior> pulley : Pulleys) AddControl(pulley);
-  for (const Ref<PinballPlunger> plunger : JumpPlungers) AddControl(plunger);
+  allControlComponents = {Throttle};
+  std::ranges::copy(ArmLevers, std::back_inserter(allControlComponents));
+  std::ranges::copy(Pulleys, std::back_inserter(allControlComponents));
+  std::ranges::copy(JumpPlungers, std::back_inserter(allControlComponents));
+  for (const Ref<Component> component : allControlComponents) AddControl(component);
 }
 
 void MechControlCenter::WhenDestroyed() {
@@ -68,12 +69,11 @@ void MechControlCenter::AddControl(Ref<Component> component) {
     return;
   }
   allControls.push_back(control);
+  wereAbilitiesPermitted.push_back(true);
   const std::optional<VPRestrictableAbility> ability = control->GetLinkedAbility();
   if (!ability) return;
-  auto linked = std::ranges::find(abilitiesToControls, *ability, &AbilityControls::ability);
-  if (linked == abilitiesToControls.end())
-    linked = abilitiesToControls.insert(linked, {*ability, {}});
-  linked->controls.push_back(control);
+  if (!abilitiesToControls.contains(*ability)) controlAbilities.push_back(*ability);
+  abilitiesToControls[*ability].push_back(control);
 }
 
 void MechControlCenter::SetAllControlsLocked(bool locked) {
@@ -121,10 +121,14 @@ void MechControlCenter::RemoveVanishedOccupants() {
 
 /// Only a change of permission touches a lock, so one that a scene has set stays.
 void MechControlCenter::UpdateLocks() {
-  for (AbilityControls& linked : abilitiesToControls) {
-    const bool permitted = VPAbilityPermission::Instance().Permitted(linked.ability);
-    if (std::exchange(linked.wasPermitted, permitted) == permitted) continue;
-    for (const Ref<IMechControl> control : linked.controls) control->SetLocked(!permitted);
+  for (size_t index = 0; index < controlAbilities.size(); ++index) {
+    const VPRestrictableAbility ability = controlAbilities[index];
+    const bool permitted = VPAbilityPermission::Instance().Permitted(ability);
+    if (wereAbilitiesPermitted[index] == permitted) continue;
+    wereAbilitiesPermitted[index] = permitted;
+    for (const Ref<IMechControl> control : abilitiesToControls.at(ability)) {
+      control->SetLocked(!permitted);
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_map>
+
 #include "engine/scene/component.h"
 #include "game/mech/cockpit/mech_control.h"
 
@@ -30,13 +32,6 @@ class MechControlCenter final : public Component {
  private:
   VP_DESCRIBED(MechControlCenter);
 
-  /// The controls that one ability locks.
-  struct AbilityControls {
-    VPRestrictableAbility ability;
-    std::vector<Ref<IMechControl>> controls;
-    bool wasPermitted = true;
-  };
-
   void WhenWoken() override;
   void EveryFrame() override;
   void WhenTriggerEntered(Collider& other) override;
@@ -52,7 +47,11 @@ class MechControlCenter final : public Component {
 
   std::vector<Ref<Collider>> occupants;
   std::vector<Ref<IMechControl>> allControls;
-  std::vector<AbilityControls> abilitiesToControls;
+  std::vector<Ref<Component>> allControlComponents;     ///< Throttle, levers, pulleys, plungers.
+  std::vector<VPRestrictableAbility> controlAbilities;  ///< In the order they first appear.
+  /// By entry of `controlAbilities`. One entry is added per control, so it may run longer.
+  std::vector<bool> wereAbilitiesPermitted;
+  std::unordered_map<VPRestrictableAbility, std::vector<Ref<IMechControl>>> abilitiesToControls;
   bool initializedControls = false;
   bool controlsAnimatedIn = false;
   float noOccupantTimer = 0.0f;
