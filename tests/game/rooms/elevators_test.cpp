@@ -1,3 +1,4 @@
+#include "engine/navigation/nav_link.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
@@ -161,6 +162,25 @@ TEST_F(HotelElevatorTest, TheCallButtonStaysLitForTwoSecondsAfterTheLastPress) {
   }
   RunSeconds(0.2f);
   EXPECT_FALSE(isLit());
+}
+
+TEST_F(LiftTest, ACabThatGoesLeavesTheLinkOfAnotherToIt) {
+  LoadObjects(R"(
+    {"name": "Link", "components": {"NavLink": {"endPoint": [0, 4, 0]}}},
+    {"name": "Second lift", "template": "@templates/rooms/lift", "position": [40, 0, 0],
+     "components": {"InteriorElevator": {"id": "VacuumLoft", "aiNavLink": "#Link"}}})");
+  lift->aiNavLink = Find<NavLink>("Link");
+  lift->SetEnabled(false);
+  lift->SetEnabled(true);
+  const Ref<InteriorElevator> second = Find<InteriorElevator>("Second lift");
+  ASSERT_EQ(InteriorElevator::navLinksToElevators.at(lift->aiNavLink), second);
+
+  Destroy(lift->GetSceneObject());
+  RunFrames();
+  EXPECT_EQ(InteriorElevator::navLinksToElevators.at(Find<NavLink>("Link")), second);
+  Destroy(second->GetSceneObject());
+  RunFrames();
+  EXPECT_FALSE(InteriorElevator::navLinksToElevators.contains(Find<NavLink>("Link")));
 }
 
 using CurvedLiftTest = GameTest;

@@ -64,7 +64,11 @@ void InteriorElevator::WhenStarted() {
 void InteriorElevator::WhenDisabled() { VPAbilityPermission::Instance().RemoveRestricter(this); }
 
 void InteriorElevator::WhenDestroyed() {
-  navLinksToElevators.erase(aiNavLink);
+  // A link that another cab mapped first stays that cab's.
+  if (const auto entry = navLinksToElevators.find(aiNavLink);
+      entry != navLinksToElevators.end() && entry->second == this) {
+    navLinksToElevators.erase(entry);
+  }
   VPDirectory::Deregister(id, this);
 }
 
