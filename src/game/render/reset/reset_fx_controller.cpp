@@ -144,6 +144,7 @@ RoutineHandle ResetFXController::Tween(void (ResetFXController::*step)(float), f
 }
 
 void ResetFXController::SetAudioModAmount(float amount) {
+  audioMod = amount;
   VPGlobals::I->audioManager->SetLowpassFilter(
       Math::Lerp(kOpenLowPassCutoff, MinLowPassCutoff, amount));
 }

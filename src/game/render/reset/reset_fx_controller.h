@@ -83,6 +83,7 @@ class ResetFXController final : public Component {
   bool isAnimating = false;
   float ResetAmount = 0.0f;
   float BlowOutAmount = 0.0f;
+  float audioMod = 0.0f;  // 0 clear, 1 fully muffled
   float lastLoadProg = 0.0f;
   Ref<Transform> loadingCam;
   VPTransform loadingCamStart;
