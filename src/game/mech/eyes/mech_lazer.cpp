@@ -67,6 +67,7 @@ void MechLazer::WhenStarted() {
   LaserCapsule->GetTransform()->SetLocalScale(Vec3::Zero());
   VPStaticInterior::SetRendererSpace(LaserCapsule, VPSpaces::World);
   for (Ref<LineRenderer> line : armHandleLines) line->SetPositionCount(kLinePoints);
+  armHandleLinePoints.assign(armHandleLines.size(), {});
 
   const MechControlCenter& controls = *VPGlobals::GetMech()->controlCenter;
   leftArmLever = controls.ArmLevers.at(0);
@@ -244,15 +245,17 @@ void MechLazer::DrawLeverLine(int index, float misalignment) {
   const Vec3 right = ToWorld(*rightArmLever->lazerConnectionEmitters.at(index));
   const Vec3 left = ToWorld(*leftArmLever->lazerConnectionEmitters.at(index));
 
-  LineRenderer& line = *armHandleLines[index];
+  std::array<Vec3, kLinePoints>& points = armHandleLinePoints.at(index);
   for (int point = 0; point < kLinePoints; ++point) {
     const float t = static_cast<float>(point) / (kLinePoints - 1);
     const float slack = 1.0f - 2.0f * Math::Abs(0.5f - t);
     const float lift =
         ripple * Math::Sin(5.23546f * index + 235.035f * point + 23.0f * now) +
         0.0025f * unrest * Math::Sin(35.0f * now - 136.3452f * point - 7.234523f * index + 5.235f);
-    line.SetPosition(point, Lerp(right, left, t) + Vec3::Up() * (slack * lift));
+    points[point] = Lerp(right, left, t) + Vec3::Up() * (slack * lift);
   }
+  LineRenderer& line = *armHandleLines[index];
+  for (int point = 0; point < kLinePoints; ++point) line.SetPosition(point, points[point]);
   const float flicker = 0.5f + 0.5f * Math::Cos(73.5135f * index + 25.0f * now);
   line.widthMultiplier = kLineWidth * (1.0f - unrest * (0.25f + 0.75f * flicker));
 }

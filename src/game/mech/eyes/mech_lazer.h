@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/math/color.h"
@@ -60,6 +61,7 @@ class MechLazer final : public Component {
 
   // Found when it starts.
   float defLazerXZScale = 0.0f;
+  std::vector<std::array<Vec3, 8>> armHandleLinePoints;  // by line
   Ref<MindMechArmLever> leftArmLever, rightArmLever;
   Ref<MechArmHandle> leftArmHandle, rightArmHandle;
   Ref<Transform> leftArmCenterT, rightArmCenterT;
