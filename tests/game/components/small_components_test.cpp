@@ -2,6 +2,7 @@
 #include "game/core/components/motion/transform_motion_helper.h"
 #include "game/core/components/presence/ws_player_collision_trigger.h"
 #include "game/core/components/resetters/reset_obj_helper.h"
+#include "game/core/components/resetters/small_resetters.h"
 #include "game/core/components/toys/boids.h"
 #include "game/core/components/toys/targets.h"
 #include "game/core/components/visuals/play_animation.h"
@@ -91,6 +92,19 @@ TEST_F(SmallComponentsTest, AnObjectLeftLyingElsewhereFliesHome) {
   EXPECT_LT(Distance(PoseOf("Prop").GetPosition(), {0, 2, 5}), 0.01f);
   EXPECT_FALSE(Find<VPObject>("Prop")->ungrabbable);
   EXPECT_FALSE(Find<RigidBody>("Prop")->IsKinematic());
+}
+
+TEST_F(SmallComponentsTest, AJointedPartRestsInItsFirstPoseWhileDisabled) {
+  BootOnFoot(R"({"name": "Lid", "position": [0, 1, 3], "components": {"HingeJointFix": {}}})");
+  const auto fix = Find<HingeJointFix>("Lid");
+  const Quat swung = Quat::Euler({60, 0, 0});
+  PoseOf("Lid").SetLocalPose({0, 1.5f, 3}, swung);
+  fix->SetEnabled(false);
+  EXPECT_EQ(PoseOf("Lid").GetLocalPosition(), Vec3(0, 1, 3));
+  EXPECT_LT(Angle(PoseOf("Lid").GetLocalRotation(), Quat::Identity()), 0.01f);
+  fix->SetEnabled(true);
+  EXPECT_EQ(PoseOf("Lid").GetLocalPosition(), Vec3(0, 1.5f, 3));
+  EXPECT_LT(Angle(PoseOf("Lid").GetLocalRotation(), swung), 0.01f);
 }
 
 TEST_F(SmallComponentsTest, ThePlayerTriggerKnowsTheDataBodyOnFoot) {

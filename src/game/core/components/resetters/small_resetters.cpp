@@ -9,10 +9,14 @@ namespace vp {
 
 VP_DESCRIBE(HingeJointFix, Component) { VP_OPERATIONS(ResetToInitialValues); }
 
-void HingeJointFix::WhenWoken() { initialPose = VPTransform::FromLocalValues(*GetTransform()); }
+void HingeJointFix::WhenWoken() {
+  initialLocalRotation = GetTransform()->GetLocalRotation();
+  initialLocalPosition = GetTransform()->GetLocalPosition();
+}
 
 void HingeJointFix::WhenEnabled() {
-  if (std::exchange(hasDisabled, false)) poseOnDisable.applyToLocalValuesOf(*GetTransform());
+  if (!std::exchange(hasDisabled, false)) return;
+  GetTransform()->SetLocalPose(localPositionOnDisable, localRotationOnDisable);
 }
 
 void HingeJointFix::WhenDisabled() {
@@ -21,8 +25,9 @@ void HingeJointFix::WhenDisabled() {
 }
 
 void HingeJointFix::ResetToInitialValues() {
-  poseOnDisable = VPTransform::FromLocalValues(*GetTransform());
-  initialPose.applyToLocalValuesOf(*GetTransform());
+  localRotationOnDisable = GetTransform()->GetLocalRotation();
+  localPositionOnDisable = GetTransform()->GetLocalPosition();
+  GetTransform()->SetLocalPose(initialLocalPosition, initialLocalRotation);
 }
 
 VP_DESCRIBE(BallTriggerExit, Component) { VP_FIELDS(ballColl, resetPosition); }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/math/quat.h"
 #include "engine/scene/component.h"
-#include "game/core/math/vp_transform.h"
 
 namespace vp {
 
@@ -20,9 +20,11 @@ class HingeJointFix final : public Component {
   void WhenEnabled() override;
   void WhenDisabled() override;
 
-  // Local.
-  VPTransform initialPose;
-  VPTransform poseOnDisable;
+  // Local pose.
+  Quat initialLocalRotation;
+  Vec3 initialLocalPosition;
+  Quat localRotationOnDisable;
+  Vec3 localPositionOnDisable;
   bool hasDisabled = false;
 };
 
