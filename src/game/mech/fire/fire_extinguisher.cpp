@@ -150,7 +150,7 @@ void FireExtinguisher::AimSpray() {
     return;
   }
 
-  const Vec3 currentSprayPosition = hit.collider->GetTransform()->GetPosition();
+  currentSprayPosition = hit.collider->GetTransform()->GetPosition();
   if (Distance(currentSprayPosition, previousSprayPosition) >= kTargetJump) {
     sprayInRangeCount = 0.0f;
     StopEffect(extinguisherBounce);
@@ -192,11 +192,13 @@ void FireExtinguisher::ShowCloud(Vec3 point, float burntAmount) {
   ParticleSystem& cloud = *extinguisherBounce->GetParticleSystemForLayer(0);
   cloud.startLifetime = sprayLifetimeCurveMax.Evaluate(burntAmount);
   cloud.startSize = spraySizeCurve.Evaluate(burntAmount);
-  const auto approach = [&](Color& shown, Color normal, Color smoky) {
-    shown = Lerp(shown, Lerp(normal, smoky, burntAmount), kCloudColorRate * Time::Delta());
-  };
-  approach(cloud.colorOverLife.min, normalSprayCloudGradientMin, smokySprayCloudGradientMin);
-  approach(cloud.colorOverLife.max, normalSprayCloudGradientMax, smokySprayCloudGradientMax);
+  targetSprayCloudGradientMin =
+      Lerp(normalSprayCloudGradientMin, smokySprayCloudGradientMin, burntAmount);
+  targetSprayCloudGradientMax =
+      Lerp(normalSprayCloudGradientMax, smokySprayCloudGradientMax, burntAmount);
+  ParticleColor& range = cloud.colorOverLife;
+  range.min = Lerp(range.min, targetSprayCloudGradientMin, kCloudColorRate * Time::Delta());
+  range.max = Lerp(range.max, targetSprayCloudGradientMax, kCloudColorRate * Time::Delta());
 }
 
 void FireExtinguisher::StopEffect(std::shared_ptr<ParticleFXInstance>& effect) {

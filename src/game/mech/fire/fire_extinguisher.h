@@ -78,8 +78,10 @@ class FireExtinguisher final : public Component {
   std::shared_ptr<ParticleFXInstance> extinguisherBounce;  // the cloud
   bool spraying = false;
   bool doneParenting = false;
-  float nozzleLockT = 0.0f;    // 0..1, on its way home
-  Vec3 previousSprayPosition;  // of the object that was hit
+  float nozzleLockT = 0.0f;  // 0..1, on its way home
+  // Of the object that was hit, in this spray frame and in the one before.
+  Vec3 currentSprayPosition, previousSprayPosition;
+  Color targetSprayCloudGradientMin, targetSprayCloudGradientMax;  // where the cloud's colours go
   float sprayInRangeCount = 0.0f;
   RoutineHandle spraySafeRoutine;
 
