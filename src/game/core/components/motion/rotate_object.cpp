@@ -8,6 +8,7 @@ namespace vp {
 VP_DESCRIBE(RotateObject, Component) { VP_FIELDS(relativeTo, rotation, useRigidbody); }
 
 void RotateObject::WhenStarted() {
+  myTransform = GetTransform();
   if (!useRigidbody) return;
   rb = FindComponent<RigidBody>();
   if (!rb) Log::Error("Rotate Object: {0}, no rigidbody to rotate", GetName());
@@ -15,7 +16,7 @@ void RotateObject::WhenStarted() {
 
 void RotateObject::EveryFrame() {
   if (useRigidbody) return;
-  Rotate(*GetTransform(), Quat::Euler(rotation * Time::Delta()), relativeTo);
+  Rotate(*myTransform, Quat::Euler(rotation * Time::Delta()), relativeTo);
 }
 
 void RotateObject::EveryPhysicsStep() {

@@ -23,6 +23,7 @@ class RotateObject final : public Component {
   RelativeTo relativeTo = RelativeTo::World;
   bool useRigidbody = false;  // which always turns about its own axes
   Ref<RigidBody> rb;
+  Ref<Transform> myTransform;
 };
 
 }  // namespace vp
