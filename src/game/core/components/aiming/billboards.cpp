@@ -63,9 +63,10 @@ Vec3 BillboardToPlayer::GetPlayerHeadPos() const {
 void BillboardToPlayer::EveryFrame() {
   Vec3 head = GetPlayerHeadPos();
   if (lookAtDripHeadWhenMoving) {
+    dripHead = VPGlobals::GetCameraAccess().GetDataBodyHeadTransform()->GetPosition();
     const DataBodyLocomotion& body = *VPGlobals::GetPlayer()->dataLocomotion;
     if (body.GetLastMovementInput() != Vec3::Zero() || body.IsTeleporting()) return;
-    head = VPGlobals::GetCameraAccess().GetDataBodyHeadTransform()->GetPosition();
+    head = dripHead;
   }
   GetTransform()->SetForward(GetTransform()->GetPosition() - head);
 }

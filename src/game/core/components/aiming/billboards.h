@@ -50,6 +50,7 @@ class BillboardToPlayer final : public Component {
   void EveryFrame() override;
 
   bool lookAtDripHeadWhenMoving = false;  // follows the data body, and only while that stands still
+  Vec3 dripHead;                          // the data body's head, as last seen
 };
 
 /// A pupil that follows the player from side to side.
