@@ -1,4 +1,5 @@
 #include "engine/physics/rigid_body.h"
+#include "game/core/components/lifetime/spawners.h"
 #include "game/core/components/motion/transform_motion_helper.h"
 #include "game/core/components/presence/ws_player_collision_trigger.h"
 #include "game/core/components/resetters/reset_obj_helper.h"
@@ -105,6 +106,20 @@ TEST_F(SmallComponentsTest, AJointedPartRestsInItsFirstPoseWhileDisabled) {
   fix->SetEnabled(true);
   EXPECT_EQ(PoseOf("Lid").GetLocalPosition(), Vec3(0, 1.5f, 3));
   EXPECT_LT(Angle(PoseOf("Lid").GetLocalRotation(), swung), 0.01f);
+}
+
+TEST_F(SmallComponentsTest, ABallSetComesBackAfterFourChecksFindTheSpotEmpty) {
+  BootOnFoot(R"({"name": "Tee", "position": [0, 1, 3], "components": {"BallSpawner": {
+      "ballPool": ["#Tee ball"], "currBalls": ["#Tee ball"], "refreshRate": 0.1}}},
+    {"name": "Tee ball", "position": [0, 1, 3], "components": {
+      "VPObject": {}, "RigidBody": {"useGravity": false}, "SphereCollider": {"radius": 0.1}}})");
+  RunSeconds(0.5f);
+  PoseOf("Tee ball").SetPosition({5, 1, 3});
+  RunSeconds(0.35f);
+  EXPECT_EQ(PoseOf("Tee ball").GetPosition(), Vec3(5, 1, 3));
+  EXPECT_NEAR(
+      SecondsUntil([&] { return Distance(PoseOf("Tee ball").GetPosition(), {0, 1, 3}) < 0.001f; }),
+      0.1f, 0.05f);
 }
 
 TEST_F(SmallComponentsTest, ThePlayerTriggerKnowsTheDataBodyOnFoot) {

@@ -40,19 +40,20 @@ void BallSpawner::WhenStarted() {
 }
 
 void BallSpawner::EveryFrame() {
-  sinceCheck += Time::Delta();
-  if (sinceCheck <= refreshRate) return;
-  sinceCheck = 0.0f;
-  emptyChecks = IsSpotOccupied() ? 0 : emptyChecks + 1;
-  if (emptyChecks <= kEmptyChecksTolerated) return;
-  emptyChecks = 0;
+  t += Time::Delta();
+  if (t <= refreshRate) return;
+  t = 0.0f;
+  occupied = IsSpotOccupied();
+  c = occupied ? 0 : c + 1;
+  if (c <= kEmptyChecksTolerated) return;
+  c = 0;
   Respawn();
 }
 
-bool BallSpawner::IsSpotOccupied() const {
+bool BallSpawner::IsSpotOccupied() {
+  hit = Physics::OverlapSphere(GetTransform()->GetPosition(), kSpotRadius);
   return std::ranges::any_of(
-      Physics::OverlapSphere(GetTransform()->GetPosition(), kSpotRadius),
-      [](Ref<Collider> collider) { return collider->FindComponent<VPObject>() != nullptr; });
+      hit, [](Ref<Collider> collider) { return collider->FindComponent<VPObject>() != nullptr; });
 }
 
 void BallSpawner::Respawn() {
@@ -65,8 +66,8 @@ void BallSpawner::Respawn() {
 
 Ref<VPObject> BallSpawner::FindFreeBall() {
   while (!ballPool.empty() && ballsTried <= ballPool.size()) {
-    if (poolCursor >= ballPool.size()) poolCursor = 0;
-    const Ref<VPObject> candidate = ballPool[poolCursor++];
+    if (j >= ballPool.size()) j = 0;
+    const Ref<VPObject> candidate = ballPool[j++];
     ++ballsTried;
     if (candidate && IsFree(*candidate)) return candidate;
   }

@@ -23,7 +23,7 @@ class BallSpawner final : public Component {
   void WhenStarted() override;
   void EveryFrame() override;
 
-  bool IsSpotOccupied() const;
+  bool IsSpotOccupied();
   Ref<VPObject> FindFreeBall();
 
   std::vector<Ref<VPObject>> ballPool;
@@ -31,9 +31,11 @@ class BallSpawner final : public Component {
   float refreshRate = 10.0f;             // seconds between checks
 
   std::vector<Vec3> startPos;
-  float sinceCheck = 0.0f;
-  int emptyChecks = 0;
-  size_t poolCursor = 0;
+  bool occupied = true;            // found by the last check
+  float t = 0.0f;                  // seconds since the last check
+  int c = 0;                       // checks in a row that found the spot empty
+  std::vector<Ref<Collider>> hit;  // what the last check found
+  size_t j = 0;                    // the pool cursor, kept from one layout to the next
   size_t ballsTried = 0;
 };
 
