@@ -224,6 +224,8 @@ void VPAudioEmitter::PlayOneShot(const VPAudioClip& entry, const VPAudioData& se
   // The source's volume holds both factors already; the sounds are levelled with that in mind.
   const float volume = entry.volume * settings.volume;
   const bool isSplit = settings.spatialBlend != 1.0f;
+  // A flat event keeps its spatial source switched off, so unless its blend splits the sound, it
+  // plays flat whatever its clip entry says; on the switched-off source it would be lost.
   if (!entry.spatialized || entry.spatialBlend == 0.0f || (!isSplit && !settings.spatialized)) {
     flatSource->PlayOneShot(entry.clip, volume);
     return;

@@ -63,6 +63,15 @@ TEST_F(SoundEventTest, AFlatOneShotWithABlendIsSplitBetweenTheSources) {
   EXPECT_FLOAT_EQ(scaleOn(emitter->flatSource), 0.375f);
 }
 
+TEST_F(SoundEventTest, AnUnsplitOneShotOfAFlatEventPlaysOnTheFlatSource) {
+  const auto emitter = Sound(EventType::OneShot)->PlayOnSelf();
+  RunFrames(2);
+  float sample = 0.0f;
+  emitter->flatSource->ReadOutput({&sample, 1});
+  EXPECT_GT(std::abs(sample), 0.1f);
+  EXPECT_FALSE(emitter->spatialAudioSource->IsPlaying());
+}
+
 TEST_F(SoundEventTest, TwoPauseCallersNeedTwoResumesAndALoopContinues) {
   const auto loop = Sound(EventType::Loop);
   const auto held = Sound(EventType::Loop);
