@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -72,6 +74,10 @@ class QMBoundsUtil final : public Component {
 
  private:
   VP_DESCRIBED(QMBoundsUtil);
+
+  // Used by the splitting tool alone; the running game never sets them.
+  static inline Ref<QMBoundsUtil> instance;
+  static inline std::map<std::pair<int, int>, int> edgeSplitResults;  // from an edge
 };
 
 VP_ENUM(QMBoundsUtil::SplitBoxSelectionMethod, TotalDistToCorner, BoxVolume, BoxFaceSize,
