@@ -161,12 +161,20 @@ void HingeJoint::Constrain(Link& rows) const {
 VP_DESCRIBE(ConfigurableJoint, Joint) {
   VP_FIELDS(secondaryAxis, configuredInWorldSpace, xMotion, yMotion, zMotion, angularXMotion,
             angularYMotion, angularZMotion, linearLimit, angularLimits, driveSpring, driveDamper,
-            driveMaxTorque, targetRotation);
+            driveMaxTorque, targetRotation, targetPosition, linearDriveSpring, linearDriveDamper,
+            linearDriveMaxForce);
 }
 
 void ConfigurableJoint::SetTargetRotation(Quat rotation) {
   if (!Accepts(*this, "a rotation", rotation.IsFinite())) return;
   targetRotation = rotation.Normalized();
+  WakeBodies();
+}
+
+void ConfigurableJoint::SetTargetPosition(Vec3 position) {
+  if (!Accepts(*this, "a position", position.IsFinite())) return;
+  if (position == targetPosition) return;
+  targetPosition = position;
   WakeBodies();
 }
 
@@ -184,6 +192,10 @@ void ConfigurableJoint::Constrain(Link& rows) const {
   for (int i = 0; i < 3; ++i) {
     Restrict(rows, turns[i], turnMotions[i], angularLimits[i] * Math::kDegToRad);
     Restrict(rows, slides[i], slideMotions[i], linearLimit);
+    if (slideMotions[i] != JointMotion::Locked && linearDriveSpring + linearDriveDamper > 0.0f) {
+      rows.Spring(slides[i], slides[i].value - targetPosition[i], linearDriveSpring,
+                  linearDriveDamper, linearDriveMaxForce);
+    }
   }
 }
 

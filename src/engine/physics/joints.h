@@ -151,6 +151,10 @@ class ConfigurableJoint final : public Joint {
   /// In joint space, and of the connected side against its own: its body is driven to the inverse.
   Quat GetTargetRotation() const { return targetRotation; }
   void SetTargetRotation(Quat rotation);
+  /// In joint space, metres from rest: the body is pulled there along each axis that is not locked,
+  /// within the limit.
+  Vec3 GetTargetPosition() const { return targetPosition; }
+  void SetTargetPosition(Vec3 position);
 
   Vec3 secondaryAxis = Vec3::Up();
   /// Whether the two axes were given in world space, as the body stood at rest.
@@ -166,12 +170,16 @@ class ConfigurableJoint final : public Joint {
   float driveSpring = 0.0f;  ///< N m per radian
   float driveDamper = 0.0f;
   float driveMaxTorque = Math::kInfinity;
+  float linearDriveSpring = 0.0f;  ///< N/m
+  float linearDriveDamper = 0.0f;  ///< N s/m
+  float linearDriveMaxForce = Math::kInfinity;
 
  private:
   VP_DESCRIBED(ConfigurableJoint);
   void Constrain(physics::Link& link) const override;
 
   Quat targetRotation;
+  Vec3 targetPosition;
 };
 
 }  // namespace vp

@@ -258,5 +258,20 @@ TEST_F(Joints, AConfigurableJointDrivesToTheInverseOfItsTarget) {
   EXPECT_TRUE(IsNear(joint->GetTransform()->GetPosition(), {}, 0.01f));
 }
 
+TEST_F(Joints, AConfigurableJointSlidesToItsTargetPositionWithinTheLimit) {
+  const Ref<ConfigurableJoint> joint = AddCrate({})->AddComponent<ConfigurableJoint>();
+  joint->zMotion = JointMotion::Limited;
+  joint->linearLimit = 0.1f;
+  joint->linearDriveSpring = 200;
+  joint->linearDriveDamper = 20;
+  joint->SetTargetPosition({0, 0, -0.05f});
+  RunSeconds(2);
+  EXPECT_NEAR(joint->GetTransform()->GetPosition().z, -0.05f, 0.005f);
+  joint->SetTargetPosition({0, 0, -0.5f});
+  RunSeconds(2);
+  EXPECT_NEAR(joint->GetTransform()->GetPosition().z, -0.1f, 0.005f);
+  EXPECT_NEAR(joint->GetTransform()->GetPosition().y, 0.0f, 0.005f);
+}
+
 }  // namespace
 }  // namespace vp
