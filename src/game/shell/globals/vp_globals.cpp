@@ -29,6 +29,7 @@
 #include "game/shell/scenes/vp_change_scenes.h"
 #include "game/story/sequences/vp_stage_manager.h"
 #include "game/tools/goo/va_dov_manager.h"
+#include "game/vehicles/wearable/vp_headset_manager.h"
 
 namespace vp {
 
@@ -45,7 +46,7 @@ VP_DESCRIBE(VPGlobals, Component) {
   VP_FIELDS(stageManager);
   VP_FIELDS(enemyManager, droneLaserPool);
   // TODO(larvae): describe enemyLightPool.
-  // TODO(vehicles/headset): describe headsetManager.
+  VP_FIELDS(headsetManager);
   VP_FIELDS(interiorQuestManager);
 }
 
