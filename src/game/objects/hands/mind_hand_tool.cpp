@@ -21,6 +21,7 @@
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/scenes/vp_scene_manager.h"
+#include "game/vehicles/wearable/vp_headset_manager.h"
 
 namespace vp {
 namespace {
@@ -103,8 +104,11 @@ void MindHandTool::TickIdle() {
   releaseTimer += Time::Delta();
   if (triggerState == GrabTriggerState::resetting || triggerValue <= kGrabThreshold) return;
 
-  // TODO(vehicles/headset): enter removingHeadset instead when the headset manager accepts this
-  // hand. The last search may be from before a grab whose object has vanished since, as food does.
+  const Ref<VPHeadsetManager> headsets = VPGlobals::I ? VPGlobals::I->headsetManager : nullptr;
+  if (headsets && headsets->AttemptToRemoveHeadsetByHand(*this)) {
+    return EnterState(GrabState::removingHeadset);
+  }
+  // The last search may be from before a grab whose object has vanished since, as food does.
   if (closestObject && closestObject->GetSceneObject()->IsActiveInHierarchy()) {
     Grab(*closestObject);
   } else if (releaseTimer > releaseTime) {
@@ -132,10 +136,13 @@ void MindHandTool::TickGrab() {
 }
 
 void MindHandTool::TickRemovingHeadset() {
-  // TODO(vehicles/headset): go idle only when this is no longer the headset manager's removingHand;
-  // then tick its removal while the grip exceeds pullThreshold, and else tell it that the hand let
-  // go.
-  EnterState(GrabState::idle);
+  const Ref<VPHeadsetManager> headsets = VPGlobals::I ? VPGlobals::I->headsetManager : nullptr;
+  if (!headsets || headsets->GetRemovingHand() != this) return EnterState(GrabState::idle);
+  if (triggerValue > pullThreshold) {
+    headsets->TickRemoveHeadsetLogic();
+  } else {
+    headsets->OnReleaseHeadsetDuringRemoval();
+  }
 }
 
 void MindHandTool::EnterState(GrabState newState) {
