@@ -1,0 +1,9 @@
+#include "game/enemies/bosses/base_object_spawner.h"
+
+#include "engine/scene/prelude.h"
+
+namespace vp {
+
+VP_DESCRIBE(BaseObjectSpawner, Component) {}
+
+}  // namespace vp
