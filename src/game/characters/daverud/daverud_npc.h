@@ -1,29 +1,34 @@
 #pragma once
 
+#include "game/characters/daverud/daverud_npc_locomotion.h"
 #include "game/npc/body/vp_npc.h"
-#include "game/npc/locomotion/npc_locomotion.h"
 
 namespace vp {
 
-class ConfigurableJoint;
+class DaverudCane;
+class DaverudEmotionManager;
+class DaverudEye;
+class DaverudStorage;
+class DaverudTalker;
+class ObjectTrigger;
 
-/// Daverud's gait.
-// TODO(characters): the bobbing neck, the cane's swing and the lagging hips.
-class DaverudNpcLocomotion final : public NpcLocomotion {
- public:
-  Ref<ConfigurableJoint> owlNeckJoint;  ///< The upper neck, which aims the head.
-
- private:
-  VP_DESCRIBED(DaverudNpcLocomotion);
-};
-
-/// The first roommate.
-// TODO(characters): his cane, eye, drawer, talker and triggers.
+/// The first roommate: a small old body with a cane, a long neck in two sections and one big eye.
 class DaverudNpc final : public VPNpc {
  public:
   Ref<DaverudNpcLocomotion> GetDaverudLocomotion() const {
     return locomotion.As<DaverudNpcLocomotion>();
   }
+  Ref<DaverudEmotionManager> GetDaverudEmotionManager() const;
+
+  Ref<DaverudCane> cane;
+  Ref<DaverudEye> eye;
+  Ref<DaverudStorage> storage;
+  Ref<DaverudTalker> talker;
+  Ref<ObjectTrigger> wholeBodyTrigger;
+  Ref<ObjectTrigger> headTrigger;
+
+ protected:
+  void WhenStarted() override;
 
  private:
   VP_DESCRIBED(DaverudNpc);
