@@ -3,13 +3,16 @@
 #include <memory>
 
 #include "engine/math/color.h"
+#include "engine/scene/layers.h"
 #include "game/core/logging/wren_channel_handle.h"
 #include "game/enemies/framework/vp_enemy.h"
 
 namespace vp {
 
 class Animator;
+namespace Curvanta {
 class BezierSpline;
+}
 
 class ExplosionKillSphere;
 class HoverDroneCostume;
@@ -86,8 +89,8 @@ class HoverDroneBrain final : public VPEnemy {
   void SetState(HoverDroneState s, bool force = false);
   HoverDroneState GetState() const { return currentState; }
   DamageState GetDamageState() const { return currentDamageState; }
-  void AssignPath(Ref<BezierSpline> spline);
-  Ref<BezierSpline> GetIdlePath() const { return idlePath; }
+  void AssignPath(Ref<Curvanta::BezierSpline> spline);
+  Ref<Curvanta::BezierSpline> GetIdlePath() const { return idlePath; }
   void Rename(const std::string& newName);
   /// Moves it by `delta`, as the world re-centres.
   void Warp(Vec3 delta);
@@ -155,6 +158,7 @@ class HoverDroneBrain final : public VPEnemy {
   void SetDamageMeshes(const std::vector<Ref<Mesh>>& meshes);
   void ThrowOffPart(Ref<Renderer> part);
   void StopChargeSound();
+  Routine C_Flicker();
   void Die(bool explode, float deathOffset);
   Routine DieOnDelay(float delay, bool explode);
   void PlayDeathEffects(bool explode);
@@ -170,7 +174,7 @@ class HoverDroneBrain final : public VPEnemy {
   std::vector<Ref<Renderer>> hitRenderers;
   Ref<Collider> weaknessCollider;
   Ref<Collider> hatCollider;
-  Ref<BezierSpline> idlePath;
+  Ref<Curvanta::BezierSpline> idlePath;
   Ref<HoverDroneCostume> costume;
   Ref<ParticleSystem> chargeFX;
   Ref<ParticleSystem> sparkPFX;

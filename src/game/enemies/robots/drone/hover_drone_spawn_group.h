@@ -19,7 +19,7 @@ class HoverDroneSpawnGroup final : public PoolBasedEnemyGroup<HoverDroneBrain> {
   bool deadEye = false;
   bool shockDrone = true;
   float deadEyeAccuracy = 1.0f;  ///< 0..1.
-  std::vector<Ref<BezierSpline>> idlePaths;
+  std::vector<Ref<Curvanta::BezierSpline>> idlePaths;
 
   int GetNumStartingEnemies() const override { return numToSpawn; }
   bool EnableAndSpawn(SpawnAndEnableOption options) override;

@@ -1,0 +1,177 @@
+#include "engine/physics/rigid_body.h"
+#include "game/enemies/larvae/puppet_projectile.h"
+#include "game/enemies/robots/drone/drone_manager.h"
+#include "game/enemies/robots/drone/drone_pool.h"
+#include "game/enemies/robots/drone/hover_drone_brain.h"
+#include "game/enemies/robots/drone/hover_drone_locomotion.h"
+#include "game/enemies/robots/drone/hover_drone_spawn_group.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/objects/object/vp_object.h"
+#include "game/shell/globals/vp_player_globals.h"
+#include "support/arms_test.h"
+
+namespace vp {
+namespace {
+
+using State = HoverDroneBrain::HoverDroneState;
+
+class HoverDroneTest : public ArmsTest {
+ protected:
+  /// A group of two at 30 m in front of the mech, unless told where.
+  static Ref<HoverDroneSpawnGroup> PossessWithGroup(Vec3 at = {0, 3, 30}, int count = 2) {
+    Possess(fmt::format(R"({{"name": "Drones", "position": [{}, {}, {}], "components": {{
+      "HoverDroneSpawnGroup": {{"numToSpawn": {}, "enabledOnStart": true}}}}}})",
+                        at.x, at.y, at.z, count));
+    return Find<HoverDroneSpawnGroup>("Drones");
+  }
+
+  static std::vector<Ref<HoverDroneBrain>> Drones(const HoverDroneSpawnGroup& group) {
+    std::vector<Ref<HoverDroneBrain>> drones;
+    for (Ref<VPEnemy> enemy : group.GetEnemies()) drones.push_back(enemy.As<HoverDroneBrain>());
+    return drones;
+  }
+
+  static Ref<DroneManager> Manager() { return DroneManager::I(); }
+};
+
+TEST_F(HoverDroneTest, GroupPlacesItsDronesOnTheRingAtItsHeight) {
+  const auto group = PossessWithGroup();
+  const auto drones = Drones(*group);
+  ASSERT_EQ(drones.size(), 2u);
+  for (Ref<HoverDroneBrain> drone : drones) {
+    const Vec3 offset = drone->GetTransform()->GetPosition() - Vec3(0, 3, 30);
+    EXPECT_NEAR(offset.y, 0.0f, 0.3f);
+    EXPECT_GE(offset.Length(), 2.7f);
+    EXPECT_LE(offset.Length(), 5.3f);
+    EXPECT_EQ(drone->GetState(), State::Idle) << "40 m away is beyond its aggro radius";
+    EXPECT_FALSE(drone->IsAggroed());
+  }
+}
+
+TEST_F(HoverDroneTest, AggroesWithinItsRadiusThenPositionsAimsChargesAndFires) {
+  const auto group = PossessWithGroup({0, 3, 12}, 1);
+  const Ref<HoverDroneBrain> drone = Drones(*group).at(0);
+  RunFrames(2);
+  EXPECT_TRUE(drone->IsAggroed());
+  ASSERT_TRUE(RunUntil([&] { return drone->GetState() == State::Aiming; }, 15.0f));
+  const Vec3 target = VPPlayerGlobals::I->GetPlayerTarget()->GetPosition();
+  const float distance = Distance(drone->GetTransform()->GetPosition(), target);
+  EXPECT_LT(distance, 20.0f);
+  ASSERT_TRUE(RunUntil([&] { return drone->GetState() == State::ChargingAttack; }, 10.0f));
+  RunSeconds(1.6f);
+  EXPECT_EQ(drone->GetState(), State::ChargingAttack);
+  ASSERT_TRUE(RunUntil([&] { return drone->GetState() == State::Attacking; }, 0.5f));
+  ASSERT_TRUE(RunUntil([&] { return drone->GetState() == State::MovingToAttackPosition; }, 3.0f));
+}
+
+TEST_F(HoverDroneTest, HitsCountHalfASecondApartCallBackupOnceAndKill) {
+  const auto group = PossessWithGroup({0, 3, 60});
+  const auto drones = Drones(*group);
+  int killed = 0;
+  Manager()->onDroneKilled.Add(*group, [&](HoverDroneBrain&) { ++killed; });
+
+  drones[0]->TakeDamage(2.5f, nullptr);
+  EXPECT_EQ(drones[0]->GetRemainingHealth(), 2.5f);
+  EXPECT_TRUE(drones[1]->IsAggroed()) << "the backup call aggroes the group";
+  EXPECT_EQ(drones[0]->GetState(), State::MovingToAttackPosition);
+  drones[0]->TakeDamage(1.0f, nullptr);
+  EXPECT_EQ(drones[0]->GetRemainingHealth(), 2.5f) << "within the half second";
+  EXPECT_EQ(drones[0]->GetDamageState(), HoverDroneBrain::DamageState::Two);
+
+  RunSeconds(0.6f);
+  drones[0]->TakeDamage(3.0f, nullptr);
+  EXPECT_EQ(killed, 1);
+  EXPECT_TRUE(drones[0]->IsDefeated());
+  EXPECT_FALSE(drones[0]->GetSceneObject()->IsActiveSelf());
+  EXPECT_EQ(group->GetEnemies().size(), 1u);
+
+  drones[0]->DoReset();
+  EXPECT_EQ(drones[0]->GetState(), State::Idle);
+  EXPECT_EQ(drones[0]->GetRemainingHealth(), 5.0f);
+  EXPECT_EQ(drones[0]->GetDamageState(), HoverDroneBrain::DamageState::Zero);
+  EXPECT_TRUE(drones[0]->GetSceneObject()->IsActiveSelf());
+  EXPECT_FALSE(drones[0]->GetObjectBase()->ungrabbable);
+}
+
+TEST_F(HoverDroneTest, ForcedDelayedDeathIsDefeatedOnlyOnceHidden) {
+  const auto group = PossessWithGroup({0, 3, 60}, 1);
+  const Ref<HoverDroneBrain> drone = Drones(*group).at(0);
+  drone->TakeDamage(5.0f, /*explode=*/true, /*deathOffset=*/0.75f, nullptr, /*force=*/true);
+  EXPECT_EQ(drone->GetState(), State::Dead);
+  EXPECT_FALSE(drone->IsDefeated()) << "still shown while the delay runs";
+  RunSeconds(0.8f);
+  EXPECT_TRUE(drone->IsDefeated());
+  EXPECT_TRUE(group->isDefeated);
+}
+
+TEST_F(HoverDroneTest, AskingMoreThanThePoolHoldsMakesNamedCopies) {
+  const auto group = PossessWithGroup({0, 3, 60}, 8);
+  EXPECT_EQ(Manager()->GetPool()->GetStretchedCapacity(), 8);
+  EXPECT_EQ(CountLogged("Consider spawning fewer drone"), 2);
+  EXPECT_EQ(Drones(*group).back()->GetSceneObject()->GetName(), "Pooled Drones 7");
+}
+
+TEST_F(HoverDroneTest, ForbiddenSpawnIsNotCountedAsOne) {
+  Possess(R"({"name": "Drones", "position": [0, 3, 60], "components": {
+    "HoverDroneSpawnGroup": {"numToSpawn": 2}}})");
+  const auto group = Find<HoverDroneSpawnGroup>("Drones");
+  Manager()->SetIsSpawningAllowed(false);
+  EXPECT_FALSE(group->EnableAndSpawn(BaseEnemyGroup::SpawnAndEnableOption::SkipRepeatSpawns));
+  EXPECT_EQ(CountLogged("Restricted From Spawning By DroneManager!"), 1);
+  EXPECT_EQ(group->spawnStatus, BaseEnemyGroup::SpawnStatus::NotSpawned);
+  Manager()->SetIsSpawningAllowed(true);
+  EXPECT_TRUE(group->EnableAndSpawn(BaseEnemyGroup::SpawnAndEnableOption::SkipRepeatSpawns));
+  EXPECT_EQ(group->GetEnemies().size(), 2u);
+}
+
+TEST_F(HoverDroneTest, KillAllAndWarpSkipDefeatedDrones) {
+  const auto group = PossessWithGroup({0, 3, 60}, 3);
+  const auto drones = Drones(*group);
+  drones[0]->Kill();
+  const Vec3 before = drones[1]->GetTransform()->GetPosition();
+  Manager()->WarpAllDrones({100, 0, 0});
+  EXPECT_NEAR(drones[1]->GetTransform()->GetPosition().x, before.x + 100.0f, 1e-3f);
+  Manager()->TryKillAllDrones();
+  for (Ref<HoverDroneBrain> drone : drones) EXPECT_TRUE(drone->IsDefeated());
+  EXPECT_TRUE(group->isDefeated);
+}
+
+TEST_F(HoverDroneTest, GlobsWeighItDown) {
+  const auto group = PossessWithGroup({0, 3, 60}, 1);
+  const Ref<HoverDroneBrain> drone = Drones(*group).at(0);
+  const Ref<HoverDroneLocomotion> locomotion = drone->GetLocomotion();
+  const float mass = locomotion->GetRigidBody()->GetMass();
+  const float expected[] = {0.752f, 0.502f, 0.252f, 0.002f};
+  for (float working : expected) {
+    drone->attachDogGlob(Spawn<PuppetProjectile>("Glob"));
+    EXPECT_NEAR(locomotion->GetWorkingForceLerp(), working, 1e-5f);
+  }
+  EXPECT_TRUE(locomotion->GetRigidBody()->UsesGravity());
+  EXPECT_NEAR(locomotion->GetRigidBody()->GetMass(), mass * 5.0f, 1e-3f);
+  drone->DoReset();
+  EXPECT_EQ(locomotion->GetWorkingForceLerp(), 1.0f);
+  EXPECT_FALSE(locomotion->GetRigidBody()->UsesGravity());
+}
+
+TEST(HoverDroneIntercept, SolvesTheShotTime) {
+  struct Case {
+    Vec3 position;
+    Vec3 velocity;
+    float expected;
+  };
+  const Case cases[] = {
+      {{0, 0, 10}, {0, 0, 0}, 0.0f},          // still target
+      {{0, 0, 10}, {0, 0, 5}, 10.0f / 5.0f},  // running away at half the shot speed
+      {{0, 0, 10}, {0, 0, -10}, 0.5f},        // coming at the shot
+      {{0, 0, 10}, {0, 0, 20}, 0.0f},         // faster than the shot: never
+      {{0, 0, 10}, {0, 0, 10}, 0.0f},         // as fast, moving away: never
+      {{0, 0, 0}, {0, 10, 0}, 0.0f},          // at the muzzle, as fast: no NaN
+  };
+  for (const Case& c : cases) {
+    const float t = HoverDroneBrain::FirstOrderInterceptTime(10.0f, c.position, c.velocity);
+    EXPECT_NEAR(t, c.expected, 1e-4f) << c.position.z << " " << c.velocity.z;
+  }
+}
+
+}  // namespace
+}  // namespace vp
