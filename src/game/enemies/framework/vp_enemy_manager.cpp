@@ -3,6 +3,8 @@
 #include "engine/scene/prelude.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/enemies/framework/base_enemy_group.h"
+#include "game/enemies/robots/drone/drone_manager.h"
+#include "game/enemies/robots/drone/drone_pool.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/rooms/vp_room.h"
 #include "game/shell/globals/vp_globals.h"
@@ -83,9 +85,12 @@ void VPEnemyManager::WhenWoken() {
   VPPlayerGlobals::OnNewSingletonSet.Add(*this, &VPEnemyManager::Initialize);
 }
 
-void VPEnemyManager::Initialize(VPPlayerGlobals& /*playerGlobals*/) {
+void VPEnemyManager::Initialize(VPPlayerGlobals& playerGlobals) {
   // TODO(larvae): have the larvae manager, if there is one, InitializePool, and SetPool it.
-  // TODO(robots): the same with the drone manager.
+  if (const Ref<DroneManager> drones = playerGlobals.droneManager) {
+    drones->InitializePool();
+    SetPool<HoverDroneBrain>(drones->GetPool());
+  }
   RecheckGroupCoroutine();
 }
 

@@ -4,6 +4,8 @@
 #include "engine/render/line_renderer.h"
 #include "engine/scene/prelude.h"
 #include "game/enemies/framework/vp_enemy.h"
+#include "game/enemies/robots/drone/drone_manager.h"
+#include "game/enemies/robots/drone/hover_drone_brain.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/onboard_ai/duzu9000.h"
@@ -189,7 +191,10 @@ void RicochetProjectileLaser::ApplyDamageToMech(const Collision& collision) {
   ai.lastHitFromDroneTime = VPTimeInfo::Now();
   if (ai.GetHealth() < kReminderHealth) ai.CheckIfShouldPlayZozivoReminderFromDamage();
   SetTrailLook(damageColor, kWideTrail);
-  // TODO(robots): when ownerEnemy is a hover drone, DroneManager::NotifyDroneHitMech.
+  if (const Ref<HoverDroneBrain> drone = ownerEnemy.As<HoverDroneBrain>()) {
+    if (const Ref<DroneManager> drones = DroneManager::I())
+      drones->NotifyDroneHitMech(*drone, *this);
+  }
   KillBullet();
 }
 

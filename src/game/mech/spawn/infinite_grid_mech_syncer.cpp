@@ -2,6 +2,7 @@
 
 #include "engine/scene/prelude.h"
 #include "game/core/scene/hierarchy_helpers.h"
+#include "game/enemies/robots/drone/drone_manager.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/display/mech_ui.h"
 #include "game/mech/hub/vp_mech.h"
@@ -50,7 +51,7 @@ void InfiniteGridMechSyncer::FixPositions(VPMech& mech) {
   mech.mechUI->ForceRefreshPositioning();
   mech.handManager->ForceRefreshHandRoots();
 
-  // TODO(robots): when there is a drone manager, WarpAllDrones(offset).
+  if (const Ref<DroneManager> drones = DroneManager::I()) drones->WarpAllDrones(offset);
 }
 
 }  // namespace vp

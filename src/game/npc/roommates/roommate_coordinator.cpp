@@ -6,11 +6,14 @@
 #include "game/audio/vp_audio_event.h"
 #include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
 #include "game/dialogue/vp_dialogue_source.h"
+#include "game/enemies/robots/drone/drone_manager.h"
+#include "game/enemies/robots/drone/hover_drone_brain.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/npc/roommates/fidgets/fidget_sockets.h"
 #include "game/npc/roommates/idles/roommate_idle_sequence_base.h"
 #include "game/npc/roommates/roommate_brain.h"
+#include "game/npc/vp_spatial_target.h"
 #include "game/rooms/manager/vp_room_manager.h"
 #include "game/rooms/vp_room.h"
 #include "game/shell/globals/vp_player_globals.h"
@@ -106,13 +109,32 @@ void RoommateCoordinator::SubscribeDialogueActions() {
 void RoommateCoordinator::WhenEnabled() {
   // TODO(larvae): NoticeLarvaeLatch and NoticeLarvaeKilled on the larvae manager, which pass
   // HitByLarvae at the body's pose and KillLarvae at its position to TryConsumeExteriorCombatEvent.
-  // TODO(robots): likewise NoticeDroneHitsMech, NoticeDroneKilled, NoticeTurretHitsMech and
-  // NoticeTurretKilled on the drone and turret managers. All six end in WhenDisabled.
+  // TODO(robots): likewise NoticeTurretHitsMech and NoticeTurretKilled on the turret manager.
+  // All six end in WhenDisabled.
+  if (const Ref<DroneManager> drones = DroneManager::I()) {
+    drones->onDroneHitMech.Add(*this, &Self::NoticeDroneHitsMech);
+    drones->onDroneKilled.Add(*this, &Self::NoticeDroneKilled);
+  }
   VPDialogueSource::onAnyNpcSpeak.Add(*this, &Self::NoticeAnyNpcSpeak);
 }
 
 void RoommateCoordinator::WhenDisabled() {
+  if (const Ref<DroneManager> drones = DroneManager::I()) {
+    drones->onDroneHitMech.Remove(*this, &Self::NoticeDroneHitsMech);
+    drones->onDroneKilled.Remove(*this, &Self::NoticeDroneKilled);
+  }
   VPDialogueSource::onAnyNpcSpeak.Remove(*this, &Self::NoticeAnyNpcSpeak);
+}
+
+void RoommateCoordinator::NoticeDroneHitsMech(HoverDroneBrain& drone,
+                                              RicochetProjectileLaser& /*bolt*/) {
+  TryConsumeExteriorCombatEvent(RoommateReactionManager::CombatEvent::HitByDrone,
+                                drone.GetBodyTrans());
+}
+
+void RoommateCoordinator::NoticeDroneKilled(HoverDroneBrain& drone) {
+  TryConsumeExteriorCombatEvent(RoommateReactionManager::CombatEvent::KillDrone,
+                                drone.GetBodyTrans().position);
 }
 
 void RoommateCoordinator::WhenDestroyed() { globalDgSubscriptions.UnsubscribeAll(); }

@@ -16,6 +16,8 @@
 namespace vp {
 
 class FidgetSocketIdleBase;
+class HoverDroneBrain;
+class RicochetProjectileLaser;
 class FidgetSocketLookOutIris;
 class RoommateBrain;
 class RoommateIdleSequenceBase;
@@ -103,6 +105,8 @@ class RoommateCoordinator final : public Component {
   void SubscribeDialogueActions();
   void RecheckIdles();
   void NoticeAnyNpcSpeak(DialogueInstancePtr dialogue);
+  void NoticeDroneHitsMech(HoverDroneBrain& drone, RicochetProjectileLaser& bolt);
+  void NoticeDroneKilled(HoverDroneBrain& drone);
   void OnWatchedDialogueStateChange(DialogueInstancePtr dialogue,
                                     VPDialoguePlaybackInstance::PlaybackState newState,
                                     VPDialoguePlaybackInstance::PlaybackState oldState);

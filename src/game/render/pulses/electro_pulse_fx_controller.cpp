@@ -1,5 +1,6 @@
 #include "game/render/pulses/electro_pulse_fx_controller.h"
 
+#include "engine/math/random.h"
 #include "engine/physics/physics.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -11,6 +12,7 @@
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/enemies/framework/vp_enemy.h"
 #include "game/enemies/larvae/puppet_projectile.h"
+#include "game/enemies/robots/drone/hover_drone_brain.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/render/environment/environment_properties.h"
@@ -36,6 +38,7 @@ constexpr float kOutsideFlash = 0.5f;
 constexpr float kFlashRiseRate = 30.0f;
 constexpr float kFlashReach = 0.5f;  // from the ring, as a share of its greatest radius
 constexpr float kCharmedReduction = 0.25f;
+constexpr float kDroneDeathOffset = 0.5f;  // seconds
 
 template <class T>
 void AddOnce(std::vector<Ref<T>>& list, Ref<T> item) {
@@ -148,12 +151,16 @@ void ElectroPulseFXController::ScheduleHits(const PulseInstance& pulse, bool isP
 
 void ElectroPulseFXController::ShockEnemy(Ref<VPEnemy> enemy, [[maybe_unused]] bool isPlayerOwned,
                                           float scalar) {
-  // TODO(robots): a HoverDroneBrain takes its full health instead, forced, with a death offset of
-  // 0.5 and an even chance to explode. An OwlTurretBrain's hit is forced and has no shock response.
+  // TODO(robots): an OwlTurretBrain's hit is forced and has no shock response.
   // TODO(larvae): unless isPlayerOwned, an EnemyLarvaeBrain instead takes its full health by
   // chance: 0.1 with its head at the pulse's rim, up to 0.4 at a tenth of the radius.
   const Ref<Transform> body = enemy->GetTransform();
-  enemy->TakeDamage(enemy->GetMaxHealth() * scalar, nullptr);
+  if (const Ref<HoverDroneBrain> drone = enemy.As<HoverDroneBrain>()) {
+    drone->TakeDamage(drone->GetMaxHealth(), /*explode=*/Random::Value() < 0.5f, kDroneDeathOffset,
+                      nullptr, /*force=*/true);
+  } else {
+    enemy->TakeDamage(enemy->GetMaxHealth() * scalar, nullptr);
+  }
   if (body) VPParticleManager::PlayParticle(this, ParticleTypes::Lightning, body, VPSpaces::World);
 }
 

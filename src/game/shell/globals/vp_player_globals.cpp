@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/prelude.h"
 #include "game/core/scene/hierarchy_helpers.h"
+#include "game/enemies/robots/drone/drone_manager.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
@@ -14,9 +15,8 @@
 namespace vp {
 
 VP_DESCRIBE(VPPlayerGlobals, Component) {
-  VP_FIELDS(playerRoot, mech, player, playerCamera, pilotableHeadset, hideInHeadset);
+  VP_FIELDS(playerRoot, mech, player, playerCamera, pilotableHeadset, droneManager, hideInHeadset);
   // TODO(larvae): describe larvaeManager.
-  // TODO(robots): describe droneManager and turretManager.
   VP_OPERATIONS(SetIsInHeadset);
 }
 
