@@ -5,6 +5,8 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_emitter.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/characters/razoze/razoze.h"
+#include "game/characters/razoze/razoze_emotion_manager.h"
 #include "game/core/routines/tweens.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/render/pulses/pulse_fx_manager.h"
@@ -63,8 +65,10 @@ void PlayerSpeech::Speak() {
   emitter = speechSound->PlayOnSelf();
   speechSound->GetData().pitch = Random::Range(kMinPitch, kMaxPitch);  // for the next utterance
   _cooldownTimer = 0.0f;
-  // TODO(characters): if Razoze exists, PlayEmote(Surprised, 1, true), then ThrowUpNow(1) on its
-  // emotion manager.
+  if (const Ref<Razoze> razoze = Razoze::instance) {
+    razoze->PlayEmote(NpcEmotion::Surprised, 1.0f, true);
+    razoze->emotions->ThrowUpNow(1.0f);
+  }
   ZoExtensions::delayedFunction(this, [this] { Pulse(); }, kPulseDelay);
 }
 
