@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/internal/body.h"
 #include "engine/physics/internal/world.h"
 
 namespace vp {
@@ -168,6 +169,35 @@ RayHit Collider::Raycast(const Ray& ray, float maxDistance) const {
   if (!sweep || !own.isInWorld || !ray.origin.IsFinite()) return {};
   const auto hit = own.form->Raycast(own.GetPose(), ToBullet(ray.origin), *sweep);
   return hit ? ToRayHit(own, *hit) : RayHit();
+}
+
+bool RigidBody::SweepTest(Vec3 direction, float distance, RayHit& hit, Triggers triggers) const {
+  hit = {};
+  auto sweep = MakeSweep(direction, distance, StartInside::Skip);
+  if (!sweep || !body) return false;
+  World& world = World::Get();
+  world.Sync();
+  const physics::Body& own = physics::Body::Of(*this);
+  for (const Shape* mine : own.shapes) {
+    if (!mine->isInWorld || mine->IsTrigger() || !mine->IsPresent()) continue;
+    if (!mine->form->IsConvex()) {
+      Log::Error("{}: a mesh collider cannot be swept, and is passed over",
+                 mine->collider.GetLabel());
+      continue;
+    }
+    const Convex convex = mine->form->AsConvex(mine->GetPose());
+    const LayerMask meets = Layers::GetCollisionMask(mine->layer);
+    world.broadphase.VisitAlong(convex.GetBox(), *sweep, [&](Shape& shape) {
+      if (shape.body == &own || !shape.IsPresent() || !meets.Contains(shape.layer)) return;
+      if (triggers == Triggers::Ignore && shape.IsTrigger()) return;
+      if (mine->Ignores(shape)) return;
+      const auto found = shape.form->SweepAgainst(shape.GetPose(), convex, *sweep);
+      if (!found || (hit && found->distance >= hit.distance)) return;
+      hit = ToRayHit(shape, *found);
+      sweep->length = found->distance;
+    });
+  }
+  return static_cast<bool>(hit);
 }
 
 namespace Physics {

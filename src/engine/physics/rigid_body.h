@@ -12,6 +12,9 @@ namespace physics {
 class Body;
 }
 
+enum class Triggers;
+struct RayHit;
+
 enum class ForceKind {
   Force,           ///< Acts throughout the next step.
   Acceleration,    ///< The same, whatever the mass.
@@ -94,6 +97,12 @@ class RigidBody final : public Component {
   /// put there at once.
   void MovePosition(Vec3 position);
   void MoveRotation(Quat rotation);
+
+  /// Casts each of its solid colliders (boxes, spheres, capsules) from where it stands along a
+  /// world direction, and writes the nearest hit into `hit`. Its own colliders, those ignored with
+  /// them and what they start inside are passed over, and so are layers that its own do not meet.
+  /// Allocates nothing; false, and `hit` emptied, when nothing lies within `distance`.
+  bool SweepTest(Vec3 direction, float distance, RayHit& hit, Triggers triggers) const;
 
   // A kinematic or inactive body ignores forces.
   void AddForce(Vec3 force, ForceKind kind = ForceKind::Force);

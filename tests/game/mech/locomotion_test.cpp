@@ -9,7 +9,7 @@
 #include "game/mech/triggers/mech_nearby_and_looking_trigger.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/globals/vp_player_globals.h"
-#include "game/vehicles/headset/pilotable_headset.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
 
 namespace vp {
 namespace {
@@ -235,8 +235,10 @@ TEST_F(LocomotionTest, PossessedItFollowsTheHeadStepsAndSnapTurns) {
 }
 
 TEST_F(LocomotionTest, FromTheHeadsetItShowsItsBodyAndTurnsToFaceThePlayer) {
+  // Bare, without the controls that it flies by.
   Board(R"({"name": "Headset", "rotation": [0, 90, 0],
-            "components": {"PilotableHeadset": {"playerInside": true, "isHeadsetOn": true}}})");
+            "components": {"PilotableHeadset": {"enabled": false, "playerInside": true,
+                                                "isHeadsetOn": true}}})");
   const Renderer& pelvis = *Find<Renderer>("Third-person body/Pelvis");
   EXPECT_FALSE(pelvis.IsEnabled());
   VPPlayerGlobals::I->pilotableHeadset = Find<PilotableHeadset>("Headset");

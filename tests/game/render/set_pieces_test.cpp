@@ -16,7 +16,7 @@
 #include "game/render/vortex/vp_data_tunnel.h"
 #include "game/render/vortex/whirlwind_event_controller.h"
 #include "game/shell/globals/vp_player_globals.h"
-#include "game/vehicles/headset/pilotable_headset.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
 #include "support/arms_test.h"
 
 namespace vp {

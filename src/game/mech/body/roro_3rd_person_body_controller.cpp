@@ -13,7 +13,7 @@
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
-#include "game/vehicles/headset/pilotable_headset.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
 
 namespace vp {
 namespace {

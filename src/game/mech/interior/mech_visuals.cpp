@@ -8,7 +8,7 @@
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
-#include "game/vehicles/headset/pilotable_headset.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
 
 namespace vp {
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/prelude.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
-#include "game/vehicles/headset/headset_collision_trigger.h"
+#include "game/vehicles/headset/hazards/headset_collision_trigger.h"
 
 namespace vp {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/scene/prelude.h"
 #include "game/core/components/feedback/renderer_flicker.h"
 #include "game/render/materials/material_group.h"
-#include "game/vehicles/headset/headset_lazer_bullet.h"
+#include "game/vehicles/headset/flight/headset_lazer_bullet.h"
 
 namespace vp {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/prelude.h"
 #include "game/objects/object/vp_object.h"
-#include "game/vehicles/headset/headset_lazer_bullet.h"
+#include "game/vehicles/headset/flight/headset_lazer_bullet.h"
 
 namespace vp {
 namespace {

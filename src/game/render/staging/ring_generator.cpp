@@ -11,7 +11,7 @@
 #include "game/objects/object/vp_object.h"
 #include "game/render/materials/vp_material_manager.h"
 #include "game/shell/globals/vp_player_globals.h"
-#include "game/vehicles/headset/pilotable_headset.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
 
 namespace vp {
 namespace {

@@ -10,7 +10,7 @@
 #include "game/mech/transition/fish_eye_manager.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/shell/globals/vp_globals.h"
-#include "game/vehicles/headset/pilotable_headset.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
 
 namespace vp {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/rooms/vp_room_lods.h"
-#include "game/vehicles/headset/pilotable_headset_settings_wrapper.h"
+#include "game/vehicles/headset/flight/pilotable_headset_settings_wrapper.h"
 
 namespace vp {
 

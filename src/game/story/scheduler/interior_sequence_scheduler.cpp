@@ -11,7 +11,7 @@
 #include "game/shell/time/vp_time_info.h"
 #include "game/story/scheduler/debug_texts.h"
 #include "game/story/sequences/vp_stage_manager.h"
-#include "game/vehicles/headset/pilotable_headset.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
 
 namespace vp {
 namespace {

@@ -12,7 +12,7 @@
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/story/tasks/task_system.h"
 #include "game/story/wrist/notification_system.h"
-#include "game/vehicles/headset/pilotable_headset.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
 
 namespace vp {
 namespace {

@@ -6,7 +6,7 @@
 #include "game/core/game_layers.h"
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
-#include "game/vehicles/headset/headset_collision_trigger.h"
+#include "game/vehicles/headset/hazards/headset_collision_trigger.h"
 
 namespace vp {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/vehicles/headset/headset_lazer_bullet.h"
+#include "game/vehicles/headset/flight/headset_lazer_bullet.h"
 
 #include "engine/content/describe.h"
 

@@ -4,7 +4,8 @@
 
 namespace vp {
 
-/// Factors on the flight of the pilotable headset, for a level or a region of it.
+/// Factors on the flight of the pilotable headset, for a level or a region of it. The flight reads
+/// `forwardSpeed`, `decelerationMod` and `canBoost`; the rotation factors are carried along unread.
 struct PilotableHeadsetSettingsWrapper {
   float forwardSpeed = 1.0f;
   float forwardRotationSpeed = 1.0f;

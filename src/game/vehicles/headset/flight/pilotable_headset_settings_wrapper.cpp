@@ -1,4 +1,4 @@
-#include "game/vehicles/headset/pilotable_headset_settings_wrapper.h"
+#include "game/vehicles/headset/flight/pilotable_headset_settings_wrapper.h"
 
 #include "engine/content/describe.h"
 

@@ -1,9 +1,9 @@
-#include "game/vehicles/headset/headset_collision_trigger.h"
+#include "game/vehicles/headset/hazards/headset_collision_trigger.h"
 
 #include "engine/physics/collider.h"
 #include "engine/scene/prelude.h"
 #include "game/core/game_layers.h"
-#include "game/vehicles/headset/pilotable_headset.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
 
 namespace vp {
 
