@@ -1,6 +1,6 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/text.h"
-#include "game/enemies/larvae/larvae_body.h"
+#include "game/enemies/larvae/body/larvae_body.h"
 #include "game/objects/behaviors/bbq_lighter_behaviour.h"
 #include "game/objects/behaviors/return_object_to_position.h"
 #include "game/objects/behaviors/small_behaviors.h"
@@ -152,14 +152,18 @@ TEST_F(PropsTest, LarvaeEatTogetherAndTheObjectHealsOnlyIfItSurvives) {
   BootOnFoot(R"({"name": "Crate", "template": "@templates/objects/crate",
     "position": [5, 0.15, 0]})");
   VPObject& crate = *Find<VPObject>("Crate");
-  const Ref<LarvaeBody> larvae[] = {Spawn<LarvaeBody>(), Spawn<LarvaeBody>()};
+  LoadObjects(
+      R"({"name": "Larva A", "template": "@templates/enemies/larva", "position": [8, 0.2, 0]},
+    {"name": "Larva B", "template": "@templates/enemies/larva", "position": [9, 0.2, 0]},
+    {"name": "Larva C", "template": "@templates/enemies/larva", "position": [10, 0.2, 0]})");
+  const Ref<LarvaeBody> larvae[] = {Find<LarvaeBody>("Larva A"), Find<LarvaeBody>("Larva B")};
   const auto eat = [&](float bite) {
     for (size_t i = 0; i < std::size(larvae); ++i) crate.TickInfest(bite, 0.3f);
   };
   for (Ref<LarvaeBody> larva : larvae) crate.AddEnemy(larva);
   eat(1.0f);
   EXPECT_FLOAT_EQ(crate.GetCurrentLife(), 8.0f);
-  crate.RemoveEnemy(Spawn<LarvaeBody>(), false);  // never came in
+  crate.RemoveEnemy(Find<LarvaeBody>("Larva C"), false);  // never came in
   crate.RemoveEnemy(larvae[0], false);
   RunSeconds(1.0f);
   EXPECT_FLOAT_EQ(crate.GetCurrentLife(), 8.0f) << "one is still inside";

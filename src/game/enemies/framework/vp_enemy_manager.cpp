@@ -3,6 +3,8 @@
 #include "engine/scene/prelude.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/enemies/framework/base_enemy_group.h"
+#include "game/enemies/larvae/manager/larvae_manager.h"
+#include "game/enemies/larvae/manager/larvae_pool.h"
 #include "game/enemies/robots/drone/drone_manager.h"
 #include "game/enemies/robots/drone/drone_pool.h"
 #include "game/mech/hub/vp_mech.h"
@@ -86,7 +88,10 @@ void VPEnemyManager::WhenWoken() {
 }
 
 void VPEnemyManager::Initialize(VPPlayerGlobals& playerGlobals) {
-  // TODO(larvae): have the larvae manager, if there is one, InitializePool, and SetPool it.
+  if (const Ref<LarvaeManager> larvae = playerGlobals.larvaeManager) {
+    larvae->InitializePool();
+    SetPool<EnemyLarvaeBrain>(larvae->GetPool());
+  }
   if (const Ref<DroneManager> drones = playerGlobals.droneManager) {
     drones->InitializePool();
     SetPool<HoverDroneBrain>(drones->GetPool());

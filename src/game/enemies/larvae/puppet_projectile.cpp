@@ -12,7 +12,7 @@
 #include "game/core/routines/tweens.h"
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/enemies/framework/vp_enemy.h"
-#include "game/enemies/larvae/larvae_body.h"
+#include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/lasers/ricochet_projectile_laser.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"

@@ -5,7 +5,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
 #include "game/core/game_layers.h"
-#include "game/enemies/larvae/larvae_body.h"
+#include "game/enemies/larvae/body/larvae_body.h"
 #include "game/mech/body_mode.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/onboard_ai/duzu9000.h"

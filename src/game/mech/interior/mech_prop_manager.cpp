@@ -4,7 +4,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
 #include "game/core/physics/collider_helpers.h"
-#include "game/enemies/larvae/larvae_body.h"
+#include "game/enemies/larvae/body/larvae_body.h"
 #include "game/mech/fire/fire_extinguisher.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/objects/object/vp_object.h"

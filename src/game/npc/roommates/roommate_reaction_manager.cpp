@@ -5,7 +5,7 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/core/routines/global_coroutine_container.h"
-#include "game/enemies/larvae/larvae_killing_implement_behavior.h"
+#include "game/enemies/larvae/manager/larvae_killing_implement_behavior.h"
 #include "game/mech/data_body/data_body_locomotion.h"
 #include "game/mech/fire/fire_extinguisher.h"
 #include "game/mech/hub/vp_mech.h"

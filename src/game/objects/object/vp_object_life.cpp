@@ -6,7 +6,7 @@
 #include "game/core/components/debris/debris.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/core/routines/tweens.h"
-#include "game/enemies/larvae/larvae_body.h"
+#include "game/enemies/larvae/body/larvae_body.h"
 #include "game/mech/fire/fire_manager.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/camera/vp_camera_access.h"

@@ -3,7 +3,8 @@
 #include "engine/render/camera.h"
 #include "engine/scene/prelude.h"
 #include "game/core/scene/hierarchy_helpers.h"
-#include "game/enemies/robots/drone/drone_manager.h"
+VP_FIELDS(playerRoot, mech, player, playerCamera, larvaeManager, pilotableHeadset, droneManager,
+          hideInHeadset);
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
@@ -15,8 +16,8 @@
 namespace vp {
 
 VP_DESCRIBE(VPPlayerGlobals, Component) {
-  VP_FIELDS(playerRoot, mech, player, playerCamera, pilotableHeadset, droneManager, hideInHeadset);
-  // TODO(larvae): describe larvaeManager.
+  VP_FIELDS(playerRoot, mech, player, playerCamera, larvaeManager, pilotableHeadset, droneManager,
+            hideInHeadset);
   VP_OPERATIONS(SetIsInHeadset);
 }
 

@@ -6,7 +6,7 @@
 #include "game/core/collections/collection_helpers.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/core/scene/hierarchy_helpers.h"
-#include "game/enemies/larvae/larvae_body.h"
+#include "game/enemies/larvae/body/larvae_body.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/objects/grabbing/grabber.h"

@@ -9,7 +9,7 @@
 #include "game/core/math/easing.h"
 #include "game/core/math/math_helpers.h"
 #include "game/core/routines/tweens.h"
-#include "game/enemies/larvae/larvae_body.h"
+#include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/lasers/ricochet_projectile_laser.h"
 #include "game/mech/display/display_widgets.h"
 #include "game/mech/onboard_ai/duzu9000.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/base/enum.h"
@@ -25,7 +26,12 @@ struct LarvaeArenaStats {
   int namePrefixLocalIndex = 0;
   int nameSuffixLocalIndex = 0;
 
-  // TODO(larvae): statSum, ModifyRank and GetArenaName.
+  /// 0 to 12: how good a larva it is, all in all.
+  int GetStatSum() const;
+  /// Both bounds are included.
+  static void ModifyRank(Rank& rank, int modifier, Rank minValue, Rank maxValue);
+  /// The chosen prefix and suffix from the larvae manager's arena names, with a space between.
+  std::string GetArenaName() const;
 
   VP_DESCRIBED(LarvaeArenaStats);
 };

@@ -1,4 +1,4 @@
-#include "game/enemies/larvae/larvae_killing_implement_behavior.h"
+#include "game/enemies/larvae/manager/larvae_killing_implement_behavior.h"
 
 #include "engine/scene/prelude.h"
 

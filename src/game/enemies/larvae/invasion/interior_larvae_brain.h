@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace vp {
+
+class EnemyLarvaeBrain;
+class LarvaeBody;
+
+/// What a larva that lives inside the mech adds to its brain: its room and its hiding place.
+// TODO(larvae): rooms, props, bite sockets and the way back from bad positions.
+class InteriorLarvaeBrain final : public Component {
+ public:
+  Ref<EnemyLarvaeBrain> baseBrain;
+  Ref<LarvaeBody> body;
+
+ private:
+  VP_DESCRIBED(InteriorLarvaeBrain);
+};
+
+}  // namespace vp
