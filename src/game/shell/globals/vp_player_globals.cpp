@@ -3,8 +3,8 @@
 #include "engine/render/camera.h"
 #include "engine/scene/prelude.h"
 #include "game/core/scene/hierarchy_helpers.h"
-VP_FIELDS(playerRoot, mech, player, playerCamera, larvaeManager, pilotableHeadset, droneManager,
-          hideInHeadset);
+#include "game/enemies/larvae/manager/larvae_manager.h"
+#include "game/enemies/robots/drone/drone_manager.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
