@@ -27,7 +27,7 @@
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/time/vp_time_info.h"
-#include "game/vehicles/headset/pilotable_headset.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
 
 namespace vp {
 

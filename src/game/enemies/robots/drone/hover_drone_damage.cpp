@@ -32,7 +32,7 @@
 #include "game/tools/claw/claw_manipulator.h"
 #include "game/tools/goo/va_dov_manager.h"
 #include "game/tools/plug_gun/plug_gun.h"
-#include "game/vehicles/headset/headset_lazer_bullet.h"
+#include "game/vehicles/headset/flight/headset_lazer_bullet.h"
 
 namespace vp {
 
