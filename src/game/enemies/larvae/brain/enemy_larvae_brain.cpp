@@ -31,7 +31,7 @@
 #include "game/tools/plug_gun/plug_gun.h"
 #include "game/tools/puppet/puppet_tool.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
-#include "game/vehicles/headset/headset_lazer_bullet.h"
+#include "game/vehicles/headset/flight/headset_lazer_bullet.h"
 
 namespace vp {
 
