@@ -107,6 +107,9 @@ std::string GetBundledFolder() {
   return fs::read_symlink("/proc/self/exe").parent_path() / "content";
 }
 
+Problems::Problems(std::vector<std::string> problems)
+    : Error(problems.empty() ? std::string() : problems.front()), lines(std::move(problems)) {}
+
 bool Check() {
   const int errorsBefore = Log::GetErrorCount();
   const fs::path& folder = Immortal<ContentState>().folder;

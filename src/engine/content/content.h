@@ -13,6 +13,16 @@ bool Open(const std::string& folder);
 /// The bundled sample content, which lies beside the program.
 std::string GetBundledFolder();
 
+/// What `WhenLoaded` throws to report several problems at once, a line each.
+class Problems : public Error {
+ public:
+  explicit Problems(std::vector<std::string> problems);
+  const std::vector<std::string>& GetLines() const { return lines; }
+
+ private:
+  std::vector<std::string> lines;
+};
+
 /// Loads every file and logs every problem, waking nothing. True when there was none.
 bool Check();
 

@@ -39,6 +39,8 @@ class Json {
   bool IsNull() const { return kind == Kind::Null; }
   bool IsBool() const { return kind == Kind::Bool; }
   bool IsNumber() const { return kind == Kind::Integer || kind == Kind::Number; }
+  /// Written without a fraction or an exponent.
+  bool IsInteger() const { return kind == Kind::Integer; }
   bool IsText() const { return kind == Kind::Text; }
   bool IsList() const { return kind == Kind::List; }
   bool IsObject() const { return kind == Kind::Object; }

@@ -226,6 +226,9 @@ void Loader::RunLoadedHooks() {
     for (Ref<Object> object : objects) {
       try {
         object->WhenLoaded();
+      } catch (const Content::Problems& found) {
+        for (const std::string& line : found.GetLines())
+          Report(scope->file, object->GetLabel(), line);
       } catch (const std::exception& error) {
         Report(scope->file, object ? object->GetLabel() : "", error.what());
       }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/loader.h"
+#include "engine/content/scene_reference.h"
 #include "engine/content/value_reader.h"
 #include "engine/scene/kernel.h"
 
@@ -17,21 +18,6 @@ constexpr int kMaxObjects = 300'000;
 class LimitError : public std::length_error {
  public:
   using std::length_error::length_error;
-};
-
-/// "Class#label", of which either half may be missing.
-struct ComponentKey {
-  explicit ComponentKey(std::string_view key) {
-    const size_t hash = key.find('#');
-    const std::string_view className = key.substr(0, hash);
-    info = className.empty() ? &ClassOf<Component>() : ClassInfo::Find(className);
-    if (!info || !info->IsA(ClassOf<Component>()))
-      Fail("there is no component class {}", className);
-    if (hash != key.npos) label = key.substr(hash + 1);
-  }
-
-  const ClassInfo* info;
-  std::string_view label;
 };
 
 template <class T>
@@ -51,15 +37,6 @@ int ReadLayer(const Json& json) {
 std::string ReadTemplatePath(const Json& json) {
   if (!json.AsText().starts_with('@')) json.FailExpecting("a path that starts with '@'");
   return json.AsText().substr(1);
-}
-
-Ref<Component> FindComponent(const SceneObject& object, std::string_view selector) {
-  const ComponentKey key(selector);
-  for (Ref<Component> component : object.GetComponents()) {
-    const bool hasLabel = key.label.empty() || Kernel::GetContentLabel(*component) == key.label;
-    if (hasLabel && component->GetClass().IsA(*key.info)) return component;
-  }
-  Fail("{} has no component {}", object.GetPath(), selector);
 }
 
 }  // namespace
@@ -186,7 +163,7 @@ Ref<Object> Loader::Resolve(std::string_view reference, Scope& scope, Ref<SceneO
   if (!object) Fail("\"{}\" leads to no object", reference);
   if (colon == reference.npos) return object;
   if (!object.As<SceneObject>()) Fail("{} has no components", object->GetLabel());
-  return FindComponent(*object.As<SceneObject>(), reference.substr(colon + 1));
+  return FindComponentBySelector(*object.As<SceneObject>(), reference.substr(colon + 1));
 }
 
 Ref<SceneObject> Loader::FindNamed(const std::string& name, Scope& scope) {

@@ -1,0 +1,90 @@
+#include "engine/behaviour/behavior_tree_task.h"
+
+#include "engine/behaviour/behavior_tree_component.h"
+#include "engine/behaviour/internal/behavior_tree_run.h"
+#include "engine/behaviour/internal/task_fields.h"
+#include "engine/content/describe.h"
+#include "engine/content/value_access.h"
+
+namespace vp {
+
+VP_DESCRIBE(BehaviorTreeTask) { VP_FIELDS(name, disabled); }
+VP_DESCRIBE(BehaviorTreeAction, BehaviorTreeTask) {}
+VP_DESCRIBE(BehaviorTreeConditional, BehaviorTreeTask) {}
+VP_DESCRIBE(BehaviorTreeParentTask, BehaviorTreeTask) {}
+VP_DESCRIBE(BehaviorTreeComposite, BehaviorTreeParentTask) { VP_FIELD_AS("abort", abortType); }
+VP_DESCRIBE(BehaviorTreeDecorator, BehaviorTreeParentTask) {}
+
+std::string BehaviorTreeTask::GetLabel() const {
+  if (!name.empty()) return name;
+  if (run) return run->GetPlanLabel(*this);
+  return std::string(NameOfType(typeid(*this)));
+}
+
+Ref<SceneObject> BehaviorTreeTask::GetSceneObject() const {
+  return tree ? tree->GetSceneObject() : nullptr;
+}
+
+Ref<Transform> BehaviorTreeTask::GetTransform() const {
+  return tree ? tree->GetTransform() : nullptr;
+}
+
+void BehaviorTreeTask::RegisterEvent(std::string_view eventName, std::function<void()> handler) {
+  if (run) run->RegisterEvent(*this, eventName, std::move(handler));
+}
+
+namespace detail {
+namespace {
+
+template <class... Shared>
+SharedVariable* FindShared(const ValueType& type, void* value) {
+  SharedVariable* found = nullptr;
+  ((found = found ? found : (*type.id == typeid(Shared) ? static_cast<Shared*>(value) : nullptr)),
+   ...);
+  return found;
+}
+
+}  // namespace
+
+void ForEachSharedField(const ClassInfo& info, void* record,
+                        FunctionRef<void(const FieldInfo& field, SharedVariable& shared)> visit) {
+  for (const FieldInfo& field : info.GetFields()) {
+    void* value = static_cast<char*>(record) + field.offset;
+    if (SharedVariable* shared = AsSharedVariable(*field.type, value)) {
+      visit(field, *shared);
+    } else if (field.type->kind == ValueType::Kind::List) {
+      for (size_t i = 0; i < field.type->getCount(value); ++i) {
+        if (SharedVariable* element =
+                AsSharedVariable(*field.type->element, field.type->getElement(value, i))) {
+          visit(field, *element);
+        }
+      }
+    }
+  }
+}
+
+bool HoldsReferences(const FieldInfo& field) {
+  const ValueType* type = field.type;
+  while (type->kind == ValueType::Kind::List || type->kind == ValueType::Kind::Optional) {
+    type = type->element;
+  }
+  return type->kind == ValueType::Kind::Reference;
+}
+
+std::shared_ptr<BehaviorTreeTask> NewTask(const ClassInfo& info, void** record) {
+  std::shared_ptr<void> made = info.CreateRecord();
+  *record = made.get();
+  auto* task = reinterpret_cast<BehaviorTreeTask*>(static_cast<char*>(made.get()) +
+                                                   info.GetOffsetOf(ClassOf<BehaviorTreeTask>()));
+  return std::shared_ptr<BehaviorTreeTask>(std::move(made), task);
+}
+
+}  // namespace detail
+
+SharedVariable* AsSharedVariable(const ValueType& type, void* value) {
+  if (type.kind != ValueType::Kind::Plain) return nullptr;
+  return detail::FindShared<SharedVariable, SharedBool, SharedInt, SharedFloat, SharedVector3,
+                            SharedTransform, SharedSceneObject, SharedObject>(type, value);
+}
+
+}  // namespace vp
