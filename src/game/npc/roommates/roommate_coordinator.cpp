@@ -8,6 +8,8 @@
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/enemies/robots/drone/drone_manager.h"
 #include "game/enemies/robots/drone/hover_drone_brain.h"
+#include "game/enemies/robots/turret/owl_turret_brain.h"
+#include "game/enemies/robots/turret/turret_manager.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/npc/roommates/fidgets/fidget_sockets.h"
@@ -109,11 +111,14 @@ void RoommateCoordinator::SubscribeDialogueActions() {
 void RoommateCoordinator::WhenEnabled() {
   // TODO(larvae): NoticeLarvaeLatch and NoticeLarvaeKilled on the larvae manager, which pass
   // HitByLarvae at the body's pose and KillLarvae at its position to TryConsumeExteriorCombatEvent.
-  // TODO(robots): likewise NoticeTurretHitsMech and NoticeTurretKilled on the turret manager.
   // All six end in WhenDisabled.
   if (const Ref<DroneManager> drones = DroneManager::I()) {
     drones->onDroneHitMech.Add(*this, &Self::NoticeDroneHitsMech);
     drones->onDroneKilled.Add(*this, &Self::NoticeDroneKilled);
+  }
+  if (const Ref<TurretManager> turrets = TurretManager::I()) {
+    turrets->onTurretHitMech.Add(*this, &Self::NoticeTurretHitsMech);
+    turrets->onTurretKilled.Add(*this, &Self::NoticeTurretKilled);
   }
   VPDialogueSource::onAnyNpcSpeak.Add(*this, &Self::NoticeAnyNpcSpeak);
 }
@@ -122,6 +127,10 @@ void RoommateCoordinator::WhenDisabled() {
   if (const Ref<DroneManager> drones = DroneManager::I()) {
     drones->onDroneHitMech.Remove(*this, &Self::NoticeDroneHitsMech);
     drones->onDroneKilled.Remove(*this, &Self::NoticeDroneKilled);
+  }
+  if (const Ref<TurretManager> turrets = TurretManager::I()) {
+    turrets->onTurretHitMech.Remove(*this, &Self::NoticeTurretHitsMech);
+    turrets->onTurretKilled.Remove(*this, &Self::NoticeTurretKilled);
   }
   VPDialogueSource::onAnyNpcSpeak.Remove(*this, &Self::NoticeAnyNpcSpeak);
 }
@@ -135,6 +144,16 @@ void RoommateCoordinator::NoticeDroneHitsMech(HoverDroneBrain& drone,
 void RoommateCoordinator::NoticeDroneKilled(HoverDroneBrain& drone) {
   TryConsumeExteriorCombatEvent(RoommateReactionManager::CombatEvent::KillDrone,
                                 drone.GetBodyTrans().position);
+}
+
+void RoommateCoordinator::NoticeTurretHitsMech(OwlTurretBrain& turret) {
+  TryConsumeExteriorCombatEvent(RoommateReactionManager::CombatEvent::HitByTurret,
+                                turret.GetBodyTrans());
+}
+
+void RoommateCoordinator::NoticeTurretKilled(OwlTurretBrain& turret) {
+  TryConsumeExteriorCombatEvent(RoommateReactionManager::CombatEvent::KillTurret,
+                                turret.GetBodyTrans().position);
 }
 
 void RoommateCoordinator::WhenDestroyed() { globalDgSubscriptions.UnsubscribeAll(); }

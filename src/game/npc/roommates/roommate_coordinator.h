@@ -17,6 +17,7 @@ namespace vp {
 
 class FidgetSocketIdleBase;
 class HoverDroneBrain;
+class OwlTurretBrain;
 class RicochetProjectileLaser;
 class FidgetSocketLookOutIris;
 class RoommateBrain;
@@ -107,6 +108,8 @@ class RoommateCoordinator final : public Component {
   void NoticeAnyNpcSpeak(DialogueInstancePtr dialogue);
   void NoticeDroneHitsMech(HoverDroneBrain& drone, RicochetProjectileLaser& bolt);
   void NoticeDroneKilled(HoverDroneBrain& drone);
+  void NoticeTurretHitsMech(OwlTurretBrain& turret);
+  void NoticeTurretKilled(OwlTurretBrain& turret);
   void OnWatchedDialogueStateChange(DialogueInstancePtr dialogue,
                                     VPDialoguePlaybackInstance::PlaybackState newState,
                                     VPDialoguePlaybackInstance::PlaybackState oldState);

@@ -13,6 +13,7 @@
 #include "game/enemies/framework/vp_enemy.h"
 #include "game/enemies/larvae/puppet_projectile.h"
 #include "game/enemies/robots/drone/hover_drone_brain.h"
+#include "game/enemies/robots/turret/owl_turret_brain.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/render/environment/environment_properties.h"
@@ -151,10 +152,13 @@ void ElectroPulseFXController::ScheduleHits(const PulseInstance& pulse, bool isP
 
 void ElectroPulseFXController::ShockEnemy(Ref<VPEnemy> enemy, [[maybe_unused]] bool isPlayerOwned,
                                           float scalar) {
-  // TODO(robots): an OwlTurretBrain's hit is forced and has no shock response.
   // TODO(larvae): unless isPlayerOwned, an EnemyLarvaeBrain instead takes its full health by
   // chance: 0.1 with its head at the pulse's rim, up to 0.4 at a tenth of the radius.
   const Ref<Transform> body = enemy->GetTransform();
+  if (const Ref<OwlTurretBrain> turret = enemy.As<OwlTurretBrain>()) {
+    turret->TakeDamage(turret->GetMaxHealth() * scalar, nullptr, /*force=*/true);
+    return;
+  }
   if (const Ref<HoverDroneBrain> drone = enemy.As<HoverDroneBrain>()) {
     drone->TakeDamage(drone->GetMaxHealth(), /*explode=*/Random::Value() < 0.5f, kDroneDeathOffset,
                       nullptr, /*force=*/true);

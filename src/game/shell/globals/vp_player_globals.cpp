@@ -5,6 +5,7 @@
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/enemies/larvae/manager/larvae_manager.h"
 #include "game/enemies/robots/drone/drone_manager.h"
+#include "game/enemies/robots/turret/turret_manager.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
@@ -17,7 +18,7 @@ namespace vp {
 
 VP_DESCRIBE(VPPlayerGlobals, Component) {
   VP_FIELDS(playerRoot, mech, player, playerCamera, larvaeManager, pilotableHeadset, droneManager,
-            hideInHeadset);
+            turretManager, hideInHeadset);
   VP_OPERATIONS(SetIsInHeadset);
 }
 
