@@ -44,6 +44,7 @@ class VPSpatialTarget {
   Quat GetRotation() const { return GetTransform().rotation; }
   /// A destroyed transform equals an absent one.
   bool WrapsTransform(Ref<Transform> trans) const;
+  Source GetSource() const { return sourceType; }
   std::string ToString() const;
 
  private:
