@@ -201,6 +201,8 @@ TEST_F(MindBodySwitchTest, TheGroundCarriesATransitionAlong) {
 
 TEST_F(MindBodySwitchTest, TheFishEyeCutsWhileTheViewIsBlack) {
   BootPossessing();
+  // Held there: the headset manager lets its share decay.
+  Find("Headset manager")->SetActive(false);
   FishEyeManager::SetHeadsetFishEyeContribution(0.5f);
   Switch().FishEyeToData();
   EXPECT_TRUE(VPGlobals::IsPlayingBodyTransition());
