@@ -3,9 +3,6 @@
 #include "engine/scene/component.h"
 #include "game/shell/scenes/vp_scene.h"
 
-// TODO(vehicles/autowalk): AutowalkPauseEvent, whose Pause and Resume call TryPause and TryResume
-// of its autowalk _controller.
-
 namespace vp {
 
 class VPSpawnPoint;
