@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -65,6 +66,8 @@ class BehaviorTreeTask {
  protected:
   /// Calls `handler` each time the tree is sent the event, until this run of the task ends.
   void RegisterEvent(std::string_view eventName, std::function<void()> handler);
+  /// For callbacks that the task hands out: it may be freed before they come.
+  std::weak_ptr<BehaviorTreeTask> GetSelf() const { return self; }
 
  private:
   VP_DESCRIBED(BehaviorTreeTask);
@@ -74,6 +77,7 @@ class BehaviorTreeTask {
   bool disabled = false;
 
   // Set by the runtime.
+  std::weak_ptr<BehaviorTreeTask> self;
   Ref<BehaviorTreeComponent> tree;
   detail::BehaviorTreeRun* run = nullptr;
   BehaviorTreeParentTask* parent = nullptr;
@@ -103,7 +107,7 @@ class BehaviorTreeParentTask : public BehaviorTreeTask {
   /// Which child runs next. Asked only after `CanExecute` said yes.
   virtual int CurrentChildIndex() const { return 0; }
   /// Whether to run (another) child; no ends the parent.
-  virtual bool CanExecute() const { return true; }
+  virtual bool CanExecute() { return true; }
   virtual void OnChildExecuted(BehaviorTreeStatus /*childStatus*/) {}
   /// A conditional abort re-enters the parent at that child.
   virtual void OnChildConditionalAbort(int /*childIndex*/) {}

@@ -11,7 +11,7 @@ VP_DESCRIBE(Selector, BehaviorTreeComposite) {}
 VP_DESCRIBE(Parallel, BehaviorTreeComposite) {}
 VP_DESCRIBE(ParallelSelector, BehaviorTreeComposite) {}
 
-bool Sequence::CanExecute() const {
+bool Sequence::CanExecute() {
   return currentChild < GetChildCount() && executionStatus != Status::Failure;
 }
 
@@ -30,7 +30,7 @@ void Sequence::OnEnd() {
   executionStatus = Status::Inactive;
 }
 
-bool Selector::CanExecute() const {
+bool Selector::CanExecute() {
   return currentChild < GetChildCount() && executionStatus != Status::Success;
 }
 
@@ -49,7 +49,7 @@ void Selector::OnEnd() {
   executionStatus = Status::Inactive;
 }
 
-bool Parallel::CanExecute() const { return !hasFailed && finishedCount < GetChildCount(); }
+bool Parallel::CanExecute() { return !hasFailed && finishedCount < GetChildCount(); }
 
 void Parallel::OnChildExecuted(BehaviorTreeStatus childStatus) {
   // A disabled child counts as done.
@@ -70,7 +70,7 @@ void Parallel::OnEnd() {
   hasFailed = false;
 }
 
-bool ParallelSelector::CanExecute() const { return !hasSucceeded && failedCount < GetChildCount(); }
+bool ParallelSelector::CanExecute() { return !hasSucceeded && failedCount < GetChildCount(); }
 
 void ParallelSelector::OnChildExecuted(BehaviorTreeStatus childStatus) {
   if (childStatus == Status::Success) {

@@ -10,7 +10,7 @@ namespace vp::bt {
 class Sequence : public BehaviorTreeComposite {
  public:
   int CurrentChildIndex() const override { return currentChild; }
-  bool CanExecute() const override;
+  bool CanExecute() override;
   void OnChildExecuted(BehaviorTreeStatus childStatus) override;
   void OnChildConditionalAbort(int childIndex) override;
   void OnEnd() override;
@@ -29,7 +29,7 @@ class Sequence : public BehaviorTreeComposite {
 class Selector : public BehaviorTreeComposite {
  public:
   int CurrentChildIndex() const override { return currentChild; }
-  bool CanExecute() const override;
+  bool CanExecute() override;
   void OnChildExecuted(BehaviorTreeStatus childStatus) override;
   void OnChildConditionalAbort(int childIndex) override;
   void OnEnd() override;
@@ -46,7 +46,7 @@ class Selector : public BehaviorTreeComposite {
 class Parallel : public BehaviorTreeComposite {
  public:
   bool CanRunParallelChildren() const override { return true; }
-  bool CanExecute() const override;
+  bool CanExecute() override;
   void OnChildExecuted(BehaviorTreeStatus childStatus) override;
   void OnChildConditionalAbort(int childIndex) override;
   void OnEnd() override;
@@ -66,7 +66,7 @@ class Parallel : public BehaviorTreeComposite {
 class ParallelSelector : public BehaviorTreeComposite {
  public:
   bool CanRunParallelChildren() const override { return true; }
-  bool CanExecute() const override;
+  bool CanExecute() override;
   void OnChildExecuted(BehaviorTreeStatus childStatus) override;
   void OnChildConditionalAbort(int childIndex) override;
   void OnEnd() override;

@@ -27,7 +27,7 @@ BehaviorTreeStatus Inverter::OverrideStatus(BehaviorTreeStatus status) const {
   return status;
 }
 
-bool Repeater::CanExecute() const {
+bool Repeater::CanExecute() {
   const bool hasRunsLeft = repeatForever || executionCount < count;
   return hasRunsLeft && !(endOnFailure && lastStatus == Status::Failure);
 }

@@ -9,7 +9,7 @@ namespace vp::bt {
 /// Runs its child once in each of its own runs.
 class SingleRunDecorator : public BehaviorTreeDecorator {
  public:
-  bool CanExecute() const override { return !hasRun; }
+  bool CanExecute() override { return !hasRun; }
   void OnChildExecuted(BehaviorTreeStatus childStatus) override;
   void OnEnd() override;
 
@@ -55,7 +55,7 @@ class ReturnFailure final : public SingleRunDecorator {
 /// `endOnFailure` it stops at the first failure. It ends with the last run's status.
 class Repeater final : public BehaviorTreeDecorator {
  public:
-  bool CanExecute() const override;
+  bool CanExecute() override;
   void OnChildExecuted(BehaviorTreeStatus childStatus) override;
   void OnEnd() override;
 
