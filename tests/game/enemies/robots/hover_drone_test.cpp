@@ -1,5 +1,9 @@
+#include <ranges>
 #include "engine/physics/rigid_body.h"
+
 #include "game/enemies/larvae/puppet_projectile.h"
+#include "game/enemies/lasers/ricochet_projectile_laser.h"
+#include "game/enemies/robots/drone/aim_and_kill_drone.h"
 #include "game/enemies/robots/drone/drone_manager.h"
 #include "game/enemies/robots/drone/drone_pool.h"
 #include "game/enemies/robots/drone/hover_drone_brain.h"
@@ -8,6 +12,7 @@
 #include "game/mech/hub/vp_mech.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_player_globals.h"
+#include "game/tools/puppet/puppet_tool.h"
 #include "support/arms_test.h"
 
 namespace vp {
@@ -151,6 +156,54 @@ TEST_F(HoverDroneTest, GlobsWeighItDown) {
   drone->DoReset();
   EXPECT_EQ(locomotion->GetWorkingForceLerp(), 1.0f);
   EXPECT_FALSE(locomotion->GetRigidBody()->UsesGravity());
+}
+
+TEST_F(HoverDroneTest, AimAndKillClusterFiresOneAimedShotPerDroneAfterItsCharge) {
+  Possess(
+      R"({"name": "Cluster", "components": {"AimAndKillCluster": {"killDrones": ["A", null, "B"]}},
+    "children": [
+      {"name": "A", "position": [5, 4, 20], "components": {"AimAndKillDrone": {"targetType": "Mech",
+        "ensureKill": true, "cannon": "Cannon", "chargePFX": "Charge"}}, "children": [
+        {"name": "Cannon", "components": {"LaserCannon": {"firePoint": ".", "spreadAngle": 0}}},
+        {"name": "Charge", "components": {"ParticleSystem": {"playOnWake": false}}}]},
+      {"name": "B", "position": [-5, 4, 20], "components": {"AimAndKillDrone": {"targetType": "Mech",
+        "ensureKill": true, "cannon": "Cannon", "chargePFX": "Charge"}}, "children": [
+        {"name": "Cannon", "components": {"LaserCannon": {"firePoint": ".", "spreadAngle": 0}}},
+        {"name": "Charge", "components": {"ParticleSystem": {"playOnWake": false}}}]}]})");
+  const auto activeBolts = [] {
+    return FindAllInScenes<RicochetProjectileLaser>(Search::IncludeInactive) |
+           std::views::filter([](Ref<RicochetProjectileLaser> bolt) { return bolt->IsActive(); });
+  };
+  const auto countBolts = [&] { return std::ranges::distance(activeBolts()); };
+  Find<AimAndKillCluster>("Cluster")->Kill();
+  RunSeconds(0.4f);
+  EXPECT_EQ(countBolts(), 0);
+  RunSeconds(0.2f);
+  ASSERT_EQ(countBolts(), 2);
+  const Vec3 eye = VPPlayerGlobals::I->mech->eyeCenter->GetPosition();
+  for (Ref<RicochetProjectileLaser> bolt : activeBolts()) {
+    const Vec3 toEye = (eye - bolt->GetTransform()->GetPosition()).Normalized();
+    EXPECT_GT(Dot(bolt->GetTransform()->GetForward(), toEye), 0.999f);
+  }
+}
+
+TEST_F(HoverDroneTest, AGlobSticksAsEnemyAndPopsWithTheDrone) {
+  Possess(R"({"name": "Drones", "position": [0.2, 1.2, 3], "components": {"HoverDroneSpawnGroup": {
+    "numToSpawn": 1, "spawnRadii": {"min": 0, "max": 0}, "enabledOnStart": true}}})");
+  Mount(*Mech().puppetTool);
+  const Ref<HoverDroneBrain> drone = Drones(*Find<HoverDroneSpawnGroup>("Drones")).at(0);
+  drone->GetTransform()->SetPosition({0.2f, 1.2f, 3.0f});
+  Mech().puppetTool->FireProjectile(20.0f);
+  const PuppetProjectile& glob = *Mech().puppetTool->GetProjectilePool().at(0);
+  ASSERT_TRUE(
+      RunUntil([&] { return glob.attachType == PuppetProjectile::AttachType::Enemy; }, 0.5f));
+  EXPECT_EQ(glob.attachedEnemy, drone);
+  EXPECT_EQ(drone->GetAttachedGlobCount(), 1);
+  EXPECT_GE(glob.expireDuration, 10.0f);
+  EXPECT_LE(glob.expireDuration, 25.0f);
+  EXPECT_NEAR(drone->GetLocomotion()->GetWorkingForceLerp(), 0.752f, 1e-5f);
+  drone->Kill();
+  EXPECT_LT(SecondsUntil([&] { return !glob.isSpawned; }), 2.0f);
 }
 
 TEST(HoverDroneIntercept, SolvesTheShotTime) {
