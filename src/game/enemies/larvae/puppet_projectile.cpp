@@ -1,5 +1,6 @@
 #include "game/enemies/larvae/puppet_projectile.h"
 
+#include "engine/math/random.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/joints.h"
 #include "engine/physics/physics.h"
@@ -14,6 +15,8 @@
 #include "game/enemies/framework/vp_enemy.h"
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/lasers/ricochet_projectile_laser.h"
+#include "game/enemies/robots/drone/hover_drone_brain.h"
+#include "game/enemies/robots/turret/owl_turret_brain.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/objects/object/vp_object.h"
@@ -40,6 +43,9 @@ constexpr int k_meltHeightUpdateInterval = 3;  // frames
 constexpr float k_recalcMeltSqrDist = 0.0001f;
 constexpr float kMeltReach = 1.5f;   // times its height
 constexpr float kSettleTime = 0.2f;  // seconds after sticking in which no knock pops it
+// Seconds that a glob stays on a drone or a turret.
+constexpr float kMinEnemyStickTime = 10.0f;
+constexpr float kMaxEnemyStickTime = 25.0f;
 
 bool CarriesMech(const VPObject& object) {
   const Ref<MechLocomotion> locomotion = VPGlobals::GetMech()->locomotion;
@@ -185,7 +191,14 @@ void PuppetProjectile::Strike(const Collision& collision) {
   }
   // TODO(larvae): it bounces off a charmed larva, and charms any other, with those within
   // quickCharmLarvaeRadius, as it bursts.
-  // TODO(robots): it sticks to a hover drone or an owl turret as Enemy, for 10 to 25 s.
+  const Ref<VPEnemy> enemy = VPEnemy::GetEnemyFromCollider(collision.collider);
+  const bool isRobot = enemy && (enemy.As<HoverDroneBrain>() || enemy.As<OwlTurretBrain>());
+  if (isRobot) {
+    enemy->attachDogGlob(this);
+    enemy->DogGooed();
+    expireDuration = Random::Range(kMinEnemyStickTime, kMaxEnemyStickTime);
+    kind = AttachType::Enemy;
+  }
 
   const VPMech& mech = *VPGlobals::GetMech();
   if (!isPlayerProjectile && std::ranges::count(mech.mechColliders, collision.collider) > 0) {
@@ -198,11 +211,12 @@ void PuppetProjectile::Strike(const Collision& collision) {
   } else if (kind == AttachType::NotAttached) {
     rb->SetVelocity(rb->GetVelocity() * bounceVelocityReduction);
   } else {
-    Stick(collision, kind, object);
+    Stick(collision, kind, object, isRobot ? enemy : nullptr);
   }
 }
 
-void PuppetProjectile::Stick(const Collision& collision, AttachType kind, Ref<VPObject> object) {
+void PuppetProjectile::Stick(const Collision& collision, AttachType kind, Ref<VPObject> object,
+                             Ref<VPEnemy> enemy) {
   const Vec3 point = collision.GetContact(0).point;
   VPParticleManager::PlayParticle(this,
                                   isHighVisMode ? ParticleTypes::PuppetProjectileImpactHighVis
@@ -229,6 +243,14 @@ void PuppetProjectile::Stick(const Collision& collision, AttachType kind, Ref<VP
     object->onDie.Add(*this, &PuppetProjectile::Pop);
     object->onVacuumIn.Add(*this, &PuppetProjectile::Pop);
     AttachToBody(*object->rb, pose.position);
+  } else if (kind == AttachType::Enemy) {
+    attachedEnemy = enemy;
+    if (collision.body) {
+      AttachToBody(*collision.body, pose.position);
+    } else {
+      AttachToTransform(*collision.GetTransform(), pose);
+    }
+    enemy->OnDefeated().Add(*this, [this](VPEnemy&) { Pop(); });
   } else if (kind == AttachType::Surface && collision.GetSceneObject()->IsStatic()) {
     rb->SetKinematic(true);
     pose.applyToAbsoluteValuesOf(*GetTransform());

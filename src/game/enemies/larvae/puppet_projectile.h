@@ -68,7 +68,8 @@ class PuppetProjectile final : public Component {
   void Pop() { ExplodeAndDespawn(false); }
   void Strike(const Collision& collision);
   bool IsPoppedBy(const Collision& collision) const;
-  void Stick(const Collision& collision, AttachType kind, Ref<VPObject> object);
+  void Stick(const Collision& collision, AttachType kind, Ref<VPObject> object,
+             Ref<VPEnemy> enemy = nullptr);
   void AttachToTransform(Transform& parent, const VPTransform& pose);
   void AttachToBody(RigidBody& body, Vec3 position);
   Ref<Material> GetPlainMaterial() const;
