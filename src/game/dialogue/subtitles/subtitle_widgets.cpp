@@ -1,4 +1,6 @@
 #include "game/dialogue/subtitles/subtitle_widgets.h"
+#include "game/shell/globals/vp_player_globals.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
 
 #include "engine/scene/prelude.h"
 #include "engine/ui/text.h"
@@ -19,8 +21,11 @@ constexpr float kSnapTurnSpeed = 0.25f;
 constexpr int kFollowerOrder = 20000;
 
 Vec3 GetPlayerUp() {
-  // TODO(vehicles/headset): while the player sits in the pilotable headset, the up of its
-  // subtitlesRoot.
+  const Ref<VPPlayerGlobals> globals = VPGlobals::GetPlayerGlobals();
+  if (globals && globals->IsInHeadset()) {
+    if (const Ref<Transform> seat = globals->pilotableHeadset->SubtitlesRoot())
+      return seat->GetUp();
+  }
   const Ref<VPMech> mech = VPGlobals::GetMech();
   const bool isDataBody = mech && VPGlobals::GetBodyMode() == BodyMode::Data;
   return isDataBody ? mech->motionRoot->GetUp() : Vec3::Up();

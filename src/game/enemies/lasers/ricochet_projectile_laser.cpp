@@ -1,4 +1,6 @@
 #include "game/enemies/lasers/ricochet_projectile_laser.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
+#include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
 
 #include "engine/physics/physics.h"
 #include "engine/render/line_renderer.h"
@@ -127,8 +129,9 @@ void RicochetProjectileLaser::WhenCollisionEntered(const Collision& collision) {
   // Only in flight, or a dead bolt would carry what it touched into its next one.
   if (!bulletActive || std::ranges::count(alreadyHitBodies, collision.body) > 0) return;
   alreadyHitBodies.push_back(collision.body);
-  // TODO(vehicles/headset): when the body carries the PilotableHeadset, its manager resets the
-  // headset.
+  if (collision.body && collision.body->FindComponent<PilotableHeadset>()) {
+    PilotableHeadsetManager::ResetHeadset();
+  }
 
   const Vec3 point = collision.GetContact(0).point;
   const Ref<VPMech> mech = hitShield ? nullptr : VPPlayerGlobals::Mech;

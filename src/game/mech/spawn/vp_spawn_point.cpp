@@ -1,4 +1,5 @@
 #include "game/mech/spawn/vp_spawn_point.h"
+#include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
 
 #include "engine/scene/prelude.h"
 #include "game/dialogue/vp_global_event_router.h"
@@ -43,7 +44,9 @@ std::string VPSpawnPoint::GetKey() const {
 void VPSpawnPoint::WhenEnabled() {
   VPSpawnManager::RegisterSpawn(this);
   // TODO(devtools): register with the teleport cheats.
-  // TODO(vehicles/headset): a PilotableHeadset point becomes the headset manager's checkpoint.
+  if (spawnConfig == SpawnConfig::PilotableHeadset) {
+    PilotableHeadsetManager::SetCheckpoint(GetTransform());
+  }
 }
 
 void VPSpawnPoint::WhenDisabled() {

@@ -90,6 +90,9 @@ class MindBodyTransitioner final : public BaseMindBodyTransitioner {
   void TeleportAsStandaloneDataBody(const TeleportArgs& args);
   void TeleportAsMech(const TeleportArgs& args);
   void TeleportIntoInterior(const TeleportArgs& args);
+  /// The pilotable headset's reset that every teleport but one out of the mutiny makes.
+  void ResetHeadsetForTeleport();
+  void SeatInHeadset(const TeleportArgs& args);
   /// Stands the head above the point, looking along the rotation's forward.
   void PlaceHeadOver(Vec3 position, Quat rotation) const;
 

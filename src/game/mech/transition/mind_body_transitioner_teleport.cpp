@@ -7,25 +7,40 @@
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/transition/mind_body_transitioner.h"
+#include "game/objects/controls/turn_key.h"
+#include "game/objects/controls/yole_obj_behavior.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/globals/vp_player_globals.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
+#include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
 
 namespace vp {
 
 void MindBodyTransitioner::TeleportMechAndBody(const TeleportArgs& args) {
-  // TODO(vehicles/headset): while the pilotable headset is loadingFromMutiny, DataBodyInMech and
-  // PilotableHeadset only put the locomotion under exterior control, move the headset and clear
-  // that flag. Every other teleport clears ResetToHeadset and, with the player inside the headset,
-  // calls ResetAfterMerge (last for PossessingMech, first otherwise).
+  const Ref<PilotableHeadset> headset = VPPlayerGlobals::I->pilotableHeadset;
   switch (args.Config) {
     case SpawnConfig::StandaloneDataBody:
+      ResetHeadsetForTeleport();
       return TeleportAsStandaloneDataBody(args);
     case SpawnConfig::PossessingMech:
-      return TeleportAsMech(args);
+      TeleportAsMech(args);
+      return ResetHeadsetForTeleport();
     case SpawnConfig::DataBodyInMech:
     case SpawnConfig::PilotableHeadset:
+      if (headset && headset->GetLoadingFromMutiny()) {
+        mech->locomotion->SetIsUnderExteriorControl(true);
+        headset->TeleportToPos(args.Position, args.Rotation, false);
+        headset->SetLoadingFromMutiny(false);
+        return;
+      }
+      ResetHeadsetForTeleport();
       return TeleportIntoInterior(args);
   }
+}
+
+void MindBodyTransitioner::ResetHeadsetForTeleport() {
+  PilotableHeadsetManager::ResetToHeadset = false;
+  if (VPPlayerGlobals::I->IsInHeadset()) PilotableHeadsetManager::ResetAfterMerge();
 }
 
 void MindBodyTransitioner::TeleportAsStandaloneDataBody(const TeleportArgs& args) {
@@ -87,9 +102,23 @@ void MindBodyTransitioner::TeleportIntoInterior(const TeleportArgs& args) {
   playerRoot->SetLocalScale(Vec3::One());
   VPStaticInterior::SetPlayerSpace(VPSpaces::MechInterior, /*keepCameraOffsets=*/true);
 
-  // TODO(vehicles/headset): for PilotableHeadset, Init the headset, restore the set-up above, put
-  // its yoke to neutral, AddPlayer, TurnOn with the key on, and move it to the pose without
-  // stopping.
+  if (args.Config == SpawnConfig::PilotableHeadset) SeatInHeadset(args);
+}
+
+void MindBodyTransitioner::SeatInHeadset(const TeleportArgs& args) {
+  PilotableHeadset& headset = *VPPlayerGlobals::I->pilotableHeadset;
+  headset.Init();
+  mech->containerRoot->GetSceneObject()->SetActive(true);
+  player->SetDataBodyAndHandsActive(true);
+  bodyMode = BodyMode::Data;
+  player->SetPlayerRenderersSpace(VPSpaces::MechInterior);
+  VPStaticInterior::SetPlayerSpace(VPSpaces::MechInterior, /*keepCameraOffsets=*/true);
+  headset.Yole()->ResetToNeutral();
+  headset.AddPlayer();
+  headset.TurnOn();
+  headset.IgnitionKey()->SetToOn();
+  playerRoot->SetLocalScale(Vec3::One());
+  headset.TeleportToPos(args.Position, args.Rotation, /*stop=*/false);
 }
 
 void MindBodyTransitioner::PlaceHeadOver(Vec3 position, Quat rotation) const {
