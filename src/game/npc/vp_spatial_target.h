@@ -38,6 +38,7 @@ class VPSpatialTarget {
   explicit VPSpatialTarget(std::function<Vec3()> targetVectorLambda,
                            Ref<Object> functionLifecycleOwner = nullptr);
 
+  Source GetSourceType() const { return sourceType; }
   bool IsSetAndValid() const;
   VPTransform GetTransform() const;
   Vec3 GetPosition() const { return GetTransform().position; }

@@ -20,6 +20,7 @@ namespace vp {
 class Animator;
 class FixedJoint;
 class IInfestable;
+class LarvaeManager;
 class LarvaePerception;
 class Material;
 class Mesh;
@@ -28,6 +29,7 @@ class NpcHand;
 class ParticleSystem;
 class Renderer;
 class StuckDetector;
+class VPAudioEvent;
 class VPObject;
 class WaypointPath;
 
@@ -233,7 +235,8 @@ class LarvaeBody final : public Component, public IResettable {
   /// 0 shut, 1 wide open; the animator lets go of the jaws meanwhile.
   void SetManualMouthOpenness(float openness);
   void EndManualMouthControl();
-  /// Left something less than that many seconds ago.
+  /// Inside something, or left it less than 0.15 s ago.
+  bool WasRecentlyInfesting() const;
   bool WasRecentlyInfesting(float withinSeconds) const;
 
   /// Once until the next reset.
@@ -263,6 +266,9 @@ class LarvaeBody final : public Component, public IResettable {
 
   void WhenWoken() override;
   void WhenStarted() override;
+  void EveryFrame() override;
+  void EveryPhysicsStep() override;
+  void AfterFrame() override;
   void WhenDestroyed() override;
 
   void SetUpSpace();
@@ -276,13 +282,20 @@ class LarvaeBody final : public Component, public IResettable {
 
   // Locomotion.
   void TickMoveTask(MoveTask& task);
-  Vec3 GetMoveGoalPosition(const MoveTask& task);
-  void TickGroundedness(MoveTask& task);
+  void UpdateSlither(MoveTask& task);
+  void TrackGroundedness(MoveTask& task);
+  /// Goals above the floor are followed at floor level.
+  void UpdateTargetGroundProjection(Vec3 goal);
   void TickFallKillCheck();
   bool IsFalling() const;
   Routine C_Dive(std::shared_ptr<CoroutineTask> task, VPSpatialTarget target,
                  float timeoutDuration);
   Routine C_Leap(std::shared_ptr<LeapTask> task);
+  Vec3 GetLeapVelocity(const LeapTask& task) const;
+  bool IsLeapTarget(const LeapTask& task, Collider& collider) const;
+  void OnLeapCollision(LarvaeBody& larva, const Collision& collision);
+  void OnLeapTrigger(LarvaeBody& larva, Collider& other);
+  void StopListeningForLanding();
   Routine C_StandAtAttention(std::shared_ptr<CoroutineTask> task, VPSpatialTarget lookTarget,
                              std::optional<VPSpatialTarget> footTarget);
   void StartPathLeg(std::shared_ptr<FollowPathTask> task, Ref<WaypointPath> path, int index,
@@ -290,6 +303,12 @@ class LarvaeBody final : public Component, public IResettable {
 
   // Infestation.
   void TickInfestation();
+  /// While someone can see it shake.
+  bool MayBounce(const VPObject& object) const;
+  void BounceInfestedObject(float force);
+  void PlayEmergence(IInfestable& host, bool isRudeEviction);
+  void PlaySound(Ref<VPAudioEvent> LarvaeManager::* event);
+  void PlaySoundOnHead(Ref<VPAudioEvent> LarvaeManager::* event);
   Routine C_DiveAndInfest(std::shared_ptr<CoroutineTask> task, Ref<IInfestable> target,
                           bool shouldEat, bool giveInfestedGravity, float timeoutDuration);
   Routine C_LatchAndInvade(std::shared_ptr<CoroutineTask> task, Ref<RigidBody> target,
@@ -324,8 +343,12 @@ class LarvaeBody final : public Component, public IResettable {
   float defaultMoveSpeed = 0.0f;
   float defaultStuckDistanceThreshold = 0.0f;
   Ref<Material> segMatInst;
+  // The leap under way.
+  std::weak_ptr<LeapTask> leapTask;
+  bool leapLanded = false;
+  int leapLandingLayer = kWorldStaticLayer;
+  float leapStartTimestamp = 0.0f;
   bool isMouthManual = false;
-  float manualMouthOpenness = 0.0f;
 };
 VP_ENUM(LarvaeBody::TaskState, Running, Success, Failure, Aborted);
 VP_ENUM(LarvaeBody::AnimState, Idle, Biting, Threaten, COUNT);
