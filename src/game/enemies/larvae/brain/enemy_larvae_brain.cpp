@@ -1,9 +1,12 @@
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
 
+#include "engine/behaviour/behavior_tree_component.h"
 #include "engine/math/random.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
+#include "game/core/logging/wren_logger.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/core/scene/hierarchy_helpers.h"
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/body/larvae_perception.h"
 #include "game/enemies/larvae/capture/larvae_storage_pot.h"
@@ -12,6 +15,8 @@
 #include "game/enemies/larvae/invasion/larvae_invasion_manager.h"
 #include "game/enemies/larvae/manager/larvae_killing_implement_behavior.h"
 #include "game/enemies/larvae/manager/larvae_manager.h"
+#include "game/enemies/larvae/puppet_projectile.h"
+#include "game/enemies/sculptures/behaviourtree/vp_behavior_tree.h"
 #include "game/mech/data_body/data_body_locomotion.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/interior/mech_prop_manager.h"
@@ -36,9 +41,10 @@
 namespace vp {
 
 VP_DESCRIBE(EnemyLarvaeBrain, VPEnemy) {
-  VP_FIELDS(body, perception, kickOutForceGrabbed, kickOutForceNotGrabbed, collisionKillForce,
-            invulnerabilityTime, canBeKilledByPlayer, inGreenhousePot, mechDamageOnInvade,
-            noticeSingingDuration, fullyCharmedDuration);
+  VP_FIELDS(body, perception, behaviorRunner, startingBehavior, fullyCharmedBehavior,
+            kickOutForceGrabbed, kickOutForceNotGrabbed, collisionKillForce, invulnerabilityTime,
+            canBeKilledByPlayer, inGreenhousePot, mechDamageOnInvade, noticeSingingDuration,
+            fullyCharmedDuration);
   VP_OPERATIONS(ResetBehaviorExecution, DetachFromPot);
 }
 
@@ -64,6 +70,11 @@ constexpr float kMovementInputTolerance = 0.01f;
 
 constexpr float kSplashRadius = 1.0f;  // metres
 constexpr float kSplashDamage = 2.0f;
+
+// Names that the larva trees share with the brain.
+constexpr std::string_view kAggroVariable = "IsAggroed";
+constexpr std::string_view kProjectileTargetVariable = "PuppetProjectileTarget";
+constexpr std::string_view kEvictedEvent = "OnEvictedEvent";
 
 Ref<VPObject> ObjectOfBody(Ref<RigidBody> rb) {
   return rb ? rb->FindComponent<VPObject>() : nullptr;
@@ -126,7 +137,8 @@ void EnemyLarvaeBrain::WhenDestroyed() {
 Routine EnemyLarvaeBrain::RunStartingBehaviorOnDelay() {
   co_yield Wait::NextFrame();
   if (!IsActiveAndEnabled() || !startingBehavior) co_return;
-  // TODO(sculptures): leave alone a tree that someone else started meanwhile.
+  // A tree that someone else started meanwhile is left alone.
+  if (behaviorRunner->GetExecutionStatus() == BehaviorTreeStatus::Running) co_return;
   RunBehavior(startingBehavior);
 }
 
@@ -142,7 +154,7 @@ bool EnemyLarvaeBrain::SetSpawned(bool shouldBeSpawned, bool forceRedundantSets)
 }
 
 void EnemyLarvaeBrain::DoReset() {
-  // TODO(sculptures): disable the tree, stopped and not paused.
+  behaviorRunner->DisableBehavior(/*pause=*/false);
   body->DoReset();
   activePot = nullptr;
   forceAggroFlag = false;
@@ -153,19 +165,19 @@ void EnemyLarvaeBrain::DoReset() {
   GlobalCoroutineContainer::AddThread(RunStartingBehaviorOnDelay(), this);
 }
 
-void EnemyLarvaeBrain::RunBehavior(Ref<BehaviorTreeAsset> /*tree*/) {
-  // TODO(sculptures): set the asset, save its reset values, enable it when the object is active
-  // in itself, and keep its "IsAggroed" variable.
+void EnemyLarvaeBrain::RunBehavior(Ref<BehaviorTreeAsset> tree) {
+  behaviorRunner->SetAsset(tree);
+  behaviorRunner->SaveResetValues();
+  if (GetSceneObject()->IsActiveSelf()) behaviorRunner->EnableBehavior();
+  cachedAggroVar = behaviorRunner->GetVariable(kAggroVariable);
 }
 
-void EnemyLarvaeBrain::ResetBehaviorExecution() {
-  // TODO(sculptures): restart the tree from its root.
-}
+void EnemyLarvaeBrain::ResetBehaviorExecution() { BehaviorTreeManager::Restart(behaviorRunner); }
 
 bool EnemyLarvaeBrain::IsAggroed() const {
   if (forceAggroFlag) return true;
-  // TODO(sculptures): the value of the tree's "IsAggroed", while it has a tree and the variable.
-  return false;
+  if (!behaviorRunner->GetAsset() || !cachedAggroVar) return false;
+  return cachedAggroVar->Get<bool>();
 }
 
 void EnemyLarvaeBrain::Aggro() {
@@ -198,9 +210,26 @@ void EnemyLarvaeBrain::Uncharm(bool updateVisuals) {
   if (updateVisuals) body->ApplyCharmedState(false, false);
 }
 
-void EnemyLarvaeBrain::SetCharmedTargetProjectile(Ref<PuppetProjectile> /*target*/) {
-  // TODO(sculptures): write the glob into the tree's "PuppetProjectileTarget" and restart it; a
-  // tree without that variable is an error on the larva's channel.
+void EnemyLarvaeBrain::SetCharmedTargetProjectile(Ref<PuppetProjectile> target) {
+  if (!behaviorRunner->GetVariable(kProjectileTargetVariable)) {
+    WrenLogger::LogError(
+        WrenChannelHandle(*this),
+        fmt::format("SetCharmedTargetProjectile was called with projectile {0} on a behavior tree "
+                    "\"{1}\" which does not have a variable called {2}",
+                    target ? target->GetName() : "null",
+                    ZoExtensions::GetNameSafe(behaviorRunner->GetAsset()),
+                    kProjectileTargetVariable),
+        /*alsoConsoleLog=*/true);
+    return;
+  }
+  if (target) {
+    const Ref<LarvaeManager> manager = LarvaeManager::I();
+    manager->TryPlaySfx(manager->sfx_CharmedSiccedOnTarget, body->GetHeadTrans());
+  }
+  behaviorRunner->SetVariableValue(
+      kProjectileTargetVariable,
+      target ? BehaviorTreeValue(Ref<Object>(target)) : BehaviorTreeValue());
+  ResetBehaviorExecution();
 }
 
 void EnemyLarvaeBrain::AttachToPot(Ref<LarvaeStoragePot> pot) {
@@ -375,9 +404,7 @@ void EnemyLarvaeBrain::OnExitInfest(LarvaeBody& /*larva*/, IInfestable& exited,
     object->onCollision.Remove(*this, &EnemyLarvaeBrain::OnInfestedVPObjectCollision);
   }
   invulnerabilityTimestamp = Time::Now();
-  if (wasEvictedRudely) {
-    // TODO(sculptures): send "OnEvictedEvent" to the tree.
-  }
+  if (wasEvictedRudely) behaviorRunner->SendEvent(kEvictedEvent);
 }
 
 void EnemyLarvaeBrain::OnInfestedVPObjectCollision(const Collision& collision) {
@@ -408,7 +435,7 @@ void EnemyLarvaeBrain::OnVacuumIn(ShopVacTool& vacuum, VPObject& object) {
 
 void EnemyLarvaeBrain::OnBodyKilled(LarvaeBody& /*killed*/, bool wasKilledByPlayer) {
   Uncharm(false);
-  // TODO(sculptures): clear the tree asset, which stops it.
+  behaviorRunner->SetAsset(nullptr);
   activePot = nullptr;
   onBrainDefeated.Raise(*this);
   if (wasKilledByPlayer) LarvaeManager::I()->NotifyLarvaeKilledInCombat(*this);
