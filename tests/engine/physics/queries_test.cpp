@@ -212,5 +212,32 @@ TEST_F(Controller, SlidesAlongAWallAndReportsWhatItTouches) {
   EXPECT_FALSE(controller->Move({3, 0, 0}).sides);
 }
 
+TEST_F(Queries, ABodySweepsItsSolidCollidersAndNotItself) {
+  // A body of two boxes and a trigger, 2 m from a wall, with a trigger and an ignored box between.
+  const Ref<RigidBody> body = AddCrate({0, 0, 0});
+  body->SetKinematic(true);
+  const Ref<BoxCollider> second = body->GetSceneObject()->AddComponent<BoxCollider>();
+  second->SetCenter({0, 0, 1.5f});
+  body->GetSceneObject()->AddComponent<SphereCollider>()->SetTrigger(true);
+  AddBox({0, 0, 3.0f}, {1, 1, 0.01f})->SetTrigger(true);
+  const Ref<BoxCollider> ignored = AddBox({0, 0, 2.6f}, {1, 1, 0.01f});
+  Physics::IgnoreCollision(*second, *ignored);
+  Physics::IgnoreCollision(*body->GetSceneObject()->FindComponent<BoxCollider>(), *ignored);
+  const Ref<BoxCollider> wall = AddBox({0, 0, 4.0f}, {3, 3, 0.05f});
+
+  RayHit hit;
+  ASSERT_TRUE(body->SweepTest(Vec3::Forward(), 10.0f, hit, Triggers::Ignore));
+  EXPECT_EQ(hit.collider, wall) << "the front box reaches it first";
+  EXPECT_NEAR(hit.distance, 4.0f - 0.025f - 2.0f, 1e-3f);
+  EXPECT_TRUE(IsNear(hit.normal, Vec3::Back()));
+  ASSERT_TRUE(body->SweepTest(Vec3::Forward(), 10.0f, hit, Triggers::Include));
+  EXPECT_NE(hit.collider, wall);
+  EXPECT_FALSE(body->SweepTest(Vec3::Forward(), 1.9f, hit, Triggers::Ignore));
+  EXPECT_FALSE(hit);
+  EXPECT_FALSE(body->SweepTest(Vec3::Back(), 10.0f, hit, Triggers::Ignore));
+  EXPECT_EQ(
+      CountAllocations([&] { body->SweepTest(Vec3::Forward(), 10.0f, hit, Triggers::Ignore); }), 0);
+}
+
 }  // namespace
 }  // namespace vp

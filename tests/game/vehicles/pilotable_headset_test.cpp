@@ -1,0 +1,176 @@
+#include "game/vehicles/headset/flight/pilotable_headset.h"
+#include "engine/physics/physics.h"
+#include "game/mech/cockpit/analog_mech_throttle.h"
+#include "game/render/reset/reset_fx_controller.h"
+#include "game/shell/globals/vp_globals.h"
+#include "game/shell/globals/vp_player_globals.h"
+#include "game/vehicles/headset/flight/pilotable_headset_settings_region.h"
+#include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
+#include "support/game_test.h"
+
+namespace vp {
+namespace {
+
+constexpr std::string_view kHeadsetAndManager = R"(
+  {"name": "Headset", "template": "@templates/vehicles/pilotable_headset", "position": [0, 20, 0]},
+  {"name": "Headset manager", "components": {"PilotableHeadsetManager": {"_pilotableHeadset": "../Headset"}}},
+  {"name": "Checkpoint", "position": [5, 30, 5]})";
+
+/// A switched-on headset 20 m up in a bare level, flying toward -z, and its manager.
+class PilotableHeadsetTest : public GameTest {
+ protected:
+  static PilotableHeadset& Boot(std::string_view moreObjects = {}) {
+    std::string objects(kHeadsetAndManager);
+    if (!moreObjects.empty()) objects += fmt::format(", {}", moreObjects);
+    BootWith(objects);
+    VPPlayerGlobals::I->pilotableHeadset = Find<PilotableHeadset>("Headset");
+    // Switching on takes it out of the mech's space, where the player stands; put it back.
+    Headset().TurnOn();
+    Headset().TeleportToPos({0, 20, 0}, Quat::Identity(), true);
+    RunFrames();
+    return Headset();
+  }
+  static PilotableHeadset& Headset() { return *VPPlayerGlobals::I->pilotableHeadset; }
+  static AnalogMechThrottle& Throttle() { return *Headset().Throttle(); }
+  static void FullThrottle() { Throttle().SetThrottleControlAngs(Throttle().MaxSpeedAngle); }
+  template <class... Args>
+  static std::shared_ptr<std::vector<bool>> Record(Event<Args...>& event) {
+    auto raised = std::make_shared<std::vector<bool>>();
+    event.Add(ListenerOwner::Forever(), [raised](bool flag) { raised->push_back(flag); });
+    return raised;
+  }
+};
+
+TEST_F(PilotableHeadsetTest, FullThrottleApproachesTopSpeedAlongMinusForward) {
+  PilotableHeadset& headset = Boot();
+  const float startZ = headset.GetTransform()->GetPosition().z;
+  FullThrottle();
+  RunFrames(72);
+  EXPECT_NEAR(headset.CurrentSpeed(), 19.73f, 0.05f);
+  EXPECT_LT(headset.GetTransform()->GetPosition().z, startZ - 5.0f);
+  EXPECT_NEAR(headset.GetTransform()->GetPosition().x, 0.0f, 0.01f);
+
+  Throttle().IsBoosting = true;
+  RunSeconds(0.5f);
+  EXPECT_NEAR(headset.CurrentSpeed(), 150.0f, 0.5f);
+  headset.TurnOff(true);
+  EXPECT_EQ(headset.CurrentSpeed(), 0.0f);
+  RunFrames(10);
+  EXPECT_EQ(headset.CurrentSpeed(), 0.0f) << "a headset that is off stays put";
+}
+
+TEST_F(PilotableHeadsetTest, ARegionScalesTheTopSpeedAndTheLastEnteredGoverns) {
+  PilotableHeadset& headset = Boot(R"(
+    {"name": "Slow", "position": [0, 20, 0], "components": {"BoxCollider": {"size": [20, 20, 200]},
+     "PilotableHeadsetSettingsRegion": {"settings": {"forwardSpeed": 0.5}}}},
+    {"name": "No boost", "position": [0, 20, -30], "components": {"BoxCollider": {"size": [20, 20, 20]},
+     "PilotableHeadsetSettingsRegion": {"settings": {"forwardSpeed": 0, "canBoost": false}}}})");
+  RunFrames(2);
+  EXPECT_EQ(headset.MaxForwardSpeed(), 25.0f);
+  EXPECT_TRUE(headset.CanBoost());
+  headset.TeleportToPos({0, 20, -30}, Quat::Identity(), true);
+  RunFrames(2);
+  EXPECT_FALSE(headset.CanBoost());
+  EXPECT_EQ(headset.MaxForwardSpeed(), 0.0f);
+  FullThrottle();
+  RunFrames(5);
+  EXPECT_EQ(headset.CurrentSpeed(), 0.0f);
+  headset.TeleportToPos({0, 20, 60}, Quat::Identity(), true);
+  RunFrames(2);
+  EXPECT_TRUE(headset.CanBoost());
+  EXPECT_EQ(headset.MaxForwardSpeed(), 25.0f);
+}
+
+TEST_F(PilotableHeadsetTest, HitsCostSpeedAndTheLastOneResetsFullyOnce) {
+  PilotableHeadset& headset = Boot(R"(
+    {"name": "Wall", "position": [0, 20, -1.5], "layer": "ExteriorFixed",
+     "components": {"BoxCollider": {"size": [20, 20, 0.05]}}})");
+  const auto starts = Record(PilotableHeadsetManager::OnHeadsetResetStart);
+  const auto finishes = Record(PilotableHeadsetManager::OnHeadsetResetFinish);
+  std::vector<float> damage;
+  headset.onHeadsetDamage.Add(ListenerOwner::Forever(),
+                              [&](float health) { damage.push_back(health); });
+  PilotableHeadsetManager::SetCheckpoint(Find("Checkpoint")->GetTransform());
+
+  headset.SetSpeed(8.0f, Vec3(0, 0, -8.0f));
+  ASSERT_TRUE(RunUntil([&] { return !damage.empty(); }, 3.0f));
+  EXPECT_NEAR(damage[0], 2.0f, 0.5f);
+  EXPECT_GT(headset.CurrentVelocity().z, 0.0f) << "bounced off";
+  EXPECT_TRUE(starts->empty());
+
+  headset.SetSpeed(30.0f, Vec3(0, 0, -30.0f));
+  ASSERT_TRUE(RunUntil([&] { return !starts->empty(); }, 3.0f));
+  PilotableHeadsetManager::ResetHeadset();
+  PilotableHeadsetManager::DoFullReset(true);
+  ASSERT_TRUE(RunUntil([&] { return !finishes->empty(); }, 15.0f));
+  RunSeconds(3.0f);
+  EXPECT_EQ(*starts, std::vector<bool>{false}) << "a full reset, though a checkpoint exists";
+  EXPECT_EQ(*finishes, std::vector<bool>{false});
+  EXPECT_EQ(headset.GetCurrentHealth(), headset.GetMaxHealth());
+  EXPECT_FALSE(headset.IsHeadsetOn());
+  EXPECT_TRUE(IsNear(headset.GetTransform()->GetLocalPosition(), Vec3::Zero()));
+}
+
+TEST_F(PilotableHeadsetTest, WithResetToHeadsetACrashStopsItAtTheCheckpoint) {
+  PilotableHeadset& headset = Boot();
+  const auto starts = Record(PilotableHeadsetManager::OnHeadsetResetStart);
+  PilotableHeadsetManager::ResetToHeadset = true;
+  PilotableHeadsetManager::ResetHeadset();
+  EXPECT_EQ(*starts, std::vector<bool>{false}) << "no checkpoint yet: a full reset";
+  ASSERT_TRUE(RunUntil([] { return !PilotableHeadsetManager::IsResetting(); }, 15.0f));
+  RunSeconds(3.0f);
+  headset.TurnOn();
+  starts->clear();
+
+  PilotableHeadsetManager::SetCheckpoint(Find("Checkpoint")->GetTransform());
+  PilotableHeadsetManager::SetCheckpoint(nullptr);
+  FullThrottle();
+  RunFrames(20);
+  PilotableHeadsetManager::ResetHeadset();
+  ASSERT_TRUE(RunUntil([] { return !PilotableHeadsetManager::IsResetting(); }, 15.0f));
+  EXPECT_EQ(*starts, std::vector<bool>{true});
+  EXPECT_TRUE(IsNear(headset.GetTransform()->GetPosition(), {5, 30, 5}, 0.01f));
+  EXPECT_EQ(headset.CurrentSpeed(), 0.0f);
+
+  headset.SetCanDie(false);
+  PilotableHeadsetManager::ResetHeadset();
+  EXPECT_FALSE(PilotableHeadsetManager::IsResetting());
+}
+
+TEST_F(PilotableHeadsetTest, TheTargetAutopilotSnapsFollowsAndEndsWithItsTarget) {
+  PilotableHeadset& headset = Boot(R"({"name": "Target", "position": [3, 25, -4]})");
+  const Ref<Transform> target = Find("Target")->GetTransform();
+  EXPECT_FALSE(headset.MoveToTargetAndStartAutoPilot(target, nullptr, true, 1.0f));
+  EXPECT_TRUE(IsNear(headset.GetTransform()->GetPosition(), target->GetPosition()));
+  headset.TurnOff();
+  EXPECT_TRUE(headset.IsHeadsetOn()) << "not while an autopilot flies";
+  target->SetPosition({3, 26, -4});
+  RunFrames();
+  EXPECT_TRUE(headset.IsAtTarget());
+  Destroy(target->GetSceneObject());
+  RunFrames(2);
+  EXPECT_FALSE(headset.TargetAutoPilot());
+
+  ExpectError("never arrives; 1 is used");
+  const Ref<Transform> checkpoint = Find("Checkpoint")->GetTransform();
+  EXPECT_TRUE(RunToEnd(headset.MoveToTargetAndStartAutoPilot(checkpoint, nullptr, false, 0.0f)));
+  EXPECT_TRUE(IsNear(headset.GetTransform()->GetPosition(), checkpoint->GetPosition()));
+}
+
+TEST_F(PilotableHeadsetTest, SeatedThePlayerLosesFiveAbilities) {
+  PilotableHeadset& headset = Boot();
+  headset.AddPlayer();
+  EXPECT_TRUE(VPPlayerGlobals::I->IsInHeadset());
+  for (const auto ability :
+       {VPRestrictableAbility::SwapPerspective, VPRestrictableAbility::DataJoystickMove,
+        VPRestrictableAbility::DataQuickTurn, VPRestrictableAbility::DataTeleport,
+        VPRestrictableAbility::TakeMechDamage}) {
+    EXPECT_FALSE(headset.IsPermitted(ability)) << EnumName(ability);
+  }
+  EXPECT_TRUE(headset.IsPermitted(VPRestrictableAbility::MechJump));
+  headset.RemovePlayer();
+  EXPECT_TRUE(headset.IsPermitted(VPRestrictableAbility::DataTeleport));
+}
+
+}  // namespace
+}  // namespace vp
