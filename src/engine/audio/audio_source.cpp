@@ -47,6 +47,7 @@ void AudioSource::Play() {
   isPaused = false;
   isClipPlaying = true;
   main.isScheduled = false;
+  main.hasSounded = false;
   Restart(main);
   AudioSystem::Get().Add(*this);
 }
@@ -56,6 +57,20 @@ void AudioSource::PlayScheduled(double clockTime) {
   if (!isClipPlaying || !(clockTime > Audio::Now())) return;
   main.startSample = std::llround(std::min(clockTime, kLatestStart) * Audio::kSampleRate);
   main.isScheduled = true;
+}
+
+void AudioSource::Reschedule(double clockTime) {
+  if (!isClipPlaying || main.hasSounded) return;
+  const int64_t clock = AudioSystem::Get().GetClock();
+  const int64_t start = std::llround(std::min(clockTime, kLatestStart) * Audio::kSampleRate);
+  if (start > clock) {
+    main.startSample = start;
+    main.isScheduled = true;
+  } else {
+    main.position = static_cast<double>(clock - start) * GetRate(*main.clip);
+    main.isScheduled = false;
+  }
+  Restart(main);
 }
 
 void AudioSource::PlayOneShot(Ref<AudioClip> oneShot, float volumeScale) {
@@ -114,6 +129,7 @@ void AudioSource::Advance(int64_t fromSample, int64_t toSample) {
     if (!voice.clip) return false;
     const int64_t elapsed = toSample - std::max(fromSample, voice.startSample);
     if (elapsed <= 0) return true;
+    voice.hasSounded = true;
     const int count = voice.clip->GetSampleCount();
     voice.position += static_cast<double>(elapsed) * GetRate(*voice.clip);
     if (loops && count > 0) voice.position = std::fmod(voice.position, count);

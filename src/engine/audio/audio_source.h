@@ -26,6 +26,10 @@ class AudioSource final : public Component {
   void Play();
   /// `Play`, at a time on the audio clock and to the sample. A time that has passed means now.
   void PlayScheduled(double clockTime);
+  /// Moves a start that has not sounded yet, to the sample: the clip then begins at `clockTime`, or
+  /// now at the point it would have reached by now when that time has passed. A clip that has begun
+  /// to sound, or does not play, is left alone.
+  void Reschedule(double clockTime);
   /// Plays `oneShot` once, over whatever else sounds, at `volumeScale` times the live volume.
   void PlayOneShot(Ref<AudioClip> oneShot, float volumeScale = 1.0f);
   /// Ends the clip and the one-shots, and rewinds unless a seek was the last thing to happen.
@@ -98,6 +102,7 @@ class AudioSource final : public Component {
     uint64_t id = 0;          // new at every jump, so that the output starts afresh
     bool isScheduled = false;
     bool isKnownToOutput = false;
+    bool hasSounded = false;  // some of it has gone by on the clock since it was started
     std::shared_ptr<const SampleData> filtered;
     size_t filterKey = 0;
   };

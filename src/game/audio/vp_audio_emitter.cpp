@@ -223,9 +223,16 @@ void VPAudioEmitter::GlobalResume() {
   if (GetBackingData().ShouldPlayAudioSourceOneShot()) return Resume();
   // Unpausing, unlike a fresh start, keeps a scheduled start that is still to come.
   ForEachSource([&](AudioSource& source) {
-    source.SetTime(resumeTime);
+    // A source that kept its place resumes there to the sample; the seconds only round it.
+    if (source.GetTime() != resumeTime) source.SetTime(resumeTime);
     source.UnPause();
   });
+}
+
+void VPAudioEmitter::Reschedule(double dspTime) {
+  if (!HasEvent() || timeToPlay == 0.0) return;
+  ForEachSource([&](AudioSource& source) { source.Reschedule(dspTime); });
+  timeToPlay = dspTime;
 }
 
 bool VPAudioEmitter::ShouldReturnToPool() {

@@ -74,6 +74,9 @@ class VPAudioEmitter final : public Component {
 
   void GlobalPause();
   void GlobalResume();
+  /// Moves a scheduled start that has not sounded yet to `dspTime` on the audio clock, to the
+  /// sample, also while paused. A sound that has begun is left alone.
+  void Reschedule(double dspTime);
   bool ShouldReturnToPool();
   /// Does nothing to one that is in the pool already.
   void ReturnToPool();

@@ -96,6 +96,29 @@ TEST_F(AudioOutputTest, AScheduledClipStartsOnItsSample) {
   }
 }
 
+TEST_F(AudioOutputTest, ARescheduledStartThatWasPausedSoundsOnItsNewSample) {
+  const auto source = SourceOf(Tone(0.5f, 1000.0f, SynthClip::Wave::Square));
+  Audio::TakeCapture();
+  const double captureStart = Audio::Now();
+  source->PlayScheduled(captureStart + 0.5);
+  source->Pause();
+  RunFrames(72);  // the first start passes while paused
+  source->UnPause();
+  const double newStart = Audio::Now() + 0.25;
+  source->Reschedule(newStart);
+  RunFrames(40);
+
+  const std::vector<float> samples = Audio::TakeCapture();
+  const auto first = std::ranges::find_if(samples, [](float s) { return std::abs(s) > 0.01f; });
+  EXPECT_EQ((first - samples.begin()) / 2, std::llround((newStart - captureStart) * 48000.0));
+
+  // One that sounds already keeps its place.
+  const int played = source->GetTimeSamples();
+  source->Reschedule(Audio::Now() + 1.0);
+  RunFrames(1);
+  EXPECT_GT(source->GetTimeSamples(), played);
+}
+
 TEST_F(AudioOutputTest, TwiceThePitchIsHeardForHalfTheLengthAtAnyTimeScale) {
   const auto source = SourceOf(Tone(2.0f, 100.0f, SynthClip::Wave::Square));
   source->pitch = 2.0f;
