@@ -1,0 +1,148 @@
+#include <ranges>
+
+#include "engine/animation/animator.h"
+#include "engine/physics/rigid_body.h"
+#include "game/chapters/topiary/hedge_chunk.h"
+#include "game/enemies/lasers/ricochet_projectile_laser.h"
+#include "game/enemies/robots/snail/enemy_topiary_snail_brain.h"
+#include "game/mech/onboard_ai/duzu9000.h"
+#include "support/arms_test.h"
+
+namespace vp {
+namespace {
+
+using State = EnemyTopiarySnailBrain::SnailState;
+
+class TopiarySnailTest : public ArmsTest {
+ protected:
+  static Ref<EnemyTopiarySnailBrain> PossessWithSnail(float z) {
+    Possess(fmt::format(R"({{"name": "Pen", "template": "@templates/enemies/topiary_snail",
+      "position": [0, 0, {}]}})",
+                        z));
+    return Find<EnemyTopiarySnailBrain>("Pen/Snail");
+  }
+
+  static std::vector<Ref<HedgeChunk>> Chunks() {
+    return Find("Pen/Snail/Shell")->FindAllInChildren<HedgeChunk>(Search::IncludeInactive);
+  }
+
+  /// Tears out chunks until `intact` are left.
+  static void StripTo(int intact) {
+    const auto chunks = Chunks();
+    for (size_t i = intact; i < chunks.size(); ++i) chunks[i]->GetSceneObject()->SetActive(false);
+  }
+
+  static long CountActiveBolts() {
+    return std::ranges::count_if(
+        FindAllInScenes<RicochetProjectileLaser>(Search::IncludeInactive),
+        [](Ref<RicochetProjectileLaser> bolt) { return bolt->IsActive(); });
+  }
+};
+
+TEST_F(TopiarySnailTest, WaitsInactiveThenABrokenChunkAggroesItFromAfar) {
+  const auto snail = PossessWithSnail(30.0f);
+  RunSeconds(0.5f);
+  EXPECT_EQ(snail->GetState(), State::Inactive);
+  int aggros = 0;
+  snail->OnAggro.Add(*snail, [&] { ++aggros; });
+  snail->SetIdle();
+  RunFrames(3);
+  EXPECT_EQ(aggros, 0);
+  Chunks()[3]->isIntact = false;
+  RunFrames(3);
+  // Fifteen tests over ten chunks meet the broken one twice a frame.
+  EXPECT_EQ(aggros, 6) << "every frame while the target is beyond its range";
+  EXPECT_EQ(snail->GetState(), State::Idle);
+  EXPECT_TRUE(snail->CanAggro());
+}
+
+TEST_F(TopiarySnailTest, FightsWithinRangeAndMovesOrRamsFirst) {
+  const auto snail = PossessWithSnail(12.0f);
+  snail->SetIdle();
+  snail->EnableAggro();
+  RunFrames(3);
+  EXPECT_TRUE(snail->GetState() == State::MovingToPosition ||
+              snail->GetState() == State::BullrushAttack);
+}
+
+TEST_F(TopiarySnailTest, APunchedEyeLeavesTheOtherFiringAtHalfAndOneAndAHalfSeconds) {
+  const auto snail = PossessWithSnail(12.0f);
+  snail->SetIdle();
+  snail->SetState(State::Aggroed);
+  snail->SetState(State::AimingLaser);
+  snail->EyePunched(0);
+  EXPECT_FALSE(snail->CanEyeAttack(0));
+  EXPECT_TRUE(snail->CanEyeAttack(1));
+  ASSERT_TRUE(RunUntil([&] { return snail->GetState() == State::ShootingLaser; }, 4.0f));
+  RunSeconds(0.3f);
+  EXPECT_EQ(CountActiveBolts(), 0);
+  RunSeconds(0.4f);
+  EXPECT_EQ(CountActiveBolts(), 1);
+  RunSeconds(1.0f);
+  EXPECT_EQ(CountActiveBolts(), 2);
+}
+
+TEST_F(TopiarySnailTest, ARamThatStrikesHurtsTheMechAndEndsAtOnce) {
+  const auto snail = PossessWithSnail(12.0f);
+  snail->SetIdle();
+  snail->SetState(State::Aggroed);
+  snail->SetState(State::AimingLaser);
+  snail->SetState(State::BullrushAttack);
+  const float health = Duzu9000::i->GetHealth();
+  snail->BullrushKnockback();
+  EXPECT_EQ(snail->GetState(), State::Aggroed);
+  EXPECT_LT(Duzu9000::i->GetHealth(), health);
+}
+
+TEST_F(TopiarySnailTest, OpensWhenStrippedTakesTwoPunchesAndDies) {
+  const auto snail = PossessWithSnail(30.0f);
+  int deaths = 0;
+  snail->OnDeath.Add(*snail, [&] { ++deaths; });
+  snail->SetIdle();
+  StripTo(7);
+  RunFrames(2);
+  EXPECT_EQ(snail->GetState(), State::Idle) << "seven whole chunks keep it shut";
+  StripTo(6);
+  RunFrames(2);
+  ASSERT_EQ(snail->GetState(), State::Vulnurable);
+  EXPECT_TRUE(snail->FindComponent<Animator>()->GetBool("OpenHeart"));
+
+  snail->TakeDamage(2.0f, nullptr);
+  EXPECT_EQ(snail->GetState(), State::Hit);
+  EXPECT_EQ(snail->GetRemainingHealth(), 1.0f);
+  ASSERT_TRUE(RunUntil([&] { return snail->GetState() != State::Hit; }, 2.0f));
+  RunFrames(2);
+  EXPECT_FALSE(snail->FindComponent<Animator>()->GetBool("OpenHeart"));
+  for (Ref<HedgeChunk> chunk : Chunks()) EXPECT_TRUE(chunk->GetSceneObject()->IsActiveSelf());
+  snail->TakeDamage(2.0f, nullptr);
+  EXPECT_EQ(snail->GetRemainingHealth(), 1.0f) << "shut, it takes no damage";
+
+  StripTo(4);
+  ASSERT_TRUE(RunUntil([&] { return snail->GetState() == State::Vulnurable; }, 1.0f));
+  snail->TakeDamage(2.0f, nullptr);
+  EXPECT_TRUE(snail->IsDefeated());
+  EXPECT_EQ(deaths, 1);
+  snail->Die();
+  EXPECT_EQ(deaths, 2);
+  snail->DoReset();
+  snail->SetIdle();
+  EXPECT_EQ(snail->GetState(), State::Dead);
+}
+
+TEST_F(TopiarySnailTest, ResetVolumeBringsAnEscapedSnailBack) {
+  Possess(
+      R"({"name": "Pen", "template": "@templates/enemies/topiary_snail", "position": [0, 0, 30]},
+    {"name": "Pit", "position": [0, -20, 30], "components": {"BoxCollider": {"size": [10, 2, 10],
+      "isTrigger": true}, "SnailResetTrigger": {"brain": "#Snail"}}})");
+  const auto snail = Find<EnemyTopiarySnailBrain>("Pen/Snail");
+  snail->SetIdle();
+  snail->SetState(State::Aggroed);
+  snail->FindComponent<RigidBody>()->SetKinematic(true);
+  snail->GetTransform()->SetPosition({0, -20, 30});
+  RunFrames(3);
+  EXPECT_EQ(snail->GetState(), State::Idle);
+  EXPECT_NEAR(snail->GetTransform()->GetPosition().y, 0.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace vp
