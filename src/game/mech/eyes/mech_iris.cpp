@@ -18,6 +18,7 @@
 #include "game/render/materials/vp_material_manager_extensions.h"
 #include "game/shell/globals/vp_global_constants.h"
 #include "game/vehicles/autowalk/auto_mech_movement_controller.h"
+#include "game/vehicles/goo_tube/mech_szaduzo.h"
 
 namespace vp {
 namespace {
@@ -34,6 +35,7 @@ constexpr float kGazeRate = 15.0f;
 constexpr float kColorRate = 9.0f;
 constexpr float kDilationRate = 9.0f;
 constexpr float kAtOnce = 1000.0f;
+constexpr float kRideSpeedForFullContraction = 30.0f;  // m/s along a goo tube
 
 constexpr float kContractedShare = 0.75f;
 constexpr float kReducedMotionShare = 0.8f;
@@ -143,7 +145,10 @@ void MechIris::UpdateGaze() {
 void MechIris::UpdateDilation() {
   float contraction = shakeMag > 0.0f ? 1.0f : 0.0f;
   float rate = kDilationRate;
-  // TODO(vehicles/goo_tube): during a goo-tube ride, contract at once by the ride's speed / 30.
+  if (MechSzaduzo::currentSzaduzo) {
+    contraction = MechSzaduzo::currentSzaduzo->currentSpeed / kRideSpeedForFullContraction;
+    rate = kAtOnce;
+  }
   if (roroVoiceLoudness->audioSource) {
     contraction = roroVoiceLoudness->GetFilteredLoudness();
     rate = kAtOnce;
