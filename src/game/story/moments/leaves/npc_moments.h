@@ -5,10 +5,8 @@
 #include "game/npc/npc_identity.h"
 #include "game/story/moments/base_sequence_moment.h"
 
-// TODO(characters): the moments of single characters go in this folder with them:
-// SetRazozeAttentionSequenceMoment, MoveRoroNpcSequenceMoment, RoroNpcJumpSequenceMoment,
-// RoroLaserTargetSequenceMoment, SendVarididToBoatSequenceMoment, SendObjToHangerSequenceMoment and
-// SetHangerOpenStateSequenceMoment.
+// The moments of single characters are in character_moments.h.
+// TODO(characters): SendVarididToBoatSequenceMoment, with the varidid.
 // TODO(larvae): likewise TellLarvaeToAttackSequenceMoment.
 
 namespace vp {
