@@ -1,7 +1,9 @@
 #include "engine/behaviour/behavior_tree_task.h"
 #include "engine/content/content.h"
 #include "engine/content/describe.h"
+#include "engine/math/random.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/scene.h"
 #include "game/enemies/sculptures/behaviourtree/vp_b_tree_utility.h"
 #include "game/enemies/sculptures/behaviourtree/vp_behavior_tree.h"
 #include "game/npc/court_fixture.h"
@@ -22,7 +24,7 @@ std::vector<std::string>& Notes() {
 class NoteTask final : public BehaviorTreeAction {
  public:
   BehaviorTreeStatus OnUpdate() override {
-    Notes().push_back(tag);
+    Notes().push_back(withOwner ? fmt::format("{} {}", GetSceneObject()->GetName(), tag) : tag);
     return result;
   }
 
@@ -31,9 +33,10 @@ class NoteTask final : public BehaviorTreeAction {
 
   std::string tag;
   BehaviorTreeStatus result = BehaviorTreeStatus::Success;
+  bool withOwner = false;
 };
 
-VP_DESCRIBE(NoteTask, BehaviorTreeAction) { VP_FIELDS(tag, result); }
+VP_DESCRIBE(NoteTask, BehaviorTreeAction) { VP_FIELDS(tag, result, withOwner); }
 
 class TreeLayerTest : public CourtTest {
  protected:
@@ -87,6 +90,34 @@ TEST_F(TreeLayerTest, ASeededRandomSelectorRepeatsItsOrdersAndStopsAtASuccess) {
   Run("succeeds");
   RunFrames(4);
   EXPECT_EQ(Notes().size(), 4u) << "one child a pass";
+}
+
+TEST_F(TreeLayerTest, ManyRandomTreesRepeatTheirRunsExactly) {
+  AddTree("many", R"({"class": "Repeater", "repeatForever": true, "children": [
+      {"class": "VPRandomSelector", "skipRepeats": true, "children": [
+        {"class": "Sequence", "children": [{"class": "RandomChance", "chance": 0.3},
+            {"class": "NoteTask", "tag": "0", "withOwner": true}, {"class": "Wait", "waitTime": 0.2}]},
+        {"class": "Sequence", "children": [{"class": "RandomChance", "chance": 0.3},
+            {"class": "NoteTask", "tag": "1", "withOwner": true}]},
+        {"class": "NoteTask", "tag": "2", "withOwner": true, "result": "Failure"}]}]})");
+  const auto play = [] {
+    Random::Seed(5);
+    Notes().clear();
+    std::string objects;
+    for (int i = 0; i < 100; ++i) {
+      objects += fmt::format(
+          R"({}{{"name": "T{}", "components": {{"VPBehaviorTree": {{"asset": "@trees/many"}}}}}})",
+          i ? "," : "", i);
+    }
+    const Ref<Scene> scene = LoadObjects(objects);
+    RunFrames(600);
+    for (Ref<SceneObject> top : scene->GetTopObjects()) Destroy(top);
+    RunFrames(1);
+    return Notes();
+  };
+  const std::vector<std::string> first = play();
+  EXPECT_GT(first.size(), 10'000u);
+  EXPECT_EQ(play(), first);
 }
 
 TEST_F(TreeLayerTest, ARandomSelectorSkipsTheRepeatAndRunsTheForcedChildFirst) {
