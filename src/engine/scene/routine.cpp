@@ -14,6 +14,7 @@ struct Schedule {
   std::vector<RoutineHandle> waiting;   // in the order in which they first waited
   std::vector<RoutineHandle> starting;  // those within their first step
   int liveCount = 0;
+  bool isAwaitedReleased = false;  // since the frame phase began: its waiters may be due
   bool isEndOfFrameAwaited = false;
   bool isPhysicsStepAwaited = false;
 };
@@ -66,9 +67,11 @@ struct detail::RoutineRun {
   static void RunPhase(Wait::Kind phase) {
     Schedule& schedule = Immortal<Schedule>();
     const int frame = Time::FrameCount();
+    const size_t count = schedule.waiting.size();
     bool hasEnded = false;
+    if (phase == Wait::Kind::NextFrame) schedule.isAwaitedReleased = false;
     // By index: a step may start routines, and those wait for the next phase.
-    for (size_t i = 0, count = schedule.waiting.size(); i < count; ++i) {
+    for (size_t i = 0; i < count; ++i) {
       RoutineRun& run = *schedule.waiting[i].run;
       if (run.routine && run.owner.WasSet() && !run.owner) run.Abandon();
       // No handle is left that could resume it, as when the routine that paused it is gone.
@@ -80,8 +83,28 @@ struct detail::RoutineRun {
       }
       hasEnded |= !run.routine;
     }
+    if (phase == Wait::Kind::NextFrame) hasEnded |= ResumeReleasedWaiters(schedule, count, frame);
     if (hasEnded)
       std::erase_if(schedule.waiting, [](auto& handle) { return !handle.run->routine; });
+  }
+
+  /// A routine that waits on a handle resumes in the pass in which that handle ends, also when it
+  /// came first in the list. Each sweep keeps the list's order; one waiter freeing another, as
+  /// nested waits do, takes another sweep. A routine still steps at most once in the phase.
+  /// True when it stepped any.
+  static bool ResumeReleasedWaiters(Schedule& schedule, size_t count, int frame) {
+    bool hasStepped = false;
+    while (std::exchange(schedule.isAwaitedReleased, false)) {
+      for (size_t i = 0; i < count; ++i) {
+        RoutineRun& run = *schedule.waiting[i].run;
+        if (run.state == State::Running && run.wait == Wait::Kind::Handle &&
+            run.IsDue(Wait::Kind::NextFrame, frame)) {
+          run.Step(schedule, frame);
+          hasStepped = true;
+        }
+      }
+    }
+    return hasStepped;
   }
 
   static void StopHosted(Component& host) {
@@ -141,6 +164,7 @@ struct detail::RoutineRun {
       deadline = Time::UnscaledNow() + waiting.wait.seconds - kTimeTolerance;
     } else if (wait == Wait::Kind::Handle) {
       awaited = std::exchange(waiting.awaited, nullptr);
+      if (awaited) awaited.run->isAwaited = true;
       if (state == State::Paused) PauseAwaited();
     }
   }
@@ -191,7 +215,9 @@ struct detail::RoutineRun {
     if (!routine) return;
     const Routine frame = std::move(routine);
     if (host) --host->hostedRoutines;
-    --Immortal<Schedule>().liveCount;
+    Schedule& schedule = Immortal<Schedule>();
+    --schedule.liveCount;
+    if (isAwaited) schedule.isAwaitedReleased = true;
     awaited = nullptr;
     ownerPin = {};
   }
@@ -202,6 +228,7 @@ struct detail::RoutineRun {
   bool isStepping = false;
   bool isPausedBySelf = false;
   bool isPausedByWaiter = false;
+  bool isAwaited = false;  // some routine has waited on it
   int waitFrame = 0;
   Routine routine;
   RoutineHandle awaited;

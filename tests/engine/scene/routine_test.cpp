@@ -64,6 +64,24 @@ class Actor final : public Probe {
     for (;;) co_yield Wait::NextFrame();
   }
 
+  Routine C_Frames(int frames) {
+    for (int i = 0; i < frames; ++i) co_yield Wait::NextFrame();
+  }
+
+  /// Waits `rounds` times on a fresh routine, `depth` levels deep, whose innermost level takes
+  /// `frames` frames; each level notes the frames since `origin` at each return.
+  Routine C_Rounds(std::string label, int depth, int rounds, int frames) {
+    for (int i = 0; i < rounds; ++i) {
+      if (depth == 1) {
+        co_yield StartRoutine(C_Frames(frames));
+      } else {
+        co_yield StartRoutine(C_Rounds(label + "-", depth - 1, rounds, frames));
+      }
+      Note(fmt::format("{}{}", label, Time::FrameCount() - origin));
+    }
+  }
+
+  int origin = 0;
   RoutineHandle childHandle;
 };
 
@@ -88,6 +106,29 @@ TEST_F(Routines, OnesStartedInAFirstStepGoFirstAndNeverTwiceInAPhase) {
   EXPECT_EQ(Probe::TakeJournal(), "R.n3 R.n2 R.n1");
   RunFrames(2);
   EXPECT_EQ(Probe::TakeJournal(), "R.n3 R.n2 R.n1 R.n3 R.n2 R.n1");
+}
+
+TEST_F(Routines, OneWaitingOnAHandleResumesInThePhaseInWhichItEnds) {
+  struct Case {
+    int depth, rounds, frames;
+    const char* journal;
+  };
+  // A first round waits on a routine started within the waiter's own first step, which therefore
+  // goes ahead of it in the order; the later rounds on routines that follow it.
+  for (const Case& c : {
+           Case{1, 3, 1, "R.w1 R.w2 R.w3"},
+           Case{1, 3, 10, "R.w10 R.w20 R.w30"},
+           Case{3, 2, 4,
+                "R.w--4 R.w--8 R.w-8 R.w--12 R.w--16 R.w-16 R.w16 "
+                "R.w--20 R.w--24 R.w-24 R.w--28 R.w--32 R.w-32 R.w32"},
+       }) {
+    SCOPED_TRACE(fmt::format("{} deep, {} frames", c.depth, c.frames));
+    actor->origin = Time::FrameCount();
+    const RoutineHandle waiter =
+        actor->StartRoutine(actor->C_Rounds("w", c.depth, c.rounds, c.frames));
+    ASSERT_TRUE(RunUntil([&] { return waiter.HasEnded(); }));
+    EXPECT_EQ(Probe::TakeJournal(), c.journal);
+  }
 }
 
 TEST_F(Routines, PauseAndStopTravelDownToTheAwaitedHandle) {

@@ -23,6 +23,22 @@ Routine Count(std::shared_ptr<int> steps) {
 
 Routine Await(RoutineHandle handle) { co_yield handle; }
 
+/// Waits `rounds` times on an owner-bound wait of `seconds`, `depth` routines deep, and keeps the
+/// frames that each round took.
+Routine AwaitRounds(int depth, int rounds, float seconds, Ref<Component> owner,
+                    std::shared_ptr<std::vector<int>> frames) {
+  for (int i = 0; i < rounds; ++i) {
+    const int start = Time::FrameCount();
+    if (depth == 1) {
+      co_yield GlobalCoroutineContainer::SafeWaitForSeconds(seconds, owner);
+    } else {
+      co_yield GlobalCoroutineContainer::AddThread(
+          AwaitRounds(depth - 1, 1, seconds, owner, std::make_shared<std::vector<int>>()), owner);
+    }
+    frames->push_back(Time::FrameCount() - start);
+  }
+}
+
 Routine Throw() {
   co_yield Wait::NextFrame();
   Fail("tripped");
@@ -106,6 +122,19 @@ TEST_F(RunnerTest, SafeWaitsCountOnlyActiveTimeOnTheirOwnClock) {
   RunSeconds(1.0f);
   SetOwnerActive(true);
   EXPECT_NEAR(TimeUntilEnd(scaled), 0.5f, kTwoFrames);
+}
+
+TEST_F(RunnerTest, EveryOwnerBoundWaitInARoutineTakesItsOwnFrames) {
+  constexpr float kTenFrames = 9.5f * Time::kSimulatedFrame;
+  RunFrames();  // so that the delta of the frame in which the first wait starts is a whole frame
+  for (const int depth : {1, 3}) {
+    SCOPED_TRACE(depth);
+    const auto frames = std::make_shared<std::vector<int>>();
+    const RoutineHandle rounds =
+        Runner::AddThread(AwaitRounds(depth, 4, kTenFrames, owner, frames), owner);
+    ASSERT_TRUE(RunUntil([&] { return rounds.HasEnded(); }));
+    EXPECT_EQ(*frames, std::vector(4, 10));
+  }
 }
 
 TEST_F(RunnerTest, TweenRunsFromZeroToOneAndSkipsInactiveTime) {

@@ -170,6 +170,19 @@ TEST_F(InteriorTest, AnExpressionShowsAfterTheNextBlink) {
   EXPECT_EQ(eyes[0]->GetText() + eyes[1]->GetText(), "0_");
 }
 
+TEST_F(InteriorTest, ABlinkHoldsForItsTimeEveryTime) {
+  BootWith(R"({"name": "Face", "components": {"Text#l": {}, "Text#r": {}, "MechEyes": {
+    "rendererLeft": ":#l", "rendererRight": ":#r", "blinkTriggerTimeMin": 0.5,
+    "blinkTriggerTimeMax": 0.5, "blinkHoldMin": 0.2, "blinkHoldMax": 0.2}}})");
+  const Ref<Text> eye = Find("Face")->FindComponents<Text>()[0];
+  for (int blink = 0; blink < 3; ++blink) {
+    ASSERT_TRUE(RunUntil([&] { return eye->GetText() == "_"; }));
+    const float shut = Time::Now();
+    ASSERT_TRUE(RunUntil([&] { return eye->GetText() != "_"; }));
+    EXPECT_NEAR(Time::Now() - shut, 0.2f, Time::kSimulatedFrame);
+  }
+}
+
 TEST_F(InteriorTest, ZozivoPullsHimselfAlongAndPushesBlindsToTheirLimit) {
   BootOnFoot(R"({"name": "Crawl", "components": {"ZozivoCrawlController": {
       "IrisRoot": "Pupil", "IrisObject": "Pupil", "RigRoot": "Goo", "ZozivoRenderer": "Goo",

@@ -69,13 +69,14 @@ TEST_F(DirectingTest, ACrowdIsSentToANewHomeAndPanicsOneGoalAtATime) {
   EXPECT_TRUE(IsNear(PlaceOf("Rambler"), PlaceOf("Meeting place"), 0.4f));
   EXPECT_EQ(brain->GetHomePosition(), PlaceOf("Meeting place"));
 
-  // The second scare comes while it wanders.
+  // The second scare comes while it wanders. A wander goal that falls within reach is reached at
+  // once and the next one chosen, so the goals are counted as the scare comes.
   for (int scare = 0; scare < 2; ++scare) {
     const int tasks = legs->LastMoveTaskIdx;
     Find<BaseSequenceMoment>("Scare")->RunMoment();
+    EXPECT_EQ(legs->LastMoveTaskIdx, tasks + 1);
     RunFrames(10);
     EXPECT_EQ(brain->GetActiveStateType(), GenericNPCState::Wander);
-    EXPECT_EQ(legs->LastMoveTaskIdx, tasks + 1);
   }
 }
 

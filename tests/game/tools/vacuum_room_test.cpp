@@ -134,6 +134,29 @@ TEST_F(VacuumRoomTest, AFullBagEmptiesAtMostSeventyOneAtOnce) {
   EXPECT_EQ(Vac().inBag.size(), 19u);
 }
 
+TEST_F(VacuumRoomTest, TheTumblerGrindsFasterTheFullerItIs) {
+  std::string crates = Crate("Load");
+  for (int i = 1; i < 33; ++i) crates += "," + Crate("Load");
+  BootWith(fmt::format(R"({{"name": "Loads", "active": false, "children": [{}]}})", crates));
+  RunSeconds(0.3f);
+  Find("Loads")->SetActive(true);
+  for (Ref<VPObject> load : Find("Loads")->GetTransform()->FindAllInChildren<VPObject>()) {
+    load->isInside = load->inVacOrVacHose = true;
+    load->GetSceneObject()->SetActive(false);
+    Vac().inBag.push_back(load);
+  }
+  StandAt(kInMainRoom);
+  StandAt(kAtPanel);
+  ASSERT_TRUE(RunUntil([] { return Panel().GetItemsInTumbler() == 33; }));
+  FindInScenes<VacuumTumbler>()->StartTumbler();
+  ASSERT_TRUE(RunUntil([] { return Panel().GetItemsInTumbler() == 32; }));
+  // Half a second less a quarter of the load's share of ninety-nine: 30 frames at 72 Hz.
+  for (const int left : {31, 30, 29}) {
+    EXPECT_NEAR(SecondsUntil([&] { return Panel().GetItemsInTumbler() == left; }), 0.41667f,
+                0.5f * Time::kSimulatedFrame);
+  }
+}
+
 TEST_F(VacuumRoomTest, GroundDebrisComesBackAsAnOrdinaryPieceOfTheWorld) {
   PossessWithVac();
   GlobalDebrisPool& pools = *GlobalDebrisPool::Find();
