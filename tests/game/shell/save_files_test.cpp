@@ -160,6 +160,64 @@ TEST_F(SaveFiles, AFileCutAnywhereKeepsTheRecordsBeforeTheCut) {
   }
 }
 
+TEST_F(SaveFiles, ADamagedFileIsToldOfAndKeptBesideTheNewOne) {
+  const std::string milestone = MilestoneRecord(30);
+  const std::string goo = Record("VPGameData+CollectedGooSaveData", R"({"BoostCount":4})");
+  const std::string copy = std::string(kMain) + ".damaged";
+  const size_t second = milestone.size();
+  struct Case {
+    std::string bytes;
+    std::string lost;
+  };
+  const Case kCases[] = {
+      {"not a save at all", "lost 17 bytes without a key at byte 0."},
+      {milestone + goo.substr(0, 5), fmt::format("lost 5 bytes without a key at byte {}.", second)},
+      {milestone + goo.substr(0, 40),
+       R"(lost the record "VPGameData+CollectedGooSaveData", which could not be read)"},
+      {milestone + goo.substr(0, goo.size() - 1), "which could not be read"},
+      {milestone + Record("B", "x\u2397y"),
+       fmt::format("lost a record with more than one key mark at byte {}.", second)},
+      {milestone + milestone,
+       fmt::format(R"(lost a second record of "VPGameData+MilestoneSaveData" at byte {}.)",
+                   second)},
+      {Record("VPGameData+CollectedGooSaveData", R"({"BoostCount":"many"})") + milestone,
+       "which could not be read: "},
+  };
+  int warnings = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.lost);
+    Write(kMain, c.bytes);
+    const int told = CountLogged(c.lost);
+    GameDataManager::Initialize();
+    EXPECT_EQ(CountLogged(PathOf(kMain) + " is damaged"), ++warnings);
+    EXPECT_EQ(CountLogged(c.lost), told + 1);
+    if (c.bytes.starts_with(milestone)) {
+      EXPECT_EQ(ToInt(VPGameData::MILESTONES->LatestMilestone), 30);
+    }
+    EXPECT_TRUE(Read(copy) == c.bytes);
+
+    VPGameData::GOO->BoostCount = 5;
+    VPGameData::GOO->MarkDirty();
+    GameDataManager::Save();
+    GameDataManager::Initialize();
+    EXPECT_EQ(CountLogged(PathOf(kMain) + " is damaged"), warnings);
+    EXPECT_EQ(VPGameData::GOO->BoostCount, 5);
+    EXPECT_TRUE(Read(copy) == c.bytes);
+    Files::Remove(PathOf(copy));
+  }
+
+  // Cut just before its last end mark, a file still holds every record whole.
+  Write(kMain, milestone + goo.substr(0, goo.size() - 3));
+  GameDataManager::Initialize();
+  EXPECT_EQ(VPGameData::GOO->BoostCount, 4);
+  EXPECT_EQ(CountLogged(" is damaged"), warnings);
+
+  Write(copy, "kept");
+  Routine clear = SaveManager::ClearAllSaves();
+  while (clear.Step()) continue;
+  EXPECT_EQ(Read(copy), "absent");
+}
+
 TEST_F(SaveFiles, TheGameBootsOnNumbersOutOfRange) {
   Write(kGlobal, Record("GameDataManager+SaveSlotData",
                         R"({"ActiveSaveSlot":7,"SlotSaves":[{"LastSaveTime":-5}]})") +

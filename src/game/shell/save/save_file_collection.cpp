@@ -28,16 +28,29 @@ std::string EscapeSeparators(std::string json) {
 }  // namespace
 
 void SaveFileCollection::LoadFromFile(std::string_view text) {
+  const char* const start = text.data();
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::unordered_set<std::string_view> keys;
   while (!text.empty()) {
     const std::string_view piece = text.substr(0, text.find(SAVE_SPLIT));
+    const size_t at = piece.data() - start;
     text.remove_prefix(std::min(piece.size() + SAVE_SPLIT.size(), text.size()));
 
     const size_t split = piece.find(KVP_SPLIT);
-    if (split == std::string_view::npos || split != piece.rfind(KVP_SPLIT)) continue;
+    if (split == std::string_view::npos) {
+      if (!piece.empty())
+        losses.push_back(fmt::format("{} bytes without a key at byte {}", piece.size(), at));
+      continue;
+    }
+    if (split != piece.rfind(KVP_SPLIT)) {
+      losses.push_back(fmt::format("a record with more than one key mark at byte {}", at));
+      continue;
+    }
     const std::string_view key = piece.substr(0, split);
-    if (!keys.insert(key).second) continue;
+    if (!keys.insert(key).second) {
+      losses.push_back(fmt::format("a second record of \"{}\" at byte {}", key, at));
+      continue;
+    }
     rawRecords.push_back({std::string(key), std::string(piece.substr(split + KVP_SPLIT.size()))});
   }
 }
@@ -68,7 +81,9 @@ std::shared_ptr<BaseSaveFile> SaveFileCollection::Restore(const std::string& key
 
   const auto raw = std::ranges::find(rawRecords, key, &RawRecord::key);
   if (raw != rawRecords.end()) {
-    fresh->Load(raw->text);
+    if (const std::optional<std::string> damage = fresh->Load(raw->text)) {
+      losses.push_back(fmt::format("the record \"{}\", which could not be read: {}", key, *damage));
+    }
     Store(key, fresh);
   }
   return fresh;

@@ -14,7 +14,8 @@ class BaseSaveFile {
 
   /// The record's text.
   virtual std::string Save() const = 0;
-  virtual void Load(std::string_view text) = 0;
+  /// When the text is damaged the record takes its default, and the answer says what was wrong.
+  virtual std::optional<std::string> Load(std::string_view text) = 0;
 };
 
 /// Holds a record as compact JSON. The record is shared, so a write takes its latest state.
@@ -26,17 +27,21 @@ class JsonSaveFile final : public BaseSaveFile {
   explicit JsonSaveFile(std::shared_ptr<T> data = std::make_shared<T>()) : Data(std::move(data)) {}
 
   std::string Save() const override { return ToJson(*Data).ToText(); }
-  void Load(std::string_view text) override { Data = ToData(text); }
+  std::optional<std::string> Load(std::string_view text) override {
+    std::optional<std::string> damage;
+    Data = ToData(text, &damage);
+    return damage;
+  }
 
-  /// A default record when the text is damaged. A record with a `Repair` gets to mend what the
-  /// text left inconsistent.
-  static std::shared_ptr<T> ToData(std::string_view text) {
+  /// A default record when the text is damaged, and then the reason in `damage`. A record with a
+  /// `Repair` gets to mend what the text left inconsistent.
+  static std::shared_ptr<T> ToData(std::string_view text,
+                                   std::optional<std::string>* damage = nullptr) {
     auto record = std::make_shared<T>();
     try {
       FromJson(Json::Parse(text), *record);
     } catch (const Error& error) {
-      Log::Warning("A saved {} is damaged and starts afresh: {}", ClassOf<T>().GetName(),
-                   error.what());
+      if (damage) *damage = error.what();
       return std::make_shared<T>();
     }
     if constexpr (requires { record->Repair(); }) record->Repair();
@@ -55,17 +60,23 @@ class SaveFileCollection {
   const std::string groupId;
   /// The file holds something that could not be read, which a write would destroy.
   bool isWriteProtected = false;
+  /// What reading the file lost and nobody was told yet: dropped pieces, and records whose text
+  /// turned out damaged when they were restored.
+  std::vector<std::string> losses;
+  /// The file as it was read, while a copy of it may still be wanted.
+  std::string readBytes;
 
   explicit SaveFileCollection(std::string groupId) : groupId(std::move(groupId)) {}
 
-  /// Drops the pieces whose framing is damaged, and all but the first record of a key.
+  /// Drops the pieces whose framing is damaged, and all but the first record of a key, noting each
+  /// in `losses`. A last record that lacks its end mark is kept: it may yet read whole.
   void LoadFromFile(std::string_view text);
   /// The held records in the order in which they came, then the unread ones as they were.
   std::string SaveToFile() const;
 
   void Store(const std::string& key, std::shared_ptr<BaseSaveFile> holder);
   /// The holder of the key, or else `fresh`: filled and kept if the file has the key, and untouched
-  /// if it has not.
+  /// if it has not. A record whose text is damaged is noted in `losses`.
   std::shared_ptr<BaseSaveFile> Restore(const std::string& key,
                                         std::shared_ptr<BaseSaveFile> fresh);
 

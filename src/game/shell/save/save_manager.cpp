@@ -138,16 +138,38 @@ std::shared_ptr<SaveFileCollection> SaveManager::InternalLoad(const std::string&
     return collection;
   }
   try {
-    if (const auto text = Files::Read(path, kMaxFileBytes + 1)) {
+    if (auto text = Files::Read(path, kMaxFileBytes + 1)) {
       collection->LoadFromFile(*text);
       if (text->size() > kMaxFileBytes) Fail("Cannot read all of {}: it is too long", path);
+      collection->readBytes = std::move(*text);
+      ReportLosses(*collection);
     }
   } catch (const Error& error) {
     Log::Error("{}. The file is left as it is; move it away to save again.", error.what());
     collection->isWriteProtected = true;
+    collection->losses.clear();
   }
   collections.push_back(collection);
   return collection;
+}
+
+void SaveManager::ReportLosses(SaveFileCollection& collection) const {
+  if (collection.losses.empty()) return;
+  const std::string path = GetFullPath(collection.groupId);
+  const std::string copy = path + std::string(kDamagedSuffix);
+  std::string lost;
+  for (const std::string& loss : std::exchange(collection.losses, {})) {
+    lost += (lost.empty() ? "" : "; ") + loss;
+  }
+  Log::Warning("{} is damaged, and reading it lost {}. A copy of it as it was is in {}", path, lost,
+               copy);
+  if (collection.readBytes.empty()) return;  // copied already
+  try {
+    Files::WriteAtomically(copy, std::exchange(collection.readBytes, {}));
+  } catch (const Error& error) {
+    Log::Error("{}. {} is left as it is; move it away to save again.", error.what(), path);
+    collection.isWriteProtected = true;
+  }
 }
 
 void SaveManager::InternalSave(SaveFileCollection& collection) {
@@ -172,7 +194,10 @@ void SaveManager::Internal_Store(const std::string& key, std::shared_ptr<BaseSav
 std::shared_ptr<BaseSaveFile> SaveManager::Internal_Restore(const std::string& key,
                                                             std::shared_ptr<BaseSaveFile> fresh,
                                                             const std::string& groupId) {
-  return LoadCollection(groupId)->Restore(key, std::move(fresh));
+  const std::shared_ptr<SaveFileCollection> collection = LoadCollection(groupId);
+  std::shared_ptr<BaseSaveFile> holder = collection->Restore(key, std::move(fresh));
+  ReportLosses(*collection);
+  return holder;
 }
 
 }  // namespace vp::SaveLoad

@@ -61,6 +61,9 @@ class SaveManager : public BaseSaveManager {
  public:
   /// Thousands of times a real file. Of a longer one only this much is read.
   static constexpr size_t kMaxFileBytes = 4 << 20;
+  /// Added to a group file's path for the copy of it, as it was read, that is kept when reading it
+  /// lost something. The game never reads the copy.
+  static constexpr std::string_view kDamagedSuffix = ".damaged";
 
   explicit SaveManager(int slotId) : slotId(slotId) {}
 
@@ -97,6 +100,8 @@ class SaveManager : public BaseSaveManager {
                                                  std::shared_ptr<BaseSaveFile> fresh,
                                                  const std::string& groupId) override;
   void ForgetAll();
+  /// Warns of what reading the group lost, and keeps a copy of the file as it was read, once.
+  void ReportLosses(SaveFileCollection& collection) const;
 
   const int slotId;
   std::vector<std::shared_ptr<SaveFileCollection>> collections;
