@@ -1,6 +1,7 @@
 #include "game/characters/razoze/razoze.h"
 #include "engine/physics/rigid_body.h"
 #include "game/chapters/plaza/tutorial_controller.h"
+#include "game/characters/razoze/new_razoze.h"
 #include "game/characters/razoze/new_razoze_conversation_sequence.h"
 #include "game/characters/razoze/razoze_conversation_sequence.h"
 #include "game/characters/razoze/razoze_emotion_manager.h"
@@ -228,6 +229,66 @@ TEST_F(RazozeTest, ASmallConversationNeedsTheIntentAndStartsOnlyOnceStarted) {
   // Without a conversation the body ends at once, and she is idle again.
   ASSERT_TRUE(RunUntil([&] { return !chat->IsPlayingOrPaused(); }, 2));
   EXPECT_EQ(razoze->state, Razoze::State::idle);
+}
+
+}  // namespace
+}  // namespace vp
+
+namespace vp {
+namespace {
+
+/// The second companion on a paved square, the player at the origin.
+class NewRazozeTest : public PlayerTest {
+ protected:
+  void Boot() {
+    BootOnFoot(R"({"name": "Square", "children": [
+      {"name": "Paving", "components": {"NavSurface": {}}, "children": [
+        {"name": "Slab", "position": [0, -0.5, 0], "layer": "ExteriorFixed", "static": true,
+         "components": {"BoxCollider": {"size": [30, 1, 30]}}}]},
+      {"name": "Companion", "layer": "ExteriorDynamic", "position": [0, 1.5, 2], "components": {
+        "RigidBody": {"useGravity": false}, "SphereCollider": {"radius": 0.2}, "VPObject": {},
+        "VPNpc": {"identity": "Razoze", "dialogueSource": ".", "emotionManager": "."},
+        "VPDialogueSource": {}, "RazozeEmotionManager": {},
+        "MoveWithPhysics": {"_rb": ".", "_target": "#Walker"},
+        "NewRazoze": {"npcRef": ".", "emotions": ".", "bodyToAnimateHover": "Look", "freeMoveTransform": "#Free",
+          "agentFollowTransform": "#Walker", "agentLocomotion": "#Walker", "physicsMovement": ".", "playerBodyCopy": "#Copy",
+          "dummyLookAtTrans": "#Marker", "nearbyPlayerTransform": "#Near", "playerFeet": "#Feet", "behindPlayer": "#Behind",
+          "floorLayerMask": ["ExteriorFixed"], "dialogue": ".", "queueBark": "@dialogue/razoze#queue"}},
+       "children": [{"name": "Look"}]},
+      {"name": "Walker", "position": [0, 0, 2], "components": {"NavAgent": {"areaMask": 1, "radius": 0.2, "height": 0.5, "speed": 2},
+        "NpcLocomotion": {"agent": ".", "meshPivot": "Pivot"}}, "children": [{"name": "Pivot"}]},
+      {"name": "Free"}, {"name": "Copy"}, {"name": "Marker"}, {"name": "Near"}, {"name": "Feet"}, {"name": "Behind"}]})");
+    companion = NewRazoze::I;
+    ASSERT_TRUE(companion);
+  }
+
+  Ref<NewRazoze> companion;
+};
+
+TEST_F(NewRazozeTest, LookingAtAPointMovesTheMarkerAndNeverTheHead) {
+  Boot();
+  const Ref<Transform> head = companion->GetPlayerCameraTrans();
+  EXPECT_EQ(companion->dummyLookAtTrans, head);
+  const Vec3 headAt = head->GetPosition();
+  companion->LookAtPoint(Vec3(3, 1, 3));
+  EXPECT_EQ(companion->dummyLookAtTrans, Find("Marker")->GetTransform());
+  EXPECT_EQ(Find("Marker")->GetTransform()->GetPosition(), Vec3(3, 1, 3));
+  EXPECT_EQ(head->GetPosition(), headAt);
+}
+
+TEST_F(NewRazozeTest, AQueueLineTakenOverByASequenceRunsOutAndLetsItCountAgain) {
+  Boot();
+  companion->queueCounter = 0.1f;
+  companion->physicsMovement->_rb->SetPosition(companion->nearbyPlayerTransform->GetPosition());
+  ASSERT_TRUE(RunUntil([&] { return companion->inQueueTalk; }, 5));
+  EXPECT_EQ(companion->currentRazozeState, NewRazoze::State::TalkingToPlayer);
+  companion->SwitchState(NewRazoze::State::Sequence);
+  ASSERT_TRUE(RunUntil([&] { return companion->canCount; }, 6));
+  // The sequence keeps its state, and the line is over.
+  EXPECT_EQ(companion->currentRazozeState, NewRazoze::State::Sequence);
+  EXPECT_FALSE(companion->inQueueTalk);
+  EXPECT_FALSE(companion->ConsiderAction());
+  EXPECT_FALSE(companion->dialogue->IsPlaying());
 }
 
 }  // namespace
