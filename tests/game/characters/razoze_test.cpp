@@ -60,6 +60,13 @@ TEST_F(RazozeTest, SheWaitsForTheSurveyThenHoversInFrontOfTheHead) {
   RunSeconds(4);
   // She drifts about the point along a helix of 0.5 m.
   EXPECT_LT(Distance(Position(), razoze->hoverTarget->GetPosition()), 1.2f);
+  EXPECT_EQ(CountAllocations([&] {
+              razoze->UpdatePlayerCopy();
+              razoze->UpdateTransforms();
+              razoze->FollowPlayerNowInPOI();
+              razoze->AnimatingRazozeFloat();
+            }),
+            0);
 }
 
 TEST_F(RazozeTest, ASequenceFarAwayTeleportsHerAndOnlyTheActiveOneCanLeave) {

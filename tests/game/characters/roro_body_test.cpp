@@ -90,6 +90,7 @@ TEST_F(RoroBodyTest, TheBeamHasAPointPerHalfMetreBetweenTwoAndFifty) {
     EXPECT_EQ(line->GetPositionCount(), points) << length;
     EXPECT_EQ(line->GetPosition(points - 1), beam->_end->GetPosition());
   }
+  EXPECT_EQ(CountAllocations([&] { beam->UpdateLaser(); }), 0);
 }
 
 TEST_F(RoroBodyTest, AHatchSentBackBeforeItOpenedTellsBothCallersItIsShut) {

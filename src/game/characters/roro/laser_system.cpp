@@ -11,7 +11,11 @@ VP_DESCRIBE(LaserSystem, Component) {
   VP_OPERATIONS(UpdateLaser);
 }
 
-void LaserSystem::WhenWoken() { _points.reserve(static_cast<size_t>(std::max(_maxDivisions, 2))); }
+void LaserSystem::WhenWoken() {
+  // Set once: copying the curve at every rebuild would allocate in every frame of a zap.
+  _lineRenderer->widthCurve = _widthCurve;
+  _lineRenderer->SetPositionCount(std::max(_maxDivisions, 2));
+}
 
 void LaserSystem::UpdateLaser() {
   const Vec3 root = _root->GetPosition();
@@ -24,15 +28,14 @@ void LaserSystem::UpdateLaser() {
                   std::max(_maxDivisions, 2));
   const float spacing = length / static_cast<float>(count);
   const float now = Time::Now();
-  _points.resize(static_cast<size_t>(count));
-  _points.front() = root;
-  _points.back() = end;
+  LineRenderer& line = *_lineRenderer;
+  line.SetPositionCount(count);
+  line.SetPosition(0, root);
+  line.SetPosition(count - 1, end);
   for (int i = 1; i < count - 1; ++i) {
     const float wave = std::sin(_frequency * now + _scale * static_cast<float>(i)) * _amplitude;
-    _points[i] = root + Vec3::Up() * wave + direction * (spacing * static_cast<float>(i));
+    line.SetPosition(i, root + Vec3::Up() * wave + direction * (spacing * static_cast<float>(i)));
   }
-  _lineRenderer->widthCurve = _widthCurve;
-  _lineRenderer->SetPositions(_points);
 }
 
 }  // namespace vp

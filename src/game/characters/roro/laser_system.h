@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/math/curve.h"
 #include "engine/scene/transform.h"
 
@@ -9,7 +7,7 @@ namespace vp {
 
 class LineRenderer;
 
-/// A wavy beam from its root to its end, drawn as a line.
+/// A wavy beam from its root to its end, drawn as a line whose points it rewrites in place.
 class LaserSystem final : public Component {
  public:
   Ref<LineRenderer> _lineRenderer;
@@ -31,8 +29,6 @@ class LaserSystem final : public Component {
   VP_DESCRIBED(LaserSystem);
 
   void WhenWoken() override;
-
-  std::vector<Vec3> _points;  ///< Kept between rebuilds.
 };
 
 }  // namespace vp
