@@ -27,6 +27,7 @@
 #include "game/shell/input/vp_input.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/scenes/vp_scene_root_settings.h"
+#include "game/vehicles/headset/flight/headset_lazer.h"
 #include "game/vehicles/headset/flight/pilotable_headset_settings_region.h"
 #include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
 
@@ -46,7 +47,7 @@ VP_DESCRIBE(PilotableHeadset, Component) {
             MotionScreenGridRenderers, MotionScreenMinRotationThreshold,
             MotionScreenMaxRotationThreshold, MotionScreenThresholdCurve);
   VP_FIELDS(coPilots, passengerRoot, playerPassengerRoot, zozivo, knifeSwitchObject, sidePanelRoot,
-            discardHeadsetGoo, ignitionKey, keyCase, yole, throttle, damageRing, hangarRoom,
+            discardHeadsetGoo, ignitionKey, keyCase, yole, throttle, damageRing, lazer, hangarRoom,
             headsetRoom, windshieldPortal);
   VP_FIELDS(maxForwardSpeed, maxForwardRotationSpeed, maxRightRoationSpeed, maxUpRotationSpeed,
             hoverFreq, hoverMag, maxHealth, collisionMult, maxCollisionMult, damageRingMult,
@@ -84,6 +85,7 @@ void PilotableHeadset::Init() {
   }
   if (spotlight) spotlight->GetSceneObject()->SetActive(false);
   lazerIgnoreColliders = FindAllInChildren<Collider>(Search::IncludeInactive);
+  if (lazer) lazer->Init();
   inited = true;
   if (MotionScreenGridRenderers.empty() || !MotionScreenGridRenderers.front()) {
     Log::Warning("{}: MotionScreenGridRenderers is empty: the motion screen shows no grid",
@@ -159,6 +161,7 @@ void PilotableHeadset::TurnOn() {
   if (keyCase) keyCase->OpenIfNeeded();
   if (VPStaticInterior::GetActiveSpace() == VPSpaces::MechInterior) SwapSpacesForOn();
   if (zozivo) zozivo->dialogueSource->SetDialogueTargetSpace(VPSpaces::World);
+  if (lazer) lazer->Activate();
   EnableYoleAndThrottleAndKey();
   isHeadsetOn = true;
   if (spotlight) spotlight->GetSceneObject()->SetActive(true);
@@ -170,6 +173,7 @@ void PilotableHeadset::TurnOff(bool disableHaptics) {
   if (mergeAutoPilot || targetAutoPilot || !isHeadsetOn) return;
   Stop();
   isHeadsetOn = false;
+  if (lazer) lazer->OnReset();
   ResetControls();
   if (spotlight) spotlight->GetSceneObject()->SetActive(false);
   StartFlicker(false, disableHaptics);
@@ -271,6 +275,7 @@ void PilotableHeadset::ResetHeadsetAndPlayer(bool doTeleport) {
   if (headsetVisualRoots) headsetVisualRoots->SetLocalPosition({0.0f, kVisualRestHeight, 0.0f});
   if (passengerRoot) passengerRoot->SetLocalPosition(Vec3::Zero());
   ResetControls();
+  if (lazer) lazer->OnReset();
   if (damageRing) damageRing->Reset();
   SetInFlight(false);
   if (zozivo) zozivo->dialogueSource->SetDialogueTargetSpace(VPSpaces::MechInterior);

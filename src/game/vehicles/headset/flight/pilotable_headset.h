@@ -17,6 +17,7 @@ class AnalogMechThrottle;
 class VPConversationBeatData;
 class DamageRing;
 class GooHand;
+class HeadsetLazer;
 class HeadsetMergeTarget;
 class Material;
 class ObjectCase;
@@ -136,6 +137,7 @@ class PilotableHeadset final : public Component, public IRestricterGeneric<VPRes
   Ref<YoleObjBehavior> Yole() const { return yole; }
   Ref<AnalogMechThrottle> Throttle() const { return throttle; }
   Ref<AnalogMechThrottle> Throtle() const { return throttle; }
+  Ref<HeadsetLazer> GetLazer() const { return lazer; }
   Ref<Transform> SubtitlesRoot() const { return subtitlesRoot; }
   float GetCurrentHealth() const { return currentHealth; }
   float GetMaxHealth() const { return maxHealth; }
@@ -213,6 +215,7 @@ class PilotableHeadset final : public Component, public IRestricterGeneric<VPRes
   Ref<YoleObjBehavior> yole;
   Ref<AnalogMechThrottle> throttle;
   Ref<DamageRing> damageRing;
+  Ref<HeadsetLazer> lazer;
   Ref<VPRoom> hangarRoom;
   Ref<VPRoom> headsetRoom;
   Ref<VPPortal> windshieldPortal;

@@ -13,6 +13,7 @@
 #include "game/objects/object/vp_object.h"
 #include "game/render/reset/reset_fx_controller.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/vehicles/headset/flight/headset_lazer.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
 #include "game/vehicles/headset/flight/pilotable_headset_settings_wrapper.h"
 #include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
@@ -49,6 +50,7 @@ void PilotableHeadset::EveryPhysicsStep() {
   if (isHeadsetOn) {
     if (!targetAutoPilot) UpdateMovement();
     UpdateDocking();
+    if (lazer) lazer->LazerUpdate();
   }
   UpdateMotionScreen(dt);
 }
