@@ -282,6 +282,13 @@ TEST_F(StoryTest, AFlagSetBeforeTheBoardLoadsIsShownAndSavedOnce) {
   EXPECT_EQ(Questboard::Instance->GetDiagram<ZorQuestDiagram>()->GetSaveData()->SavedFlags,
             std::vector{2});
   EXPECT_TRUE(RunUntil([] { return IsOnDisk("ZorQuestDiagram+SaveData"); }, 2));
+
+  // Made here, outside the game's library, the flag still finds its diagram's pictures.
+  Questboard::SetFlag(ZorQuestDiagram::GotReward);
+  EXPECT_TRUE(Find("Got the reward")->IsActiveSelf());
+  EXPECT_TRUE(ZorQuestDiagram::Flag::Is(ZorQuestDiagram::GotReward));
+  EXPECT_FALSE(ZorQuestDiagram::Flag::Is(MuseumQuestDiagram::GetReward));
+  EXPECT_FALSE(ZorQuestDiagram::Flag::Is(QuestboardFlag(ZorQuestDiagram::GotReward.GetId())));
 }
 
 }  // namespace

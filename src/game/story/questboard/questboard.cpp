@@ -17,6 +17,14 @@ void Questboard::SetFlag(const QuestboardFlag& flag) {
   }
 }
 
+Ref<QuestboardDiagram> Questboard::FindDiagram(const ClassInfo& type) const {
+  for (const Ref<BaseQuestboardCollection> collection : _collections) {
+    if (!collection) continue;
+    if (const Ref<QuestboardDiagram> diagram = collection->FindDiagram(type)) return diagram;
+  }
+  return nullptr;
+}
+
 void Questboard::Refresh() {
   if (Instance) Instance->Load();
 }

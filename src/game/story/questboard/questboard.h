@@ -23,14 +23,12 @@ class Questboard final : public Component {
   void Load();
   void Save();
 
-  /// Also of a collection that is not shown. Empty when there is none.
+  /// The first diagram that is a `type`, by the order of the collections, also of a collection that
+  /// is not shown. Empty when there is none.
+  Ref<QuestboardDiagram> FindDiagram(const ClassInfo& type) const;
   template <class T>
   Ref<T> GetDiagram() const {
-    Ref<T> diagram;
-    for (const Ref<BaseQuestboardCollection> collection : _collections) {
-      if (collection && collection->TryGetDiagram(diagram)) break;
-    }
-    return diagram;
+    return FindDiagram(ClassOf<T>()).template As<T>();
   }
 
  private:

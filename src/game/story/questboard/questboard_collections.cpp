@@ -30,6 +30,13 @@ VP_DESCRIBE(BaseQuestboardCollection, Component) { VP_FIELDS(_root, _diagrams); 
 
 void BaseQuestboardCollection::SetActive(bool isActive) { _root->SetActive(isActive); }
 
+Ref<QuestboardDiagram> BaseQuestboardCollection::FindDiagram(const ClassInfo& type) const {
+  for (const Ref<QuestboardDiagram> diagram : _diagrams) {
+    if (diagram && diagram->GetClass().IsA(type)) return diagram;
+  }
+  return nullptr;
+}
+
 void BaseQuestboardCollection::Load() {
   for (const Ref<QuestboardDiagram> diagram : _diagrams) {
     if (!diagram) continue;

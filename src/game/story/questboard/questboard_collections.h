@@ -13,12 +13,11 @@ class BaseQuestboardCollection : public Component {
   void Load();
   void Save();
 
+  /// The first of its diagrams that is a `type`.
+  Ref<QuestboardDiagram> FindDiagram(const ClassInfo& type) const;
   template <class T>
   bool TryGetDiagram(Ref<T>& found) const {
-    found = nullptr;
-    for (const Ref<QuestboardDiagram> diagram : _diagrams) {
-      if (!found) found = diagram.As<T>();
-    }
+    found = FindDiagram(ClassOf<T>()).template As<T>();
     return static_cast<bool>(found);
   }
 

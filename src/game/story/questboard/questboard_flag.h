@@ -5,6 +5,7 @@
 
 namespace vp {
 
+class ClassInfo;
 class Questboard;
 
 /// A step of a side quest, as a value. Flags compare by id alone; one made from a bare id belongs
@@ -22,23 +23,21 @@ class QuestboardFlag {
   constexpr auto operator<=>(const QuestboardFlag& other) const { return _id <=> other._id; }
 
   /// Hands the flag to its diagram, if the board has that.
-  void TryPushFlag(Questboard& questboard) const {
-    if (pusher) pusher(questboard, *this);
-  }
+  void TryPushFlag(Questboard& questboard) const;
+  /// Whether `diagram` is the class of the flag's diagram.
+  bool IsOf(const ClassInfo& diagram) const { return diagramClass && &diagramClass() == &diagram; }
 
  protected:
-  /// Stands for the flag's diagram class, so that a copy of the base loses nothing.
-  using Pusher = void (*)(Questboard&, const QuestboardFlag&);
+  /// Describes the flag's diagram class, so that a copy of the base loses nothing. Each binary that
+  /// makes flags has a copy of this function, so only the description it gives names the class.
+  using DiagramClass = const ClassInfo& (*)();
 
-  constexpr QuestboardFlag(int id, Pusher pusher) : _id(id), pusher(pusher) {}
-  constexpr bool IsPushedBy(Pusher other) const { return pusher == other; }
+  constexpr QuestboardFlag(int id, DiagramClass diagramClass)
+      : _id(id), diagramClass(diagramClass) {}
 
  private:
-  template <class Diagram>
-  friend class QuestboardFlagOf;
-
   int _id = 0;
-  Pusher pusher = nullptr;
+  DiagramClass diagramClass = nullptr;
 };
 
 }  // namespace vp

@@ -8,14 +8,9 @@ namespace vp {
 template <class Diagram>
 class QuestboardFlagOf final : public QuestboardFlag {
  public:
-  constexpr explicit QuestboardFlagOf(int id) : QuestboardFlag(id, &Push) {}
+  constexpr explicit QuestboardFlagOf(int id) : QuestboardFlag(id, &ClassOf<Diagram>) {}
 
-  static bool Is(const QuestboardFlag& flag) { return flag.IsPushedBy(&Push); }
-
- private:
-  static void Push(Questboard& board, const QuestboardFlag& flag) {
-    if (const Ref<Diagram> diagram = board.GetDiagram<Diagram>()) diagram->PushFlag(flag);
-  }
+  static bool Is(const QuestboardFlag& flag) { return flag.IsOf(ClassOf<Diagram>()); }
 };
 
 /// A diagram that keeps the ids of its flags in the active slot, in a record under its class's
