@@ -5,14 +5,22 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/event.h"
+#include "game/shell/milestones/vp_milestone.h"
 #include "game/shell/save/records/red_light_district_save_data.h"
 
 namespace vp {
+
+class RLDAcolyteManager;
 
 /// Owns the district's quest progress while the red light district is loaded.
 class RLDQuestlineController final : public Component {
  public:
   std::shared_ptr<RLDQuestlineControllerSaveData> GetData() const { return _data; }
+  /// Binds the loaded record (a fresh one when there is none), with what marks it dirty, and hands
+  /// the acolytes their part of it.
+  void OnSceneLoaded(std::shared_ptr<RLDQuestlineControllerSaveData> data,
+                     std::function<void()> onSaveDataUpdated);
+  void SetMilestone(VPMilestone milestone);
 
   /// When the oar quest starts.
   Event<> OnHasStartedQuest;
@@ -24,8 +32,8 @@ class RLDQuestlineController final : public Component {
 
  private:
   VP_DESCRIBED(RLDQuestlineController);
-  // TODO(redlight): bind the saved record at load, pass the milestone on, keep the four progress
-  // flags with their side effects, and match the quest rewards.
+
+  Ref<RLDAcolyteManager> acolyteManager;
 };
 
 }  // namespace vp
