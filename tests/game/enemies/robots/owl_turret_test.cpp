@@ -128,6 +128,16 @@ TEST_F(OwlTurretTest, FaceShowsAFleetingLookThenItsBase) {
   EXPECT_NEAR(Math::Abs(behind.x), 0.08f, 1e-5f);
   EXPECT_EQ(behind.y, 0.0f);
 
+  // A shrunken eyeball lets the pupil climb past its radius in local units; the lids stay sound.
+  const Ref<Transform> eyeball =
+      Find("Turret/Dynamic/Swivel/Base/Arm/Head/Face/Plate/Eyeball")->GetTransform();
+  eyeball->SetLocalScale(Vec3::Splat(0.2f));
+  face->SetState(Look::Alert, nullptr, faceT->GetPosition() + faceT->GetUp() * 2.0f, false, 1.0f);
+  RunSeconds(1.0f);
+  const Ref<Transform> lid = eyeball->FindChild("Top lid");
+  EXPECT_TRUE(lid->GetLocalRotation().IsFinite());
+  EXPECT_GT(face->LocalPupilPosition().y, 0.08f);
+
   face->SetState(Look::Sleeping, nullptr, Vec3::Zero(), false, 1.0f);
   ASSERT_TRUE(RunUntil([&] { return face->GetCurrentState() == Look::Inactive; }, 5.0f));
 }

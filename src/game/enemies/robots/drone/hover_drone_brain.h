@@ -4,7 +4,6 @@
 
 #include "engine/math/color.h"
 #include "engine/scene/layers.h"
-#include "game/core/logging/wren_channel_handle.h"
 #include "game/enemies/framework/vp_enemy.h"
 
 namespace vp {
@@ -223,7 +222,6 @@ class HoverDroneBrain final : public VPEnemy {
   float timeLastHit = -999.0f;
   RoutineHandle flickerRoutine;
   DamageState currentDamageState = DamageState::Zero;
-  mutable WrenChannelHandle channel;
 
   static inline std::shared_ptr<MaterialGroup> droneDamageGroup;
 };
