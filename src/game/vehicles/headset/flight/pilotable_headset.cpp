@@ -30,6 +30,7 @@
 #include "game/vehicles/headset/flight/headset_lazer.h"
 #include "game/vehicles/headset/flight/pilotable_headset_settings_region.h"
 #include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
+#include "game/vehicles/headset/sonar/sonar_scanner.h"
 
 namespace vp {
 
@@ -47,8 +48,8 @@ VP_DESCRIBE(PilotableHeadset, Component) {
             MotionScreenGridRenderers, MotionScreenMinRotationThreshold,
             MotionScreenMaxRotationThreshold, MotionScreenThresholdCurve);
   VP_FIELDS(coPilots, passengerRoot, playerPassengerRoot, zozivo, knifeSwitchObject, sidePanelRoot,
-            discardHeadsetGoo, ignitionKey, keyCase, yole, throttle, damageRing, lazer, hangarRoom,
-            headsetRoom, windshieldPortal);
+            discardHeadsetGoo, ignitionKey, keyCase, yole, throttle, damageRing, lazer,
+            sonarScanner, hangarRoom, headsetRoom, windshieldPortal);
   VP_FIELDS(maxForwardSpeed, maxForwardRotationSpeed, maxRightRoationSpeed, maxUpRotationSpeed,
             hoverFreq, hoverMag, maxHealth, collisionMult, maxCollisionMult, damageRingMult,
             canDie);

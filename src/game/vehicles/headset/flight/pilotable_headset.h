@@ -24,6 +24,7 @@ class ObjectCase;
 class PilotableHeadsetSettingsRegion;
 class Renderer;
 class RigidBody;
+class SonarScanner;
 class Light;
 class TurnKeyObjBehavior;
 class VPNpc;
@@ -138,6 +139,7 @@ class PilotableHeadset final : public Component, public IRestricterGeneric<VPRes
   Ref<AnalogMechThrottle> Throttle() const { return throttle; }
   Ref<AnalogMechThrottle> Throtle() const { return throttle; }
   Ref<HeadsetLazer> GetLazer() const { return lazer; }
+  Ref<vp::SonarScanner> SonarScanner() const { return sonarScanner; }
   Ref<Transform> SubtitlesRoot() const { return subtitlesRoot; }
   float GetCurrentHealth() const { return currentHealth; }
   float GetMaxHealth() const { return maxHealth; }
@@ -216,6 +218,7 @@ class PilotableHeadset final : public Component, public IRestricterGeneric<VPRes
   Ref<AnalogMechThrottle> throttle;
   Ref<DamageRing> damageRing;
   Ref<HeadsetLazer> lazer;
+  Ref<vp::SonarScanner> sonarScanner;
   Ref<VPRoom> hangarRoom;
   Ref<VPRoom> headsetRoom;
   Ref<VPPortal> windshieldPortal;

@@ -17,6 +17,7 @@
 #include "game/vehicles/headset/flight/pilotable_headset.h"
 #include "game/vehicles/headset/flight/pilotable_headset_settings_wrapper.h"
 #include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
+#include "game/vehicles/headset/sonar/sonar_scanner.h"
 
 namespace vp {
 
@@ -51,6 +52,7 @@ void PilotableHeadset::EveryPhysicsStep() {
     if (!targetAutoPilot) UpdateMovement();
     UpdateDocking();
     if (lazer) lazer->LazerUpdate();
+    if (sonarOn && sonarScanner) sonarScanner->SonarUpdate(inFlight);
   }
   UpdateMotionScreen(dt);
 }

@@ -13,6 +13,7 @@
 #include "game/objects/hands/goo_hand.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/environment/environment_properties.h"
+#include "game/render/pulses/sonar_fx_manager.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/rooms/manager/vp_room_manager.h"
 #include "game/rooms/portals/vp_portal.h"
@@ -20,6 +21,7 @@
 #include "game/shell/scenes/vp_scene_root.h"
 #include "game/shell/scenes/vp_scene_root_settings.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
+#include "game/vehicles/headset/sonar/sonar_scanner.h"
 
 namespace vp {
 
@@ -150,9 +152,9 @@ void PilotableHeadset::SetInsideMech() {
 
 void PilotableHeadset::ToggleSonar(bool s, bool shaderFXHardDisabled) {
   sonarOn = s;
-  // TODO(vehicles/headset): hard-disable the scanner's sonar screen effect by the flag, and reset
-  // its shader globals when switched off.
-  (void)shaderFXHardDisabled;
+  if (!sonarScanner) return;
+  sonarScanner->SetSonarFXHardDisabled(shaderFXHardDisabled);
+  if (!s && sonarScanner->GetSonarFx()) sonarScanner->GetSonarFx()->ResetGlobalVars();
 }
 
 void PilotableHeadset::SetInTrenchScene(bool s) {

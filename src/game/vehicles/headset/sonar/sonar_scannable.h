@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+
+#include "engine/math/color.h"
+#include "engine/scene/component.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
+
+namespace vp {
+
+class Text;
+class VPNpc;
+
+/// Something in the trench that the headset's sonar finds: a roommate to scan aboard or a point of
+/// interest. Its marker goes from a distant beacon to a labelled marker to a pin once scanned.
+// TODO(vehicles/headset): the marker's states, the ping ticks and the points of interest.
+class SonarScannable final : public Component {
+ public:
+  enum class ScannableState { DistantBeacon = 0, ScannerText = 1, Targeted = 2, Finished = 3 };
+
+  Event<> OnScan;
+
+  void Register();
+  void Deregister();
+
+  ScannableState State() const { return currentState; }
+  Ref<Transform> Target() const { return GetTransform(); }
+  bool IsRoomie() const { return isRoomie; }
+  PilotableHeadset::HeadsetPassengers GetPassengerName() const { return passengerName; }
+  const std::string& GetTargetName() const { return targetName; }
+  float DistanceToPlayer() const { return distToPlayer; }
+  bool HasBeenScanned() const { return hasBeenScanned; }
+
+ private:
+  VP_DESCRIBED(SonarScannable);
+
+  void WhenStarted() override;
+
+  bool isRoomie = true;
+  PilotableHeadset::HeadsetPassengers passengerName = PilotableHeadset::HeadsetPassengers::Zozivo;
+  Ref<VPNpc> npc;
+  bool isPoi = false;
+  Ref<Transform> beaconRoot;
+  float distMod = 1.0f;  // marker scale a metre of distance
+  Ref<SceneObject> unscannedPin;
+  Ref<SceneObject> roomiePin;
+  Ref<SceneObject> poiPin;
+  std::string targetName = "POI";
+  Ref<Text> distText;
+  Ref<Text> nameText;
+  Color roomieColor = {0.0f, 1.0f, 0.8f, 1.0f};
+  Color poiColor = {0.7f, 0.7f, 0.7f, 1.0f};
+  ScannableState currentState = ScannableState::DistantBeacon;
+  Ref<Transform> followT;  // optional
+  bool neverShowText = false;
+  bool hasBeenScanned = false;
+  float distToPlayer = 0.0f;
+};
+VP_ENUM(SonarScannable::ScannableState, DistantBeacon, ScannerText, Targeted, Finished);
+
+}  // namespace vp
