@@ -65,8 +65,8 @@ TEST_F(GooTubeTest, PickupsRaiseTheBoostTargetAndItFallsASecondAfterTheLast) {
       R"({"name": "Goo pickup 1", "position": [0, 3, 12], "layer": "ExteriorDynamic", "components": {"SphereCollider": {"isTrigger": true, "radius": 0.3}}},
     {"name": "Goo pickup 2", "position": [0, 3, 12.5], "layer": "ExteriorDynamic", "components": {"SphereCollider": {"isTrigger": true, "radius": 0.3}}},
     {"name": "Goo pickup 3", "position": [0, 3, 13], "layer": "ExteriorDynamic", "components": {"SphereCollider": {"isTrigger": true, "radius": 0.3}}})");
-  MechSzaduzo::AddGooColliders(
-      {Find<Collider>("Goo pickup 1"), Find<Collider>("Goo pickup 2"), Find<Collider>("Goo pickup 3")});
+  MechSzaduzo::AddGooColliders({Find<Collider>("Goo pickup 1"), Find<Collider>("Goo pickup 2"),
+                                Find<Collider>("Goo pickup 3")});
   Switch().HardCutToData();
   Tube().ScoopMech();
   float peakTarget = 0.0f;
