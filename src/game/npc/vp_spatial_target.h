@@ -39,6 +39,8 @@ class VPSpatialTarget {
                            Ref<Object> functionLifecycleOwner = nullptr);
 
   Source GetSourceType() const { return sourceType; }
+  /// The followed transform of a TransformObject target.
+  Ref<Transform> GetTransformObject() const { return transformObj; }
   bool IsSetAndValid() const;
   VPTransform GetTransform() const;
   Vec3 GetPosition() const { return GetTransform().position; }

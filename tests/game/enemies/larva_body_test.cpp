@@ -16,7 +16,8 @@ class LarvaBodyTest : public GameTest {
   /// A larva on the floor, 30 m to the right of the mech, facing +z.
   static LarvaeBody& SpawnLarva(std::string_view extra = {}) {
     BootWith(fmt::format(R"({{"name": "Larva", "template": "@templates/enemies/larva",
-      "position": [30, 0.1, 0]}}{})",
+      "position": [30, 0.1, 0],
+      "components": {{"EnemyLarvaeBrain": {{"startingBehavior": null}}}}}}{})",
                          extra));
     RunFrames(2);
     return *Find<LarvaeBody>("Larva");

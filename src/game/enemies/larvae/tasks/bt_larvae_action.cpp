@@ -1,0 +1,51 @@
+#include "game/enemies/larvae/tasks/bt_larvae_action.h"
+
+#include "engine/content/describe.h"
+#include "game/core/routines/global_coroutine_container.h"
+#include "game/enemies/larvae/body/larvae_perception.h"
+#include "game/enemies/larvae/brain/enemy_larvae_brain.h"
+#include "game/enemies/larvae/invasion/interior_larvae_brain.h"
+#include "game/enemies/larvae/manager/larvae_manager.h"
+#include "game/shell/time/vp_time_info.h"
+
+namespace vp {
+
+VP_DESCRIBE(BTLarvaeAction, BehaviorTreeAction) {}
+
+void BTLarvaeAction::OnAwake() {
+  BehaviorTreeAction::OnAwake();
+  brain = GetComponent<EnemyLarvaeBrain>();
+  larvae = brain->body;
+  perception = brain->perception;
+  lManager = LarvaeManager::I();
+  interiorBrain = GetComponent<InteriorLarvaeBrain>();
+}
+
+void BTLarvaeAction::OnEnd() {
+  BehaviorTreeAction::OnEnd();
+  for (const Listener& listener : std::exchange(listeners, {})) {
+    if (listener.senses) listener.remove(*listener.senses);
+  }
+  if (VPTimeInfo::HasApplicationQuit()) return;
+  // Aborting a move runs its finish callback, which may register more: walk what is there now.
+  for (size_t i = 0; i < activeBodyTasks.size(); ++i) {
+    const LarvaeBody::TaskPtr task = activeBodyTasks[i];
+    if (task) task->TryAbort();
+  }
+  activeBodyTasks.clear();
+  for (size_t i = 0; i < activeCoroutines.size(); ++i) {
+    const RoutineHandle routine = activeCoroutines[i];
+    if (ZoExtensions::IsNonNullAndRunningOrPaused(routine)) routine.Stop();
+  }
+  activeCoroutines.clear();
+}
+
+VP_DESCRIBE(BTLarvaeConditional, BehaviorTreeConditional) {}
+
+void BTLarvaeConditional::OnAwake() {
+  brain = GetComponent<EnemyLarvaeBrain>();
+  larvae = brain->body;
+  lManager = LarvaeManager::I();
+}
+
+}  // namespace vp

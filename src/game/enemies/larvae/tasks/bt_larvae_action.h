@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/behaviour/behavior_tree_task.h"
+#include "game/enemies/larvae/body/larvae_body.h"
+#include "game/enemies/larvae/body/larvae_perception.h"
+
+namespace vp {
+
+class EnemyLarvaeBrain;
+class InteriorLarvaeBrain;
+class LarvaeManager;
+
+/// The footing of every larva action: it knows its larva, and whatever body task or routine it
+/// registers ends with it.
+class BTLarvaeAction : public BehaviorTreeAction {
+ public:
+  static constexpr std::string_view k_larvaeTaskCategory = "Larvae";
+
+  void OnAwake() override;
+  /// Aborts the registered body tasks and stops the registered routines, unless the game quits.
+  void OnEnd() override;
+
+ protected:
+  template <class T>
+  std::shared_ptr<T> RegisterTask(std::shared_ptr<T> task) {
+    activeBodyTasks.push_back(task);
+    return task;
+  }
+  RoutineHandle RegisterCoroutine(RoutineHandle handle) {
+    activeCoroutines.push_back(handle);
+    return handle;
+  }
+  /// Calls the method on each raise of one of the larva's senses, until the task ends.
+  template <class Task, class... Args>
+  void ListenToPerception(Event<Args...> LarvaePerception::*event,
+                          void (Task::*method)(Args...)) {
+    const std::weak_ptr<BehaviorTreeTask> weak = GetSelf();
+    const ListenerToken token = ((*perception).*event).Add(*larvae, [weak, method](Args... args) {
+      if (Task* self = Resume<Task>(weak)) (self->*method)(std::forward<Args>(args)...);
+    });
+    listeners.push_back({perception, [event, token](LarvaePerception& senses) {
+                           (senses.*event).Remove(token);
+                         }});
+  }
+  /// A task's routines are static and hold the task weakly: the tree frees its tasks as it pleases.
+  template <class T>
+  static T* Resume(const std::weak_ptr<BehaviorTreeTask>& self) {
+    return static_cast<T*>(self.lock().get());
+  }
+
+  Ref<EnemyLarvaeBrain> brain;
+  Ref<LarvaeBody> larvae;
+  Ref<LarvaePerception> perception;
+  Ref<LarvaeManager> lManager;
+  Ref<InteriorLarvaeBrain> interiorBrain;  ///< Only inside the mech.
+
+ private:
+  VP_DESCRIBED(BTLarvaeAction);
+
+  static constexpr size_t kInitialCapacity = 4;
+
+  std::vector<LarvaeBody::TaskPtr> activeBodyTasks = Reserved<LarvaeBody::TaskPtr>();
+  std::vector<RoutineHandle> activeCoroutines = Reserved<RoutineHandle>();
+  struct Listener {
+    Ref<LarvaePerception> senses;
+    std::function<void(LarvaePerception&)> remove;
+  };
+  std::vector<Listener> listeners;
+
+  template <class T>
+  static std::vector<T> Reserved() {
+    std::vector<T> list;
+    list.reserve(kInitialCapacity);
+    return list;
+  }
+};
+
+/// The footing of every larva condition.
+class BTLarvaeConditional : public BehaviorTreeConditional {
+ public:
+  static constexpr std::string_view k_larvaeTaskCategory = "Larvae";
+
+  void OnAwake() override;
+
+ protected:
+  Ref<LarvaeBody> larvae;
+  Ref<EnemyLarvaeBrain> brain;
+  Ref<LarvaeManager> lManager;
+
+ private:
+  VP_DESCRIBED(BTLarvaeConditional);
+};
+
+}  // namespace vp
