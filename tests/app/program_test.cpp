@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/content/json.h"
 #include "engine/scene/application.h"
 #include "support/child_process.h"
 #include "support/world_test.h"
@@ -100,6 +101,21 @@ TEST_F(ProgramTest, RefusesADataFolderThatIsALink) {
   fs::create_directory_symlink("../content", "data/vennport");
   EXPECT_EQ(Start({"--headless", "--frames", "1"}).Wait(), 1);
   EXPECT_FALSE(fs::exists("content/Player.log"));
+}
+
+TEST_F(ProgramTest, TheBenchmarksReportInJsonThatParses) {
+  const fs::path bench = fs::read_symlink("/proc/self/exe").replace_filename("vennport_bench");
+  // Standard error, where the game's log goes, is left out.
+  ChildProcess run({"sh", "-c",
+                    fmt::format("'{}' --benchmark_filter=Game/Frame --benchmark_format=json "
+                                "--benchmark_min_time=0.01 2>/dev/null",
+                                bench.string())});
+  ASSERT_EQ(run.Wait(), 0);
+  const Json report = Json::Parse(run.GetOutput());
+  ASSERT_NE(report.Find("benchmarks"), nullptr);
+  ASSERT_FALSE(report.Find("benchmarks")->AsList().empty());
+  EXPECT_TRUE(
+      report.Find("benchmarks")->AsList()[0].Find("name")->AsText().starts_with("Game/Frame"));
 }
 
 TEST_F(ProgramTest, AScriptGivesTheSamePictureTwice) {
