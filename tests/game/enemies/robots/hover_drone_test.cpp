@@ -206,6 +206,21 @@ TEST_F(HoverDroneTest, AGlobSticksAsEnemyAndPopsWithTheDrone) {
   EXPECT_LT(SecondsUntil([&] { return !glob.isSpawned; }), 2.0f);
 }
 
+TEST_F(HoverDroneTest, ItsTicksAndTheSearchAllocateNothing) {
+  const auto group = PossessWithGroup({0, 3, 12}, 2);
+  RunFrames(3);
+  const auto drones = Drones(*group);
+  const int allocations = CountAllocations([&] {
+    for (int i = 0; i < 50; ++i) {
+      for (Ref<HoverDroneBrain> drone : drones) {
+        drone->PoolTick();
+        drone->FindAttackTargetPos(/*force=*/false);
+      }
+    }
+  });
+  EXPECT_EQ(allocations, 0);
+}
+
 TEST(HoverDroneIntercept, SolvesTheShotTime) {
   struct Case {
     Vec3 position;

@@ -110,6 +110,18 @@ TEST_F(OwlTurretTest, ATargetThatIsGoneCountsAsNone) {
   RunSeconds(0.5f);
 }
 
+TEST_F(OwlTurretTest, ItsPerceptionAndFaceAllocateNothing) {
+  const auto turret = PossessWithTurret(20.0f);
+  RunSeconds(1.0f);
+  const int allocations = CountAllocations([&] {
+    for (int i = 0; i < 50; ++i) {
+      turret->PoolTick();
+      turret->GetEye()->Tick();
+    }
+  });
+  EXPECT_EQ(allocations, 0);
+}
+
 TEST_F(OwlTurretTest, FaceShowsAFleetingLookThenItsBase) {
   const auto turret = PossessWithTurret(60.0f);
   const Ref<OwlFace> face = turret->GetEye();
