@@ -19,6 +19,7 @@ struct ContentState {
   fs::path folder;
   std::map<std::string, std::string, std::less<>> memoryFiles;
   std::map<std::string, Content::Imported (*)(const std::string&)> importers;
+  uint64_t maxFileBytes = Content::kDefaultMaxFileBytes;
 };
 
 /// The file on disk. Links are followed, but never out of the folder.
@@ -132,12 +133,18 @@ std::string ReadFile(std::string_view path) {
   const fs::path file = Locate(path);
   std::error_code error;
   if (!fs::is_regular_file(file, error)) Fail("there is no file {}", path);
-  std::string bytes(fs::file_size(file), '\0');
+  const uint64_t size = fs::file_size(file);
+  const uint64_t limit = Immortal<ContentState>().maxFileBytes;
+  if (size > limit)
+    Fail("{} has {} bytes, more than the {} that a content file may have", path, size, limit);
+  std::string bytes(size, '\0');
   if (!std::ifstream(file, std::ios::binary).read(bytes.data(), std::ssize(bytes))) {
     Fail("{} cannot be read", path);
   }
   return bytes;
 }
+
+void SetMaxFileBytes(uint64_t bytes) { Immortal<ContentState>().maxFileBytes = bytes; }
 
 bool HasFile(std::string_view path) {
   try {

@@ -26,8 +26,15 @@ class Problems : public Error {
 /// Loads every file and logs every problem, waking nothing. True when there was none.
 bool Check();
 
-/// The bytes of a file, by its full name. Throws when it is missing or outside the folder.
+/// Far beyond any real model or sound, and still little memory: a file is read whole before it is
+/// judged.
+inline constexpr uint64_t kDefaultMaxFileBytes = uint64_t{256} << 20;
+
+/// The bytes of a file, by its full name. Throws when it is missing, outside the folder, or larger
+/// than the limit.
 std::string ReadFile(std::string_view path);
+/// The limit on the size of a file of the folder; `kDefaultMaxFileBytes` until set.
+void SetMaxFileBytes(uint64_t bytes);
 bool HasFile(std::string_view path);
 /// Puts a file in front of the folder's, for tests and fuzzing.
 void AddMemoryFile(std::string path, std::string bytes);

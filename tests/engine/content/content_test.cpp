@@ -182,14 +182,17 @@ TEST_F(ContentFiles, ACheckReportsEveryProblemAndWakesNothing) {
       {"props/lost.json", R"({"name": "D", "components": {"Gadget": {"other": "Nowhere"}}})"},
   };
   for (const auto& [file, text] : kFiles) std::ofstream(folder / file) << text;
+  std::ofstream(folder / "props/huge.json") << std::string(5000, ' ');
   ASSERT_TRUE(Content::Open(folder));
+  Content::SetMaxFileBytes(4096);
 
+  ExpectError("props/huge.json has 5000 bytes, more than the 4096 that a content file may have");
   ExpectError("props/broken.json is broken");
   ExpectError("props/odd.json: C: Gizmo: there is no component class");
   ExpectError("props/lost.json: D (Gadget): other: \"Nowhere\" leads to no object");
   const int errorsBefore = Log::GetErrorCount();
   EXPECT_FALSE(Content::Check());
-  EXPECT_EQ(Log::GetErrorCount(), errorsBefore + 3);
+  EXPECT_EQ(Log::GetErrorCount(), errorsBefore + 4);
   EXPECT_TRUE(Scenes::GetLoaded().empty());
 }
 
