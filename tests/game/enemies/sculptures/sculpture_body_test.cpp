@@ -4,6 +4,8 @@
 #include "game/enemies/sculptures/body/npc_base.h"
 #include "game/enemies/sculptures/body/sculpture_base.h"
 #include "game/enemies/sculptures/body/sculpture_enemy_handle.h"
+#include "game/enemies/sculptures/body/sculpture_legs.h"
+#include "game/enemies/sculptures/body/tresk_sculpture.h"
 #include "game/enemies/sculptures/body/vp_sculpture_enemy_base.h"
 #include "game/enemies/sculptures/body/vp_vulnerable_sculpture.h"
 #include "game/enemies/sculptures/body/vulnerable_point_sculpture.h"
@@ -185,6 +187,33 @@ TEST_F(SculptureBodyTest, TheMechIsSeenStrictlyWithinTheRadius) {
     npc->GetTransform()->SetPosition(mech + Vec3(offset, 0.0f, 0.0f));
     RunFrames(3);
     EXPECT_EQ(tree->GetVariable("Seen")->Get<bool>(), sees) << offset;
+  }
+}
+
+TEST_F(SculptureBodyTest, AFootStepsOnlyWhenCarriedBeyondItsDistance) {
+  BootWith(R"({"name": "Legs", "position": [40, 0, 0], "components": {"SculptureLegs": {
+      "aim": "Foot", "target": "Spot", "checkTouchLeg": []}},
+      "children": [{"name": "Foot"}, {"name": "Spot", "position": [2, 0, 0]}]})");
+  const Ref<Transform> foot = Find("Legs/Foot")->GetTransform();
+  RunSeconds(1.5f);
+  EXPECT_TRUE(IsNear(foot->GetLocalPosition(), Vec3::Zero())) << "2 m is not too far";
+  Find("Legs/Spot")->GetTransform()->SetLocalPosition({2.01f, 0.0f, 0.0f});
+  RunSeconds(0.5f);
+  EXPECT_GT(foot->GetLocalPosition().x, 0.2f);
+  RunSeconds(1.1f);
+  EXPECT_TRUE(IsNear(foot->GetLocalPosition(), {2.01f, 0.0f, 0.0f}, 0.05f));
+}
+
+TEST_F(SculptureBodyTest, EachHitLowersTheTreskRootOnePlaceUntilNoneIsLeft) {
+  BootWith(R"({"name": "Root", "components": {"MoveDownRootTresk": {"moveTime": 0.5,
+      "positionsToMove": ["../Places/A", "../Places/B", "../Places/C"]}}},
+      {"name": "Places", "children": [{"name": "A", "position": [0, -1, 0]},
+        {"name": "B", "position": [0, -2, 0]}, {"name": "C", "position": [0, -3, 0]}]})");
+  const Ref<MoveDownRootTresk> root = Find<MoveDownRootTresk>("Root");
+  for (const float height : {-2.0f, -3.0f, -3.0f}) {
+    root->GotDamage();
+    RunSeconds(0.6f);
+    EXPECT_NEAR(root->GetTransform()->GetPosition().y, height, 0.01f);
   }
 }
 
