@@ -102,9 +102,13 @@ class BaseEnemyGroup : public Component, public IResettable {
 
   Ref<VPSceneRoot> sceneRoot;
   WrenChannelHandle channel;
+  bool playCombatMusic = false;
+  VPMusicManager::CombatMusicIntensity combatMusicIntensity{};
 
  private:
   VP_DESCRIBED(BaseEnemyGroup);
+  /// An encounter despawns the enemies of its spawners through them.
+  friend class EnemyEncounterGroup;
 
   /// From last to first, over a copy: despawning and killing take enemies off the list.
   void ForEachEnemyBackwards(FunctionRef<void(VPEnemy&)> visit);
@@ -116,9 +120,7 @@ class BaseEnemyGroup : public Component, public IResettable {
   bool useCustomCullingDistances = false;
   float overrideCullDistance = 90.0f;  // metres
   float overrideUncullDistance = 80.0f;
-  bool playCombatMusic = false;
   bool stopCombatMusicWhenDone = true;
-  VPMusicManager::CombatMusicIntensity combatMusicIntensity{};
 
   bool isAddedToResetList = false;
   float _percentDefeated = 0.0f;

@@ -175,8 +175,9 @@ class LarvaeBody final : public Component, public IResettable {
 
   LarvaeArenaStats arenaStats;
   bool isMarkedForKill = false;
-  /// What it is inside of, if anything.
+  /// What it is inside of, if anything, and whether it eats it.
   Ref<IInfestable> infestedObject;
+  bool shouldEatInfested = false;
   VPTransform startingHeadTransform;
 
   /// Being dived at by some larva; a hunt for something to infest passes these by.
@@ -329,7 +330,6 @@ class LarvaeBody final : public Component, public IResettable {
   float cachedTargetFloorOffset = 0.0f;
   float lastMoveGroundednessCheckTs = -1.0f;
   bool isCharmedState = false;
-  bool shouldEatInfested = false;
   bool infestedHasTempGravity = false;
   float bounceInfestedTimer = 0.0f;
   float lastInfestTickTimestamp = 0.0f;

@@ -10,6 +10,7 @@
 #include "game/enemies/larvae/charm/charmed_larvae_manager.h"
 #include "game/enemies/larvae/invasion/larvae_invasion_manager.h"
 #include "game/enemies/larvae/manager/larvae_pool.h"
+#include "game/enemies/larvae/manager/larvae_spawn_group.h"
 #include "game/shell/globals/vp_player_globals.h"
 
 namespace vp {
@@ -25,7 +26,7 @@ VP_DESCRIBE(LarvaeManager, Component) {
             sfx_CharmedMissLeap, sfx_CharmedLatchOnEnemy, sfx_CharmedDie, sfx_CharmedFollowLoop,
             sfx_CharmedFetchLoop, sfx_PresentFetchedObj, onLarvaeAggroed, onLarvaeCharmed,
             onLarvaeLatchOnMech, onLarvaeKilledInCombat);
-  VP_OPERATIONS(TryKillAllLarvae);
+  VP_OPERATIONS(TryKillAllLarvae, SetLarvaeSpawnersEnabled);
 }
 
 LarvaeManager::LarvaeManager() : charmManager(std::make_unique<CharmedLarvaeManager>()) {}
@@ -144,6 +145,41 @@ void LarvaeManager::StopLoopSfx(Ref<VPAudioEvent> event, int& emitterHandle) {
   }
   FindLoopPlayer(event)->StopEmitter(emitterHandle);
   emitterHandle = -1;
+}
+
+void LarvaeManager::SetLarvaeSpawnersEnabled(bool shouldBeEnabled) {
+  spawnBanCount = shouldBeEnabled ? std::max(spawnBanCount - 1, 0) : spawnBanCount + 1;
+  isSpawningAllowed = spawnBanCount == 0;
+  if (shouldBeEnabled) {
+    if (isSpawningAllowed) EnableAmbientSpawners();
+  } else {
+    DisableAmbientSpawners();
+  }
+}
+
+void LarvaeManager::EnableAmbientSpawners() {
+  for (const Ref<AmbientLarvaeSpawnGroup> group : std::exchange(disabledLarvaeSpawners, {})) {
+    if (!group) continue;
+    group->SetEnabled(true);
+    group->EnableAndSpawnAllowRepeats();
+  }
+}
+
+void LarvaeManager::DisableAmbientSpawners() {
+  for (const Ref<AmbientLarvaeSpawnGroup> group :
+       FindAllInScenes<AmbientLarvaeSpawnGroup>(Search::ActiveOnly)) {
+    if (std::ranges::count(disabledLarvaeSpawners, group) == 0) {
+      disabledLarvaeSpawners.push_back(group);
+    }
+    group->SetEnabled(false);
+    // Each kill takes the larva off the group's list.
+    for (const Ref<VPEnemy> enemy : std::vector(group->GetEnemies())) {
+      if (VPEnemyExtensions::IsDefeatedOrNull(enemy)) continue;
+      if (const Ref<EnemyLarvaeBrain> larva = enemy.As<EnemyLarvaeBrain>()) {
+        larva->body->Kill(false, false);
+      }
+    }
+  }
 }
 
 void LarvaeManager::TryKillAllLarvae(bool killInterior) {

@@ -10,6 +10,7 @@
 
 namespace vp {
 
+class AmbientLarvaeSpawnGroup;
 class CharmedLarvaeManager;
 class EnemyLarvaeBrain;
 class LarvaeArenaMetadata;
@@ -103,6 +104,9 @@ class LarvaeManager final : public Component {
   void StopLoopSfx(Ref<VPAudioEvent> event, int& emitterHandle);
   void UpdateSfxStats(Ref<Emitter> /*emitter*/) {}
 
+  /// Bans and lifts the ambient spawning of larvae; a ban kills the ambient groups' larvae at once,
+  /// silently. Bans add up, and spawning comes back with the lifting of the last.
+  void SetLarvaeSpawnersEnabled(bool shouldBeEnabled);
   /// Silently. Larvae inside the mech only when asked.
   void TryKillAllLarvae(bool killInterior);
 
@@ -120,6 +124,8 @@ class LarvaeManager final : public Component {
   LimitedAudioEventPlayer* FindEventPlayer(const Ref<VPAudioEvent>& event);
   LimitedAudioLoopPlayer* FindLoopPlayer(const Ref<VPAudioEvent>& event);
   bool IsLoopEvent(const VPAudioEvent& event) const;
+  void DisableAmbientSpawners();
+  void EnableAmbientSpawners();
 
   int audioLimiterMaxLoops = 6;
   float audioLimiterIntervalDuration = 0.5f;  // seconds
@@ -129,6 +135,10 @@ class LarvaeManager final : public Component {
   std::unique_ptr<CharmedLarvaeManager> charmManager;
   std::shared_ptr<LarvaePool> pool;
   bool isSpawningAllowed = true;
+  /// The bans in force: two overlapping zones, or a zone during the contest, each hold one.
+  int spawnBanCount = 0;
+  /// In the order they were switched off, each once.
+  std::vector<Ref<AmbientLarvaeSpawnGroup>> disabledLarvaeSpawners;
   Ref<EnemyLarvaeBrain> larvaeTemplateBrain;
   Ref<LarvaeBody> larvaeTemplateBody;
   std::unordered_map<Ref<VPAudioEvent>, std::unique_ptr<LimitedAudioEventPlayer>> sfxEventPlayers;
