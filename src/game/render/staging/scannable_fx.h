@@ -25,6 +25,8 @@ class ScannableFX final : public Component, public IVPShaderVariantRequesterBase
   /// Both take seconds, and are ignored while a scan or its glitch runs.
   void ScanIn(float time) { StartScan(true, time); }
   void ScanOut(float time) { StartScan(false, time); }
+  /// The running scan, which others wait on.
+  const RoutineHandle& GetScanRoutine() const { return scanRoutine; }
   /// Returns to the resting height. The shader features stay as the scan left them.
   void AbortScan();
   /// Takes a fresh group.
