@@ -18,7 +18,6 @@ class ScanBarIcon final : public Component {
 };
 
 /// The cockpit's strip with an icon for each scannable ahead and arrows for those off to the sides.
-// TODO(vehicles/headset): place the icons and the arrows.
 class ScanBar final : public Component {
  public:
   /// Some icon lies well within the bar. The trench sequence reads it.
@@ -29,6 +28,9 @@ class ScanBar final : public Component {
 
  private:
   VP_DESCRIBED(ScanBar);
+
+  void WhenStarted() override { Populate(); }
+  void Populate();
 
   Ref<Transform> localMidPos;  // the bar's centre and orientation
   int maxIcons = 10;

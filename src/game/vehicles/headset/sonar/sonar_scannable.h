@@ -8,12 +8,13 @@
 
 namespace vp {
 
+class PoiSegment;
 class Text;
+class TrenchPoiManager;
 class VPNpc;
 
 /// Something in the trench that the headset's sonar finds: a roommate to scan aboard or a point of
 /// interest. Its marker goes from a distant beacon to a labelled marker to a pin once scanned.
-// TODO(vehicles/headset): the marker's states, the ping ticks and the points of interest.
 class SonarScannable final : public Component {
  public:
   enum class ScannableState { DistantBeacon = 0, ScannerText = 1, Targeted = 2, Finished = 3 };
@@ -22,6 +23,26 @@ class SonarScannable final : public Component {
 
   void Register();
   void Deregister();
+  /// Each update from the scanner.
+  void Tick();
+  /// `TickPing` once the pulse arrives, `delay` seconds from now.
+  void QueuePingTick(float delay);
+  void TickPing();
+  void SetState(ScannableState state);
+  /// Reveals its label and its pin.
+  void SwapGraphicsOnScan();
+  void UpdateBeacon();
+
+  /// The sonar effect's reach, within which the marker shows a label.
+  static float DistBeforeText();
+  static float DistUntilScanned() { return DistBeforeText() * 0.5f; }
+  /// Twice the distance at which the headset's scanner takes a roommate.
+  static float DistUntilTarget();
+  bool AppearsInWorld() const;
+  bool AppearsInScanBar() const;
+  Ref<VPNpc> GetNpc() const { return npc; }
+  /// Distance texts: "1.0k" from a thousand metres on, "999m" below.
+  static std::string FormatDistance(float dist);
 
   ScannableState State() const { return currentState; }
   Ref<Transform> Target() const { return GetTransform(); }
@@ -29,7 +50,7 @@ class SonarScannable final : public Component {
   PilotableHeadset::HeadsetPassengers GetPassengerName() const { return passengerName; }
   const std::string& GetTargetName() const { return targetName; }
   float DistanceToPlayer() const { return distToPlayer; }
-  bool HasBeenScanned() const { return hasBeenScanned; }
+  bool HasBeenScanned() const;
 
  private:
   VP_DESCRIBED(SonarScannable);
@@ -40,6 +61,8 @@ class SonarScannable final : public Component {
   PilotableHeadset::HeadsetPassengers passengerName = PilotableHeadset::HeadsetPassengers::Zozivo;
   Ref<VPNpc> npc;
   bool isPoi = false;
+  Ref<TrenchPoiManager> poiManager;
+  Ref<PoiSegment> poiSegment;
   Ref<Transform> beaconRoot;
   float distMod = 1.0f;  // marker scale a metre of distance
   Ref<SceneObject> unscannedPin;

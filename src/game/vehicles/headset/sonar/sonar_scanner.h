@@ -7,6 +7,7 @@
 
 namespace vp {
 
+class EnvironmentProperties;
 class HeadsetEye;
 class PilotableHeadset;
 class SonarFXManager;
@@ -15,13 +16,14 @@ class VPAudioEvent;
 
 /// The headset's sonar: pulses that find the scannables of the trench, and the scan that takes a
 /// roommate who is approached slowly and lined up with the cockpit's bracket aboard as a co-pilot.
-// TODO(vehicles/headset): the pulses, the candidate and the roommate scan.
 class SonarScanner final : public Component {
  public:
   Event<> OnPing;
 
   /// Each physics step while the headset's sonar is on.
   void SonarUpdate(bool inFlight);
+  /// A pulse now: each scannable that it reaches is ticked as it arrives.
+  void Ping();
   void AddOnScanListener(SonarScannable& scannable);
   void RemoveOnScanListener(SonarScannable& scannable);
   void ClearScanListeners() { scannables.clear(); }
@@ -53,7 +55,14 @@ class SonarScanner final : public Component {
  private:
   VP_DESCRIBED(SonarScanner);
 
+  void WhenWoken() override;
   void WhenDestroyed() override;
+
+  Ref<SonarScannable> FindRoomieCandidate() const;
+  bool IsLinedUp() const;
+  void InitiateScan(Ref<SonarScannable> roomie);
+  Routine C_ScanRoomie(Ref<SonarScannable> roomie);
+  void ScanLighting(EnvironmentProperties& indoorProps, EnvironmentProperties& outdoorProps);
 
   Ref<PilotableHeadset> _headset;
   Ref<HeadsetEye> _eye;

@@ -1,0 +1,189 @@
+#include "game/dialogue/beats/vp_conversation_beat_instance.h"
+#include "game/render/pulses/sonar_fx_manager.h"
+#include "game/shell/globals/vp_player_globals.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
+#include "game/vehicles/headset/sonar/scan_bar.h"
+#include "game/vehicles/headset/sonar/sonar_scannable.h"
+#include "game/vehicles/headset/sonar/sonar_scanner.h"
+#include "game/vehicles/headset/sonar/trench_poi.h"
+#include "support/game_test.h"
+
+namespace vp {
+namespace {
+
+using State = SonarScannable::ScannableState;
+
+/// A headset 20 m up with its sonar, whose emitter faces -z, the way the headset flies.
+constexpr std::string_view kHeadset = R"(
+  {"name": "Sonar craft", "template": "@templates/vehicles/pilotable_headset", "position": [0, 20, 0],
+   "components": {"PilotableHeadset": {"sonarScanner": "Sonar"}},
+   "children": [{"name": "Sonar", "components": {"SonarScanner": {
+     "_headset": "..", "_sonarEmitter": "Emitter", "bracketCenter": "Emitter", "scanBeep": {"sound": "@sounds/beep"}}},
+     "children": [{"name": "Emitter", "rotation": [0, 180, 0]}]}]})";
+
+std::string Scannable(std::string_view name, Vec3 at, bool isRoomie) {
+  return fmt::format(
+      R"(, {{"name": "{}", "position": [{}, {}, {}], "components": {{"SonarScannable": {{
+    "isRoomie": {}, "targetName": "{}", "beaconRoot": "Marker", "nameText": "Marker:Text"}}}},
+    "children": [{{"name": "Marker", "template": "@templates/ui/label"}}]}})",
+      name, at.x, at.y, at.z, isRoomie, name);
+}
+
+class SonarTest : public GameTest {
+ protected:
+  static void Boot(std::string_view more = {}) {
+    BootWith(fmt::format("{}{}", kHeadset, more));
+    VPPlayerGlobals::I->pilotableHeadset = Find<PilotableHeadset>("Sonar craft");
+    for (const Ref<SonarScannable>& scannable : FindAllInScenes<SonarScannable>()) {
+      scannable->Register();
+    }
+    RunFrames();
+  }
+  static SonarScanner& Scanner() { return *Find<SonarScanner>("Sonar"); }
+  static SonarScannable& Get(std::string_view name) { return *Find<SonarScannable>(name); }
+  static void Update(float seconds) {
+    for (int frame = 0; frame < Math::RoundToInt(seconds * 72.0f); ++frame) {
+      Scanner().SonarUpdate(true);
+      RunFrames();
+    }
+  }
+};
+
+TEST_F(SonarTest, PulsesEveryFiveSecondsAndReachOnlyWhatLiesAheadWithinTheSweep) {
+  Boot(Scannable("Ahead", {0, 20, -100}, false) + Scannable("Behind", {0, 20, 100}, false) +
+       Scannable("Far ahead", {0, 20, -400}, false));
+  int pings = 0;
+  Scanner().OnPing.Add(Scanner(), [&] { ++pings; });
+  Update(0.2f);
+  EXPECT_EQ(pings, 1);
+  // The sweep covers 300 m in two seconds.
+  Update(1.0f);
+  EXPECT_EQ(Get("Ahead").State(), State::ScannerText);
+  EXPECT_EQ(Get("Behind").State(), State::DistantBeacon);
+  EXPECT_EQ(Get("Far ahead").State(), State::DistantBeacon);
+  EXPECT_FALSE(Get("Ahead").HasBeenScanned());
+  Update(4.0f);
+  EXPECT_EQ(pings, 2);
+  Update(1.0f);
+  // Within half the reach, the second pulse reveals its label.
+  EXPECT_TRUE(Get("Ahead").HasBeenScanned());
+  Update(4.0f);
+  EXPECT_EQ(pings, 3);
+}
+
+TEST_F(SonarTest, OfTwoRoommatesInReachTheOneRegisteredLastIsTheCandidate) {
+  // Both lie ahead of the scanner, so neither is lined up for a scan.
+  Boot(Scannable("First roomie", {0, 20, 3}, true) + Scannable("Second roomie", {1, 20, 3}, true) +
+       Scannable("Far roomie", {0, 20, 30}, true));
+  Update(0.1f);
+  EXPECT_EQ(Scanner().RoomieScanTargetName(), "Second roomie");
+  float dot = 0.0f;
+  float dist = 0.0f;
+  EXPECT_FALSE(Scanner().PassingAngle(dot));
+  EXPECT_GT(dot, 0.9f);
+  EXPECT_TRUE(Scanner().PassingDistance(dist));
+  EXPECT_NEAR(dist, Math::Sqrt(10.0f), 1e-3f);
+  Get("Second roomie").GetTransform()->SetPosition({0, 20, 7});
+  Update(0.1f);
+  EXPECT_FALSE(Scanner().PassingDistance(dist));
+  Get("First roomie").GetTransform()->SetPosition({0, 20, 9});
+  Get("Second roomie").GetTransform()->SetPosition({0, 20, 9});
+  Update(0.1f);
+  EXPECT_FALSE(Scanner().HasRoomieScanTarget());
+}
+
+TEST_F(SonarTest, DistancesReadInMetresThenKilometres) {
+  const struct {
+    float dist;
+    std::string_view text;
+  } cases[] = {{12.4f, "12m"}, {999.6f, "1000m"}, {1000.0f, "1.0k"}, {2345.0f, "2.3k"}};
+  for (const auto& [dist, text] : cases) EXPECT_EQ(SonarScannable::FormatDistance(dist), text);
+}
+
+TEST_F(SonarTest, TheScanBarShowsAnIconUpTo40DegreesAndAnArrowBeyond) {
+  Boot(
+      R"(, {"name": "Strip", "position": [0, 20, 0], "components": {"ScanBar": {"localMidPos": "Mid", "maxIcons": 3,
+        "barIcon": "Icon", "arrowLeft": "Left arrow", "arrowRight": "Right arrow"}},
+     "children": [{"name": "Mid"}, {"name": "Icon", "components": {"ScanBarIcon": {}}},
+       {"name": "Left arrow"}, {"name": "Right arrow"}]})" +
+      Scannable("Target", {0, 20, 10}, false));
+  ScanBar& bar = *Find<ScanBar>("Strip");
+  SonarScannable& target = Get("Target");
+  const auto placeAt = [&](float degrees) {
+    target.GetTransform()->SetPosition(Vec3(0, 20, 0) +
+                                       Quat::Euler(0, degrees, 0) * Vec3(0, 0, 10));
+    bar.UpdateIcons({target});
+  };
+  placeAt(38.0f);
+  const Ref<SceneObject> icon = Find("Strip/Mid/Icon");
+  EXPECT_TRUE(icon->IsActiveSelf());
+  EXPECT_NEAR(icon->GetTransform()->GetLocalPosition().x, 0.38f, 1e-3f);
+  EXPECT_FALSE(bar.anyIconVisible);
+  EXPECT_FALSE(Find("Right arrow")->IsActiveSelf());
+  placeAt(40.01f);  // just past 40, as the angle is measured in floats
+  EXPECT_FALSE(icon->IsActiveSelf());
+  EXPECT_TRUE(Find("Right arrow")->IsActiveSelf());
+  placeAt(-20.0f);
+  EXPECT_TRUE(bar.anyIconVisible);
+  EXPECT_FALSE(Find("Right arrow")->IsActiveSelf());
+}
+
+class TrenchTest : public SonarTest {
+ protected:
+  static std::string Point(std::string_view name, float z) {
+    return fmt::format(R"(, {{"name": "{0}", "components": {{"PoiSegment": {{"scannable": "Mark",
+        "conversation": "@dialogue/welcome#welcome_beat"}}}},
+      "children": [{{"name": "Mark", "position": [0, 20, {1}], "components": {{"SonarScannable": {{"isRoomie": false, "isPoi": true}}}}}}]}})",
+                       name, z);
+  }
+  static constexpr std::string_view kSpeakers = R"(,
+    {"name": "Razoze", "template": "@templates/dialogue/speaker"},
+    {"name": "Daverud", "template": "@templates/dialogue/speaker", "components": {"VPNpc": {"identity": "Daverud"}}},
+    {"name": "Pois", "components": {"TrenchPoiManager": {"allPois": ["#Point A", "#Point B", "#Point C", "#Point D"]}}})";
+  static void Boot() {
+    SonarTest::Boot(Point("Point A", -50) + Point("Point B", -20) + Point("Point C", -80) +
+                    Point("Point D", 20) + std::string(kSpeakers));
+    Manager().EnableAllPois();
+    Update(0.1f);
+  }
+  static TrenchPoiManager& Manager() { return *Find<TrenchPoiManager>("Pois"); }
+  static PoiSegment& Poi(std::string_view name) { return *Find<PoiSegment>(name); }
+};
+
+TEST_F(TrenchTest, TheNearestPlayablePointsAreOfferedNearestFirstWithTiesInListOrder) {
+  Boot();
+  const std::vector<Ref<PoiSegment>> expected{&Poi("Point B"), &Poi("Point D"), &Poi("Point A")};
+  EXPECT_EQ(Manager().GetClosestPois(), expected);
+  EXPECT_TRUE(Manager().ShouldAppearInBar(Poi("Point A")));
+  EXPECT_FALSE(Manager().ShouldAppearInBar(Poi("Point C")));
+}
+
+TEST_F(TrenchTest, OnePointPlaysAtATimeAndTheNextWaitsOnce) {
+  Boot();
+  Poi("Point A").PlayConversation();
+  EXPECT_EQ(Manager().activePoiSegment, &Poi("Point A"));
+  Poi("Point B").PlayConversation();
+  Poi("Point B").PlayConversation();
+  EXPECT_TRUE(Poi("Point B").IsWaitingToPlay());
+  EXPECT_FALSE(Poi("Point B").HasPlayed());
+  ASSERT_TRUE(RunUntil([] { return Poi("Point B").HasPlayed(); }, 20.0f));
+  EXPECT_FALSE(Poi("Point A").CanPlay());
+  EXPECT_EQ(Manager().NumPoisCompleted(), 2);
+  ASSERT_TRUE(RunUntil([] { return !Manager().activePoiSegment; }, 20.0f));
+  EXPECT_FALSE(Poi("Point B").CanPlay());
+}
+
+TEST_F(TrenchTest, AConversationThatOverrunsIsStoppedAndItsPointDisabled) {
+  Boot();
+  Poi("Point A").PlayConversation();
+  const BeatInstancePtr playing = Poi("Point A").GetConversationInstance();
+  ASSERT_TRUE(playing);
+  // Held paused it never ends by itself, and counts as no longer playing.
+  playing->SetPaused(true);
+  RunFrames(2);
+  EXPECT_FALSE(Manager().activePoiSegment);
+  EXPECT_FALSE(Poi("Point A").CanPlay());
+}
+
+}  // namespace
+}  // namespace vp
