@@ -1,6 +1,7 @@
 #include "game/mech/hub/vp_mech.h"
 #include "game/npc/roommates/roommate_coordinator.h"
 #include "game/objects/doors/vp_door.h"
+#include "game/vehicles/headset/entry/roro_flap_controller.h"
 
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigid_body.h"
@@ -42,8 +43,7 @@ VP_DESCRIBE(VPMech, Component) {
 
   VP_FIELDS(handManager, leftDisarmedTool, rightDisarmedTool);
 
-  VP_FIELDS(iris, irisDamageRing, mechUI, fireManager, propManager, shoulderDoor);
-  // TODO(vehicles/headset): list flapController.
+  VP_FIELDS(iris, irisDamageRing, mechUI, fireManager, propManager, shoulderDoor, flapController);
 
   VP_FIELDS(clawManipulatorTool, vacuumTool);
 

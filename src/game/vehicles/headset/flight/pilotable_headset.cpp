@@ -27,6 +27,7 @@
 #include "game/shell/input/vp_input.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/scenes/vp_scene_root_settings.h"
+#include "game/vehicles/headset/entry/roro_flap_controller.h"
 #include "game/vehicles/headset/flight/headset_lazer.h"
 #include "game/vehicles/headset/flight/pilotable_headset_settings_region.h"
 #include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
@@ -70,7 +71,7 @@ void PilotableHeadset::WhenStarted() {
 
 void PilotableHeadset::Init() {
   if (inited) return;
-  // TODO(vehicles/headset): take the hangar flap controller from the mech.
+  if (const Ref<VPMech> mech = VPGlobals::GetMech()) flapController = mech->flapController;
   defaultR2RVis =
       headsetRoom ? headsetRoom->alwaysVisibleRooms : std::vector<RoomToRoomVisibility>{};
   hangarRoomEnabledR2RVis = defaultR2RVis;
@@ -83,6 +84,12 @@ void PilotableHeadset::Init() {
   if (ignitionKey) {
     ignitionKey->OnTurnToLock.Add(*this, &PilotableHeadset::TurnOn);
     ignitionKey->OnReset.Add(*this, [this] { TurnOff(); });
+  }
+  // The key's case is open while the flap is down.
+  if (keyCase && flapController) {
+    flapController->OnDownPositionReached.Add(*this, [this] { keyCase->OpenIfNeeded(); });
+    flapController->OnTransitionStart.Add(*this, [this] { keyCase->CloseIfNeeded(); });
+    flapController->OnUpPositionReached.Add(*this, [this] { keyCase->CloseIfNeeded(); });
   }
   if (spotlight) spotlight->GetSceneObject()->SetActive(false);
   lazerIgnoreColliders = FindAllInChildren<Collider>(Search::IncludeInactive);
@@ -262,6 +269,10 @@ void PilotableHeadset::ResetHeadsetAndPlayer(bool doTeleport) {
   }
   if (playerInside) RemovePlayer();
   if (doTeleport) {
+    if (flapController) {
+      flapController->HardCutToUp();
+      flapController->LockedToSwitches = false;
+    }
     if (returnPoint) {
       VPGlobals::GetPlayer()->SetPlayerTransform(*returnPoint->GetTransform(), true, false);
     }

@@ -24,6 +24,7 @@ class ObjectCase;
 class PilotableHeadsetSettingsRegion;
 class Renderer;
 class RigidBody;
+class RoroFlapController;
 class SonarScanner;
 class Light;
 class TurnKeyObjBehavior;
@@ -139,6 +140,7 @@ class PilotableHeadset final : public Component, public IRestricterGeneric<VPRes
   Ref<AnalogMechThrottle> Throttle() const { return throttle; }
   Ref<AnalogMechThrottle> Throtle() const { return throttle; }
   Ref<HeadsetLazer> GetLazer() const { return lazer; }
+  Ref<GooHand> GetDiscardHeadsetGoo() const { return discardHeadsetGoo; }
   Ref<vp::SonarScanner> SonarScanner() const { return sonarScanner; }
   Ref<Transform> SubtitlesRoot() const { return subtitlesRoot; }
   float GetCurrentHealth() const { return currentHealth; }
@@ -219,6 +221,7 @@ class PilotableHeadset final : public Component, public IRestricterGeneric<VPRes
   Ref<DamageRing> damageRing;
   Ref<HeadsetLazer> lazer;
   Ref<vp::SonarScanner> sonarScanner;
+  Ref<RoroFlapController> flapController;  // the mech's, taken at set-up
   Ref<VPRoom> hangarRoom;
   Ref<VPRoom> headsetRoom;
   Ref<VPPortal> windshieldPortal;

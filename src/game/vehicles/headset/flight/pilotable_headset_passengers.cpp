@@ -20,6 +20,7 @@
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/scenes/vp_scene_root.h"
 #include "game/shell/scenes/vp_scene_root_settings.h"
+#include "game/vehicles/headset/entry/roro_flap_controller.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
 #include "game/vehicles/headset/sonar/sonar_scanner.h"
 
@@ -108,10 +109,9 @@ void PilotableHeadset::RemovePassenger(Ref<Transform> passenger, bool isPlayer) 
 
 void PilotableHeadset::ApplyEnvironmentPostProcess(EnvironmentProperties& inside,
                                                    EnvironmentProperties& outside) {
-  // TODO(vehicles/headset): blend inside toward outside by the flap's down amount squared, and
-  // push the boost's exposure and colours.
-  (void)inside;
-  (void)outside;
+  const float down = flapController ? flapController->DownAmount : 0.0f;
+  inside.Blend(inside, outside, down * down);
+  // TODO(vehicles/headset): the boost's exposure and colours.
 }
 
 void PilotableHeadset::AddCoPilot(HeadsetPassengers passenger, bool shouldRegister) {
