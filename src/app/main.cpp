@@ -89,7 +89,9 @@ bool Play(const Options& options) {
 bool Run(const Options& options) {
   const bool isBundled = options.contentFolder.empty();
   if (!Content::Open(isBundled ? Content::GetBundledFolder() : options.contentFolder)) return false;
-  return options.isCheck ? Content::Check() : Play(options);
+  if (!options.isCheck) return Play(options);
+  const bool isContentSound = Content::Check();
+  return Graphics::CheckShaders() && isContentSound;
 }
 
 }  // namespace

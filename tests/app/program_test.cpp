@@ -96,6 +96,34 @@ TEST_F(ProgramTest, ExitsWithTheOutcomeAndSaysWhy) {
   EXPECT_TRUE(fs::exists("data/vennport/Player.log"));
 }
 
+TEST_F(ProgramTest, TheCheckCompilesTheShadersAndNamesTheLineOfAnError) {
+  fs::create_directories("content/shaders/common");
+  Write("content/shaders/common/tint.inc", "vec4 Tint() { return vec4(1.0); }\n");
+  const char* const kShader = R"(#include "shaders/common/tint.inc"
+#ifdef VERTEX
+void main() { gl_Position = vec4(0.0); }
+#else
+out vec4 color;
+void main() { color = Tint() }
+#endif
+)";
+  Write("content/shaders/flat.glsl", kShader);
+  ChildProcess check = Start({"--check"});
+  EXPECT_EQ(check.Wait(), 1);
+  EXPECT_NE(check.GetOutput().find("shaders/flat.glsl: the shader does not compile: "
+                                   "shaders/flat.glsl:6: error: syntax error"),
+            std::string::npos)
+      << check.GetOutput();
+
+  Write("content/shaders/flat.glsl",
+        std::string(kShader).replace(std::string(kShader).find("Tint() }"), 8, "Tint(); }"));
+  Write("content/shaders/common/tint.inc", "vec4 Tint() { return vec4(1.0) }\n");
+  ChildProcess second = Start({"--check"});
+  EXPECT_EQ(second.Wait(), 1);
+  EXPECT_NE(second.GetOutput().find("shaders/common/tint.inc:1: error"), std::string::npos)
+      << second.GetOutput();
+}
+
 TEST_F(ProgramTest, RefusesADataFolderThatIsALink) {
   fs::create_directory("data");
   fs::create_directory_symlink("../content", "data/vennport");

@@ -111,8 +111,7 @@ std::string GetBundledFolder() {
 Problems::Problems(std::vector<std::string> problems)
     : Error(problems.empty() ? std::string() : problems.front()), lines(std::move(problems)) {}
 
-bool Check() {
-  const int errorsBefore = Log::GetErrorCount();
+std::vector<std::string> ListFiles() {
   const fs::path& folder = Immortal<ContentState>().folder;
   std::set<std::string> files;
   Guarded(nullptr, folder.string(), [&] {
@@ -120,6 +119,13 @@ bool Check() {
       if (entry.is_regular_file()) files.insert(entry.path().lexically_relative(folder));
     }
   });
+  return {files.begin(), files.end()};
+}
+
+bool Check() {
+  const int errorsBefore = Log::GetErrorCount();
+  const std::vector<std::string> listed = ListFiles();
+  std::set<std::string> files(listed.begin(), listed.end());
   files.erase(std::string(kProjectFile));
   for (const std::string& scene : Scenes::GetBuildList()) files.insert(scene + ".json");
   Loader::CheckFiles({files.begin(), files.end()});

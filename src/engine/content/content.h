@@ -25,6 +25,8 @@ class Problems : public Error {
 
 /// Loads every file and logs every problem, waking nothing. True when there was none.
 bool Check();
+/// The paths of the folder's files, sorted; logs and leaves out what cannot be listed.
+std::vector<std::string> ListFiles();
 
 /// Far beyond any real model or sound, and still little memory: a file is read whole before it is
 /// judged.

@@ -65,6 +65,7 @@ class ComputeProgram final : public Asset, public ShaderValues {
   /// Throws when there is none.
   int FindKernel(std::string_view kernelName) const;
   const std::string& GetKernelName(int kernel) const { return kernels.at(kernel); }
+  int GetKernelCount() const { return static_cast<int>(kernels.size()); }
 
   /// Runs that many work groups.
   void Dispatch(int kernel, int groupsX, int groupsY = 1, int groupsZ = 1);

@@ -18,6 +18,11 @@ void AttachContext();
 void DetachContext();
 bool HasContext();
 
+/// Compiles off screen every shader of the content, also with each of its keywords alone, and every
+/// kernel of its compute programs. Logs each failure with the file and line of its errors, and
+/// answers false when there was one.
+bool CheckShaders();
+
 /// A framebuffer with a colour and a depth attachment; 0 is the window's. What is written is
 /// sRGB-encoded already, so an sRGB attachment stores it unchanged.
 struct Target {

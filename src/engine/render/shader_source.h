@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/content/json.h"
 
@@ -8,8 +9,9 @@
 namespace vp::ShaderSource {
 
 /// A content file with each `#include "path"` line replaced by that content file. Throws when one
-/// is missing or includes itself.
-std::string Read(const std::string& path);
+/// is missing or includes itself. Its `#line` directives number the files as `files` lists them,
+/// `path` first, so that a compiler's message can name the file.
+std::string Read(const std::string& path, std::vector<std::string>* files = nullptr);
 
 /// The object in the `/* { ... } */` comment that opens the source; an empty one when there is
 /// none.

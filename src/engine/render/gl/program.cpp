@@ -1,11 +1,15 @@
 #include "engine/render/gl/program.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 
+#include "engine/content/content.h"
 #include "engine/render/compute.h"
 #include "engine/render/device.h"
 #include "engine/render/gl/resources.h"
+#include "engine/render/graphics.h"
+#include "engine/render/shader_source.h"
 
 namespace vp::gl {
 namespace {
@@ -47,12 +51,34 @@ std::span<const T> Elements(const ShaderValue* value, const T& otherwise) {
   return array && !array->empty() ? std::span<const T>(*array) : std::span<const T>(&otherwise, 1);
 }
 
+/// The compiler's log with each "<file number>:<line>(<column>): " that begins a line written as
+/// "<file>:<line>: ". Lines of another form stay as they are.
+std::string NameSourceFiles(std::string_view log, std::span<const std::string> files) {
+  std::string named;
+  while (!log.empty()) {
+    std::string_view line = log.substr(0, log.find('\n'));
+    log.remove_prefix(std::min(line.size() + 1, log.size()));
+    size_t file = 0;
+    int number = 0;
+    const char* const end = line.data() + line.size();
+    const auto [afterFile, fileError] = std::from_chars(line.data(), end, file);
+    const size_t column = line.find("): ");
+    if (fileError == std::errc() && file < files.size() && afterFile != end && *afterFile == ':' &&
+        std::from_chars(afterFile + 1, end, number).ec == std::errc() && column != line.npos) {
+      named += fmt::format("{}:{}: ", files[file], number);
+      line.remove_prefix(column + 3);
+    }
+    named.append(line).append(log.empty() ? "" : "\n");
+  }
+  return named;
+}
+
 }  // namespace
 
 Program::Program(const std::string& path, const std::string& defines, const std::string& source,
-                 std::initializer_list<GLenum> stages) {
+                 std::initializer_list<GLenum> stages, std::span<const std::string> files) {
   ++EditStatistics().programsCompiled;
-  isValid = Link(path, defines, source, stages);
+  isValid = Link(path, defines, source, stages, files);
   if (!isValid) return;
   FindUniforms();
   FindStorageBlocks();
@@ -79,7 +105,7 @@ Program& Program::ForShader(const Shader* shader, const std::vector<std::string>
 Program& Program::GetPlaceholder() { return PerContext<Placeholder>().program; }
 
 bool Program::Link(const std::string& path, const std::string& defines, const std::string& source,
-                   std::initializer_list<GLenum> stages) {
+                   std::initializer_list<GLenum> stages, std::span<const std::string> files) {
   char log[kMaxLogLength] = "";
   GLint succeeded = GL_TRUE;
   for (GLenum stage : stages) {
@@ -100,7 +126,9 @@ bool Program::Link(const std::string& path, const std::string& defines, const st
     glGetProgramiv(program, GL_LINK_STATUS, &succeeded);
     glGetProgramInfoLog(program, kMaxLogLength, nullptr, log);
   }
-  if (!succeeded) Log::Error("{}: the shader does not compile: {}", path, std::string_view(log));
+  if (!succeeded) {
+    Log::Error("{}: the shader does not compile: {}", path, NameSourceFiles(log, files));
+  }
   return succeeded;
 }
 
@@ -224,6 +252,42 @@ namespace vp {
 void Device::Compile(const ShaderVariant& variant) {
   if (Graphics::HasContext())
     gl::Program::ForShader(variant.shader.Get(), variant.keywords.GetAll());
+}
+
+bool Graphics::CheckShaders() {
+  try {
+    OpenOffscreenContext();
+  } catch (const Error& error) {
+    Log::Error("The shaders cannot be compiled: {}", error.what());
+    return false;
+  }
+  bool isSound = true;
+  const auto compiles = [&](const std::string& path, const std::string& defines,
+                            std::initializer_list<GLenum> stages) {
+    std::vector<std::string> files;
+    const std::string source = ShaderSource::Read(path, &files);
+    const bool isValid = gl::Program(path, defines, source, stages, files).IsValid();
+    isSound &= isValid;
+    return isValid;
+  };
+  for (const std::string& path : Content::ListFiles()) {
+    if (path.ends_with(".glsl")) {
+      const Ref<Shader> shader = Content::Load<Shader>(path);
+      if (!shader || !compiles(path, "", {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER})) continue;
+      for (const std::string& keyword : shader->GetKeywords().GetAll()) {
+        const std::string defines = fmt::format("#define {}\n", keyword);
+        if (!compiles(path, defines, {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER})) break;
+      }
+    } else if (path.ends_with(".compute")) {
+      const Ref<ComputeProgram> compute = Content::Load<ComputeProgram>(path);
+      for (int kernel = 0; compute && kernel < compute->GetKernelCount(); ++kernel) {
+        const std::string defines =
+            fmt::format("#define KERNEL_{}\n", compute->GetKernelName(kernel));
+        if (!compiles(path, defines, {GL_COMPUTE_SHADER})) break;
+      }
+    }
+  }
+  return isSound;
 }
 
 void Device::Dispatch(const ComputeProgram& compute) {

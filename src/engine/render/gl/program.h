@@ -14,9 +14,11 @@ class Program {
   static constexpr int kShadowUnit = 0;
 
   /// Compiles `source` once for each stage, with VERTEX, FRAGMENT or COMPUTE defined after
-  /// `defines`. A failure is logged under `path` and leaves the program invalid.
+  /// `defines`. A failure is logged under `path` and leaves the program invalid; given the files
+  /// that the source's `#line` directives number, the message names the file and line of each
+  /// error.
   Program(const std::string& path, const std::string& defines, const std::string& source,
-          std::initializer_list<GLenum> stages);
+          std::initializer_list<GLenum> stages, std::span<const std::string> files = {});
 
   /// The variant for those keywords and the global ones; the placeholder for no shader, or for one
   /// that does not compile.
@@ -47,7 +49,7 @@ class Program {
   };
 
   bool Link(const std::string& path, const std::string& defines, const std::string& source,
-            std::initializer_list<GLenum> stages);
+            std::initializer_list<GLenum> stages, std::span<const std::string> files);
   void FindUniforms();
   void FindStorageBlocks();
   static void Upload(const Input& input, const ShaderValue* value);
