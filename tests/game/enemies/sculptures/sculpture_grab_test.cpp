@@ -33,7 +33,7 @@ std::string Prop(std::string_view name, Vec3 at, std::string_view extra = "") {
 
 TEST_F(SculptureGrabTest, NearObjectsArePulledInAndTiedOnWithASpring) {
   BootBody(Prop("Near", {0.5f, 0, 0}) + "," + Prop("Far", {2.2f, 0, 0}) + "," +
-           Prop("Stiff", {1.5f, 0, 0}, R"("isGlitchable": false)"));
+           Prop("Stiff", {-1.5f, 0, 0}, R"("isGlitchable": false)"));
   const Ref<AttachingToSculpture> body = Find<AttachingToSculpture>("Body");
   RunFrames(2);
   ASSERT_GE(body->GetAlreadyAttached().size(), 1u);
@@ -42,7 +42,7 @@ TEST_F(SculptureGrabTest, NearObjectsArePulledInAndTiedOnWithASpring) {
   EXPECT_FALSE(Find<VPObject>("Near")->isGlitchable);
   RunSeconds(0.5f);
   EXPECT_EQ(body->GetAlreadyAttached().size(), 2u) << "pulled in at 5 m/s";
-  EXPECT_TRUE(IsNear(Find("Stiff")->GetTransform()->GetLocalPosition(), {1.5f, 0, 0}))
+  EXPECT_TRUE(IsNear(Find("Stiff")->GetTransform()->GetLocalPosition(), {-1.5f, 0, 0}, 0.01f))
       << "never pulled";
 
   int heardWith = -1;
