@@ -114,6 +114,8 @@ class BaseNpcLocomotion : public Component {
   Ref<Transform> GetRoot() const { return GetTransform(); }
   Ref<Transform> GetMeshPivot() const { return meshPivot; }
   Ref<Transform> GetMeshPivotFollower() const { return meshPivotFollower; }
+  /// Empty for a character whose body does not trail a physical follower.
+  Ref<TransformTargetRocket> GetTransformRocket() const { return transformRocket; }
   /// There from the waking on.
   Ref<NpcAttentionController> GetLookAt() const { return _lookAt; }
   Ref<BaseLocomotionVisuals> GetVisuals() const { return _visuals; }
