@@ -163,22 +163,9 @@ void BaseRLD_VPNpc::Vanish() {
   startMoving.StopIfActive();
   continueWalking.StopIfActive();
   if (locomotion->HasTask()) locomotion->FinishTask(false);
-  StopTeleport();
-  teleportRoutine = GlobalCoroutineContainer::AddThread(
+  teleport.StopRunning(*locomotion->GetMeshPivot());
+  teleport.running = GlobalCoroutineContainer::AddThread(
       C_TeleportTo(locomotion->GetRoot()->GetPosition() - Vec3::Up() * k_vanishDepth), this);
-}
-
-void BaseRLD_VPNpc::StopTeleport() {
-  const Ref<Transform> pivot = locomotion->GetMeshPivot();
-  if (!hasPivotScale) {
-    pivotScale = pivot->GetLocalScale();
-    hasPivotScale = true;
-  }
-  if (!teleportRoutine.IsActive()) return;
-  // A teleport stopped midway leaves the pivot shrunk or hidden.
-  teleportRoutine.Stop();
-  pivot->SetLocalScale(pivotScale);
-  pivot->GetSceneObject()->SetActive(true);
 }
 
 Routine BaseRLD_VPNpc::C_TeleportTo(Vec3 targetPosition) {

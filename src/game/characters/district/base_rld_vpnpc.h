@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/characters/district/rld_animation_controller_npc.h"
+#include "game/characters/district/teleport_guard.h"
 #include "game/core/components/contacts/object_trigger.h"
 #include "game/npc/body/vp_npc.h"
 
@@ -80,7 +81,6 @@ class BaseRLD_VPNpc final : public VPNpc {
   void StartHitCooldown();
   void SetAnimation(RLDAnimationControllerNPC::NpcState state);
   void SetWalkUnlessWalking();
-  void StopTeleport();
 
   bool walkFromStart = false;
   bool mapInOrder = true;
@@ -101,9 +101,7 @@ class BaseRLD_VPNpc final : public VPNpc {
   bool canInteract = true;
   RoutineHandle grabCooldown;
   RoutineHandle hitCooldown;
-  RoutineHandle teleportRoutine;
-  Vec3 pivotScale;
-  bool hasPivotScale = false;
+  TeleportGuard teleport;
 };
 VP_ENUM(BaseRLD_VPNpc::RLDNPCsIdentity, OutsidePreTucsonEnter, OutsidePostTucson, InsidePreQuest,
         InsidePostQuest, AlwaysOff, AlwaysOn);

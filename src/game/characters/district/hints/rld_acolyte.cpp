@@ -48,17 +48,9 @@ void RLDAcolyte::TeleportTo(Vec3 target) {
 void RLDAcolyte::Vanish() { StartTeleport(_root->GetPosition() + Vec3::Down() * k_vanishDepth); }
 
 void RLDAcolyte::StartTeleport(Vec3 target) {
-  if (!hasPivotScale) {
-    pivotScale = _meshPivot->GetLocalScale();
-    hasPivotScale = true;
-  }
   // Two teleports at once would fight over the pivot, and the later one would keep it shrunk.
-  if (teleportRoutine.IsActive()) {
-    teleportRoutine.Stop();
-    _meshPivot->SetLocalScale(pivotScale);
-    _meshPivot->GetSceneObject()->SetActive(true);
-  }
-  teleportRoutine = GlobalCoroutineContainer::AddThread(C_Teleport(target), this);
+  teleport.StopRunning(*_meshPivot);
+  teleport.running = GlobalCoroutineContainer::AddThread(C_Teleport(target), this);
 }
 
 Routine RLDAcolyte::C_Teleport(Vec3 target) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/transform.h"
+#include "game/characters/district/teleport_guard.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/actions/dg_action_subscription_group.h"
 
@@ -39,9 +40,7 @@ class RLDAcolyte final : public Component {
   Ref<Light> _pointLight;
   DgActionSubscriptionGroup globalDgSubscriptions;
   bool _isTeleporting = false;
-  RoutineHandle teleportRoutine;
-  Vec3 pivotScale;
-  bool hasPivotScale = false;
+  TeleportGuard teleport;
 };
 
 }  // namespace vp

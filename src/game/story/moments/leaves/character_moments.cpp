@@ -1,6 +1,7 @@
 #include "game/story/moments/leaves/character_moments.h"
 
 #include "engine/scene/prelude.h"
+#include "game/characters/district/varidid.h"
 #include "game/characters/razoze/razoze.h"
 #include "game/characters/roro/roro_npc_hanger_controller.h"
 #include "game/characters/roro/roro_npc_laser_controller.h"
@@ -103,6 +104,14 @@ Routine SetHangerOpenStateSequenceMoment::C_RunMoment() {
     if (self) self->OnStateComplete(isOpen);
   });
   while (!_finalState) co_yield Wait::NextFrame();
+}
+
+VP_DESCRIBE(SendVarididToBoatSequenceMoment, BaseSequenceMoment) {
+  VP_FIELDS(_varididBrain, _duration);
+}
+
+Routine SendVarididToBoatSequenceMoment::C_RunMoment() {
+  co_yield _varididBrain->SendToBoat(_duration);
 }
 
 }  // namespace vp

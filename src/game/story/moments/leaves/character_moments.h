@@ -2,7 +2,8 @@
 
 #include "game/story/moments/base_sequence_moment.h"
 
-// The moments that direct single characters: Razoze's gaze, and the mech seen from outside.
+// The moments that direct single characters: Razoze's gaze, the mech seen from outside, and the
+// varidid.
 
 namespace vp {
 
@@ -10,6 +11,7 @@ class RoroNpcHangerController;
 class RoroNpcLaserController;
 class RoroNpcLocomotion;
 class TransformProvider;
+class VarididBrain;
 
 /// Turns Razoze toward the provided point.
 class SetRazozeAttentionSequenceMoment final : public BaseSequenceMoment {
@@ -88,6 +90,17 @@ class SetHangerOpenStateSequenceMoment final : public BaseSequenceMoment {
   Ref<RoroNpcHangerController> _controller;
   bool _hangerOpenState = true;
   bool _finalState = false;
+};
+
+/// Glides the varidid into his boat, and waits until he sits.
+class SendVarididToBoatSequenceMoment final : public BaseSequenceMoment {
+ private:
+  VP_DESCRIBED(SendVarididToBoatSequenceMoment);
+
+  Routine C_RunMoment() override;
+
+  Ref<VarididBrain> _varididBrain;
+  float _duration = 2.0f;  ///< seconds
 };
 
 }  // namespace vp

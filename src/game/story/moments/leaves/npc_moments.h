@@ -6,8 +6,7 @@
 #include "game/story/moments/base_sequence_moment.h"
 
 // The moments of single characters are in character_moments.h.
-// TODO(characters): SendVarididToBoatSequenceMoment, with the varidid.
-// TODO(larvae): likewise TellLarvaeToAttackSequenceMoment.
+// TODO(larvae): TellLarvaeToAttackSequenceMoment goes there too, with the larvae.
 
 namespace vp {
 
