@@ -251,5 +251,19 @@ TEST_F(AutowalkTest, BiomesFlagTheirLastSegment) {
   }
 }
 
+using AutowalkSceneTest = PlayerTest;
+
+TEST_F(AutowalkSceneTest, TheBundledAutowalkWalksIntoItsCrateFields) {
+  BootToLevel("scenes/SCN_Autowalk");
+  AutowalkController& walk = *Find<AutowalkController>("Autowalk controller");
+  ASSERT_TRUE(RunUntil([&] { return walk.IsWalking(); }, 2.0f));
+  const Ref<BaseAutowalkBiome> crates = Find<BaseAutowalkBiome>("Crate fields");
+  ASSERT_TRUE(RunUntil([&] { return walk.GetActiveSegment()->GetBiome() == crates; }, 90.0f));
+  // A second later the stream has been shifted back to the origin.
+  RunSeconds(1.1f);
+  EXPECT_LT(ExtensionMethods::Flatten(Mech().motionRoot->GetPosition()).Length(), 3.0f);
+  ASSERT_TRUE(RunUntil([&] { return walk.GetActiveSegment()->GetBiome() == crates; }, 20.0f));
+}
+
 }  // namespace
 }  // namespace vp

@@ -140,5 +140,17 @@ TEST_F(GooTubeTest, AManualScoopTakesOverTheSpeedOfTheRideUnderWay) {
   EXPECT_TRUE(std::isfinite(MechAt().x));
 }
 
+TEST_F(GooTubeTest, TheUploadsTubeScoopsTheMechAtItsEntranceAndSetsItDownAtItsExit) {
+  BootToLevel(kUploadScene);
+  Switch().TeleportMechAndBody(Vec3(15, 0, -4), Quat::Identity(), SpawnConfig::PossessingMech);
+  RunSeconds(0.3f);
+  Switch().TeleportMechAndBody(Vec3(15, 0, 0), Quat::Identity(), SpawnConfig::PossessingMech);
+  MechSzaduzo& tube = *Find<MechSzaduzo>("Upload goo tube");
+  ASSERT_TRUE(RunUntil([&] { return tube.IsScoopRoutineRunning(); }, 3.0f));
+  ASSERT_TRUE(RunUntil([&] { return !tube.IsScoopRoutineRunning(); }, 20.0f));
+  EXPECT_FALSE(Find("Upload goo tube/Generated/Goo 1")->IsActiveSelf());
+  EXPECT_TRUE(IsNear(MechAt(), {15, 0, 36}, 0.05f));
+}
+
 }  // namespace
 }  // namespace vp
