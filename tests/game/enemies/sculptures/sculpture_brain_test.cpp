@@ -1,0 +1,36 @@
+#include "game/enemies/sculptures/brains/sculpture_brain.h"
+#include "support/game_test.h"
+
+namespace vp {
+namespace {
+
+using SculptureBrainTest = GameTest;
+using State = SculptureBrain::State;
+
+TEST_F(SculptureBrainTest, AStartleLastsItsTimeAndTheThirdShatteredTargetKills) {
+  BootWith(R"({"name": "Sculpture", "position": [70, 0, 70], "components": {"SculptureBrain": {
+      "targets": ["A", "B", "C"], "_SculpState": "StopChasing"}},
+      "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]})");
+  const Ref<SculptureBrain> brain = Find<SculptureBrain>("Sculpture");
+  int deaths = 0;
+  brain->deathEvent.Add(*brain, [&] { ++deaths; });
+
+  brain->OnSculptureStartle();
+  RunSeconds(1.9f);
+  EXPECT_EQ(brain->GetState(), State::Startle);
+  RunSeconds(0.2f);
+  EXPECT_NE(brain->GetState(), State::Startle);
+
+  brain->SculptureDamage();
+  brain->SculptureDamage();
+  EXPECT_EQ(brain->GetDamageLeft(), 1);
+  brain->SculptureDamage();
+  EXPECT_EQ(brain->GetState(), State::Dead);
+  RunFrames(2);
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(brain->GetState(), State::NotMoving);
+  EXPECT_FALSE(brain->IsEnabled());
+}
+
+}  // namespace
+}  // namespace vp
