@@ -27,7 +27,9 @@
 #include "game/shell/input/vp_input.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/scenes/vp_scene_root_settings.h"
+#include "game/vehicles/headset/entry/headset_rebuild_controller.h"
 #include "game/vehicles/headset/entry/roro_flap_controller.h"
+#include "game/vehicles/headset/flight/headset_docking_controller.h"
 #include "game/vehicles/headset/flight/headset_lazer.h"
 #include "game/vehicles/headset/flight/pilotable_headset_settings_region.h"
 #include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
@@ -78,9 +80,11 @@ void PilotableHeadset::Init() {
   hangarRoomEnabledR2RVis.push_back({.OtherRoom = hangarRoom,
                                      .OtherRoomMaxLOD = VPRoomLODs::RoomLevel0,
                                      .RecurseIntoOtherRoom = true});
+  activeDockingController = _inMechDockingController;
   startParent = GetTransform()->GetParent();
   currentHealth = maxHealth;
   rb = GetSceneObject()->FindComponent<RigidBody>();
+  if (_rebuildController) _rebuildController->Init();
   if (ignitionKey) {
     ignitionKey->OnTurnToLock.Add(*this, &PilotableHeadset::TurnOn);
     ignitionKey->OnReset.Add(*this, [this] { TurnOff(); });
@@ -289,7 +293,9 @@ void PilotableHeadset::ResetHeadsetAndPlayer(bool doTeleport) {
   ResetControls();
   if (lazer) lazer->OnReset();
   if (damageRing) damageRing->Reset();
+  if (inFlight && _rebuildController) _rebuildController->DestroyHeadsetVisuals();
   SetInFlight(false);
+  activeDockingController = _inMechDockingController;
   if (zozivo) zozivo->dialogueSource->SetDialogueTargetSpace(VPSpaces::MechInterior);
   mergeAutoPilot = false;
 }

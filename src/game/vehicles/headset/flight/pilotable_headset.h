@@ -17,7 +17,9 @@ class AnalogMechThrottle;
 class VPConversationBeatData;
 class DamageRing;
 class GooHand;
+class HeadsetDockingController;
 class HeadsetLazer;
+class HeadsetRebuildController;
 class HeadsetMergeTarget;
 class Material;
 class ObjectCase;
@@ -141,6 +143,10 @@ class PilotableHeadset final : public Component, public IRestricterGeneric<VPRes
   Ref<AnalogMechThrottle> Throtle() const { return throttle; }
   Ref<HeadsetLazer> GetLazer() const { return lazer; }
   Ref<GooHand> GetDiscardHeadsetGoo() const { return discardHeadsetGoo; }
+  Ref<RoroFlapController> GetFlapController() const { return flapController; }
+  Ref<HeadsetRebuildController> GetRebuildController() const { return _rebuildController; }
+  /// A docking controller is active: the headset is in a dock or landing on one.
+  bool IsDockedOrDocking() const { return static_cast<bool>(activeDockingController); }
   Ref<vp::SonarScanner> SonarScanner() const { return sonarScanner; }
   Ref<Transform> SubtitlesRoot() const { return subtitlesRoot; }
   float GetCurrentHealth() const { return currentHealth; }
@@ -222,6 +228,9 @@ class PilotableHeadset final : public Component, public IRestricterGeneric<VPRes
   Ref<HeadsetLazer> lazer;
   Ref<vp::SonarScanner> sonarScanner;
   Ref<RoroFlapController> flapController;  // the mech's, taken at set-up
+  Ref<HeadsetDockingController> _inMechDockingController;
+  Ref<HeadsetRebuildController> _rebuildController;
+  Ref<HeadsetDockingController> activeDockingController;  // none in flight
   Ref<VPRoom> hangarRoom;
   Ref<VPRoom> headsetRoom;
   Ref<VPPortal> windshieldPortal;

@@ -13,6 +13,7 @@
 #include "game/objects/object/vp_object.h"
 #include "game/render/reset/reset_fx_controller.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/vehicles/headset/flight/headset_docking_controller.h"
 #include "game/vehicles/headset/flight/headset_lazer.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
 #include "game/vehicles/headset/flight/pilotable_headset_settings_wrapper.h"
@@ -175,8 +176,19 @@ void PilotableHeadset::UpdateMotionScreen(float dt) {
 }
 
 void PilotableHeadset::UpdateDocking() {
-  // TODO(vehicles/headset): leaving the active dock's zone sets the in-flight flag; entering a
-  // registered zone in flight docks.
+  if (activeDockingController) {
+    // The field alone: the room's visibility list stays the hangar's until the headset docks.
+    if (!inFlight && !activeDockingController->IsInLandingZone(*this)) {
+      inFlight = true;
+      activeDockingController = nullptr;
+    }
+    return;
+  }
+  Ref<HeadsetDockingController> dock;
+  if (inFlight && HeadsetDockingController::IsInAnyLandingZone(*this, dock)) {
+    activeDockingController = dock;
+    dock->DockHeadset(*this);
+  }
 }
 
 }  // namespace vp
