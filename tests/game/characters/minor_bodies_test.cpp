@@ -1,5 +1,9 @@
+#include "game/characters/minor/patrol_and_remains.h"
 #include "game/characters/minor/rezovudov_npc_locomotion.h"
+#include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/npc/court_fixture.h"
+#include "game/npc/identity/scale_object.h"
+#include "game/objects/object/vp_object.h"
 
 namespace vp {
 namespace {
@@ -40,6 +44,42 @@ TEST_F(MinorBodiesTest, RezovudovHopsTwiceASecondAndLandsAHopWhenHeStops) {
   hopper.CancelTask();
   RunSeconds(0.45f);
   EXPECT_NEAR(pivot->GetLocalPosition().y, 0.0f, 1e-3f) << "the hop lands";
+}
+
+TEST_F(MinorBodiesTest, VurizidRunsBetweenHisPostsAndLooksOutFromEach) {
+  Boot(R"({"name": "Vurizid", "template": "@templates/npc/character", "position": [0, 0, -4],
+           "components": {"VPNpc": {"identity": "VURIZID"}}},
+          {"name": "Brain", "components": {"WYSIWYGBrain": {"_Animator": "../Vurizid/Pivot/Head",
+            "PatrolPosition1": "../Post 1", "PatrolPosition2": "../Post 2"}}},
+          {"name": "Post 1", "position": [-3, 0, -4], "rotation": [0, -90, 0]},
+          {"name": "Post 2", "position": [3, 0, -4], "rotation": [0, 90, 0]})");
+  const Ref<BaseNpcLocomotion> legs = Find<BaseNpcLocomotion>("Vurizid");
+  Find<WYSIWYGBrain>("Brain")->StartPatrol();
+  ASSERT_TRUE(RunUntil(
+      [&] { return Distance(legs->GetRoot()->GetPosition(), PlaceOf("Post 2")) < 0.5f; }, 8));
+  RunSeconds(4.5f);
+  EXPECT_LT(Distance(legs->GetRoot()->GetPosition(), PlaceOf("Post 2")), 0.5f) << "looking out";
+  ASSERT_TRUE(RunUntil(
+      [&] { return Distance(legs->GetRoot()->GetPosition(), PlaceOf("Post 1")) < 0.5f; }, 8));
+}
+
+TEST_F(MinorBodiesTest, TheRemainsSpillGooOnTheFirstVisitAndTheirTagGoesOnceAPieceIsTaken) {
+  Boot(
+      R"({"name": "Remains", "components": {"DeadNpc": {"vpObjBrokenParent": "Pieces", "onVisitTrigger": "Visit", "scaleObj": "Tag"}},
+           "children": [{"name": "Pieces", "children": [{"name": "Arm", "components": {"VPObject": {}, "RigidBody": {}, "BoxCollider": {}}}]},
+                        {"name": "Visit", "components": {"MechCollisionTrigger": {}}},
+                        {"name": "Tag", "components": {"ScaleObject": {"scaleRoot": "."}}}]})");
+  DeadNpc& remains = *Find<DeadNpc>("Remains");
+  int visits = 0;
+  remains.OnHasVisited.Add(remains, [&] { ++visits; });
+  MechCollisionTrigger& visit = *Find<MechCollisionTrigger>("Remains/Visit");
+  EXPECT_EQ(remains.GetPieces().size(), 1u);
+  Find<VPObject>("Remains/Pieces/Arm")->onBecomeGrabbed.Raise();
+  visit.OnPlayerEnter.Raise();
+  visit.OnPlayerExit.Raise();
+  visit.OnPlayerEnter.Raise();
+  EXPECT_EQ(visits, 1);
+  EXPECT_FALSE(Find<ScaleObject>("Remains/Tag")->isUp) << "a piece was taken before the visit";
 }
 
 }  // namespace
