@@ -131,7 +131,7 @@ void SpringJoint::Constrain(Link& rows) const {
 
 VP_DESCRIBE(HingeJoint::Spring) { VP_FIELDS(spring, damper, targetAngle); }
 VP_DESCRIBE(HingeJoint::Limits) { VP_FIELDS(min, max); }
-VP_DESCRIBE(HingeJoint::Motor) { VP_FIELDS(targetSpeed, force); }
+VP_DESCRIBE(HingeJoint::Motor) { VP_FIELDS(targetSpeed, force, freeSpin); }
 
 VP_DESCRIBE(HingeJoint, Joint) {
   VP_FIELDS(useSpring, spring, useLimits, limits, useMotor, motor);
@@ -147,7 +147,7 @@ float HingeJoint::GetAngle() const {
 void HingeJoint::Constrain(Link& rows) const {
   const Quat space = MakeSpace(GetAxis(), Vec3::Up());
   const auto [twist, swingY, swingZ] = rows.GetTurns(space);
-  if (useMotor) rows.Motor(twist, motor.targetSpeed * Math::kDegToRad, motor.force);
+  if (useMotor) rows.Motor(twist, motor.targetSpeed * Math::kDegToRad, motor.force, motor.freeSpin);
   if (useSpring) {
     const float error = Math::DeltaAngle(spring.targetAngle, twist.value * Math::kRadToDeg);
     rows.Spring(twist, error * Math::kDegToRad, spring.spring, spring.damper);

@@ -107,6 +107,8 @@ class HingeJoint final : public Joint {
   struct Motor {
     float targetSpeed = 0.0f;  ///< Degrees per second.
     float force = 0.0f;        ///< The most torque that it uses.
+    /// Only drives toward the target speed, and never brakes a joint that turns faster that way.
+    bool freeSpin = false;
     VP_DESCRIBED(Motor);
   };
 

@@ -247,6 +247,27 @@ TEST_F(Joints, AHingeFollowsItsSpringLimitsAndMotor) {
       IsNear(hinge->FindComponent<RigidBody>()->GetAngularVelocity(), {0, -Math::kPi, 0}, 0.05f));
 }
 
+TEST_F(Joints, AFreeSpinningMotorDrivesButNeverBrakes) {
+  for (const bool freeSpin : {true, false}) {
+    const Ref<HingeJoint> hinge =
+        AddCrate({freeSpin ? 0.0f : 5.0f, 0, 0})->AddComponent<HingeJoint>();
+    hinge->SetAxis(Vec3::Up());
+    hinge->SetMotor({150, 140, freeSpin});
+    hinge->SetUseMotor(true);
+    RunSeconds(1);
+    const Ref<RigidBody> body = hinge->FindComponent<RigidBody>();
+    EXPECT_NEAR(body->GetAngularVelocity().y * Math::kRadToDeg, 150.0f, 2.0f);
+    body->SetAngularVelocity({0, 400 * Math::kDegToRad, 0});
+    RunSeconds(0.5f);
+    const float spin = body->GetAngularVelocity().y * Math::kRadToDeg;
+    if (freeSpin) {
+      EXPECT_GT(spin, 300.0f) << "left to turn faster";
+    } else {
+      EXPECT_NEAR(spin, 150.0f, 2.0f) << "braked to its speed";
+    }
+  }
+}
+
 TEST_F(Joints, AConfigurableJointDrivesToTheInverseOfItsTarget) {
   const Ref<ConfigurableJoint> joint = AddCrate({})->AddComponent<ConfigurableJoint>();
   joint->driveSpring = 100;

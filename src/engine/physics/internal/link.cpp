@@ -129,9 +129,11 @@ void Link::Spring(const Freedom& freedom, float error, float stiffness, float da
   Add({freedom, -error * (stiffness / resistance), -most, most, 1.0f / (resistance * step)});
 }
 
-void Link::Motor(const Freedom& freedom, float speed, float maxForce) {
+void Link::Motor(const Freedom& freedom, float speed, float maxForce, bool isFreeSpin) {
   const float most = std::min(maxForce * step, kUnbounded);
-  Add({freedom, speed, -most, most});
+  const float least = isFreeSpin && speed > 0.0f ? 0.0f : -most;
+  const float greatest = isFreeSpin && speed < 0.0f ? 0.0f : most;
+  Add({freedom, speed, least, greatest});
 }
 
 void Link::Constraint::getInfo1(btConstraintInfo1* info) {

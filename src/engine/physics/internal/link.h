@@ -47,7 +47,8 @@ class Link {
   /// `error` is how far the value is past the spring's rest.
   void Spring(const Freedom& freedom, float error, float stiffness, float damping,
               float maxForce = Math::kInfinity);
-  void Motor(const Freedom& freedom, float speed, float maxForce);
+  /// A free-spinning motor only pushes toward `speed`, never against it.
+  void Motor(const Freedom& freedom, float speed, float maxForce, bool isFreeSpin = false);
 
   Joint& joint;
   Quat worldRotationAtRest;

@@ -3,7 +3,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/prelude.h"
-#include "game/enemies/sculptures/sculpture_rotation.h"
+#include "game/enemies/sculptures/parts/sculpture_rotation.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/render/materials/vp_material_manager_extensions.h"
 #include "game/tools/scrunch/scrunch_manager.h"
