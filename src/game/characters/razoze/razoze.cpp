@@ -65,7 +65,6 @@ VP_DESCRIBE(Razoze, VPObjectBehavior) {
             movementScript, npcRef, _POI, poiTriggers, testingFollowSpeed, OnGrabEvent, isPostSurvey);
   VP_OPERATIONS(SetState, LeaveWaypoint, LookAtPlayer, HoverNearPlayer, GoToAgent, GoFreeMove,
                 TeleportPlayer, DropObject, Spin, Recoil, Ragdoll, EyeWasPoked);
-  VP_READOUT("state", self.state);
   VP_READOUT("canCount", self.canCount);
   VP_READOUT("inQueueTalk", self.inQueueTalk);
 }
