@@ -204,4 +204,11 @@ bool EnemyEncounterGroup::WantsUncull() {
   return false;
 }
 
+void EnemyEncounterGroup::ReplacePrePlacedEnemy(Ref<VPEnemy> old, Ref<VPEnemy> replacement) {
+  for (Enemies* list : {&miscPrePlacedEnemies, &enemies}) {
+    std::erase(*list, old);
+    list->push_back(replacement);
+  }
+}
+
 }  // namespace vp

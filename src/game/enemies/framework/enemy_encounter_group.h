@@ -22,6 +22,11 @@ class EnemyEncounterGroup final : public BaseEnemyGroup {
   void ExecuteReset(ResetReason reason) override;
   bool WantsUncull() override;
 
+  const std::vector<Ref<VPEnemy>>& GetMiscPrePlacedEnemies() const { return miscPrePlacedEnemies; }
+  /// For a respawner that made `replacement` in place of `old`: among the hand-placed enemies and
+  /// all of them, `old` goes and `replacement` comes last.
+  void ReplacePrePlacedEnemy(Ref<VPEnemy> old, Ref<VPEnemy> replacement);
+
  protected:
   void WhenWoken() override;
 

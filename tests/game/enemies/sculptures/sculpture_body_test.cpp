@@ -5,6 +5,7 @@
 #include "game/enemies/sculptures/body/sculpture_base.h"
 #include "game/enemies/sculptures/body/sculpture_enemy_handle.h"
 #include "game/enemies/sculptures/body/sculpture_legs.h"
+#include "game/enemies/sculptures/body/sculpture_respawn.h"
 #include "game/enemies/sculptures/body/tresk_sculpture.h"
 #include "game/enemies/sculptures/body/vp_sculpture_enemy_base.h"
 #include "game/enemies/sculptures/body/vp_vulnerable_sculpture.h"
@@ -215,6 +216,29 @@ TEST_F(SculptureBodyTest, EachHitLowersTheTreskRootOnePlaceUntilNoneIsLeft) {
     RunSeconds(0.6f);
     EXPECT_NEAR(root->GetTransform()->GetPosition().y, height, 0.01f);
   }
+}
+
+TEST_F(SculptureBodyTest, ARespawnWithoutAGroupStillReplacesItsSculpture) {
+  Content::AddMemoryFile("templates/test_wheeler.json", R"({"name": "Wheeler", "components": {
+      "VPSculptureEnemyBase": {"body": "."}}})");
+  BootWith(R"({"name": "Respawner", "components": {"SculptureRespawn": {
+      "sculpturePrefab": ["@templates/test_wheeler"], "currSculptures": ["First"]}},
+      "children": [{"name": "First", "position": [4, 0, 1], "template": "@templates/test_wheeler"}]})");
+  const Ref<SculptureRespawn> respawn = Find<SculptureRespawn>("Respawner");
+  const Ref<VPSculptureEnemyBase> first = respawn->GetCurrent(SculptureRespawn::Sculpture::Wheeler);
+  respawn->InstantiateSculpture(SculptureRespawn::Sculpture::Wheeler);
+  RunFrames(1);
+  const Ref<VPSculptureEnemyBase> second =
+      respawn->GetCurrent(SculptureRespawn::Sculpture::Wheeler);
+  EXPECT_FALSE(first);
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(IsNear(second->GetTransform()->GetLocalPosition(), {4, 0, 1}));
+  second->GetTransform()->SetLocalPosition({-2, 0, 0});
+  respawn->InstantiateSculpture(SculptureRespawn::Sculpture::Wheeler);
+  RunFrames(1);
+  EXPECT_TRUE(IsNear(
+      respawn->GetCurrent(SculptureRespawn::Sculpture::Wheeler)->GetTransform()->GetLocalPosition(),
+      {-2, 0, 0}));
 }
 
 }  // namespace

@@ -23,9 +23,10 @@ constexpr float kForceKillPush = 20.0f;
 }  // namespace
 
 VP_DESCRIBE(VPSculptureEnemyBase, VPEnemy) {
-  VP_FIELDS(bodyPartTop, rollingPart, smallWanderSphere, moveWithPhysics, yOffset, killFloor,
-            myBrain, body, eyeLook, newVulnerableTargets, eyeVulnerable, eyeForcefield, vPAudioHit,
-            vPAudioDead, damageVisual, particleDamage, animator, forceAggroFlag, startleTime);
+  VP_FIELDS(whatSculptureAmI, bodyPartTop, rollingPart, smallWanderSphere, moveWithPhysics, yOffset,
+            killFloor, myBrain, body, eyeLook, newVulnerableTargets, eyeVulnerable, eyeForcefield,
+            vPAudioHit, vPAudioDead, damageVisual, particleDamage, animator, forceAggroFlag,
+            startleTime);
   VP_OPERATIONS(Aggro, StopAggro, ForceKill, WakeUp);
   VP_READOUT("isAsleep", self.GetIsAsleep());
   VP_READOUT("isDefeated", self.IsDefeated());

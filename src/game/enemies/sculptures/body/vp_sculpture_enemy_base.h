@@ -4,6 +4,7 @@
 
 #include "engine/animation/name_hash.h"
 #include "game/enemies/framework/vp_enemy.h"
+#include "game/enemies/sculptures/body/sculpture_respawn.h"
 
 namespace vp {
 
@@ -32,6 +33,8 @@ class VPSculptureEnemyBase : public VPEnemy {
   static inline const NameHash eye_animatorWideOpen{"Hittable"};
   static constexpr std::string_view k_btVarIsAggroed = "IsAggroed";
 
+  SculptureRespawn::Sculpture whatSculptureAmI = SculptureRespawn::Sculpture::Wheeler;
+  Ref<SculptureRespawn> sculpRespawn;
   Ref<SceneObject> bodyPartTop;
   Ref<SceneObject> rollingPart;
   Ref<SceneObject> smallWanderSphere;
