@@ -24,6 +24,10 @@ class GlowPulser final : public Component {
 };
 
 class ScrollTexture final : public Component {
+ public:
+  void SetScrollSpeed(Vec2 speed) { scrollSpeed = speed; }
+
+ private:
   VP_DESCRIBED(ScrollTexture);
   void WhenStarted() override;
   void EveryFrame() override;
