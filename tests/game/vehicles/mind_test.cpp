@@ -1,0 +1,97 @@
+#include "engine/physics/rigid_body.h"
+#include "game/objects/object/vp_object.h"
+#include "game/vehicles/mind/mind_manager.h"
+#include "game/vehicles/mind/mind_rooms.h"
+#include "game/vehicles/mind/mind_targets.h"
+#include "support/game_test.h"
+
+namespace vp {
+namespace {
+
+/// Two segment templates of one target each; the player stands at the origin and the segments
+/// start 20 m ahead.
+constexpr std::string_view kMind = R"(
+  {"name": "Mind anchor", "components": {"Mind_PlayerControls": {}}},
+  {"name": "Mind display", "components": {"Mind_UI": {"goal": "Goal", "player": "Marker", "objectives": "Objectives",
+      "line": "Line:LineRenderer", "lineSegments": 8}},
+   "children": [{"name": "Goal"}, {"name": "Marker"}, {"name": "Objectives"},
+     {"name": "Line", "components": {"LineRenderer": {"materials": ["@materials/palette#line"]}}}]},
+  {"name": "Mind templates", "active": false, "children": [
+    {"name": "Segment one", "components": {"Mind_LevelSegment": {}}, "children": [{"name": "Target", "components": {"Mind_Target": {}}}]},
+    {"name": "Segment two", "components": {"Mind_LevelSegment": {}}, "children": [{"name": "Target", "components": {"Mind_Target": {}}}]}]},
+  {"name": "Mind spawn", "position": [0, 0, 20]},
+  {"name": "Mind obstacles"},
+  {"name": "Mind level", "components": {"Mind_LevelManager": {"segments": ["#Segment one", "#Segment two"],
+      "scrollSpeed": 10, "spawnPoint": "#Mind spawn", "obstacleParent": "#Mind obstacles"}}},
+  {"name": "Mind", "components": {"Mind_Manager": {"levelManager": "#Mind level", "UI": "#Mind display"}}})";
+
+using MindTest = GameTest;
+
+TEST_F(MindTest, SegmentsPlayLastToFirstAndALostOneFlickersAndComesAgain) {
+  BootWith(kMind);
+  Mind_LevelManager& level = *Find<Mind_LevelManager>("Mind level");
+  ASSERT_FALSE(level.GetLevelPool().empty());
+  const Ref<Mind_LevelSegment> first = level.GetLevelPool()[0];
+  EXPECT_EQ(first->GetSceneObject()->GetName(), "Segment two");
+  // It passes the player, its target unstruck.
+  ASSERT_TRUE(RunUntil([&] { return first->IsComplete(); }, 5.0f));
+  Mind_UI& display = *Find<Mind_UI>("Mind display");
+  EXPECT_TRUE(display.IsFreakingOut());
+  EXPECT_EQ(level.GetCurLevelSegment(), 1);
+  RunSeconds(0.4f);
+  EXPECT_FALSE(display.IsFreakingOut());
+  for (const Ref<Mind_LevelSegment>& segment : level.GetLevelPool()) {
+    EXPECT_EQ(segment->GetSceneObject()->GetName(), "Segment two");
+  }
+
+  // Struck, the next template in line is the first.
+  const auto pending = std::ranges::find_if(
+      level.GetLevelPool(), [](const auto& segment) { return !segment->IsComplete(); });
+  ASSERT_NE(pending, level.GetLevelPool().end());
+  const Ref<Mind_LevelSegment> struck = *pending;
+  struck->GetSceneObject()->FindInChildren<Mind_Target>()->Hit();
+  ASSERT_TRUE(RunUntil([&] { return struck->IsComplete(); }, 5.0f));
+  EXPECT_TRUE(struck->IsWon());
+  EXPECT_EQ(level.GetCurLevelSegment(), 0);
+}
+
+TEST_F(MindTest, TheProgressMarkerRestsAtEachStagesShareOfTheWay) {
+  BootWith(kMind);
+  Mind_Manager& manager = *Find<Mind_Manager>("Mind");
+  for (const auto stage : {Mind_Manager::MergeState::targets, Mind_Manager::MergeState::pong,
+                           Mind_Manager::MergeState::jumprope, Mind_Manager::MergeState::end}) {
+    manager.SwitchState(stage);
+    RunSeconds(5.0f);
+    const float share = (Find("Mind display/Marker")->GetTransform()->GetLocalPosition().x + 1) / 2;
+    EXPECT_NEAR(share, static_cast<float>(stage) / 3.0f, 1e-3f);
+  }
+}
+
+TEST_F(MindTest, AKeySnapsIntoItsLockOnlyWithinTwoAndAHalfCentimetres) {
+  BootWith(R"({"name": "Mind lock", "position": [0, 1, 2], "components": {"Mind_Lock": {}}},
+    {"name": "Mind key", "position": [0.03, 1, 2], "components": {"RigidBody": {"useGravity": false},
+      "BoxCollider": {"size": 0.02}, "VPObject": {}, "Mind_Key": {"target": "#Mind lock"}}})");
+  int unlocked = 0;
+  Mind_Lock& lock = *Find<Mind_Lock>("Mind lock");
+  lock.onUnlocked.Add(lock, [&] { ++unlocked; });
+  Mind_Key& key = *Find<Mind_Key>("Mind key");
+  RunFrames(3);
+  EXPECT_FALSE(key.IsUsed());
+  key.GetTransform()->SetPosition({0.02f, 1, 2});
+  key.GetObject()->rb->SetPosition({0.02f, 1, 2});
+  RunFrames(2);
+  EXPECT_TRUE(key.IsUsed());
+  EXPECT_TRUE(key.GetObject()->ungrabbable);
+  RunSeconds(1.0f);
+  EXPECT_EQ(unlocked, 1);
+  EXPECT_TRUE(IsNear(key.GetTransform()->GetPosition(), {0, 1, 2.01f}, 1e-3f));
+}
+
+TEST_F(MindTest, TheBundledMindRunsItsTargets) {
+  BootToLevel("scenes/SCN_Mind");
+  RunSeconds(2.0f);
+  EXPECT_FALSE(Find<Mind_LevelManager>("Mind level")->GetLevelPool().empty());
+}
+
+}  // namespace
+}  // namespace vp
