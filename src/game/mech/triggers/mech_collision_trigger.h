@@ -30,6 +30,8 @@ class MechCollisionTrigger : public Component, public IResettable {
   bool HasMechPassedInside = false;
 
   bool IsMechInside() const { return actualMechInside || scrunchProbeInside; }
+  /// The mech's own collider, not its scrunch probe.
+  bool IsMechColliderInside() const { return actualMechInside; }
   void ResetFiredInsideCheck() { HasMechPassedInside = false; }
   void InvokeOnPlayerEnter(Ref<Collider> /*other*/ = nullptr) { OnPlayerEnter.Raise(); }
 
