@@ -1,0 +1,61 @@
+#include "game/characters/minor/vovo.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/npc/court_fixture.h"
+#include "game/npc/locomotion/base_npc_locomotion.h"
+
+namespace vp {
+namespace {
+
+using VovoTest = CourtTest;
+
+constexpr std::string_view kVovo = R"(
+  {"name": "Vovo", "position": [0, 0, 6], "components": {
+     "VPFernNPC": {"identity": "Vovo", "locomotion": ".", "dialogueSource": ".", "animator": "Pivot", "rb": ".",
+                   "hitMechTrigger": "Reach", "hideMechTrigger": "Reach"},
+     "NavAgent": {"areaMask": 1, "radius": 0.3, "height": 1.5, "speed": 3},
+     "FernLocomotion": {"agent": ".", "meshPivot": "Pivot", "_lookAt": "."},
+     "NpcAttentionController": {}, "VPDialogueSource": {}, "RigidBody": {"isKinematic": true, "useGravity": false}},
+   "children": [{"name": "Pivot", "components": {"Animator": {}}},
+                {"name": "Reach", "components": {"MechCollisionTrigger": {}}}]},
+  {"name": "Encounter", "active": false, "components": {"FernManager": {"fern": "../Vovo",
+     "firstEncounterStartPoints": ["../Start A", "../Start B"], "firstEncounterBlockPositions": ["../Block A", "../Block B"],
+     "hideSpots": ["../Hide"]}}},
+  {"name": "Start A", "position": [8, 0, -8]}, {"name": "Block A", "position": [6, 0, -6]},
+  {"name": "Start B", "position": [-8, 0, 8]}, {"name": "Block B", "position": [-6, 0, 6]},
+  {"name": "Hide", "position": [0, 0, 9]})";
+
+TEST_F(VovoTest, TheFirstMeetingWaitsOutTheStartAndBlocksByTheNearestStartPoint) {
+  Boot(kVovo);
+  Find("Encounter")->SetActive(true);
+  FernManager& encounter = *Find<FernManager>("Encounter");
+  VPFernNPC& vovo = *Find<VPFernNPC>("Vovo");
+  encounter.TryStartFirstEncounter();
+  RunSeconds(0.2f);
+  EXPECT_FALSE(vovo.locomotion->HasTask()) << "within half a second of the start";
+  RunSeconds(0.4f);
+  encounter.TryStartFirstEncounter();
+  ASSERT_TRUE(RunUntil([&] { return vovo.GetState() == VPFernNPC::FernState::Blocking; }, 8));
+  const Vec3 mech = Mech().motionRoot->GetPosition();
+  const bool nearerA = Distance(mech, PlaceOf("Start A")) < Distance(mech, PlaceOf("Start B"));
+  EXPECT_LT(
+      Distance(vovo.locomotion->GetRoot()->GetPosition(), PlaceOf(nearerA ? "Block A" : "Block B")),
+      0.6f);
+}
+
+TEST_F(VovoTest, AResetStopsAChargeSoThatANewOneCanStart) {
+  Boot(kVovo);
+  VPFernNPC& vovo = *Find<VPFernNPC>("Vovo");
+  const Vec3 home = vovo.GetTransform()->GetPosition();
+  const RoutineHandle charge = vovo.TryChargeAtPlayer();
+  RunSeconds(0.5f);
+  EXPECT_TRUE(vovo.IsCharging());
+  EXPECT_FALSE(vovo.TryChargeAtPlayer()) << "one charge at a time";
+  vovo.DoReset();
+  EXPECT_FALSE(charge.IsActive());
+  EXPECT_FALSE(vovo.IsCharging());
+  EXPECT_TRUE(IsNear(vovo.GetTransform()->GetPosition(), home, 1e-4f)) << "back where she woke";
+  EXPECT_TRUE(vovo.TryChargeAtPlayer());
+}
+
+}  // namespace
+}  // namespace vp
