@@ -7,6 +7,8 @@
 #include "game/dialogue/vp_dialogue_data.h"
 #include "game/dialogue/vp_dialogue_playback_instance.h"
 #include "game/dialogue/vp_dialogue_source.h"
+#include "game/enemies/larvae/arena/larvae_arena_metadata.h"
+#include "game/enemies/larvae/manager/larvae_manager.h"
 #include "game/mech/cockpit/analog_mech_throttle.h"
 #include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/hub/vp_mech.h"
@@ -125,7 +127,8 @@ void RoroCliOutputScreen::ScheduleMusing() {
 void RoroCliOutputScreen::EveryFrame() {
   if (VPTimeInfo::Now() <= nextPhilosophizeTs) return;
   ScheduleMusing();
-  Philosophize({});  // TODO(larvae): about the arena's `larvaeNameSuffixPool`.
+  const Ref<LarvaeManager> larvae = LarvaeManager::I();
+  if (larvae && larvae->arenaMetadata) Philosophize(larvae->arenaMetadata->larvaeNameSuffixPool);
 }
 
 void RoroCliOutputScreen::Philosophize(std::span<const std::string> subjects) {

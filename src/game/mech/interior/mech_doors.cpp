@@ -5,7 +5,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
 #include "game/core/game_layers.h"
-#include "game/enemies/larvae/body/larvae_body.h"
+#include "game/enemies/larvae/brain/enemy_larvae_brain.h"
 #include "game/mech/body_mode.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/onboard_ai/duzu9000.h"
@@ -88,9 +88,9 @@ void MechSlidingDoor::OnStateChangeComplete(bool open) { ShowLampsAtRest(open); 
 
 bool MechSlidingDoor::OpensForCollider(Collider& collider) {
   const int layer = collider.GetSceneObject()->GetLayer();
-  // TODO(larvae): find the larva through `VPEnemy::GetEnemyFromCollider`.
   return layer == GameLayers::kInteriorDataBody || layer == GameLayers::kInteriorOccupant ||
-         collider.FindInParents<NpcLocomotion>() || collider.FindInParents<LarvaeBody>();
+         collider.FindInParents<NpcLocomotion>() ||
+         VPEnemy::GetEnemyFromCollider(collider).As<EnemyLarvaeBrain>();
 }
 
 void MechSlidingDoor::SetOpenAmount(float amount) {

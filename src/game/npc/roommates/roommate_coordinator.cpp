@@ -6,6 +6,8 @@
 #include "game/audio/vp_audio_event.h"
 #include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
 #include "game/dialogue/vp_dialogue_source.h"
+#include "game/enemies/larvae/brain/enemy_larvae_brain.h"
+#include "game/enemies/larvae/manager/larvae_manager.h"
 #include "game/enemies/robots/drone/drone_manager.h"
 #include "game/enemies/robots/drone/hover_drone_brain.h"
 #include "game/enemies/robots/turret/owl_turret_brain.h"
@@ -109,9 +111,10 @@ void RoommateCoordinator::SubscribeDialogueActions() {
 }
 
 void RoommateCoordinator::WhenEnabled() {
-  // TODO(larvae): NoticeLarvaeLatch and NoticeLarvaeKilled on the larvae manager, which pass
-  // HitByLarvae at the body's pose and KillLarvae at its position to TryConsumeExteriorCombatEvent.
-  // All six end in WhenDisabled.
+  if (const Ref<LarvaeManager> larvae = LarvaeManager::I()) {
+    larvae->onLarvaeLatchOnMech.Add(*this, &Self::NoticeLarvaeLatch);
+    larvae->onLarvaeKilledInCombat.Add(*this, &Self::NoticeLarvaeKilled);
+  }
   if (const Ref<DroneManager> drones = DroneManager::I()) {
     drones->onDroneHitMech.Add(*this, &Self::NoticeDroneHitsMech);
     drones->onDroneKilled.Add(*this, &Self::NoticeDroneKilled);
@@ -124,6 +127,10 @@ void RoommateCoordinator::WhenEnabled() {
 }
 
 void RoommateCoordinator::WhenDisabled() {
+  if (const Ref<LarvaeManager> larvae = LarvaeManager::I()) {
+    larvae->onLarvaeLatchOnMech.Remove(*this, &Self::NoticeLarvaeLatch);
+    larvae->onLarvaeKilledInCombat.Remove(*this, &Self::NoticeLarvaeKilled);
+  }
   if (const Ref<DroneManager> drones = DroneManager::I()) {
     drones->onDroneHitMech.Remove(*this, &Self::NoticeDroneHitsMech);
     drones->onDroneKilled.Remove(*this, &Self::NoticeDroneKilled);
@@ -133,6 +140,16 @@ void RoommateCoordinator::WhenDisabled() {
     turrets->onTurretKilled.Remove(*this, &Self::NoticeTurretKilled);
   }
   VPDialogueSource::onAnyNpcSpeak.Remove(*this, &Self::NoticeAnyNpcSpeak);
+}
+
+void RoommateCoordinator::NoticeLarvaeLatch(EnemyLarvaeBrain& larva) {
+  TryConsumeExteriorCombatEvent(RoommateReactionManager::CombatEvent::HitByLarvae,
+                                larva.GetBodyTrans());
+}
+
+void RoommateCoordinator::NoticeLarvaeKilled(EnemyLarvaeBrain& larva) {
+  TryConsumeExteriorCombatEvent(RoommateReactionManager::CombatEvent::KillLarvae,
+                                larva.GetBodyTrans().position);
 }
 
 void RoommateCoordinator::NoticeDroneHitsMech(HoverDroneBrain& drone,

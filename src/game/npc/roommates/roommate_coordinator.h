@@ -16,6 +16,7 @@
 namespace vp {
 
 class FidgetSocketIdleBase;
+class EnemyLarvaeBrain;
 class HoverDroneBrain;
 class OwlTurretBrain;
 class RicochetProjectileLaser;
@@ -106,6 +107,8 @@ class RoommateCoordinator final : public Component {
   void SubscribeDialogueActions();
   void RecheckIdles();
   void NoticeAnyNpcSpeak(DialogueInstancePtr dialogue);
+  void NoticeLarvaeLatch(EnemyLarvaeBrain& larva);
+  void NoticeLarvaeKilled(EnemyLarvaeBrain& larva);
   void NoticeDroneHitsMech(HoverDroneBrain& drone, RicochetProjectileLaser& bolt);
   void NoticeDroneKilled(HoverDroneBrain& drone);
   void NoticeTurretHitsMech(OwlTurretBrain& turret);

@@ -7,10 +7,13 @@
 #include "engine/render/particles/particle_system.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/core/math/interpolation.h"
 #include "game/core/rendering/mesh_helpers.h"
 #include "game/core/routines/tweens.h"
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/enemies/framework/vp_enemy.h"
+#include "game/enemies/larvae/body/larvae_body.h"
+#include "game/enemies/larvae/brain/enemy_larvae_brain.h"
 #include "game/enemies/larvae/puppet_projectile.h"
 #include "game/enemies/robots/drone/hover_drone_brain.h"
 #include "game/enemies/robots/turret/owl_turret_brain.h"
@@ -33,6 +36,10 @@ const PropertyId kRimId = "_RimMultiplier";
 const PropertyId kBendId = "_BendKelp";
 
 constexpr char kPostProcessName[] = "Electro pulse";
+// A larva caught by another's pulse dies by chance, likelier nearer the centre.
+constexpr float kLarvaRimKillChance = 0.1f;
+constexpr float kLarvaCoreKillChance = 0.4f;
+constexpr float kLarvaSureKillShare = 0.1f;  // of the radius
 constexpr char kGeneratedName[] = "Generated";
 constexpr float kInsideFlash = 0.25f;
 constexpr float kOutsideFlash = 0.5f;
@@ -136,13 +143,13 @@ void ElectroPulseFXController::ScheduleHits(const PulseInstance& pulse, bool isP
   };
   for (Ref<VPEnemy> enemy : affectedEnemies) {
     if (enemy == exemptEnemy) continue;
-    whenReached(enemy, [=, this] { ShockEnemy(enemy, isPlayerOwned, scalar); });
+    whenReached(enemy, [=, this] { ShockEnemy(enemy, isPlayerOwned, scalar, origin, radius); });
   }
   for (Ref<VPObject> object : affectedObjects) {
     if (!object->usePhysics) continue;
-    // TODO(larvae): of charmed enemies, only an EnemyLarvaeBrain is spared like this.
-    const Ref<VPEnemy> enemy = VPEnemy::GetEnemyFromVPObject(object);
-    const float reduction = enemy && enemy->IsCharmed() ? kCharmedReduction : 1.0f;
+    const Ref<EnemyLarvaeBrain> larva =
+        VPEnemy::GetEnemyFromVPObject(object).As<EnemyLarvaeBrain>();
+    const float reduction = larva && larva->IsCharmed() ? kCharmedReduction : 1.0f;
     whenReached(object, [=, this] { PushObject(object, origin, reduction); });
   }
   for (Ref<PuppetProjectile> glob : affectedDogGoo) {
@@ -150,10 +157,8 @@ void ElectroPulseFXController::ScheduleHits(const PulseInstance& pulse, bool isP
   }
 }
 
-void ElectroPulseFXController::ShockEnemy(Ref<VPEnemy> enemy, [[maybe_unused]] bool isPlayerOwned,
-                                          float scalar) {
-  // TODO(larvae): unless isPlayerOwned, an EnemyLarvaeBrain instead takes its full health by
-  // chance: 0.1 with its head at the pulse's rim, up to 0.4 at a tenth of the radius.
+void ElectroPulseFXController::ShockEnemy(Ref<VPEnemy> enemy, bool isPlayerOwned, float scalar,
+                                          Vec3 origin, float radius) {
   const Ref<Transform> body = enemy->GetTransform();
   if (const Ref<OwlTurretBrain> turret = enemy.As<OwlTurretBrain>()) {
     turret->TakeDamage(turret->GetMaxHealth() * scalar, nullptr, /*force=*/true);
@@ -162,6 +167,13 @@ void ElectroPulseFXController::ShockEnemy(Ref<VPEnemy> enemy, [[maybe_unused]] b
   if (const Ref<HoverDroneBrain> drone = enemy.As<HoverDroneBrain>()) {
     drone->TakeDamage(drone->GetMaxHealth(), /*explode=*/Random::Value() < 0.5f, kDroneDeathOffset,
                       nullptr, /*force=*/true);
+  } else if (const Ref<EnemyLarvaeBrain> larva = enemy.As<EnemyLarvaeBrain>();
+             larva && !isPlayerOwned) {
+    // 0.1 with its head at the rim, up to 0.4 at a tenth of the radius.
+    const float distance = Distance(origin, larva->body->GetHeadPosition());
+    const float chance = ZoUtil::RemapLerp(radius, kLarvaSureKillShare * radius,
+                                           kLarvaRimKillChance, kLarvaCoreKillChance, distance);
+    if (chance > Random::Value()) larva->TakeDamage(larva->GetMaxHealth(), nullptr);
   } else {
     enemy->TakeDamage(enemy->GetMaxHealth() * scalar, nullptr);
   }

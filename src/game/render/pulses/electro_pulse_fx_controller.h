@@ -77,7 +77,7 @@ class ElectroPulseFXController final : public Component {
   void SetPostProcessAdded(bool added);
   void FindTargets(Vec3 position, float radius);
   void ScheduleHits(const PulseInstance& pulse, bool isPlayerOwned, Ref<VPEnemy> exemptEnemy);
-  void ShockEnemy(Ref<VPEnemy> enemy, bool isPlayerOwned, float scalar);
+  void ShockEnemy(Ref<VPEnemy> enemy, bool isPlayerOwned, float scalar, Vec3 origin, float radius);
   void PushObject(Ref<VPObject> object, Vec3 origin, float reduction) const;
 
   Ref<Material> PulseSphereMat;

@@ -6,6 +6,8 @@
 #include "game/audio/vp_audio_event.h"
 #include "game/core/game_layers.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/enemies/larvae/body/larvae_body.h"
+#include "game/enemies/larvae/brain/enemy_larvae_brain.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/particles/vp_particle_manager.h"
 #include "game/shell/time/vp_time_info.h"
@@ -26,6 +28,7 @@ constexpr float kExtendRate = 6.0f;
 constexpr float kRetractRate = 8.0f;
 constexpr float kBlastInterval = 0.5f;  // seconds
 constexpr float kBlastRadius = 1.0f;
+constexpr float kBlastDamage = 999.0f;
 constexpr float kDropTorque = 1.0f / 15.0f;
 
 }  // namespace
@@ -105,10 +108,18 @@ void UmbrellaGrabTool::WhenCollisionEntered(const Collision& collision) {
 
 void UmbrellaGrabTool::Blast() {
   lastTimeExplosion = VPTimeInfo::Now();
-  Physics::OverlapSphere(tip->GetPosition(), kBlastRadius, overlapSphereResults,
-                         LayerMask::Of(GameLayers::kInteriorDynamic));
-  // TODO(larvae): each EnemyLarvaeBrain among those colliders is evicted rudely if it infested
-  // something within the last 0.15 s, and otherwise takes 999 damage from the umbrella.
+  const int found = Physics::OverlapSphere(tip->GetPosition(), kBlastRadius, overlapSphereResults,
+                                           LayerMask::Of(GameLayers::kInteriorDynamic));
+  for (const Ref<Collider> collider : std::span(overlapSphereResults).first(found)) {
+    const Ref<EnemyLarvaeBrain> larva =
+        VPEnemy::GetEnemyFromCollider(collider).As<EnemyLarvaeBrain>();
+    if (!larva) continue;
+    if (larva->body->WasRecentlyInfesting()) {
+      larva->body->ExitInfest(/*isRudeEviction=*/true);
+    } else {
+      larva->TakeDamage(kBlastDamage, GetTransform());
+    }
+  }
   VPParticleManager::PlayParticle(this, ParticleTypes::Sparks, tip->GetPosition(),
                                   tip->GetRotation(), VPSpaces::MechInterior);
 }

@@ -21,6 +21,7 @@
 #include "game/dialogue/barks/vp_bark_container.h"
 #include "game/enemies/framework/base_enemy_group.h"
 #include "game/enemies/framework/vp_enemy_manager.h"
+#include "game/enemies/larvae/manager/larvae_spawn_group.h"
 #include "game/enemies/lasers/enemy_weapons.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/npc/body/transform_target_rocket.h"
@@ -306,7 +307,6 @@ Routine EnemyTopiarySnailBrain::C_MoveToPosition() {
 }
 
 void EnemyTopiarySnailBrain::ReleaseLarvae() {
-  // TODO(larvae): the group is the snail's LarvaeSpawnGroup once that class exists.
   if (larvaeSpawner) {
     larvaeSpawner->GetTransform()->SetPosition(larvaeSpawnPos->GetPosition());
     larvaeSpawner->EnableAndSpawnAllowRepeats();

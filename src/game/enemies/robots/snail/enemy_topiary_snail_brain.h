@@ -11,7 +11,7 @@
 namespace vp {
 
 class Animator;
-class BaseEnemyGroup;
+class LarvaeSpawnGroup;
 class HedgeChunk;
 class LaserCannon;
 class LineRenderer;
@@ -157,7 +157,7 @@ class EnemyTopiarySnailBrain final : public VPEnemy {
   Ref<Animator> animator;
   Ref<SceneObject> forceField;
   /// The larva group that it releases.
-  Ref<BaseEnemyGroup> larvaeSpawner;
+  Ref<LarvaeSpawnGroup> larvaeSpawner;
   Ref<Transform> larvaeSpawnPos;
   std::vector<Ref<LaserCannon>> eyeCannons;  ///< By eye.
   std::vector<Ref<LineRenderer>> aimLines;

@@ -2,7 +2,9 @@
 
 #include "engine/scene/prelude.h"
 #include "game/core/math/random_helpers.h"
+#include "game/core/scene/hierarchy_helpers.h"
 #include "game/dialogue/actions/lookupable_object.h"
+#include "game/enemies/larvae/body/larvae_body.h"
 #include "game/npc/attention/mech_attention_controller.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/npc/crowd/generic_npc_brain.h"
@@ -62,6 +64,23 @@ VP_DESCRIBE(SetRoroAttentionSequenceMoment, BaseSequenceMoment) {
 
 Routine SetRoroAttentionSequenceMoment::C_RunMoment() {
   _mechAttention->SetTarget(_transformProvider ? _transformProvider->ProvideTransform() : nullptr);
+  co_return;
+}
+
+VP_DESCRIBE(TellLarvaeToAttackSequenceMoment, BaseSequenceMoment) { VP_FIELDS(_larvae, _target); }
+
+Routine TellLarvaeToAttackSequenceMoment::C_RunMoment() {
+  const Ref<Transform> target = _target->ProvideTransform();
+  const Ref<Collider> collider =
+      target ? target->GetSceneObject()->FindInChildren<Collider>() : nullptr;
+  if (!collider) {
+    Log::Info("No Collider found on {0}", ZoExtensions::GetNameSafe(target));
+    co_return;
+  }
+  auto attack = std::make_shared<LarvaeBody::MoveTask>();
+  attack->goal = VPSpatialTarget(collider->GetTransform());
+  attack->followIndefinitely = true;
+  _larvae->AssignMovementTask(attack);
   co_return;
 }
 

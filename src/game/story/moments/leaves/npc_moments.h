@@ -6,11 +6,11 @@
 #include "game/story/moments/base_sequence_moment.h"
 
 // The moments of single characters are in character_moments.h.
-// TODO(larvae): TellLarvaeToAttackSequenceMoment goes there too, with the larvae.
 
 namespace vp {
 
 class GenericNPCBrain;
+class LarvaeBody;
 class MechAttentionController;
 class TransformProvider;
 
@@ -63,6 +63,17 @@ class SetRoroAttentionSequenceMoment final : public BaseSequenceMoment {
 
   Ref<MechAttentionController> _mechAttention;
   Ref<TransformProvider> _transformProvider;
+};
+
+/// Sends a larva after a target that has a collider, for as long as nothing else moves it.
+class TellLarvaeToAttackSequenceMoment final : public BaseSequenceMoment {
+ private:
+  VP_DESCRIBED(TellLarvaeToAttackSequenceMoment);
+
+  Routine C_RunMoment() override;
+
+  Ref<LarvaeBody> _larvae;
+  Ref<TransformProvider> _target;
 };
 
 }  // namespace vp
