@@ -21,6 +21,8 @@ class VPAudioPool final : public Component {
   void ClearAllPausedEmitters();
 
   int GetActiveCount() const { return static_cast<int>(activeEmitters.size()); }
+  /// Those handed out at present.
+  const std::vector<Ref<VPAudioEmitter>>& GetActiveEmitters() const { return activeEmitters; }
 
   /// How many emitters it makes as it wakes, if content listed none in `pool`.
   int poolSize = 8;

@@ -56,6 +56,9 @@ class MindHandTool : public Component, public IGrabber {
   bool IsGrabbing() const { return grabbedObject || state == GrabState::removingHeadset; }
   /// The winner of the last search.
   Ref<VPObject> GetClosestObject() const { return closestObject; }
+  Ref<VPObject> GetLastHighlightedObject() const { return lastHighlightedObject; }
+  /// What the hand's last sphere overlap found.
+  const std::vector<Ref<Collider>>& GetLastOverlapResults() const { return _overlapResults; }
   Vec3 GetVelocity() const;
   Vec3 GetPosition() const;
   VPSpaces GetCurrentSpace() const { return currentSpace; }

@@ -54,6 +54,10 @@ class ShopVacTool final : public VPTool {
   void EnableHackedTool(bool shouldEnable);
 
   float GetBlowForce() const { return _blowForce; }
+  /// What its suction pulls at present.
+  const std::vector<Ref<VPObject>>& GetObjectsInAreaOfInfluence() const {
+    return inAreaOfInfluence;
+  }
   bool IsSucking() const { return _blowForce < -kWorkingPower; }
   bool IsBlowing() const { return _blowForce > kWorkingPower; }
   bool IsReadyToFire() const { return _readyToFire; }
