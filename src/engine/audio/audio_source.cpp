@@ -59,8 +59,8 @@ void AudioSource::PlayScheduled(double clockTime) {
   main.isScheduled = true;
 }
 
-void AudioSource::Reschedule(double clockTime) {
-  if (!isClipPlaying || main.hasSounded) return;
+bool AudioSource::Reschedule(double clockTime) {
+  if (!isClipPlaying || main.hasSounded) return false;
   const int64_t clock = AudioSystem::Get().GetClock();
   const int64_t start = std::llround(std::min(clockTime, kLatestStart) * Audio::kSampleRate);
   if (start > clock) {
@@ -71,6 +71,7 @@ void AudioSource::Reschedule(double clockTime) {
     main.isScheduled = false;
   }
   Restart(main);
+  return true;
 }
 
 void AudioSource::PlayOneShot(Ref<AudioClip> oneShot, float volumeScale) {

@@ -28,8 +28,8 @@ class AudioSource final : public Component {
   void PlayScheduled(double clockTime);
   /// Moves a start that has not sounded yet, to the sample: the clip then begins at `clockTime`, or
   /// now at the point it would have reached by now when that time has passed. A clip that has begun
-  /// to sound, or does not play, is left alone.
-  void Reschedule(double clockTime);
+  /// to sound, or does not play, is left alone. True when the start moved.
+  bool Reschedule(double clockTime);
   /// Plays `oneShot` once, over whatever else sounds, at `volumeScale` times the live volume.
   void PlayOneShot(Ref<AudioClip> oneShot, float volumeScale = 1.0f);
   /// Ends the clip and the one-shots, and rewinds unless a seek was the last thing to happen.

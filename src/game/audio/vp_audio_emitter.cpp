@@ -215,6 +215,7 @@ void VPAudioEmitter::GlobalPause() {
   if (!IsPlaying()) return;
   if (!GetBackingData().ShouldPlayAudioSourceOneShot()) resumeTime = GetPlaybackTime();
   globallyPaused = true;
+  globallyPausedAt = Audio::Now();
   ForEachSource([](AudioSource& source) { source.Pause(); });
 }
 
@@ -227,12 +228,15 @@ void VPAudioEmitter::GlobalResume() {
     if (source.GetTime() != resumeTime) source.SetTime(resumeTime);
     source.UnPause();
   });
+  // A start that was still to come when the pause began is as far off again.
+  if (timeToPlay != 0.0) Reschedule(timeToPlay + (Audio::Now() - globallyPausedAt));
 }
 
 void VPAudioEmitter::Reschedule(double dspTime) {
   if (!HasEvent() || timeToPlay == 0.0) return;
-  ForEachSource([&](AudioSource& source) { source.Reschedule(dspTime); });
-  timeToPlay = dspTime;
+  bool moved = false;
+  ForEachSource([&](AudioSource& source) { moved = source.Reschedule(dspTime) || moved; });
+  if (moved) timeToPlay = dspTime;
 }
 
 bool VPAudioEmitter::ShouldReturnToPool() {

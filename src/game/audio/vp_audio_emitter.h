@@ -75,7 +75,8 @@ class VPAudioEmitter final : public Component {
   void GlobalPause();
   void GlobalResume();
   /// Moves a scheduled start that has not sounded yet to `dspTime` on the audio clock, to the
-  /// sample, also while paused. A sound that has begun is left alone.
+  /// sample, also while paused. A sound that has begun is left alone. A global pause moves such a
+  /// start by its own length.
   void Reschedule(double dspTime);
   bool ShouldReturnToPool();
   /// Does nothing to one that is in the pool already.
@@ -152,7 +153,8 @@ class VPAudioEmitter final : public Component {
   Ref<VPAudioEmitter> _roroEmitter;
   int roroLifetimeIdx = 0;
   float _lastReportedTime = 0.0f;
-  double timeToPlay = 0.0;  // on the audio clock; 0 when not scheduled
+  double timeToPlay = 0.0;        // on the audio clock; 0 when not scheduled
+  double globallyPausedAt = 0.0;  // on the audio clock
   float oneShotReturnToPoolTime = -1.0f;
   float timeWhenPlayedSeconds = 0.0f;
   int frameWhenPlayed = 0;
