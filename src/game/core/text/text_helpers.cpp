@@ -15,6 +15,8 @@ std::string FormatGrouped(double value, int numDecimals) {
   return text;
 }
 
+std::string FormatPercent(double ratio) { return FormatGrouped(ratio * 100.0, 2) + " %"; }
+
 std::string ToLowerCase(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {

@@ -13,6 +13,8 @@ namespace vp {
 
 /// Fixed decimals, with commas between the thousands: "1,234.500".
 std::string FormatGrouped(double value, int numDecimals);
+/// A ratio as a grouped percentage with two decimals: 0.125 gives "12.50 %".
+std::string FormatPercent(double ratio);
 /// Lower-cases the ASCII letters.
 std::string ToLowerCase(std::string_view text);
 

@@ -1,0 +1,148 @@
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/ui/text.h"
+#include "game/audio/vp_audio_emitter.h"
+#include "game/audio/vp_audio_event.h"
+#include "game/rhythm/game/spline_note_object.h"
+#include "game/rhythm/game/spline_note_point_object.h"
+#include "game/rhythm/game/vp_rhythm_game_controller.h"
+#include "game/rhythm/game/vp_rhythm_game_displays.h"
+#include "game/rhythm/game/vp_rhythm_game_effects_controller.h"
+#include "game/rhythm/game/vp_rhythm_game_manager.h"
+#include "game/rhythm/stages/merge_rhythm_game_sequence.h"
+#include "game/shell/menus/pause/vp_pause_menu_controller.h"
+#include "game/shell/milestones/milestone_manager.h"
+#include "support/player_test.h"
+
+namespace vp {
+namespace {
+
+using Vennport::Menus::VPPauseMenuController;
+using PlayStatus = QMRhythmGameController::PlayStatus;
+
+class UploadStageTest : public PlayerTest {
+ protected:
+  static Ref<VPRhythmGameController> Controller() {
+    return Find<VPRhythmGameController>("Rhythm controller");
+  }
+  static Ref<MergeRhythmGameSequence> Sequence() {
+    return Find<MergeRhythmGameSequence>("Upload sequence");
+  }
+  static std::string TextOf(std::string_view path) { return Find<Text>(path)->GetText(); }
+
+  /// To the moment the song has been asked for.
+  static void StartSong() {
+    BootToLevel(kUploadScene);
+    ASSERT_EQ(Controller()->CurrentPlayStatus(), PlayStatus::Initialized);
+    Sequence()->OvelEventTryStartSequence();
+    ASSERT_TRUE(
+        RunUntil([] { return Controller()->CurrentPlayStatus() == PlayStatus::Playing; }, 15.0f));
+  }
+};
+
+TEST_F(UploadStageTest, TheIntroPutsThePlayerInTheMechAndUnfoldsTheDisplayBeforeTheSong) {
+  BootToLevel(kUploadScene);
+  const Ref<Transform> top = Find("Top pivot")->GetTransform();
+  EXPECT_TRUE(IsNear(top->GetLocalRotation(), Quat::AngleAxis(-90.0f, Vec3::Right())));
+  Sequence()->OvelEventTryStartSequence();
+  RunSeconds(5.0f);
+  EXPECT_EQ(Controller()->CurrentPlayStatus(), PlayStatus::Initialized);
+  EXPECT_NEAR(Mech().GetRootPosition().x, -40.0f, 0.5f);
+  ASSERT_TRUE(
+      RunUntil([] { return Controller()->CurrentPlayStatus() == PlayStatus::Playing; }, 10.0f));
+  EXPECT_TRUE(IsNear(top->GetLocalRotation(), Quat::Identity()));
+}
+
+TEST_F(UploadStageTest, TheSongStartsTwoSecondsOnAndTheLaneRestsFourBeatsBack) {
+  StartSong();
+  const VPRhythmGameController& controller = *Controller();
+  EXPECT_NEAR(controller.TimeSinceSongStartSeconds(), -2.0, 0.05);
+  RunFrames();
+  // 121.6 beats a minute: two seconds are a little over four beats, eight metres each.
+  const float beat = Controller()->CurrentChapterBeatTime();
+  EXPECT_NEAR(beat, -4.0f, 0.1f);
+  EXPECT_NEAR(Find("Lane root")->GetTransform()->GetLocalPosition().z, -8.0f * beat, 0.01f);
+}
+
+TEST_F(UploadStageTest, APauseHoldsTheSongClockAndNothingIsScored) {
+  StartSong();
+  RunSeconds(8.0f);
+  const double startedAt = Controller()->DspTimeSongStarted;
+  VPPauseMenuController::I->OpenMainMenu();
+  ASSERT_TRUE(RunUntil([] { return !Controller()->IsActiveAndEnabled(); }));
+  const int graded = Controller()->ScoreGradeCountF();
+  RunSeconds(10.0f);
+  EXPECT_EQ(Controller()->ScoreGradeCountF(), graded);
+  ASSERT_TRUE(RunToEnd(VPPauseMenuController::I->ResumeGame()));
+  EXPECT_GT(Controller()->DspTimeSongStarted - startedAt, 9.9);
+  EXPECT_EQ(Controller()->CurrentPlayStatus(), PlayStatus::Playing);
+}
+
+TEST_F(UploadStageTest, AnUnplayedSongEndsWithEveryNoteMissedTheDisplayFoldedAndTheHeadsetOffered) {
+  StartSong();
+  ASSERT_TRUE(
+      RunUntil([] { return Controller()->CurrentPlayStatus() == PlayStatus::Finished; }, 40.0f));
+  RunSeconds(2.0f);
+  const VPRhythmGameController& controller = *Controller();
+  // Twenty-two touch notes and the spline's five beads, none of them struck.
+  EXPECT_EQ(controller.ScoreGradeCountF(), 27);
+  EXPECT_EQ(controller.ScoreGradeCountA(), 0);
+  EXPECT_EQ(TextOf("End screen/F"), "F NOTES: 27");
+  EXPECT_EQ(TextOf("End screen/Letter"), "D");
+  EXPECT_EQ(TextOf("End screen/Combo"), "MAX COMBO: 0");
+  EXPECT_TRUE(IsNear(Find("Top pivot")->GetTransform()->GetLocalRotation(),
+                     Quat::AngleAxis(-90.0f, Vec3::Right())));
+  EXPECT_TRUE(Find("Continue headset")->IsActiveInHierarchy());
+  EXPECT_EQ(Sequence()->playbackState, VPScriptedSequence::PlaybackState::Playing);
+}
+
+TEST_F(UploadStageTest, APauseInTheLeadInMovesTheSongsStartToTheSample) {
+  StartSong();
+  const double firstStart = Controller()->DspTimeSongStarted;
+  VPPauseMenuController::I->OpenMainMenu();
+  ASSERT_TRUE(RunUntil([] { return !Controller()->IsActiveAndEnabled(); }));
+  RunSeconds(3.0f);
+  ASSERT_TRUE(RunToEnd(VPPauseMenuController::I->ResumeGame()));
+  const double start = Controller()->DspTimeSongStarted;
+  EXPECT_GT(start - firstStart, 3.0);
+  const Ref<AudioSource> song =
+      Find<VPAudioEvent>("RhythmGameVPAudioEvent")->GetLastAttachedEmitter()->flatSource;
+  ASSERT_TRUE(RunUntil([&] { return Audio::Now() >= start; }));
+  // The clock has passed the start by less than a frame, and the song by exactly as much.
+  EXPECT_EQ(song->GetTimeSamples(), std::llround((Audio::Now() - start) * Audio::kSampleRate));
+}
+
+TEST_F(UploadStageTest, ATwoBeatSplineOfDensityTwoIsBeadedEveryHalfBeat) {
+  StartSong();
+  ASSERT_TRUE(RunUntil([] { return Controller()->CurrentChapterBeatTime() > 26.0f; }, 20.0f));
+  const std::vector<Ref<SplineNoteObject>> lent =
+      Find("Lane root")->FindAllInChildren<SplineNoteObject>();
+  ASSERT_EQ(lent.size(), 1u);
+  const Ref<SplineNoteObject> spline = lent[0];
+  std::vector<float> beats;
+  for (const Ref<SplineNotePointObject> bead : spline->FindAllInChildren<SplineNotePointObject>()) {
+    beats.push_back(bead->BeatTime);
+  }
+  EXPECT_EQ(beats, (std::vector<float>{28.0f, 28.5f, 29.0f, 29.5f, 30.0f}));
+}
+
+TEST_F(UploadStageTest, TheQuarterBarBeginsOnEveryBeatAndThePhraseOnceIn32) {
+  StartSong();
+  VPRhythmGameEffectsController& effects = *VPRhythmGameManager::I->EffectsController();
+  int quarters = 0;
+  int phrases = 0;
+  effects.OnQuarterBarIn.Add(effects, [&quarters] { ++quarters; });
+  effects.OnPhraseIn.Add(effects, [&phrases] { ++phrases; });
+  ASSERT_TRUE(RunUntil([] { return Controller()->CurrentChapterBeatTime() >= 0.0f; }, 5.0f));
+  const float from = Controller()->CurrentChapterBeatTime();
+  quarters = 0;
+  phrases = 0;
+  ASSERT_TRUE(RunUntil([] { return Controller()->CurrentChapterBeatTime() >= 40.0f; }, 25.0f));
+  const float to = Controller()->CurrentChapterBeatTime();
+  // The beats are read after the frame, which may count one more than the frame saw.
+  EXPECT_NEAR(quarters, std::floor(to) - std::floor(from), 1.0);
+  EXPECT_EQ(phrases, 1);
+}
+
+}  // namespace
+}  // namespace vp
