@@ -2,6 +2,7 @@
 #include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
 
 #include "engine/scene/prelude.h"
+#include "game/devtools/cheats/teleport_cheat.h"
 #include "game/dialogue/vp_global_event_router.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
@@ -43,7 +44,7 @@ std::string VPSpawnPoint::GetKey() const {
 
 void VPSpawnPoint::WhenEnabled() {
   VPSpawnManager::RegisterSpawn(this);
-  // TODO(devtools): register with the teleport cheats.
+  TeleportCheat::RegisterTeleportCheat(*this);
   if (spawnConfig == SpawnConfig::PilotableHeadset) {
     PilotableHeadsetManager::SetCheckpoint(GetTransform());
   }
@@ -51,7 +52,7 @@ void VPSpawnPoint::WhenEnabled() {
 
 void VPSpawnPoint::WhenDisabled() {
   VPSpawnManager::DeregisterSpawn(this);
-  // TODO(devtools): deregister from the teleport cheats.
+  TeleportCheat::DeregisterTeleportCheat(*this);
 }
 
 void VPSpawnPoint::TeleportPlayer() {
