@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/physics/rigid_body.h"
 #include "game/chapters/topiary/hedge_chunk.h"
+#include "game/enemies/larvae/manager/larvae_spawn_group.h"
 #include "game/enemies/lasers/ricochet_projectile_laser.h"
 #include "game/enemies/robots/snail/enemy_topiary_snail_brain.h"
 #include "game/mech/onboard_ai/duzu9000.h"
@@ -92,6 +93,20 @@ TEST_F(TopiarySnailTest, ARamThatStrikesHurtsTheMechAndEndsAtOnce) {
   snail->BullrushKnockback();
   EXPECT_EQ(snail->GetState(), State::Aggroed);
   EXPECT_LT(Duzu9000::i->GetHealth(), health);
+}
+
+TEST_F(TopiarySnailTest, ReleasesItsLarvaeBehindItAndFightsOn) {
+  const auto snail = PossessWithSnail(30.0f);
+  snail->SetIdle();
+  snail->SetState(State::Aggroed);
+  snail->SetState(State::SpawningLarvae);
+  RunFrames(2);
+  const auto larvae = Find<LarvaeSpawnGroup>("Pen/Pen larvae");
+  EXPECT_EQ(larvae->GetEnemies().size(), 2u);
+  EXPECT_NEAR(Distance(larvae->GetTransform()->GetPosition(),
+                       Find("Pen/Snail/Larvae exit")->GetTransform()->GetPosition()),
+              0.0f, 0.01f);
+  EXPECT_NE(snail->GetState(), State::SpawningLarvae);
 }
 
 TEST_F(TopiarySnailTest, OpensWhenStrippedTakesTwoPunchesAndDies) {
