@@ -1,6 +1,7 @@
 #include <ranges>
 #include "engine/physics/rigid_body.h"
 
+#include "game/enemies/framework/enemy_encounter_group.h"
 #include "game/enemies/larvae/puppet_projectile.h"
 #include "game/enemies/lasers/ricochet_projectile_laser.h"
 #include "game/enemies/robots/drone/aim_and_kill_drone.h"
@@ -219,6 +220,19 @@ TEST_F(HoverDroneTest, ItsTicksAndTheSearchAllocateNothing) {
     }
   });
   EXPECT_EQ(allocations, 0);
+}
+
+TEST_F(HoverDroneTest, ThePlazasYardSendsOutItsPairAndIsDefeatedWithThem) {
+  BootToLevel();
+  const auto encounter = Find<EnemyEncounterGroup>("Yard encounter");
+  const auto drones = Find<HoverDroneSpawnGroup>("Yard drones");
+  EXPECT_TRUE(drones->GetEnemies().empty()) << "nobody has walked in yet";
+  encounter->EnableAndSpawn();
+  ASSERT_EQ(drones->GetEnemies().size(), 2u);
+  for (Ref<HoverDroneBrain> drone : Drones(*drones)) EXPECT_TRUE(drone->GetIdlePath());
+  Manager()->TryKillAllDrones();
+  RunFrames();
+  EXPECT_TRUE(encounter->isDefeated);
 }
 
 TEST(HoverDroneIntercept, SolvesTheShotTime) {
