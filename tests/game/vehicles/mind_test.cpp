@@ -1,6 +1,7 @@
 #include "engine/physics/rigid_body.h"
 #include "game/objects/object/vp_object.h"
 #include "game/vehicles/mind/mind_manager.h"
+#include "game/vehicles/mind/mind_pong.h"
 #include "game/vehicles/mind/mind_rooms.h"
 #include "game/vehicles/mind/mind_targets.h"
 #include "support/game_test.h"
@@ -91,6 +92,36 @@ TEST_F(MindTest, TheBundledMindRunsItsTargets) {
   BootToLevel("scenes/SCN_Mind");
   RunSeconds(2.0f);
   EXPECT_FALSE(Find<Mind_LevelManager>("Mind level")->GetLevelPool().empty());
+}
+
+TEST_F(MindTest, PongMissesCostTheLaneAndAMatchingKickPaysIt) {
+  BootWith(
+      R"({"name": "Pong", "components": {"Mind_Pong": {"spawnPoint": "Far end", "lanes": ["#Lane 0"],
+      "projectile": "#Note", "buttons": "Buttons", "noteSpeeds": [2, 3]}},
+    "children": [
+      {"name": "Far end", "position": [0, 0, 20]},
+      {"name": "Lane 0", "components": {"Mind_PongLane": {"lineSegments": 10, "l": ":LineRenderer"},
+        "LineRenderer": {"materials": ["@materials/palette#line"]}}},
+      {"name": "Buttons", "children": [
+        {"name": "Button 0", "components": {"Mind_PongButton": {"lane": "#Lane 0"}, "SpriteRenderer": {}}},
+        {"name": "Button 1", "components": {"Mind_PongButton": {"lane": "#Lane 0"}, "SpriteRenderer": {}}}]},
+      {"name": "Note templates", "active": false, "children": [
+        {"name": "Note", "components": {"Mind_PongProjectile": {}, "SpriteRenderer": {}}}]}]})");
+  Mind_PongLane& lane = *Find<Mind_PongLane>("Lane 0");
+  Mind_PongButton& button = *Find<Mind_PongButton>("Button 0");
+  EXPECT_EQ(Find<Mind_PongButton>("Button 1")->noteType, 1);
+  for (const float expected : {5.0f, 0.0f, 0.0f}) {
+    button.Trigger();
+    RunFrames();
+    EXPECT_EQ(lane.center, expected);
+  }
+  lane.SpawnProjectile(0, false);
+  RunSeconds(0.5f);
+  button.Trigger();
+  ASSERT_EQ(lane.playerProjectileStack.size(), 1u);
+  ASSERT_TRUE(RunUntil([&] { return lane.playerProjectileStack.empty(); }, 10.0f));
+  EXPECT_TRUE(lane.enemyProjectileStack.empty());
+  EXPECT_EQ(lane.center, 5.0f);
 }
 
 }  // namespace
