@@ -50,11 +50,11 @@ class SculptureBodyTest : public GameTest {
     }
     BootWith(fmt::format(R"({{"name": "Wheeler", "components": {{"VPSculptureEnemyBase": {{
         "body": ".", "bodyPartTop": "Top", "rollingPart": "Roller", "myBrain": ".:BehaviorTreeComponent", "animator": ".",
-        "newVulnerableTargets": [{}], "eyeVulnerable": "Eye", "eyeForcefield": "Field"}},
+        "newVulnerableTargets": [{}], "eyeVulnerable": "Wheeler eye", "eyeForcefield": "Eye field"}},
         "BehaviorTreeComponent": {{"asset": "@trees/sculpture_test", "startWhenEnabled": false}},
         "Animator": {{}}}},
-        "children": [{} {{"name": "Eye", "components": {{"VulnerablePointSculpture": {{}}}}}},
-          {{"name": "Field"}}, {{"name": "Top"}}, {{"name": "Roller"}}]}})",
+        "children": [{} {{"name": "Wheeler eye", "components": {{"VulnerablePointSculpture": {{}}}}}},
+          {{"name": "Eye field"}}, {{"name": "Top"}}, {{"name": "Roller"}}]}})",
                          list, children));
     RunFrames(1);
     return Find<VPSculptureEnemyBase>("Wheeler");
@@ -62,8 +62,8 @@ class SculptureBodyTest : public GameTest {
 };
 
 TEST_F(SculptureBodyTest, AMoveTaskIsReachedOnTheGroundPlaneAndEndsBeforeItsCallback) {
-  BootWith(R"({"name": "Body", "components": {"NPCBase": {"body": "."}}})");
-  const Ref<NPCBase> npc = Find<NPCBase>("Body");
+  BootWith(R"({"name": "Npc body", "components": {"NPCBase": {"body": "."}}})");
+  const Ref<NPCBase> npc = Find<NPCBase>("Npc body");
   std::vector<bool> outcomes;
   npc->AssignMovementTask(VPSpatialTarget(Vec3(0.09f, 5.0f, 0.0f)), [&](bool reached) {
     outcomes.push_back(reached);
@@ -134,8 +134,8 @@ TEST_F(SculptureBodyTest, AResetMakesAFreshSculptureWhereTheOldOneStoodAndAggroe
 
 TEST_F(SculptureBodyTest, ANewerSculptureOpensItsEyeWhenFewerThanTwoPointsAreLeft) {
   const Ref<VPSculptureEnemyBase> wheeler = SpawnNewer(4);
-  const Ref<SceneObject> field = Find("Field");
-  const Ref<VulnerablePointSculpture> eye = Find<VulnerablePointSculpture>("Eye");
+  const Ref<SceneObject> field = Find("Eye field");
+  const Ref<VulnerablePointSculpture> eye = Find<VulnerablePointSculpture>("Wheeler eye");
   int defeats = 0;
   wheeler->OnDefeated().Add(*wheeler, [&] { ++defeats; });
   EXPECT_TRUE(wheeler->GetIsAsleep());
@@ -170,7 +170,7 @@ TEST_F(SculptureBodyTest, FallingToTheKillFloorDestroysEveryPointLeft) {
   RunFrames(2);
   EXPECT_TRUE(wheeler->IsDefeated());
   EXPECT_LE(Find<VPVulnerableSculpture>("P0")->vulnerableSpotHealth, 0.0f);
-  EXPECT_LE(Find<VulnerablePointSculpture>("Eye")->vulnerableSpotHealth, 0.0f);
+  EXPECT_LE(Find<VulnerablePointSculpture>("Wheeler eye")->vulnerableSpotHealth, 0.0f);
 }
 
 TEST_F(SculptureBodyTest, TheMechIsSeenStrictlyWithinTheRadius) {

@@ -15,9 +15,9 @@ class SculptureGrabTest : public GameTest {
   /// A body far from everything else, a hand, and objects at the given offsets from the body.
   static void BootBody(std::string_view objects) {
     BootWith(fmt::format(R"({{"name": "Yard", "position": [60, 5, 60], "children": [
-      {{"name": "Body", "components": {{"RigidBody": {{"isKinematic": true}}, "SphereCollider": {{"radius": 0.5}},
-        "AttachingToSculpture": {{"hands": ["../Hand"]}}}}}},
-      {{"name": "Hand", "position": [0, 3, 0], "components": {{"RigidBody": {{"isKinematic": true}},
+      {{"name": "Sculpture body", "components": {{"RigidBody": {{"isKinematic": true}}, "SphereCollider": {{"radius": 0.5}},
+        "AttachingToSculpture": {{"hands": ["../Sculpture hand"]}}}}}},
+      {{"name": "Sculpture hand", "position": [0, 3, 0], "components": {{"RigidBody": {{"isKinematic": true}},
         "SphereCollider": {{"radius": 0.2}}, "VPObject": {{}},
         "SculptureHandGrabVPObjects": {{"refHoldObj": ".", "throwTrigger": ".", "vpBossItems": "..",
           "lerpTime": 0.2}}}}}}, {}]}})",
@@ -34,7 +34,7 @@ std::string Prop(std::string_view name, Vec3 at, std::string_view extra = "") {
 TEST_F(SculptureGrabTest, NearObjectsArePulledInAndTiedOnWithASpring) {
   BootBody(Prop("Near", {0.5f, 0, 0}) + "," + Prop("Far", {2.2f, 0, 0}) + "," +
            Prop("Stiff", {-1.5f, 0, 0}, R"("isGlitchable": false)"));
-  const Ref<AttachingToSculpture> body = Find<AttachingToSculpture>("Body");
+  const Ref<AttachingToSculpture> body = Find<AttachingToSculpture>("Sculpture body");
   RunFrames(2);
   ASSERT_GE(body->GetAlreadyAttached().size(), 1u);
   EXPECT_EQ(body->GetAlreadyAttached().front(), Find<VPObject>("Near")) << "the nearest first";
@@ -57,7 +57,7 @@ TEST_F(SculptureGrabTest, NearObjectsArePulledInAndTiedOnWithASpring) {
 
 TEST_F(SculptureGrabTest, AHandTakesAnAttachedObjectAndThrowsItAtTheMech) {
   BootBody(Prop("Rock", {0.3f, 0, 0}));
-  const Ref<SculptureHandGrabVPObjects> hand = Find<SculptureHandGrabVPObjects>("Hand");
+  const Ref<SculptureHandGrabVPObjects> hand = Find<SculptureHandGrabVPObjects>("Sculpture hand");
   RunFrames(2);
   const Ref<VPObject> rock = Find<VPObject>("Rock");
   hand->StartPickUp(rock);
@@ -73,7 +73,7 @@ TEST_F(SculptureGrabTest, AHandTakesAnAttachedObjectAndThrowsItAtTheMech) {
       (VPPlayerGlobals::Mech->motionRoot->GetPosition() - hand->GetTransform()->GetPosition())
           .Normalized();
   EXPECT_TRUE(IsNear(rock->rb->GetVelocity(), toward * 900.0f, 1.0f));
-  EXPECT_TRUE(Find<AttachingToSculpture>("Body")->GetAlreadyAttached().empty());
+  EXPECT_TRUE(Find<AttachingToSculpture>("Sculpture body")->GetAlreadyAttached().empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/math/vector.h"
 #include "engine/scene/component.h"
 
 namespace vp {
