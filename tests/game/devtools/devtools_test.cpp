@@ -1,7 +1,10 @@
+#include "engine/input/input.h"
 #include "engine/ui/text.h"
 #include "game/devtools/cheats/teleport_cheat.h"
 #include "game/devtools/cheats/various_debug_cheatos.h"
 #include "game/devtools/cheats/vp_cheat_menu.h"
+#include "game/devtools/debug/debug_components.h"
+#include "game/devtools/debug/debug_loggers.h"
 #include "game/devtools/debug/debug_save_behavior.h"
 #include "game/devtools/debug/fps_display.h"
 #include "game/devtools/debug/vp_editor_coroutine.h"
@@ -160,6 +163,48 @@ TEST_F(DevtoolsTest, TheDebugSaveRecordLivesInSlot999) {
                               "settings", "debug_save_behavior");
   EXPECT_TRUE(stored->ShouldIgnorePromises);
   EXPECT_TRUE(DebugSaveBehavior::ShouldIgnoreMilestonePromises());
+}
+
+TEST_F(DevtoolsTest, AGlobalRestricterForbidsOnlyTheAbilitiesItsEntriesSet) {
+  LoadObjects(R"({"name": "Restricter", "components": {"DebugGlobalRestricter": {
+    "restrictedAbilities": [true, false, true]}}})");
+  RunFrames();
+  const VPAbilityPermission& permission = VPAbilityPermission::Instance();
+  // By value: AnyTool 0, SwapPerspective 1, ChangeToolLeft 2, ChangeToolRight 3.
+  EXPECT_FALSE(permission.Permitted(VPRestrictableAbility::AnyTool));
+  EXPECT_TRUE(permission.Permitted(VPRestrictableAbility::SwapPerspective));
+  EXPECT_FALSE(permission.Permitted(VPRestrictableAbility::ChangeToolLeft));
+  EXPECT_TRUE(permission.Permitted(VPRestrictableAbility::ChangeToolRight));
+  EXPECT_TRUE(permission.Permitted(VPRestrictableAbility::ScrunchBud));
+}
+
+TEST_F(DevtoolsTest, AKeyboardEventButtonNeedsEveryModifierHeldAsItsKeyGoesDown) {
+  LoadObjects(R"({"name": "Button", "components": {"DebugOvelEventButton": {
+    "keyboardTriggerKey": "Digit1", "keyboardTriggerModifiers": ["LeftShift", "LeftControl"],
+    "_event": {"call": "DebugLogAction.PrintLog"}}, "DebugLogAction": {"_messageToPrint": "fired"}}})");
+  RunFrames();
+  const auto press = [](std::initializer_list<Key> held) {
+    for (const Key key : held) Input::Feed::SetKey(key, true);
+    Input::Feed::SetKey(Key::Digit1, true);
+    RunFrames();
+    for (const Key key : {Key::Digit1, Key::LeftShift, Key::LeftControl})
+      Input::Feed::SetKey(key, false);
+    RunFrames();
+  };
+  press({Key::LeftShift});
+  EXPECT_EQ(CountLogged("fired"), 0);
+  press({Key::LeftShift, Key::LeftControl});
+  EXPECT_EQ(CountLogged("fired"), 1);
+}
+
+TEST_F(DevtoolsTest, TheLifeLoggerPrintsEachStepOfItsObjectsLife) {
+  LoadObjects(R"({"name": "Watched", "components": {"EnableDisableLogger": {}}})");
+  RunFrames();
+  Find("Watched")->SetActive(false);
+  for (const char* step :
+       {"fired WhenWoken", "fired WhenEnabled", "fired WhenStarted", "fired WhenDisabled"}) {
+    EXPECT_EQ(CountLogged(step), 1) << step;
+  }
 }
 
 }  // namespace
