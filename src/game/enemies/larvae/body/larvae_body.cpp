@@ -153,6 +153,8 @@ void LarvaeBody::WhenDestroyed() {
     rigidbodiesToLarvae.erase(found);
   }
   if (infestedObject) allTargetedInfestables.erase(infestedObject);
+  // The segments' copy is this larva's alone.
+  if (segMatInst) Destroy(segMatInst);
 }
 
 Vec3 LarvaeBody::GetHeadPosition() const { return GetHeadTrans()->GetPosition(); }
