@@ -44,6 +44,8 @@ class PlugGun final : public VPTool {
   // Input and firing: plug_gun.cpp.
 
   PlugState GetPlugState() const { return _plugState; }
+  /// Those that the gun switches off while its shield is open.
+  const std::vector<Ref<Collider>>& GetCollidersToDisable() const { return collidersToDisable; }
   bool IsFiring() const { return _plugState == PlugState::Fired; }
   Ref<RigidBody> GetPlugRB() const;
   VPInput::Hand GetControllingHand() const { return cachedHand; }
