@@ -170,7 +170,10 @@ TEST_F(AutowalkTest, TheStreamKeepsTwoBehindOneActiveThreeAheadAndRecentresAfter
   EXPECT_TRUE(Mech().locomotion->IsUnderExteriorControl());
   EXPECT_TRUE(IsNear(MechAt(), OriginOf(*Walk().GetActiveSegment()), 0.01f));
   EXPECT_FALSE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::MechThrottle));
-  EXPECT_EQ(EnterHeadsetController::GetActiveRestricters().size(), 1u);
+  // The entry controller also forbids entering while the headset is not owned.
+  EXPECT_EQ(
+      std::ranges::count(EnterHeadsetController::GetActiveRestricters(), Walk().GetSceneObject()),
+      1);
 
   for (int segment = 0; segment < 3; ++segment) {
     const Ref<BaseAutowalkSegment> oldest = Walk().GetSegmentsBehind().front();
