@@ -4,6 +4,7 @@
 #include "game/render/reset/reset_fx_controller.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
+#include "game/vehicles/headset/flight/headset_docking_controller.h"
 #include "game/vehicles/headset/flight/pilotable_headset_settings_region.h"
 #include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
 #include "support/game_test.h"
@@ -170,6 +171,24 @@ TEST_F(PilotableHeadsetTest, SeatedThePlayerLosesFiveAbilities) {
   EXPECT_TRUE(headset.IsPermitted(VPRestrictableAbility::MechJump));
   headset.RemovePlayer();
   EXPECT_TRUE(headset.IsPermitted(VPRestrictableAbility::DataTeleport));
+}
+
+TEST_F(PilotableHeadsetTest, AFlyingHeadsetGlidesOntoTheDockOfTheZoneItEnters) {
+  PilotableHeadset& headset = Boot(R"(
+    {"name": "Dock zone", "position": [0, 20, -20], "components": {
+      "BoxCollider": {"size": [10, 10, 10], "isTrigger": true},
+      "HeadsetDockingController": {"_landingZone": ".", "_dockedParent": "Dock", "_isInMech": false}},
+     "children": [{"name": "Dock", "position": [0, -3, -2]}]})");
+  const Ref<Transform> dock = Find("Dock zone/Dock")->GetTransform();
+  headset.SetInFlight(true);
+  headset.SetSpeed(10.0f, Vec3(0, 0, -10.0f));
+  FullThrottle();
+  ASSERT_TRUE(RunUntil([&] { return headset.IsDockedOrDocking(); }, 3.0f));
+  RunFrames(2);
+  EXPECT_FALSE(headset.IsHeadsetOn()) << "switched off for the landing";
+  RunSeconds(HeadsetDockingController::kGlideSeconds);
+  EXPECT_FALSE(headset.InFlight());
+  EXPECT_LT(Distance(headset.GetTransform()->GetPosition(), dock->GetPosition()), 0.001f);
 }
 
 }  // namespace
