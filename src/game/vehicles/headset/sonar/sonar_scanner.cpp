@@ -14,6 +14,7 @@
 #include "game/rooms/manager/vp_room_manager.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/vehicles/headset/entry/headset_eye.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
 #include "game/vehicles/headset/sonar/sonar_scannable.h"
 
@@ -26,6 +27,7 @@ constexpr float kCentreDot = 0.95f;
 constexpr float kPingInterval = 5.0f;     // pause-friendly seconds between pulses in flight
 constexpr float kQuietAfterScan = 20.0f;  // added to the pulse clock after a roommate scan
 constexpr float kCandidateReach = 2.0f;   // times the scan distance
+constexpr float kEyeScanSpeed = 1.5f;
 constexpr float kHighlightTime = 5.1f;
 constexpr float kLightingRise = 3.0f;   // per second
 constexpr float kLightingFall = 0.3f;   // seconds
@@ -41,7 +43,7 @@ Ref<ScannableFX> HighlightOf(Ref<VPNpc> npc) {
 }  // namespace
 
 VP_DESCRIBE(SonarScanner, Component) {
-  VP_FIELDS(_headset, _sonarEmitter, _sonarFx, minDistanceToScanRoomie, minSpeedToScanRoomie,
+  VP_FIELDS(_headset, _eye, _sonarEmitter, _sonarFx, minDistanceToScanRoomie, minSpeedToScanRoomie,
             scanEnvColor, scanEnvShadowColor, bracketCenter, scanBeep, OnPing);
 }
 
@@ -123,9 +125,10 @@ Routine SonarScanner::C_ScanRoomie(Ref<SonarScannable> roomie) {
         },
         kLightingOrder);
   }
-  // TODO(vehicles/headset): start the eye's Scan(body, false, false, speed 1.5), owned by the eye,
-  // and keep its handle here: the lighting rises while it runs.
-  const RoutineHandle eyeScan;
+  const RoutineHandle eyeScan =
+      _eye && body ? GlobalCoroutineContainer::AddThread(
+                         _eye->Scan(body->GetTransform(), false, false, kEyeScanSpeed), _eye)
+                   : RoutineHandle();
   if (worldSide) worldSide->ScanOut(kHighlightTime);
   _headset->AddCoPilot(passenger, false);
   if (copilotSide) copilotSide->ScanIn(kHighlightTime);
