@@ -1,4 +1,6 @@
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "game/core/game_layers.h"
 #include "game/enemies/framework/pool_based_enemy_group.h"
 #include "game/enemies/lasers/enemy_weapons.h"
 #include "game/enemies/lasers/ricochet_projectile_laser.h"
@@ -188,6 +190,22 @@ TEST_F(EnemiesTest, TheShieldSendsAHeadOnBoltBack) {
   EXPECT_GT(bolt->GetTransform()->GetForward().z, 0.99f);
   RunSeconds(1.0f);
   EXPECT_EQ(Duzu9000::i->GetHealth(), 100.0f);
+}
+
+TEST_F(EnemiesTest, ABoltTurnedByTheShieldStillStopsAtAWall) {
+  Possess();
+  Mount(Mech().boxingGloveTool);
+  Device().SetStick(Side::Right, {0.0f, -1.0f});
+  RunSeconds(1.0f);
+  const Vec3 shield = Mech().boxingGloveTool->shield->GetTransform()->GetPosition();
+  const Ref<SceneObject> wall = SceneObject::Create("Wall");
+  wall->SetLayer(GameLayers::kExteriorFixed);
+  wall->GetTransform()->SetPosition(shield + Vec3(0, 0, 12));
+  wall->AddComponent<BoxCollider>()->SetSize(Vec3(6, 6, 0.5f));
+  const auto bolt = Fire(shield + Vec3::Forward() * 5.0f);
+  ASSERT_TRUE(RunUntil([&] { return bolt->DidRicochet(); }, 1.0f));
+  RunSeconds(3.0f);
+  EXPECT_LT(bolt->GetTransform()->GetPosition().z, shield.z + 12.5f) << "not through the wall";
 }
 
 TEST_F(EnemiesTest, ABoltWithoutATrailIsFreeAtItsNextStep) {

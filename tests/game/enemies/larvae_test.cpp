@@ -65,6 +65,7 @@ TEST_F(LarvaeTest, AGroupPlacesItsLarvaeAroundItselfAndTheirTreesStartAFrameLate
   RunFrames(2);
   for (const Ref<EnemyLarvaeBrain> larva : larvae) {
     EXPECT_EQ(larva->behaviorRunner->GetExecutionStatus(), BehaviorTreeStatus::Running);
+    EXPECT_LT(larva->GetVelocity().Length(), 10.0f) << "the jump out of the pool is no speed";
   }
   EXPECT_EQ(CountLogged("creating new instance"), 0) << "the pool had enough";
 }

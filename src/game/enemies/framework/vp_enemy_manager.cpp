@@ -99,6 +99,12 @@ void VPEnemyManager::Initialize(VPPlayerGlobals& playerGlobals) {
   RecheckGroupCoroutine();
 }
 
+std::shared_ptr<LarvaePool> VPEnemyManager::GetLarvaePool() const {
+  const auto found = enemyPools.find(typeid(EnemyLarvaeBrain));
+  if (found == enemyPools.end()) return nullptr;
+  return std::static_pointer_cast<LarvaePool>(found->second);
+}
+
 void VPEnemyManager::RecheckGroupCoroutine() {
   groupCheckCoroutine.StopIfActive();
   grouplessCheckCoroutine.StopIfActive();

@@ -7,6 +7,7 @@
 
 namespace vp {
 
+class LarvaePool;
 class VPPlayerGlobals;
 
 /// Knows every enemy group, groupless enemy and pool, and a little each frame hides the enemies
@@ -45,6 +46,8 @@ class VPEnemyManager final : public Component {
     return std::static_pointer_cast<VPEnemyPool<T>>(found->second);
   }
 
+  /// That of the larvae manager, or none before it is built.
+  std::shared_ptr<LarvaePool> GetLarvaePool() const;
   const std::vector<Ref<BaseEnemyGroup>>& GetAllGroups() const { return _allGroups; }
   void RegisterGroup(Ref<BaseEnemyGroup> group) { _allGroups.push_back(group); }
   void DeregisterGroup(Ref<BaseEnemyGroup> group);

@@ -127,8 +127,12 @@ void RicochetProjectileLaser::ToggleCollision(Ref<VPEnemy> enemy, bool on) {
 
 void RicochetProjectileLaser::WhenCollisionEntered(const Collision& collision) {
   // Only in flight, or a dead bolt would carry what it touched into its next one.
-  if (!bulletActive || std::ranges::count(alreadyHitBodies, collision.body) > 0) return;
-  alreadyHitBodies.push_back(collision.body);
+  if (!bulletActive) return;
+  // Only bodies are remembered: walls and body-less colliders count at every contact.
+  if (collision.body) {
+    if (std::ranges::count(alreadyHitBodies, collision.body) > 0) return;
+    alreadyHitBodies.push_back(collision.body);
+  }
   if (collision.body && collision.body->FindComponent<PilotableHeadset>()) {
     PilotableHeadsetManager::ResetHeadset();
   }

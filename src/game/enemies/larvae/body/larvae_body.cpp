@@ -40,7 +40,8 @@ VP_DESCRIBE(LarvaeBody, Component) {
             leapAttackXSpeed, vacuumMultiplierAsEnemy, vacuumMultiplierWhileCharmed,
             bounceInfestedVelocity, bounceInfestedVelocityOnEmerge, bounceInfestedTimerRange,
             eatInfestedSpeed, standAtAttentionSpineCurve, standAtAttentionSpineDisplacement,
-            standAtAttentionHeight, useVerboseLogging, onKilled, onEnterInfest, onExitInfest);
+            standAtAttentionHeight, useVerboseLogging, onKilled, onEnterInfest, onExitInfest,
+            onTeleported);
   VP_OPERATIONS(AbortActiveTask, Rename);
 }
 
@@ -256,9 +257,11 @@ void LarvaeBody::Teleport(const VPTransform& destination, bool resetVelocity) {
   rb->SetRotation(destination.rotation);
   destination.applyToAbsoluteValuesOf(*GetHeadTrans());
   UpdateSegments(/*smooth=*/false);
-  if (!resetVelocity) return;
-  rb->SetVelocity(Vec3::Zero());
-  rb->SetAngularVelocity(Vec3::Zero());
+  if (resetVelocity) {
+    rb->SetVelocity(Vec3::Zero());
+    rb->SetAngularVelocity(Vec3::Zero());
+  }
+  onTeleported.Raise();
 }
 
 void LarvaeBody::ApplyCharmedState(bool isCharmed, bool eyesOnly) {

@@ -164,6 +164,8 @@ class LarvaeBody final : public Component, public IResettable {
   Event<LarvaeBody&, IInfestable&> onEnterInfest;
   /// With whether it was thrown out rudely.
   Event<LarvaeBody&, IInfestable&, bool> onExitInfest;
+  /// After every jump to a pose, which is no motion.
+  Event<> onTeleported;
 
   // Set by its users, and left alone by a reset.
   float speedModifier = 1.0f;

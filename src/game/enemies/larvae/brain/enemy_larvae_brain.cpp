@@ -111,6 +111,7 @@ void EnemyLarvaeBrain::WhenWoken() {
   body->vpObject->onVacuumIn.Add(*this, &EnemyLarvaeBrain::OnVacuumIn);
   body->onEnterInfest.Add(*this, &EnemyLarvaeBrain::OnEnterInfest);
   body->onExitInfest.Add(*this, &EnemyLarvaeBrain::OnExitInfest);
+  body->onTeleported.Add(*this, &EnemyLarvaeBrain::SeedVelocityAverage);
   fullyCharmedDuration *= Random::Range(1.0f - kFullyCharmedSpread, 1.0f + kFullyCharmedSpread);
   if (const Ref<LarvaeManager> manager = LarvaeManager::I()) {
     manager->exteriorLarvae.push_back(this);

@@ -32,15 +32,13 @@ class BTLarvaeAction : public BehaviorTreeAction {
   }
   /// Calls the method on each raise of one of the larva's senses, until the task ends.
   template <class Task, class... Args>
-  void ListenToPerception(Event<Args...> LarvaePerception::*event,
-                          void (Task::*method)(Args...)) {
+  void ListenToPerception(Event<Args...> LarvaePerception::* event, void (Task::*method)(Args...)) {
     const std::weak_ptr<BehaviorTreeTask> weak = GetSelf();
     const ListenerToken token = ((*perception).*event).Add(*larvae, [weak, method](Args... args) {
       if (Task* self = Resume<Task>(weak)) (self->*method)(std::forward<Args>(args)...);
     });
-    listeners.push_back({perception, [event, token](LarvaePerception& senses) {
-                           (senses.*event).Remove(token);
-                         }});
+    listeners.push_back(
+        {perception, [event, token](LarvaePerception& senses) { (senses.*event).Remove(token); }});
   }
   /// A task's routines are static and hold the task weakly: the tree frees its tasks as it pleases.
   template <class T>

@@ -37,9 +37,9 @@ constexpr float kShimmyRise = 4.0f;   // metres
 constexpr float kShimmyDrop = 10.0f;  // metres
 constexpr float kShimmyStuckFailTime = 0.3f;
 
-constexpr float kLeaveHostPause = 0.05f;       // seconds
-constexpr float kLandingToMissDelay = 1.5f;    // seconds
-constexpr float kChewDuration = 3.0f;          // seconds on a tool before it gets in
+constexpr float kLeaveHostPause = 0.05f;     // seconds
+constexpr float kLandingToMissDelay = 1.5f;  // seconds
+constexpr float kChewDuration = 3.0f;        // seconds on a tool before it gets in
 constexpr float kToolPulseStrength = 10.0f;
 
 VPMech& Mech() { return *VPPlayerGlobals::Mech; }
@@ -100,8 +100,8 @@ bool BtlTask_CircleMech::TryShimmy(ShimmyPointFailStrategy strategy) {
 }
 
 bool BtlTask_CircleMech::TryFindShimmyPoint(bool allowFallback, Vec3& point) {
-  shimmyDirection = shimmyDirection == 0.0f ? (Random::Value() > 0.5f ? -1.0f : 1.0f)
-                                            : -shimmyDirection;
+  shimmyDirection =
+      shimmyDirection == 0.0f ? (Random::Value() > 0.5f ? -1.0f : 1.0f) : -shimmyDirection;
   const float degrees = shimmyDegreesRange.RandomInRange();
   Vec3 facing = Mech().GetRotation()->GetForward();
   facing.y = 0.0f;
@@ -192,8 +192,8 @@ Routine BtlTask_JumpAtPlayer::C_Jump(std::weak_ptr<BehaviorTreeTask> weak) {
     self->RegisterTask(larvae->StandAtAttention(
         VPSpatialTarget(std::function<Vec3()>([] { return LarvaHunting::GetMechEyePoint(); }))));
     const float lag = self->targetPositionLag;
-    co_yield GlobalCoroutineContainer::SafeWaitForSeconds(
-        Math::Max(0.0f, self->warningTime - lag), larvae);
+    co_yield GlobalCoroutineContainer::SafeWaitForSeconds(Math::Max(0.0f, self->warningTime - lag),
+                                                          larvae);
     if (!(self = Resume<BtlTask_JumpAtPlayer>(weak))) co_return;
     target = self->DrawJumpTarget();
     co_yield GlobalCoroutineContainer::SafeWaitForSeconds(lag, larvae);
@@ -242,10 +242,12 @@ Routine BtlTask_JumpAtPlayer::C_LatchOntoMech(std::weak_ptr<BehaviorTreeTask> we
   self->chewingLoopEmitter = manager->sfx_BoringIntoMechLoop->PlayEvent(larvae->GetHeadTrans());
   self->lManager->NotifyLarvaeLatchesOnMech(*self->brain);
   const int damage = self->brain->mechDamageOnInvade;
-  const auto latch = self->RegisterTask(larvae->LatchAndInvade(Mech().eyeHitDetectorRb, [weak, damage] {
-    if (Duzu9000::i) Duzu9000::i->DamageMech(damage, true);
-    if (auto* task = Resume<BtlTask_JumpAtPlayer>(weak)) task->queuedTaskStatus = Status::Success;
-  }));
+  const auto latch =
+      self->RegisterTask(larvae->LatchAndInvade(Mech().eyeHitDetectorRb, [weak, damage] {
+        if (Duzu9000::i) Duzu9000::i->DamageMech(damage, true);
+        if (auto* task = Resume<BtlTask_JumpAtPlayer>(weak))
+          task->queuedTaskStatus = Status::Success;
+      }));
   co_yield latch->coroutine;
 }
 

@@ -79,7 +79,7 @@ class BtlTask_JumpAtPlayer final : public BTLarvaeAction {
   void OnSuckedOrBlown(ShopVacTool& tool, float distance);
 
   bool giveWarning = true;
-  float warningTime = 1.5f;        ///< Seconds.
+  float warningTime = 1.5f;         ///< Seconds.
   float targetPositionLag = 0.25f;  ///< Seconds by which the aim trails the target.
   float maxYVelocity = 15.0f;       ///< Metres a second.
 

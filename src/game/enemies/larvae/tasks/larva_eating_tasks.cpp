@@ -103,9 +103,9 @@ Routine BtlTask_EatVPObject::C_Eat(std::weak_ptr<BehaviorTreeTask> weak, Ref<VPO
   auto* self = Resume<BtlTask_EatVPObject>(weak);
   if (!self) co_return;
   const Ref<LarvaeBody> larva = self->larvae;
-  const auto dive = self->RegisterTask(larva->DiveAndInfest(
-      object.As<IInfestable>(), /*shouldEat=*/true, /*giveInfestedGravity=*/false,
-      self->timeoutDuration));
+  const auto dive = self->RegisterTask(
+      larva->DiveAndInfest(object.As<IInfestable>(), /*shouldEat=*/true,
+                           /*giveInfestedGravity=*/false, self->timeoutDuration));
   co_yield dive->coroutine;
   if (!(self = Resume<BtlTask_EatVPObject>(weak))) co_return;
   if (dive->state != LarvaeBody::TaskState::Success) {

@@ -31,9 +31,7 @@ VP_DESCRIBE(BtlTask_ApproachMech, BTLarvaeAction) {
   VP_FIELDS(idleCircleRadius, reachRadiusOverride, stuckFailTime, abandonAggroRadius);
 }
 VP_DESCRIBE(BtlCon_CanSeeMech, BTLarvaeConditional) { VP_FIELDS(radius); }
-VP_DESCRIBE(BtlCon_CompareAge, BTLarvaeConditional) {
-  VP_FIELDS(compareValue, comparisonOperator);
-}
+VP_DESCRIBE(BtlCon_CompareAge, BTLarvaeConditional) { VP_FIELDS(compareValue, comparisonOperator); }
 
 namespace {
 
@@ -83,19 +81,19 @@ std::shared_ptr<LarvaeBody::MoveTask> StartIdleCircling(LarvaeBody& larva, float
   const float startTime = Time::Now();
   const float angularSpeed = larva.moveSpeed / radius * kIdleCircleSpeedup;
   auto task = std::make_shared<LarvaeBody::MoveTask>();
-  task->goal = VPSpatialTarget(
-      std::function<Vec3()>([center, startAngle, startTime, angularSpeed, radius] {
-        const float angle = startAngle + (Time::Now() - startTime) * angularSpeed;
-        return center + Vec3(Math::Cos(angle), 0.0f, Math::Sin(angle)) * radius;
-      }),
-      bindToLarva ? Ref<Object>(Ref<LarvaeBody>(larva)) : nullptr);
+  task->goal =
+      VPSpatialTarget(std::function<Vec3()>([center, startAngle, startTime, angularSpeed, radius] {
+                        const float angle = startAngle + (Time::Now() - startTime) * angularSpeed;
+                        return center + Vec3(Math::Cos(angle), 0.0f, Math::Sin(angle)) * radius;
+                      }),
+                      bindToLarva ? Ref<Object>(Ref<LarvaeBody>(larva)) : nullptr);
   task->followIndefinitely = true;
   return larva.AssignMovementTask(task);
 }
 
 RoutineHandle WaitForBetterMoment(LarvaeBody& larva) {
-  const bool isNear = DistanceSquared(larva.GetHeadPosition(), Mech().GetRootPosition()) <
-                      kNearMechSqrDistance;
+  const bool isNear =
+      DistanceSquared(larva.GetHeadPosition(), Mech().GetRootPosition()) < kNearMechSqrDistance;
   const float wait = kWaitSpread.RandomInRange() * (isNear ? kNearMechWait : kFarMechWait);
   return GlobalCoroutineContainer::SafeWaitForSeconds(wait, Ref<LarvaeBody>(larva));
 }
@@ -114,9 +112,8 @@ void BtlTask_LarvaeWander::OnStart() {
   Vec3 point;
   for (int attempt = 1; maxFindPointAttempts > static_cast<float>(attempt - 1); ++attempt) {
     if (TryFindPoint(point)) {
-      RegisterTask(larvae->AssignMovementTask(VPSpatialTarget(point), [this](bool success) {
-        queuedTaskStatus = ToStatus(success);
-      }));
+      RegisterTask(larvae->AssignMovementTask(
+          VPSpatialTarget(point), [this](bool success) { queuedTaskStatus = ToStatus(success); }));
       return;
     }
     if (static_cast<float>(attempt) == maxFindPointAttempts) queuedTaskStatus = Status::Failure;
@@ -125,8 +122,8 @@ void BtlTask_LarvaeWander::OnStart() {
 
 bool BtlTask_LarvaeWander::TryFindPoint(Vec3& point) const {
   const Vec2 disc = Random::InUnitCircle() * radiusRange.RandomInRange();
-  const Vec3 above = larvae->larvaeBody->GetPosition() + Vec3(disc.x, 0.0f, disc.y) +
-                     Vec3::Up() * kWanderRise;
+  const Vec3 above =
+      larvae->larvaeBody->GetPosition() + Vec3(disc.x, 0.0f, disc.y) + Vec3::Up() * kWanderRise;
   const LayerMask mask = larvae->GetFixedQueryMask();
   Ref<Collider> blocker;
   if (Physics::OverlapSphere(above, kWanderClearance, std::span(&blocker, 1), mask,
@@ -197,8 +194,7 @@ Routine BtlTask_LeapAtTarget::C_AwaitLanding(std::weak_ptr<BehaviorTreeTask> wea
 bool BtlTask_LeapAtTarget::IsLandingOnTarget(Ref<Collider> collider) const {
   const float reach =
       overrideReachRadius > 0.0f ? overrideReachRadius : 2.0f * larvae->reachTargetThreshold;
-  if (DistanceSquared(larvae->GetHeadPosition(), leapSpatialTarget.GetPosition()) <
-      reach * reach) {
+  if (DistanceSquared(larvae->GetHeadPosition(), leapSpatialTarget.GetPosition()) < reach * reach) {
     return true;
   }
   if (!collider || leapSpatialTarget.GetSourceType() != VPSpatialTarget::Source::TransformObject) {
@@ -217,8 +213,9 @@ void BtlTask_LeapAtTarget::OnCollision(LarvaeBody& /*larva*/, const Collision& c
 
 BehaviorTreeStatus BtlTask_LeapAtTarget::OnUpdate() {
   if (queuedTaskStatus == Status::Failure) {
-    lManager->TryPlaySfx(brain->IsCharmed() ? lManager->sfx_CharmedMissLeap : lManager->sfx_MissLeap,
-                         larvae->GetHeadPosition(), larvae->spaceType);
+    lManager->TryPlaySfx(
+        brain->IsCharmed() ? lManager->sfx_CharmedMissLeap : lManager->sfx_MissLeap,
+        larvae->GetHeadPosition(), larvae->spaceType);
   }
   return queuedTaskStatus;
 }
