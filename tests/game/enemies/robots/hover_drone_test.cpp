@@ -13,6 +13,7 @@
 #include "game/mech/hub/vp_mech.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_player_globals.h"
+#include "game/tools/claw/claw_manipulator.h"
 #include "game/tools/puppet/puppet_tool.h"
 #include "support/arms_test.h"
 
@@ -233,6 +234,29 @@ TEST_F(HoverDroneTest, ThePlazasYardSendsOutItsPairAndIsDefeatedWithThem) {
   Manager()->TryKillAllDrones();
   RunFrames();
   EXPECT_TRUE(encounter->isDefeated);
+}
+
+TEST_F(HoverDroneTest, AGrabbedDroneShootsEveryFifthOfASecondThenBreaksFree) {
+  const auto group = PossessWithGroup({0, 3, 60}, 1);
+  const Ref<HoverDroneBrain> drone = Drones(*group).at(0);
+  ClawManipulator& claw = *Mech().clawManipulatorTool;
+  Mount(claw);
+  const auto activeBolts = [] {
+    return std::ranges::count_if(
+        FindAllInScenes<RicochetProjectileLaser>(Search::IncludeInactive),
+        [](Ref<RicochetProjectileLaser> bolt) { return bolt->IsActive(); });
+  };
+  claw.Grab(*drone->GetObjectBase(), drone->GetTransform()->GetPosition(), false);
+  ASSERT_EQ(drone->GetState(), State::Grabbed);
+  RunFrames(2);
+  EXPECT_EQ(activeBolts(), 0);
+  RunSeconds(0.05f);
+  EXPECT_EQ(activeBolts(), 1) << "the first bolt 0.05 s after the grab";
+  RunSeconds(0.2f);
+  EXPECT_EQ(activeBolts(), 2);
+  ASSERT_TRUE(RunUntil([&] { return drone->GetState() != State::Grabbed; }, 2.6f));
+  EXPECT_EQ(drone->GetState(), State::Aiming);
+  EXPECT_FALSE(drone->GetObjectBase()->isGrabbed) << "it broke free";
 }
 
 TEST(HoverDroneIntercept, SolvesTheShotTime) {

@@ -110,6 +110,19 @@ TEST_F(OwlTurretTest, ATargetThatIsGoneCountsAsNone) {
   RunSeconds(0.5f);
 }
 
+TEST_F(OwlTurretTest, CrowdedOnceTooOftenItElectrifies) {
+  const auto turret = PossessWithTurret(38.0f, R"("startAngry": false)");
+  RunSeconds(0.5f);
+  ASSERT_EQ(turret->GetState(), State::Sleeping);
+  turret->InfringePersonalSpace(3);
+  turret->GetTransform()->SetPosition(Player()->GetPosition() + Vec3(0.0f, -0.5f, 1.0f));
+  ASSERT_TRUE(RunUntil([&] { return turret->GetState() == State::Electrify; }, 0.5f));
+  EXPECT_EQ(turret->personalSpaceAnnoyanceLevel, 4);
+  ASSERT_TRUE(RunUntil([&] { return turret->GetState() != State::Electrify; }, 3.0f));
+  EXPECT_TRUE(turret->IsElectrified());
+  EXPECT_FALSE(turret->CanChargeShock());
+}
+
 TEST_F(OwlTurretTest, ItsPerceptionAndFaceAllocateNothing) {
   const auto turret = PossessWithTurret(20.0f);
   RunSeconds(1.0f);
