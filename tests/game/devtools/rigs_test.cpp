@@ -1,4 +1,6 @@
+#include "game/devtools/rigs/debug_dummy_grabber.h"
 #include "game/devtools/rigs/debug_projectile_cannon.h"
+#include "game/objects/object/vp_object.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -24,6 +26,27 @@ TEST_F(RigsTest, ACannonFiresOnItsIntervalAndItsShotsGoAfterTheirTime) {
   // The first shot has lived its two seconds.
   RunSeconds(0.5f);
   EXPECT_EQ(shots(), 1);
+}
+
+TEST_F(RigsTest, TheDummyGrabberHoldsWhatLetsItAndRaisesItsEvents) {
+  BootWith(R"({"name": "Grabber", "position": [0, 1.5, 0], "components": {"DebugDummyGrabber": {
+    "editorAssignedGrabTarget": "../Crate:VPObject"}}},
+    {"name": "Crate", "template": "@templates/objects/crate", "position": [0, 1.5, 0.3]},
+    {"name": "Picky crate", "template": "@templates/objects/crate", "position": [2, 1.5, 0],
+     "components": {"VPObject": {"permittedGrabberTypes": ["MindHandTool"]}}})");
+  const Ref<DebugDummyGrabber> grabber = Find<DebugDummyGrabber>("Grabber");
+  int grabs = 0;
+  grabber->OnGrab.Add(*grabber, [&grabs] { ++grabs; });
+  grabber->Grab(*Find<VPObject>("Picky crate"), Vec3::Zero(), false);
+  EXPECT_EQ(grabs, 0);
+  EXPECT_FALSE(grabber->GetGrabbedObject());
+  grabber->ToggleGrab();
+  EXPECT_EQ(grabs, 1);
+  RunSeconds(1.0f);
+  EXPECT_EQ(grabber->GetGrabbedObject(), Find<VPObject>("Crate"));
+  EXPECT_GT(Find("Crate")->GetTransform()->GetPosition().y, 1.0f);
+  grabber->ToggleGrab();
+  EXPECT_FALSE(grabber->GetGrabbedObject());
 }
 
 }  // namespace
