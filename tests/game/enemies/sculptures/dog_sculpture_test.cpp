@@ -3,6 +3,9 @@
 #include "game/enemies/sculptures/kinds/dog_attacks.h"
 #include "game/enemies/sculptures/kinds/drop_arm_and_damage.h"
 #include "game/enemies/sculptures/kinds/physics_fetch.h"
+#include "game/enemies/sculptures/kinds/y_arms.h"
+#include "game/mech/damage/mech_hitter.h"
+#include "game/objects/object/vp_object.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -49,6 +52,25 @@ TEST_F(DogSculptureTest, AnArmLosesHealthThroughOtherPointsButDropsOnlyAtItsOwnH
   EXPECT_EQ(drops, 1);
   EXPECT_FALSE(Find("Dog arm")->FindComponent<HingeJoint>());
   EXPECT_FALSE(arm->IsEnabled());
+}
+
+TEST_F(DogSculptureTest, AYArmOutOfHealthIsFlungOffAndReportsItsIndex) {
+  BootWith(R"({"name": "Y body", "position": [100, 5, 100], "children": [
+      {"name": "Y arm", "components": {"YSculptureDropArm": {"pivot": "Y pivot", "armVPO": "Y piece",
+         "arm": 1, "droppedObject": ".."}},
+       "children": [{"name": "Y pivot"}, {"name": "Y piece", "components": {
+         "RigidBody": {"useGravity": false}, "BoxCollider": {"size": 0.2}, "VPObject": {}}}]}]})");
+  const Ref<YSculptureDropArm> arm = Find<YSculptureDropArm>("Y arm");
+  int dropped = -1;
+  arm->armDroppedEvent.Add(*arm, [&](int index) { dropped = index; });
+  arm->DamageMade(2.0f, {0, 0, -3});
+  EXPECT_EQ(dropped, 1);
+  EXPECT_FALSE(Find("Y pivot")->IsActiveSelf());
+  const Ref<VPObject> piece = Find<VPObject>("Y piece");
+  EXPECT_EQ(piece->GetTransform()->GetParent(), Find("Y body")->GetTransform());
+  EXPECT_TRUE(piece->GetSceneObject()->FindComponent<VobbinVPHit>());
+  RunFrames(2);
+  EXPECT_LT(piece->rb->GetVelocity().z, -1.0f) << "flung with 70 times the hit's velocity";
 }
 
 }  // namespace
