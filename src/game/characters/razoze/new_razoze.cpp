@@ -1,5 +1,7 @@
 #include "game/characters/razoze/new_razoze.h"
 
+#include "game/characters/razoze/follower_pull.h"
+
 #include "engine/base/log.h"
 #include "engine/math/random.h"
 #include "engine/physics/physics.h"
@@ -30,9 +32,10 @@ namespace vp {
 
 namespace {
 
-constexpr float kSpinTorque = 5.0f;                 // impulse about world forward
-constexpr float kCloseEnoughSqr = 0.09f;            // within 0.3 m of the follower's target
-constexpr float kThrowSpeed = 1.0f;                 // m/s at the release that makes it a throw
+constexpr float kSpinTorque = 5.0f;       // impulse about world forward
+constexpr float kCloseEnoughSqr = 0.09f;  // within 0.3 m of the follower's target
+constexpr float kThrowSpeed = 1.0f;       // m/s at the release that makes it a throw
+constexpr float kThrowRecovery = 1.0f;    // seconds in which a thrown companion regains her pull
 constexpr float kGoldenAngle = 2.399963229728653f;  // radians between two sphere directions
 
 }  // namespace
@@ -315,32 +318,12 @@ void NewRazoze::TryDropMe(bool drop) {
 
 Routine NewRazoze::Throw() {
   TryInterruptWithBarkChance(throwInstance, chanceOfRazozeReaction);
-  MoveWithPhysics& follower = *physicsMovement;
-  movementForce = follower._maxForce;
+  movementForce = physicsMovement->_maxForce;
   SwitchState(State::Animating);
   PlayEmote(NpcEmotion::Angry, 1.0f, true);
-  follower.SetEnabled(false);
-  const float savedForce = follower._maxForce;
-  const float savedReduction = follower._reductionFactor;
-  const float savedRotation = follower.rotationStrength;
-  const float savedRotationLimit = follower._massCounterForMaxRotPerFrame;
-  follower._maxForce = 0.0f;
-  follower._reductionFactor = 0.0f;
-  follower.rotationStrength = 0.0f;
-  follower._massCounterForMaxRotPerFrame = 0.0f;
-  follower.SetEnabled(true);
-  for (float t = 0.0f; t < 1.0f; t += Time::Delta()) {
-    follower._maxForce = t * savedForce;
-    follower._reductionFactor = t * savedReduction;
-    follower.rotationStrength = t * savedRotation;
-    follower._massCounterForMaxRotPerFrame = t * savedRotationLimit;
-    co_yield Wait::NextFrame();
-  }
-  follower._maxForce = savedForce;
-  follower._reductionFactor = savedReduction;
-  follower.rotationStrength = savedRotation;
-  follower._massCounterForMaxRotPerFrame = savedRotationLimit;
-  follower.SetEnabled(true);
+  // She tumbles freely, then regains her pull over one second.
+  co_yield C_RampFollowerPullBack(physicsMovement, kThrowRecovery);
+  physicsMovement->SetEnabled(true);
   SwitchState(State::Idle);
 }
 

@@ -62,7 +62,8 @@ VP_DESCRIBE(Razoze, VPObjectBehavior) {
             playerGrabBark, playerPokeBark, playerThrowBark, queueBark, secondsHU, dialogue, text,
             emotions, gooRenderer, playerBody, a, face, bodyTransform, hoverTarget,
             dummyMovementTarget, dummyRotationTarget, razozeAgenthelper, followAgent,
-            movementScript, npcRef, _POI, poiTriggers, testingFollowSpeed, OnGrabEvent, isPostSurvey);
+            movementScript, npcRef, _POI, poiTriggers, testingFollowSpeed, OnGrabEvent,
+            isPostSurvey);
   VP_OPERATIONS(SetState, LeaveWaypoint, LookAtPlayer, HoverNearPlayer, GoToAgent, GoFreeMove,
                 TeleportPlayer, DropObject, Spin, Recoil, Ragdoll, EyeWasPoked);
   VP_READOUT("canCount", self.canCount);

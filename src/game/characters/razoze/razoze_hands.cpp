@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/prelude.h"
+#include "game/characters/razoze/follower_pull.h"
 #include "game/characters/razoze/razoze.h"
 #include "game/characters/razoze/razoze_emotion_manager.h"
 #include "game/core/routines/global_coroutine_container.h"
@@ -15,7 +16,8 @@ namespace vp {
 
 namespace {
 
-constexpr float kThrowSpeed = 1.0f;  // m/s of her body at the release that makes it a throw
+constexpr float kThrowSpeed = 1.0f;     // m/s of her body at the release that makes it a throw
+constexpr float kThrowRecovery = 1.0f;  // seconds in which a thrown companion regains her pull
 
 }  // namespace
 
@@ -61,33 +63,12 @@ void Razoze::OnLettingRazozeGo() {
 
 Routine Razoze::Throw() {
   TryInterruptWithBarkChance(throwInstance, chanceOfRazozeReaction);
-  MoveWithPhysics& follower = *movementScript;
-  movementForce = follower._maxForce;
+  movementForce = movementScript->_maxForce;
   SwitchState(State::animating);
   PlayEmote(NpcEmotion::Angry, 1.0f, true);
-  follower.SetEnabled(false);
-  const float savedForce = follower._maxForce;
-  const float savedReduction = follower._reductionFactor;
-  const float savedRotation = follower.rotationStrength;
-  const float savedRotationLimit = follower._massCounterForMaxRotPerFrame;
-  follower._maxForce = 0.0f;
-  follower._reductionFactor = 0.0f;
-  follower.rotationStrength = 0.0f;
-  follower._massCounterForMaxRotPerFrame = 0.0f;
-  follower.SetEnabled(true);
   // She tumbles freely, then regains her pull over one second.
-  for (float t = 0.0f; t < 1.0f; t += Time::Delta()) {
-    follower._maxForce = t * savedForce;
-    follower._reductionFactor = t * savedReduction;
-    follower.rotationStrength = t * savedRotation;
-    follower._massCounterForMaxRotPerFrame = t * savedRotationLimit;
-    co_yield Wait::NextFrame();
-  }
-  follower._maxForce = savedForce;
-  follower._reductionFactor = savedReduction;
-  follower.rotationStrength = savedRotation;
-  follower._massCounterForMaxRotPerFrame = savedRotationLimit;
-  follower.SetEnabled(true);
+  co_yield C_RampFollowerPullBack(movementScript, kThrowRecovery);
+  movementScript->SetEnabled(true);
   SwitchState(State::idle);
 }
 
