@@ -1,6 +1,10 @@
+#include "engine/ui/text.h"
+#include "game/devtools/rigs/debug_conversation_beat_player.h"
 #include "game/devtools/rigs/debug_dummy_grabber.h"
 #include "game/devtools/rigs/debug_projectile_cannon.h"
+#include "game/npc/body/vp_npc.h"
 #include "game/objects/object/vp_object.h"
+#include "game/shell/globals/vp_directory.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -47,6 +51,17 @@ TEST_F(RigsTest, TheDummyGrabberHoldsWhatLetsItAndRaisesItsEvents) {
   EXPECT_GT(Find("Crate")->GetTransform()->GetPosition().y, 1.0f);
   grabber->ToggleGrab();
   EXPECT_FALSE(grabber->GetGrabbedObject());
+}
+
+TEST_F(RigsTest, TheBeatPlayerStandsInForEveryCharacterAndPlaysItsBeat) {
+  BootWith(R"({"name": "Beat player", "components": {"DebugConversationBeatPlayer": {
+    "beatData": "@dialogue/welcome#welcome_beat", "statusText": ":Text"}, "Text": {}}})");
+  RunFrames(3);
+  Ref<VPNpc> razoze;
+  ASSERT_TRUE(VPDirectory::GetReference(NpcIdentity::Razoze, razoze));
+  EXPECT_EQ(razoze->GetName(), "Razoze NPC");
+  EXPECT_TRUE(
+      Find<Text>("Beat player")->GetText().starts_with("\nBeat Information:\nwelcome_beat"));
 }
 
 }  // namespace
