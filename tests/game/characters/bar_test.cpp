@@ -1,3 +1,4 @@
+#include "engine/input/input.h"
 #include "game/characters/bar/npc_animation_controller.h"
 #include "game/characters/bar/vp_dating_game_npc.h"
 #include "game/characters/bar/vude_arm_manager.h"
@@ -142,6 +143,25 @@ TEST_F(BarTest, ContestantsSpinInTakeAFreeDrinkAndLetGoWhenItIsPulled) {
   EXPECT_TRUE(contestant->GetSceneObject()->IsActiveSelf());
   EXPECT_TRUE(IsNear(contestant->GetTransform()->GetLocalScale(), Vec3::Zero()));
   EXPECT_FALSE(contestant->myId->GetSceneObject()->IsActiveSelf());
+}
+
+TEST_F(BarTest, TheSpawnKeysWorkOnlyInTheHeadsetGame) {
+  Boot();
+  const Ref<VPDatingGameNPC> contestant = *Find("Contestant A")->FindComponent<VPDatingGameNPC>();
+  contestant->SpawnNPC(true);
+  RunSeconds(1.2f);
+  const auto tapD = [] {
+    Input::Feed::SetKey(Key::D, true);
+    RunFrames();
+    Input::Feed::SetKey(Key::D, false);
+    RunSeconds(1.2f);
+  };
+  VPGlobals::I->currentGameMode = VPGameMode::NonVr;  // there the keys walk the player
+  tapD();
+  EXPECT_TRUE(IsNear(contestant->GetTransform()->GetLocalScale(), contestant->initialScale));
+  VPGlobals::I->currentGameMode = VPGameMode::VR;
+  tapD();
+  EXPECT_TRUE(IsNear(contestant->GetTransform()->GetLocalScale(), Vec3::Zero()));
 }
 
 TEST_F(BarTest, ABuzzerPressWithItsOwnAnimationOnlyPlaysIt) {

@@ -208,6 +208,27 @@ TEST_F(RazozeTest, HerFaceFollowsHerEmotion) {
   EXPECT_EQ(shown(), std::vector<std::string>{"Eyes Sad"});
 }
 
+TEST_F(RazozeTest, TalkGesturesComeOnlyWhileSheSpeaksAndNeverTwiceInARow) {
+  Boot();
+  RunFrames(2);
+  razoze->animationTimer = -1;
+  razoze->AnimatingRazozeFloat();
+  EXPECT_EQ(razoze->lastAnimationIndex, -1);  // nothing to say
+
+  razoze->dialogue->PlayDialogueImmediately(razoze->queueBark->dialogue.front());
+  RunFrames();
+  int previous = -1;
+  for (int i = 0; i < 40; ++i) {
+    razoze->animationTimer = -1;
+    razoze->AnimatingRazozeFloat();
+    ASSERT_GE(razoze->lastAnimationIndex, 0);
+    ASSERT_LT(razoze->lastAnimationIndex, 7);
+    EXPECT_NE(razoze->lastAnimationIndex, previous);
+    previous = razoze->lastAnimationIndex;
+    EXPECT_EQ(razoze->animationTimer, razoze->animationDelay);
+  }
+}
+
 TEST_F(RazozeTest, ASmallConversationNeedsTheIntentAndStartsOnlyOnceStarted) {
   Boot(R"({"name": "Bystander chat", "components": {"NewRazozeConversationSequence": {
       "enterTrigger": "Zone", "extiTrigger": "Zone", "razozeGoalTalk": "Spot", "priority": "Fluff"}},
