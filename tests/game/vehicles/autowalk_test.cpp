@@ -229,6 +229,32 @@ TEST_F(AutowalkTest, PausingInAJumpIsRefusedButHandsTheMechBack) {
   EXPECT_TRUE(Mech().locomotion->IsUnderExteriorControl());
 }
 
+TEST_F(AutowalkTest, TurnedOffAndOnAgainTheWalkTakesTheMechBackUnlessPaused) {
+  Boot();
+  Walk().SetEnabled(false);
+  EXPECT_FALSE(Mech().locomotion->IsUnderExteriorControl());
+  Walk().SetEnabled(true);
+  EXPECT_TRUE(Mech().locomotion->IsUnderExteriorControl());
+  EXPECT_FALSE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::MechThrottle));
+  EXPECT_EQ(Walk().GetNextEnvironmentProperties(), Find<EnvironmentProperties>("Fog A"));
+
+  ASSERT_TRUE(Walk().TryPause());
+  Walk().SetEnabled(false);
+  Walk().SetEnabled(true);
+  EXPECT_FALSE(Mech().locomotion->IsUnderExteriorControl());
+}
+
+TEST_F(AutowalkTest, APlatformsEndsShiftFromWhereTheyStartedHoweverOftenItIsReused) {
+  BootWith(R"({"name": "Platform", "template": "@templates/autowalk/jump_piece"})");
+  BaseAutowalkSegment& platform = *Find<BaseAutowalkSegment>("Platform");
+  const Vec3 rest = platform.GetConnectionPoint()->GetLocalPosition();
+  for (int reuse = 0; reuse < 200; ++reuse) {
+    platform.OnPrePositionSet();
+    // The shift is a point of the unit ball scaled by 0.3 across.
+    EXPECT_LE(Distance(platform.GetConnectionPoint()->GetLocalPosition(), rest), 0.3f + 1e-4f);
+  }
+}
+
 TEST_F(AutowalkTest, BiomesFlagTheirLastSegment) {
   BootWith(R"({"name": "Piece", "template": "@templates/autowalk/walk_piece"},
     {"name": "Three", "components": {"AutowalkBiome": {"_segmentPool": ["../Piece"], "_infiniteBiome": false}}},
