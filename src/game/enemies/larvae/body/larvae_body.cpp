@@ -256,7 +256,7 @@ void LarvaeBody::Teleport(const VPTransform& destination, bool resetVelocity) {
   rb->SetPosition(destination.position);
   rb->SetRotation(destination.rotation);
   destination.applyToAbsoluteValuesOf(*GetHeadTrans());
-  UpdateSegments(/*smooth=*/false);
+  UpdateBodySegments(/*skipSmoothing=*/true);
   if (resetVelocity) {
     rb->SetVelocity(Vec3::Zero());
     rb->SetAngularVelocity(Vec3::Zero());

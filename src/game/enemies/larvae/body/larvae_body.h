@@ -218,13 +218,13 @@ class LarvaeBody final : public Component, public IResettable {
   void SetSpeedModifier(float modifier);
   /// Ground below the body, within the collider's reach and the tolerance.
   bool CheckGrounded(RayHit& hit, float extraFloatTolerance = 0.0f) const;
-  /// Lays the joints behind the head; without smoothing, at once.
-  void UpdateSegments(bool smooth);
+  /// Lays the joints behind the head; skipping the smoothing, at once.
+  void UpdateBodySegments(bool skipSmoothing);
 
   // Infestation, latching and the mouth.
   std::shared_ptr<CoroutineTask> DiveAndInfest(Ref<IInfestable> target, bool shouldEat,
                                                bool giveInfestedGravity, float timeoutDuration);
-  void StartInfest(Ref<IInfestable> target, bool shouldEat, bool giveInfestedGravity);
+  void StartInfest(Ref<IInfestable> target, bool eatInfested, bool giveInfestedGravity);
   /// Leaves its host, and tells the host so. Nothing when it is inside nothing.
   void ExitInfest(bool isRudeEviction);
   void ExecuteInvasion(bool prioritySpawnInterior);

@@ -107,8 +107,8 @@ bool LarvaeBody::WasRecentlyInfesting(float withinSeconds) const {
 
 bool LarvaeBody::WasRecentlyInfesting() const { return WasRecentlyInfesting(kRecentInfestWindow); }
 
-void LarvaeBody::StartInfest(Ref<IInfestable> target, bool shouldEat, bool giveInfestedGravity) {
-  shouldEatInfested = shouldEat;
+void LarvaeBody::StartInfest(Ref<IInfestable> target, bool eatInfested, bool giveInfestedGravity) {
+  shouldEatInfested = eatInfested;
   lastInfestTickTimestamp = Time::Now();
   infestedObject = target;
   if (const Ref<Transform> hidden = larvaeBody->GetParent()) {

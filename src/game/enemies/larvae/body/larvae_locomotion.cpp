@@ -80,7 +80,7 @@ bool LarvaeBody::CheckGrounded(RayHit& hit, float extraFloatTolerance) const {
   return static_cast<bool>(hit);
 }
 
-void LarvaeBody::UpdateSegments(bool smooth) {
+void LarvaeBody::UpdateBodySegments(bool skipSmoothing) {
   const float step = Time::Delta();
   if (neckTrans) neckTrans->SetPosition(GetHeadPosition());
   Vec3 previousPosition = GetHeadTrans()->GetPosition();
@@ -88,8 +88,8 @@ void LarvaeBody::UpdateSegments(bool smooth) {
   for (size_t i = 1; i < joints.size(); ++i) {
     Transform& joint = *joints[i];
     const Vec3 target = previousPosition - previousRotation * Vec3::Forward() * segmentLength;
-    const float follow = smooth ? Clamp01(step * segmentCatchupSpeed) : 1.0f;
-    const float turn = smooth ? Clamp01(step * lookAtLerpSpeed) : 1.0f;
+    const float follow = skipSmoothing ? 1.0f : Clamp01(step * segmentCatchupSpeed);
+    const float turn = skipSmoothing ? 1.0f : Clamp01(step * lookAtLerpSpeed);
     const Vec3 position = Lerp(joint.GetPosition(), target, follow);
     const Quat rotation = Lerp(joint.GetRotation(), previousRotation, turn);
     joint.SetPose(position, rotation);
@@ -105,7 +105,7 @@ void LarvaeBody::EveryPhysicsStep() {
 }
 
 void LarvaeBody::AfterFrame() {
-  if (!IsInfesting() && autoUpdateSegmentFollowing) UpdateSegments(/*smooth=*/true);
+  if (!IsInfesting() && autoUpdateSegmentFollowing) UpdateBodySegments(/*skipSmoothing=*/false);
 }
 
 LarvaeBody::MoveTaskPtr LarvaeBody::AssignMovementTask(VPSpatialTarget goal,
