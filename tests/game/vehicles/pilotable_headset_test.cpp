@@ -1,11 +1,13 @@
 #include "game/vehicles/headset/flight/pilotable_headset.h"
 #include "engine/physics/physics.h"
+#include "game/audio/vp_audio_event.h"
 #include "game/mech/cockpit/analog_mech_throttle.h"
 #include "game/render/reset/reset_fx_controller.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/vehicles/headset/flight/headset_docking_controller.h"
 #include "game/vehicles/headset/flight/pilotable_headset_settings_region.h"
+#include "game/vehicles/headset/flight/pilotable_headset_sfx.h"
 #include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
 #include "support/game_test.h"
 
@@ -156,6 +158,24 @@ TEST_F(PilotableHeadsetTest, TheTargetAutopilotSnapsFollowsAndEndsWithItsTarget)
   const Ref<Transform> checkpoint = Find("Checkpoint")->GetTransform();
   EXPECT_TRUE(RunToEnd(headset.MoveToTargetAndStartAutoPilot(checkpoint, nullptr, false, 0.0f)));
   EXPECT_TRUE(IsNear(headset.GetTransform()->GetPosition(), checkpoint->GetPosition()));
+}
+
+TEST_F(PilotableHeadsetTest, TheEngineStartsAfterTheIgnitionUnlessTheKeyTurnsBackMeanwhile) {
+  PilotableHeadset& headset = Boot();
+  const Ref<VPAudioEvent> loop = Find<PilotableHeadsetSFX>("Headset/Sounds")->GetFlightLoop();
+  // The boot's stopping teleport stopped every sound: switch on afresh.
+  headset.TurnOff();
+  headset.TurnOn();
+  ASSERT_TRUE(RunUntil([&] { return loop->IsPlaying(); }, 5.0f));
+  headset.TurnOff();
+  RunFrames(2);
+  EXPECT_FALSE(loop->IsPlaying());
+
+  headset.TurnOn();
+  RunFrames(2);
+  headset.TurnOff();
+  RunSeconds(3.0f);
+  EXPECT_FALSE(loop->IsPlaying()) << "the launch was stopped with the headset";
 }
 
 TEST_F(PilotableHeadsetTest, SeatedThePlayerLosesFiveAbilities) {

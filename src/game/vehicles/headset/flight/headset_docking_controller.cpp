@@ -10,6 +10,7 @@
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/vehicles/headset/entry/roro_flap_controller.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
+#include "game/vehicles/headset/flight/pilotable_headset_sfx.h"
 #include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
 
 namespace vp {
@@ -28,7 +29,7 @@ float EaseIn(float x, float power) { return ZoUtil::EaseExp(x, EasingFunctions::
 }  // namespace
 
 VP_DESCRIBE(HeadsetDockingController, Component) {
-  VP_FIELDS(_landingZone, _dockedParent, _isInMech);
+  VP_FIELDS(_landingZone, _dockedParent, _sfx, _isInMech);
 }
 
 void HeadsetDockingController::WhenWoken() {
@@ -66,7 +67,7 @@ void HeadsetDockingController::DockHeadset(PilotableHeadset& headset) {
 Routine HeadsetDockingController::C_Land(Ref<PilotableHeadset> headset) {
   co_yield Wait::PhysicsStep();
   _isDocking = true;
-  // TODO(vehicles/headset): play the headset's slow-down sound.
+  if (_sfx) _sfx->PlaySlowDown();
   const Vec3 v0 = headset->CurrentVelocity();
   const Ref<Transform> t = headset->GetTransform();
   if (_isInMech) {

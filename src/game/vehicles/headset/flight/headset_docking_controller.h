@@ -8,6 +8,7 @@ namespace vp {
 
 class BoxCollider;
 class PilotableHeadset;
+class PilotableHeadsetSFX;
 
 /// A landing zone for the headset, normally the mech's hangar. A flying headset that enters it is
 /// switched off and glides for 4 s onto the dock while the turntable turns with it; then the flap
@@ -40,6 +41,7 @@ class HeadsetDockingController final : public Component {
 
   Ref<BoxCollider> _landingZone;
   Ref<Transform> _dockedParent;
+  Ref<PilotableHeadsetSFX> _sfx;
   bool _isInMech = true;
   bool _isDocking = false;
   RoutineHandle _landingRoutine;

@@ -32,6 +32,7 @@
 #include "game/vehicles/headset/flight/headset_docking_controller.h"
 #include "game/vehicles/headset/flight/headset_lazer.h"
 #include "game/vehicles/headset/flight/pilotable_headset_settings_region.h"
+#include "game/vehicles/headset/flight/pilotable_headset_sfx.h"
 #include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
 #include "game/vehicles/headset/sonar/sonar_scanner.h"
 
@@ -51,7 +52,7 @@ VP_DESCRIBE(PilotableHeadset, Component) {
             MotionScreenGridRenderers, MotionScreenMinRotationThreshold,
             MotionScreenMaxRotationThreshold, MotionScreenThresholdCurve);
   VP_FIELDS(coPilots, passengerRoot, playerPassengerRoot, zozivo, knifeSwitchObject, sidePanelRoot,
-            discardHeadsetGoo, ignitionKey, keyCase, yole, throttle, damageRing, lazer,
+            discardHeadsetGoo, ignitionKey, keyCase, yole, throttle, damageRing, lazer, sfx,
             sonarScanner, hangarRoom, headsetRoom, windshieldPortal);
   VP_FIELDS(maxForwardSpeed, maxForwardRotationSpeed, maxRightRoationSpeed, maxUpRotationSpeed,
             hoverFreq, hoverMag, maxHealth, collisionMult, maxCollisionMult, damageRingMult,
@@ -84,6 +85,7 @@ void PilotableHeadset::Init() {
   startParent = GetTransform()->GetParent();
   currentHealth = maxHealth;
   rb = GetSceneObject()->FindComponent<RigidBody>();
+  if (sfx) sfx->Init(*this);
   if (_rebuildController) _rebuildController->Init();
   if (ignitionKey) {
     ignitionKey->OnTurnToLock.Add(*this, &PilotableHeadset::TurnOn);
@@ -177,12 +179,14 @@ void PilotableHeadset::TurnOn() {
   EnableYoleAndThrottleAndKey();
   isHeadsetOn = true;
   if (spotlight) spotlight->GetSceneObject()->SetActive(true);
+  if (sfx) sfx->LaunchSequence();
   StartFlicker(true, false);
   OnTurnOn.Raise();
 }
 
 void PilotableHeadset::TurnOff(bool disableHaptics) {
   if (mergeAutoPilot || targetAutoPilot || !isHeadsetOn) return;
+  if (sfx) sfx->StopSequence();
   Stop();
   isHeadsetOn = false;
   if (lazer) lazer->OnReset();
@@ -237,6 +241,10 @@ void PilotableHeadset::Stop() {
 
 void PilotableHeadset::TeleportToPos(Vec3 position, Quat rotation, bool stop) {
   if (stop) {
+    if (sfx) {
+      sfx->PlayReset();
+      sfx->StopAll();
+    }
     if (throttle) throttle->ResetLever();
     if (yole) yole->ResetToNeutral();
     Stop();
@@ -264,6 +272,11 @@ void PilotableHeadset::ResetBeforeMerge() {
 }
 
 void PilotableHeadset::ResetHeadsetAndPlayer(bool doTeleport) {
+  if (sfx) {
+    sfx->PlayReset();
+    sfx->StopAll();
+  }
+  // TODO(vehicles/headset): reset the boost visuals.
   OnDock.Raise();
   if (VPStaticInterior::GetActiveSpace() == VPSpaces::World) {
     VPStaticInterior::SwapTransformSpace(*GetTransform(), startParent, VPSpaces::World,

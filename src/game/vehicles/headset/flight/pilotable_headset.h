@@ -23,6 +23,7 @@ class HeadsetRebuildController;
 class HeadsetMergeTarget;
 class Material;
 class ObjectCase;
+class PilotableHeadsetSFX;
 class PilotableHeadsetSettingsRegion;
 class Renderer;
 class RigidBody;
@@ -142,6 +143,7 @@ class PilotableHeadset final : public Component, public IRestricterGeneric<VPRes
   Ref<AnalogMechThrottle> Throttle() const { return throttle; }
   Ref<AnalogMechThrottle> Throtle() const { return throttle; }
   Ref<HeadsetLazer> GetLazer() const { return lazer; }
+  Ref<PilotableHeadsetSFX> GetSFX() const { return sfx; }
   Ref<GooHand> GetDiscardHeadsetGoo() const { return discardHeadsetGoo; }
   Ref<RoroFlapController> GetFlapController() const { return flapController; }
   Ref<HeadsetRebuildController> GetRebuildController() const { return _rebuildController; }
@@ -226,6 +228,7 @@ class PilotableHeadset final : public Component, public IRestricterGeneric<VPRes
   Ref<AnalogMechThrottle> throttle;
   Ref<DamageRing> damageRing;
   Ref<HeadsetLazer> lazer;
+  Ref<PilotableHeadsetSFX> sfx;
   Ref<vp::SonarScanner> sonarScanner;
   Ref<RoroFlapController> flapController;  // the mech's, taken at set-up
   Ref<HeadsetDockingController> _inMechDockingController;

@@ -9,6 +9,7 @@
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/vehicles/headset/flight/headset_merge_target.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
+#include "game/vehicles/headset/flight/pilotable_headset_sfx.h"
 
 namespace vp {
 
@@ -108,7 +109,7 @@ void PilotableHeadset::StartMerge(HeadsetMergeTarget& target) {
 void PilotableHeadset::StartMergeAutopilot() {
   if (mergeAutoPilot || !VPPlayerGlobals::I || !VPPlayerGlobals::I->IsInHeadset()) return;
   mergeAutoPilot = true;
-  // TODO(vehicles/headset): play the autopilot dialogue sound.
+  if (sfx) sfx->PlayGenericAutoPilotSFX();
   rb->SetKinematic(true);
 }
 
