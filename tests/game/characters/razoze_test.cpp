@@ -208,6 +208,40 @@ TEST_F(RazozeTest, HerFaceFollowsHerEmotion) {
   EXPECT_EQ(shown(), std::vector<std::string>{"Eyes Sad"});
 }
 
+TEST_F(RazozeTest, LeavingEndsOnlyAConversationWithAStoppingPoint) {
+  Boot(R"({"name": "Plain chat", "components": {"NewRazozeConversationSequence": {
+      "razozeConversation": "@dialogue/bar#tour_beat", "enterTrigger": "Zone", "extiTrigger": "Zone",
+      "shouldCheckIntent": false, "priority": "Fluff"}},
+    "children": [{"name": "Zone", "position": [0, 1, 20], "layer": "InteriorTrigger",
+      "components": {"BoxCollider": {"size": [2, 2, 2], "isTrigger": true}, "DataBodyCollisionTrigger": {}}}]},
+  {"name": "Stopping chat", "components": {"NewRazozeConversationSequence": {
+      "razozeConversation": "@dialogue/bar#tour_beat", "enterTrigger": "Zone", "extiTrigger": "Zone",
+      "hasStoppingPoint": true, "shouldCheckIntent": false, "priority": "Fluff", "exitBark": "@dialogue/bar#chat_bye"}},
+    "children": [{"name": "Zone", "position": [0, 1, -20], "layer": "InteriorTrigger",
+      "components": {"BoxCollider": {"size": [2, 2, 2], "isTrigger": true}, "DataBodyCollisionTrigger": {}}}]})");
+  using PlaybackState = VPScriptedSequence::PlaybackState;
+  for (const bool stops : {false, true}) {
+    const Ref<NewRazozeConversationSequence> chat =
+        Find<NewRazozeConversationSequence>(stops ? "Stopping chat" : "Plain chat");
+    const Ref<DataBodyCollisionTrigger> zone = chat->enterTrigger;
+    const float queueBefore = razoze->queueCounter;
+    zone->OnPlayerEnter.Raise();
+    ASSERT_TRUE(RunUntil([&] { return chat->playbackState == PlaybackState::Playing; }, 2));
+    RunSeconds(1);
+    zone->OnPlayerExit.Raise();
+    ASSERT_TRUE(RunUntil([&] { return !chat->IsPlayingOrPaused(); }, 10));
+    EXPECT_TRUE(chat->Interrupted());
+    if (stops) {
+      EXPECT_EQ(chat->playbackState, PlaybackState::Aborted);
+    } else {
+      // It played on to its end, and put Razoze's next queue talk 10 s off.
+      EXPECT_EQ(chat->playbackState, PlaybackState::FinishedSuccess);
+      EXPECT_GT(razoze->queueCounter, queueBefore + 5);
+    }
+    EXPECT_EQ(razoze->state, Razoze::State::idle);
+  }
+}
+
 TEST_F(RazozeTest, TalkGesturesComeOnlyWhileSheSpeaksAndNeverTwiceInARow) {
   Boot();
   RunFrames(2);
