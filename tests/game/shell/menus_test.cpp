@@ -81,9 +81,9 @@ TEST_F(MenusTest, ResumingASlotKeepsItsMilestone) {
 
 TEST_F(MenusTest, ASlotWhoseMilestoneHasNoSceneChangesNothing) {
   BootToLevel();
-  MilestoneManager::Instance->SetMilestone(VPMilestone::_290_Credits);
+  MilestoneManager::Instance->SetMilestone(VPMilestone::_280_Maine);
   Pause();
-  ExpectError("_290_Credits has no scene");
+  ExpectError("_280_Maine has no scene");
   Press({"Open saves", "Slot 1", "First answer", "Second answer", "Back", "Resume"});
   EXPECT_TRUE(RunUntil([] { return Find("Mech")->IsActiveInHierarchy(); }));
 }
