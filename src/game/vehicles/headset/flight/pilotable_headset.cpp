@@ -33,6 +33,7 @@
 #include "game/vehicles/headset/flight/headset_lazer.h"
 #include "game/vehicles/headset/flight/pilotable_headset_settings_region.h"
 #include "game/vehicles/headset/flight/pilotable_headset_sfx.h"
+#include "game/vehicles/headset/flight/pilotable_headset_vfx.h"
 #include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
 #include "game/vehicles/headset/sonar/sonar_scanner.h"
 
@@ -52,7 +53,7 @@ VP_DESCRIBE(PilotableHeadset, Component) {
             MotionScreenGridRenderers, MotionScreenMinRotationThreshold,
             MotionScreenMaxRotationThreshold, MotionScreenThresholdCurve);
   VP_FIELDS(coPilots, passengerRoot, playerPassengerRoot, zozivo, knifeSwitchObject, sidePanelRoot,
-            discardHeadsetGoo, ignitionKey, keyCase, yole, throttle, damageRing, lazer, sfx,
+            discardHeadsetGoo, ignitionKey, keyCase, yole, throttle, damageRing, lazer, sfx, vfx,
             sonarScanner, hangarRoom, headsetRoom, windshieldPortal);
   VP_FIELDS(maxForwardSpeed, maxForwardRotationSpeed, maxRightRoationSpeed, maxUpRotationSpeed,
             hoverFreq, hoverMag, maxHealth, collisionMult, maxCollisionMult, damageRingMult,
@@ -86,6 +87,7 @@ void PilotableHeadset::Init() {
   currentHealth = maxHealth;
   rb = GetSceneObject()->FindComponent<RigidBody>();
   if (sfx) sfx->Init(*this);
+  if (vfx) vfx->Init(*this);
   if (_rebuildController) _rebuildController->Init();
   if (ignitionKey) {
     ignitionKey->OnTurnToLock.Add(*this, &PilotableHeadset::TurnOn);
@@ -267,6 +269,7 @@ void PilotableHeadset::HeadsetOnlyReset() {
 }
 
 void PilotableHeadset::ResetBeforeMerge() {
+  if (vfx) vfx->Reset();
   Stop();
   TurnOff(false);
 }
@@ -276,7 +279,7 @@ void PilotableHeadset::ResetHeadsetAndPlayer(bool doTeleport) {
     sfx->PlayReset();
     sfx->StopAll();
   }
-  // TODO(vehicles/headset): reset the boost visuals.
+  if (vfx) vfx->Reset();
   OnDock.Raise();
   if (VPStaticInterior::GetActiveSpace() == VPSpaces::World) {
     VPStaticInterior::SwapTransformSpace(*GetTransform(), startParent, VPSpaces::World,

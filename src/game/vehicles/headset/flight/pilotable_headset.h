@@ -24,6 +24,7 @@ class HeadsetMergeTarget;
 class Material;
 class ObjectCase;
 class PilotableHeadsetSFX;
+class PilotableHeadsetVFX;
 class PilotableHeadsetSettingsRegion;
 class Renderer;
 class RigidBody;
@@ -144,6 +145,8 @@ class PilotableHeadset final : public Component, public IRestricterGeneric<VPRes
   Ref<AnalogMechThrottle> Throtle() const { return throttle; }
   Ref<HeadsetLazer> GetLazer() const { return lazer; }
   Ref<PilotableHeadsetSFX> GetSFX() const { return sfx; }
+  Ref<PilotableHeadsetVFX> GetVFX() const { return vfx; }
+  Color GetBoostLightColor() const { return BoostLightColor; }
   Ref<GooHand> GetDiscardHeadsetGoo() const { return discardHeadsetGoo; }
   Ref<RoroFlapController> GetFlapController() const { return flapController; }
   Ref<HeadsetRebuildController> GetRebuildController() const { return _rebuildController; }
@@ -229,6 +232,7 @@ class PilotableHeadset final : public Component, public IRestricterGeneric<VPRes
   Ref<DamageRing> damageRing;
   Ref<HeadsetLazer> lazer;
   Ref<PilotableHeadsetSFX> sfx;
+  Ref<PilotableHeadsetVFX> vfx;
   Ref<vp::SonarScanner> sonarScanner;
   Ref<RoroFlapController> flapController;  // the mech's, taken at set-up
   Ref<HeadsetDockingController> _inMechDockingController;

@@ -17,6 +17,7 @@
 #include "game/vehicles/headset/flight/headset_lazer.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
 #include "game/vehicles/headset/flight/pilotable_headset_settings_wrapper.h"
+#include "game/vehicles/headset/flight/pilotable_headset_vfx.h"
 #include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
 #include "game/vehicles/headset/sonar/sonar_scanner.h"
 
@@ -34,6 +35,7 @@ constexpr float kHoverBelowSpeed = 1.0f;
 constexpr float kHoverRise = 0.5f;
 constexpr float kHoverRate = 2.0f;
 constexpr float kVisualRestHeight = -0.95f;
+constexpr float kSeatSlide = 0.2f;  // metres back at full boost
 constexpr float kMotionScreenRise = 5.0f;
 constexpr float kMotionScreenFall = 2.0f;
 constexpr float kMotionScreenShownAbove = 0.01f;
@@ -141,7 +143,9 @@ void PilotableHeadset::UpdateHover(float dt) {
     local.y = curHoverAmount + kVisualRestHeight;
     headsetVisualRoots->SetLocalPosition(local);
   }
-  // TODO(vehicles/headset): the seat slides back by 0.2 at full boost.
+  const float boost = vfx ? vfx->GetBoostInterp() : 0.0f;
+  if (playerPassengerRoot)
+    playerPassengerRoot->SetLocalPosition(Vec3::Forward() * kSeatSlide * boost);
 }
 
 void PilotableHeadset::UpdateMotionScreen(float dt) {

@@ -22,6 +22,7 @@
 #include "game/shell/scenes/vp_scene_root_settings.h"
 #include "game/vehicles/headset/entry/roro_flap_controller.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
+#include "game/vehicles/headset/flight/pilotable_headset_vfx.h"
 #include "game/vehicles/headset/sonar/sonar_scanner.h"
 
 namespace vp {
@@ -30,6 +31,8 @@ namespace {
 
 constexpr int kSeatedPostProcessOrder = 99999;
 constexpr std::string_view kSeatedPostProcessName = "PilotableHeadset";
+constexpr float kBoostExposure = 0.5f;
+constexpr float kOutsideBoostShare = 0.25f;
 
 }  // namespace
 
@@ -111,7 +114,14 @@ void PilotableHeadset::ApplyEnvironmentPostProcess(EnvironmentProperties& inside
                                                    EnvironmentProperties& outside) {
   const float down = flapController ? flapController->DownAmount : 0.0f;
   inside.Blend(inside, outside, down * down);
-  // TODO(vehicles/headset): the boost's exposure and colours.
+  const float boost = vfx ? vfx->GetBoostInterp() : 0.0f;
+  inside.AdjustExposure(1.0f + kBoostExposure * boost);
+  inside.sceneLightColor = Lerp(inside.sceneLightColor, BoostLightColor, boost);
+  inside.sceneShadowColor = Lerp(inside.sceneShadowColor, BoostShadowColor, boost);
+  outside.sceneLightColor =
+      Lerp(outside.sceneLightColor, BoostLightColor, kOutsideBoostShare * boost);
+  outside.sceneShadowColor =
+      Lerp(outside.sceneShadowColor, BoostShadowColor, kOutsideBoostShare * boost);
 }
 
 void PilotableHeadset::AddCoPilot(HeadsetPassengers passenger, bool shouldRegister) {
