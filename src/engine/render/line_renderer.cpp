@@ -44,9 +44,12 @@ float RibbonRenderer::GetWidthAt(float fraction) const {
   return widthMultiplier * (widthCurve.IsEmpty() ? 1.0f : widthCurve.Evaluate(fraction));
 }
 
+void RibbonRenderer::BakeMesh(Mesh& mesh) const { BuildStrip(lastEye, mesh.Edit()); }
+
 void RibbonRenderer::RebuildMesh(const View& view) {
   static MeshData strip;
-  BuildStrip(view.GetPosition(), strip);
+  lastEye = view.GetPosition();
+  BuildStrip(lastEye, strip);
   if (strip.positions != builtPositions || strip.colors != builtColors) {
     builtPositions = strip.positions;
     builtColors = strip.colors;

@@ -23,6 +23,9 @@ class RibbonRenderer : public Renderer {
   void SetStartColor(Color color);
   void SetEndColor(Color color);
 
+  /// The strip as it was last drawn, facing the viewer of that frame, in world space.
+  void BakeMesh(Mesh& mesh) const;
+
  protected:
   RibbonRenderer();
 
@@ -36,6 +39,7 @@ class RibbonRenderer : public Renderer {
   void RebuildMesh(const View& view) override;
   void BuildStrip(Vec3 eye, MeshData& strip) const;
 
+  Vec3 lastEye;  // where the last view that drew it stood
   // What the mesh holds, so that a strip at rest is not uploaded again.
   std::vector<Vec3> builtPositions;
   std::vector<Color> builtColors;
