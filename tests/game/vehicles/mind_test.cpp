@@ -1,8 +1,11 @@
 #include "engine/physics/rigid_body.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/objects/object/vp_object.h"
 #include "game/vehicles/mind/mind_manager.h"
 #include "game/vehicles/mind/mind_pong.h"
 #include "game/vehicles/mind/mind_rooms.h"
+#include "game/vehicles/mind/mind_ropes.h"
 #include "game/vehicles/mind/mind_targets.h"
 #include "support/game_test.h"
 
@@ -122,6 +125,59 @@ TEST_F(MindTest, PongMissesCostTheLaneAndAMatchingKickPaysIt) {
   ASSERT_TRUE(RunUntil([&] { return lane.playerProjectileStack.empty(); }, 10.0f));
   EXPECT_TRUE(lane.enemyProjectileStack.empty());
   EXPECT_EQ(lane.center, 5.0f);
+}
+
+TEST_F(MindTest, ARopeRedsAsTheHandLeavesTheGoalsHeightAndCarriesAtMost16Signals) {
+  BootWith(
+      R"({"name": "Rope", "components": {"Mind_Rope": {"start": "Start", "end": "End", "hand": "Hand",
+      "goal": "Goal", "signal": "#Signal", "radius": 0.5, "meshObject": "#Cut look"},
+      "LineRenderer": {"materials": ["@materials/palette#line"]}},
+    "children": [{"name": "Start", "position": [0, 1, 0]}, {"name": "End", "position": [0, 1, 4]},
+      {"name": "Hand", "position": [0, 1, 0]}, {"name": "Goal"}]},
+    {"name": "Rope templates", "active": false, "children": [
+      {"name": "Signal", "components": {"Mind_Signal": {}}},
+      {"name": "Cut look", "components": {"MeshRenderer": {"materials": ["@materials/palette#line"]}}}]})");
+  Mind_Rope& rope = *Find<Mind_Rope>("Rope");
+  Transform& hand = *Find("Rope/Hand")->GetTransform();
+  const auto shade = [&] { return rope.GetLine()->colorGradient.Evaluate(0.0f); };
+  RunFrames(2);
+  hand.SetPosition(hand.GetPosition().WithY(Find("Rope/Goal")->GetTransform()->GetPosition().y));
+  RunFrames();
+  EXPECT_NEAR(shade().g, 1.0f, 0.05f);
+  EXPECT_NEAR(shade().r, 0.0f, 0.05f);
+  hand.SetPosition(
+      hand.GetPosition().WithY(Find("Rope/Goal")->GetTransform()->GetPosition().y + 0.5f));
+  RunFrames();
+  // The goal rides on the rope, which the signals bend a little.
+  EXPECT_NEAR(shade().r, 1.0f, 0.1f);
+  EXPECT_NEAR(shade().g, 0.0f, 0.1f);
+  RunSeconds(10.0f);
+  EXPECT_EQ(rope.GetSignals().size(), static_cast<size_t>(Mind_Rope::kMaxSignals));
+  rope.Cut();
+  RunFrames();
+  // The cut keeps the ribbon as it was drawn; headless, nothing has drawn it.
+  const Ref<MeshRenderer> cut = Find<MeshRenderer>("Cut look");
+  EXPECT_TRUE(cut->GetSceneObject()->IsActiveInHierarchy());
+  EXPECT_TRUE(cut->GetMesh());
+}
+
+TEST_F(MindTest, TheRopeBridgeKeepsItsEndsOnItsPointsAfterEveryStep) {
+  BootWith(
+      R"({"name": "Bridge", "components": {"Mind_RopeBridge": {"StartPoint": "A", "EndPoint": "B",
+      "lineRenderer": ":LineRenderer", "gravity": -9.8}, "LineRenderer": {"materials": ["@materials/palette#line"]}},
+    "children": [{"name": "A", "position": [0, 2, 0]}, {"name": "B", "position": [0, 2, 6]}]})");
+  const Mind_RopeBridge& bridge = *Find<Mind_RopeBridge>("Bridge");
+  for (int step = 0; step < 72; ++step) {
+    RunFrames();
+    const Vec3 a = Find("Bridge/A")->GetTransform()->GetPosition();
+    const Vec3 b = Find("Bridge/B")->GetTransform()->GetPosition();
+    // The far end bobs after the step, by at most 2 m/s for a frame.
+    ASSERT_EQ(bridge.GetRopeSegments().front().posNow, Vec2(a.y, a.z));
+    ASSERT_LE(Distance(bridge.GetRopeSegments().back().posNow, Vec2(b.y, b.z)),
+              2.0f / 72.0f + 1e-4f);
+  }
+  // It sags between them.
+  EXPECT_LT(bridge.GetRopeSegments()[50].posNow.x, 2.0f);
 }
 
 }  // namespace
