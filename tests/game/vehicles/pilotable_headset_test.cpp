@@ -2,10 +2,13 @@
 #include "engine/physics/physics.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/mech/cockpit/analog_mech_throttle.h"
+#include "game/mech/display/display_widgets.h"
 #include "game/render/reset/reset_fx_controller.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/vehicles/headset/flight/headset_docking_controller.h"
+#include "game/vehicles/headset/flight/headset_lazer.h"
+#include "game/vehicles/headset/flight/headset_ui.h"
 #include "game/vehicles/headset/flight/pilotable_headset_settings_region.h"
 #include "game/vehicles/headset/flight/pilotable_headset_sfx.h"
 #include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
@@ -176,6 +179,26 @@ TEST_F(PilotableHeadsetTest, TheEngineStartsAfterTheIgnitionUnlessTheKeyTurnsBac
   headset.TurnOff();
   RunSeconds(3.0f);
   EXPECT_FALSE(loop->IsPlaying()) << "the launch was stopped with the headset";
+}
+
+TEST_F(PilotableHeadsetTest, TheLaserHintGoesAtTheFourthShotAndTheGaugeFollowsTheSpeed) {
+  PilotableHeadset& headset = Boot(R"({"name": "Headset display", "components": {"HeadsetUI": {
+      "_headset": "../Headset", "lasersActivatedText": "Activated", "speedRadial": "Gauge",
+      "TutorialGraphics_LeftSide": "Left", "TutorialGraphics_RightSide": "Right"}},
+    "children": [{"name": "Activated"}, {"name": "Left"}, {"name": "Right"},
+      {"name": "Gauge", "components": {"UIBar": {}}}]})");
+  HeadsetUI& display = *Find<HeadsetUI>("Headset display");
+  display.EnableLazerHint();
+  display.EnableTutorialGraphic(1);
+  for (int shot = 1; shot <= 3; ++shot) headset.GetLazer()->OnLaserFire.Raise();
+  EXPECT_TRUE(Find("Headset display/Right")->IsActiveSelf()) << "three shots keep the hint";
+  headset.GetLazer()->OnLaserFire.Raise();
+  EXPECT_FALSE(Find("Headset display/Right")->IsActiveSelf());
+  EXPECT_FALSE(Find("Headset display/Activated")->IsActiveSelf());
+
+  headset.SetSpeed(25.0f, Vec3(0, 0, -25.0f));
+  RunFrames();
+  EXPECT_NEAR(Find<UIBar>("Headset display/Gauge")->fillValue, 0.5f, 0.02f);
 }
 
 TEST_F(PilotableHeadsetTest, SeatedThePlayerLosesFiveAbilities) {

@@ -31,6 +31,7 @@
 #include "game/vehicles/headset/entry/roro_flap_controller.h"
 #include "game/vehicles/headset/flight/headset_docking_controller.h"
 #include "game/vehicles/headset/flight/headset_lazer.h"
+#include "game/vehicles/headset/flight/headset_ui.h"
 #include "game/vehicles/headset/flight/pilotable_headset_settings_region.h"
 #include "game/vehicles/headset/flight/pilotable_headset_sfx.h"
 #include "game/vehicles/headset/flight/pilotable_headset_vfx.h"
@@ -54,7 +55,7 @@ VP_DESCRIBE(PilotableHeadset, Component) {
             MotionScreenMaxRotationThreshold, MotionScreenThresholdCurve);
   VP_FIELDS(coPilots, passengerRoot, playerPassengerRoot, zozivo, knifeSwitchObject, sidePanelRoot,
             discardHeadsetGoo, ignitionKey, keyCase, yole, throttle, damageRing, lazer, sfx, vfx,
-            sonarScanner, hangarRoom, headsetRoom, windshieldPortal);
+            headsetUi, sonarScanner, hangarRoom, headsetRoom, windshieldPortal);
   VP_FIELDS(maxForwardSpeed, maxForwardRotationSpeed, maxRightRoationSpeed, maxUpRotationSpeed,
             hoverFreq, hoverMag, maxHealth, collisionMult, maxCollisionMult, damageRingMult,
             canDie);

@@ -20,6 +20,7 @@ class GooHand;
 class HeadsetDockingController;
 class HeadsetLazer;
 class HeadsetRebuildController;
+class HeadsetUI;
 class HeadsetMergeTarget;
 class Material;
 class ObjectCase;
@@ -233,6 +234,7 @@ class PilotableHeadset final : public Component, public IRestricterGeneric<VPRes
   Ref<HeadsetLazer> lazer;
   Ref<PilotableHeadsetSFX> sfx;
   Ref<PilotableHeadsetVFX> vfx;
+  Ref<HeadsetUI> headsetUi;
   Ref<vp::SonarScanner> sonarScanner;
   Ref<RoroFlapController> flapController;  // the mech's, taken at set-up
   Ref<HeadsetDockingController> _inMechDockingController;
