@@ -1,9 +1,11 @@
 #pragma once
 
+#include "game/npc/vp_spatial_target.h"
 #include "game/story/sequences/vp_sequence_big_coroutine.h"
 
 namespace vp {
 
+class BaseNpcLocomotion;
 class VPBarkContainer;
 class VPConversationBeatData;
 class VPHurryUpDialogueUnit;
@@ -21,6 +23,23 @@ class Sequence_A_Test final : public VPSequenceBigCoroutine {
   Ref<VPConversationBeatData> myConvo;
   Ref<VPHurryUpDialogueUnit> doTheThing;
   Ref<VPBarkContainer> myBark;
+};
+
+/// NPCs that walk a loop between an elevator and a loft, for ever.
+class TestNpcScriptedSequence final : public Component {
+ private:
+  VP_DESCRIBED(TestNpcScriptedSequence);
+
+  void WhenStarted() override;
+  Routine C_Loop();
+  /// Sends one navigator and counts its end.
+  void Send(BaseNpcLocomotion& navigator, VPSpatialTarget goal);
+
+  std::vector<Ref<BaseNpcLocomotion>> navigators;
+  Ref<Transform> baseOfElevatorTarget;
+  Ref<Transform> loftTarget;
+  std::vector<Vec3> originalAgentPositions;
+  int arrived = 0;
 };
 
 }  // namespace vp
