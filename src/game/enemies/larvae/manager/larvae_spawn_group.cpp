@@ -95,7 +95,7 @@ void AmbientLarvaeSpawnGroup::WhenEnabled() {
 }
 
 void AmbientLarvaeSpawnGroup::ScheduleNextAttempt() {
-  nextSpawnTimestamp = Time::Now() + spawnInterval.RandomInRange();
+  nextSpawnTimestamp = Time::Now() + spawnInterval.Lerp(intervalStream.Value());
 }
 
 bool AmbientLarvaeSpawnGroup::EnableAndSpawn(SpawnAndEnableOption options) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/random.h"
 #include "game/core/math/min_max_range.h"
 #include "game/enemies/framework/pool_based_enemy_group.h"
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
@@ -67,6 +68,9 @@ class AmbientLarvaeSpawnGroup final : public LarvaeSpawnGroup {
   void ScheduleNextAttempt();
 
   float nextSpawnTimestamp = -1.0f;  ///< Scaled seconds.
+  /// The spawn clock draws from a stream of its own: a group that only waits leaves the shared
+  /// stream, and so whatever replays from a seed, as it was.
+  RandomStream intervalStream;
 };
 VP_ENUM(AmbientLarvaeSpawnGroup::ArenaStatsBias, Normal, SkewLow, SkewHigh);
 
