@@ -1,12 +1,15 @@
+#include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/objects/object/vp_object.h"
+#include "game/vehicles/mind/mind_flock.h"
 #include "game/vehicles/mind/mind_manager.h"
 #include "game/vehicles/mind/mind_pong.h"
 #include "game/vehicles/mind/mind_rooms.h"
 #include "game/vehicles/mind/mind_ropes.h"
 #include "game/vehicles/mind/mind_targets.h"
+#include "game/vehicles/mind/mind_wall.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -178,6 +181,62 @@ TEST_F(MindTest, TheRopeBridgeKeepsItsEndsOnItsPointsAfterEveryStep) {
   }
   // It sags between them.
   EXPECT_LT(bridge.GetRopeSegments()[50].posNow.x, 2.0f);
+}
+
+TEST_F(MindTest, TheFlockWakesOneCreatureASecondAndItComesUpToSpeedInHalfASecond) {
+  BootWith(R"({"name": "Flock", "components": {"Mind_BoidController": {"boidTemplate": "#Creature",
+      "trellice": "Trellis:MeshRenderer", "target": "Flock target"}},
+    "children": [{"name": "Trellis", "position": [0, 1, 4], "components": {"MeshRenderer": {"mesh": "@builtin/quad"}}},
+      {"name": "Flock target", "position": [0, 3, 10]}]},
+    {"name": "Flock templates", "active": false, "children": [
+      {"name": "Creature", "layer": "ExteriorDynamic", "components": {"Mind_Boid": {"velocity": 6},
+        "SphereCollider": {"radius": 0.05, "isTrigger": true}}}]})");
+  Mind_BoidController& flock = *Find<Mind_BoidController>("Flock");
+  ASSERT_EQ(flock.boids.size(), 4u);
+  const auto awake = [&] {
+    return std::ranges::count_if(flock.boids, [](const auto& boid) { return boid->awake; });
+  };
+  // One a second: the boot took a little over one.
+  EXPECT_GE(awake(), 1);
+  EXPECT_LE(awake(), 2);
+  const auto asleep =
+      std::ranges::find_if(flock.boids, [](const auto& boid) { return !boid->awake; });
+  ASSERT_NE(asleep, flock.boids.end());
+  const Ref<Mind_Boid> first = *asleep;
+  first->awake = true;
+  RunSeconds(0.25f);
+  EXPECT_NEAR(first->wakeTimer, 0.5f, 0.05f);
+  RunSeconds(0.3f);
+  EXPECT_EQ(first->wakeTimer, 1.0f);
+
+  // Two creatures on one vertex push each other nowhere.
+  EXPECT_EQ(first->GetSeparationVector(*first->GetTransform()), Vec3::Zero());
+  EXPECT_EQ(first->GetRepulsionVector(first->GetTransform()->GetPosition()), Vec3::Zero());
+}
+
+TEST_F(MindTest, TheWallStandsWithTenBricksPulledAndBreaksAtTheEleventh) {
+  std::string bricks;
+  for (int i = 0; i < 11; ++i) {
+    bricks += fmt::format(R"({}{{"name": "Brick {}", "position": [{}, 0.2, 0], "components": {{
+        "RigidBody": {{"isKinematic": true}}, "BoxCollider": {{"size": 0.2}}, "VPObject": {{}}, "Mind_WallBrick": {{}}}}}})",
+                          i ? "," : "", i, i * 0.25f);
+  }
+  BootWith(fmt::format(R"({{"name": "Mirror", "components": {{"MirrorSequenceManager": {{
+      "wallTransform": "Wall", "wallProgressBlocker": "Blocker:BoxCollider"}}}},
+    "children": [{{"name": "Wall", "active": false, "children": [{}]}},
+      {{"name": "Blocker", "components": {{"BoxCollider": {{"size": 2}}}}}}]}})",
+                       bricks));
+  MirrorSequenceManager& mirror = *Find<MirrorSequenceManager>("Mirror");
+  ASSERT_TRUE(
+      RunUntil([&] { return mirror.GetState() == MirrorSequenceManager::state::wall; }, 3.0f));
+  for (int i = 0; i < 10; ++i) Find<Mind_WallBrick>(fmt::format("Brick {}", i))->grabbed = true;
+  RunFrames(2);
+  EXPECT_EQ(mirror.GetState(), MirrorSequenceManager::state::wall);
+  Find<Mind_WallBrick>("Brick 10")->grabbed = true;
+  RunFrames(2);
+  EXPECT_EQ(mirror.GetState(), MirrorSequenceManager::state::door);
+  EXPECT_FALSE(Find<Collider>("Blocker")->IsEnabled());
+  EXPECT_FALSE(Find<RigidBody>("Brick 3")->IsKinematic());
 }
 
 }  // namespace
