@@ -4,7 +4,6 @@
 #include "game/shell/save/save_data_object.h"
 
 // The records of the plaza in its three states.
-// TODO(plaza): PlazaMainSaveManager, PlazaEscapeSaveManager and SetPlazaMainSaveDataActions.
 // TODO(redlight): PlazaDestroyedSpawnCheckpoint.
 
 namespace vp {
@@ -17,6 +16,9 @@ struct PlazaMainSaveData final : SceneSaveData<PlazaMainSaveData> {
   PlazaSequences ActiveSequence = PlazaSequences::Upload;
   bool playedCroquet = false;
   bool datedAtTinas = false;
+
+  bool PlayedCroquet() const { return playedCroquet; }
+  bool DatedAtTinas() const { return datedAtTinas; }
 
   VP_DESCRIBED(PlazaMainSaveData);
 };

@@ -1,0 +1,64 @@
+#include "game/chapters/plaza/plaza_main_save_manager.h"
+
+#include "engine/content/describe.h"
+#include "game/chapters/plaza/tutorial_controller.h"
+#include "game/story/tasks/task_system.h"
+
+namespace vp {
+
+VP_DESCRIBE(PlazaMainSaveManager, VPSceneSaveManagerBase) {
+  VP_OPERATIONS(StartedSequence, CompletedSequence);
+}
+
+Routine PlazaMainSaveManager::OnLoad() {
+  if (const Ref<TutorialController> controller = TutorialController::instance) {
+    controller->LoadFromSave(*GetData());
+  }
+  co_return;
+}
+
+void PlazaMainSaveManager::StartedSequence(PlazaSequences sequence) {
+  const std::shared_ptr<PlazaMainSaveData> data = GetData();
+  if (!data) return;
+  data->ActiveSequence = sequence;
+  SaveToFile();
+}
+
+void PlazaMainSaveManager::CompletedSequence(PlazaSequences sequence) {
+  const std::shared_ptr<PlazaMainSaveData> data = GetData();
+  if (!data) return;
+  switch (sequence) {
+    case PlazaSequences::Upload:
+      data->ActiveSequence = PlazaSequences::Intro;
+      break;
+    case PlazaSequences::Intro:
+      data->ActiveSequence = PlazaSequences::None;
+      break;
+    case PlazaSequences::Croquet:
+      data->playedCroquet = true;
+      data->ActiveSequence = PlazaSequences::None;
+      break;
+    case PlazaSequences::Tinas:
+      data->datedAtTinas = true;
+      data->ActiveSequence = PlazaSequences::None;
+      break;
+    case PlazaSequences::Announcement:
+    case PlazaSequences::None:
+      break;
+  }
+  SaveToFile();
+}
+
+void PlazaMainSaveManager::CompletePlazaTasks() {
+  TaskSystem::TaskWasCompleted(AllTaksEnum::Play_croquet, TaskSystem::kRestored);
+  TaskSystem::TaskWasCompleted(AllTaksEnum::Tinas_Bar, TaskSystem::kRestored);
+}
+
+void PlazaMainSaveManager::WhenDisabled() { CompletePlazaTasks(); }
+
+void PlazaMainSaveManager::WhenDestroyed() {
+  CompletePlazaTasks();
+  VPSceneSaveManagerBase::WhenDestroyed();
+}
+
+}  // namespace vp
