@@ -95,8 +95,8 @@ void DebugTrackedPoseDriverPrinter::WhenStarted() { StartRoutine(C_Print()); }
 Routine DebugTrackedPoseDriverPrinter::C_Print() {
   while (true) {
     const Vec3 local = _driver->GetTransform()->GetLocalPosition();
-    Log::Info("OriginMode: {0} -- LocalPos: ({1}, {2}, {3})", kOriginMode, local.x, local.y,
-              local.z);
+    Log::Info("OriginMode: {0} -- LocalPos: {1}", kOriginMode,
+              fmt::format("({}, {}, {})", local.x, local.y, local.z));
     co_yield Wait::Seconds(kPrintInterval);
   }
 }

@@ -129,12 +129,15 @@ Routine ArraySortStressTest::C_RunTests() {
 }
 
 void ArraySortStressTest::Report() const {
-  constexpr const char* kNames[] = {"ordered copies", "array sorts", "Quicksorts",
-                                    "GenericQuickSorts", "class-based GenericQuickSorts"};
-  for (int i = 0; i < 5; ++i) {
-    Log::Info("Test {0}: {1} {2} of {3} each took {4} ms", i + 1, numArrays, kNames[i], numElements,
-              msResults[i]);
-  }
+  Log::Info("Test 1: {0} ordered copies of {1} each took {2} ms", numArrays, numElements,
+            msResults[0]);
+  Log::Info("Test 2: {0} array sorts of {1} each took {2} ms", numArrays, numElements,
+            msResults[1]);
+  Log::Info("Test 3: {0} Quicksorts of {1} each took {2} ms", numArrays, numElements, msResults[2]);
+  Log::Info("Test 4: {0} GenericQuickSorts of {1} each took {2} ms", numArrays, numElements,
+            msResults[3]);
+  Log::Info("Test 5: {0} class-based GenericQuickSorts of {1} each took {2} ms", numArrays,
+            numElements, msResults[4]);
 }
 
 std::vector<std::string> HashStressTest::MakeTestStrings(int count, MinMaxRange range) {
