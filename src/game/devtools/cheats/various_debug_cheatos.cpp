@@ -14,6 +14,7 @@
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/core/scene/scene_searches.h"
 #include "game/core/text/text_helpers.h"
+#include "game/enemies/bosses/dataeater/body/data_eater.h"
 #include "game/mech/display/mech_ui.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
@@ -55,6 +56,14 @@ void ForEachChangedTransform(const Visit& visit) {
       if (transform->HasChanged()) visit(transform);
     }
   });
+}
+
+std::string RopesName() {
+  return DataEater::enableSplineRopes ? "Disable Spline Ropes" : "Enable Spline Ropes";
+}
+
+std::string RoarPulsesName() {
+  return DataEater::enablePulseDuringRoars ? "Disable Roar Pulses" : "Enable Roar Pulses";
 }
 
 std::string MXRName() {
@@ -114,8 +123,8 @@ void VariousDebugCheatos::WhenStarted() {
   });
   Menu::RegisterNewCheat(this, "Logging", "Log audio pool summaries",
                          [] { Log::Info("{}", AudioPoolSummaries()); });
-  // TODO(enemies): the data eater's "Disable Spline Ropes" / "Enable Spline Ropes" and "Disable
-  // Roar Pulses" / "Enable Roar Pulses", which flip its global rope and roar-pulse flags.
+  Menu::RegisterNewCheat(this, "Data Eater", RopesName(), false, &ToggleSplineRopes);
+  Menu::RegisterNewCheat(this, "Data Eater", RoarPulsesName(), false, &ToggleRoarPulses);
 }
 
 void VariousDebugCheatos::AddSomeGoo(float amount) {
@@ -158,6 +167,16 @@ void VariousDebugCheatos::ToggleMXRMode(VPCheatMenu::Cheatlet& cheat) {
   OnMXRModeWillChange.Raise(!MXRModeEnabled);
   MXRModeEnabled = !MXRModeEnabled;
   cheat.shortName = MXRName();
+}
+
+void VariousDebugCheatos::ToggleSplineRopes(VPCheatMenu::Cheatlet& cheat) {
+  DataEater::SetGlobalRopesEnabled(!DataEater::enableSplineRopes);
+  cheat.shortName = RopesName();
+}
+
+void VariousDebugCheatos::ToggleRoarPulses(VPCheatMenu::Cheatlet& cheat) {
+  DataEater::enablePulseDuringRoars = !DataEater::enablePulseDuringRoars;
+  cheat.shortName = RoarPulsesName();
 }
 
 void VariousDebugCheatos::ToggleMechUI(VPCheatMenu::Cheatlet& cheat) {

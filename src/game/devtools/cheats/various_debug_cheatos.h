@@ -23,6 +23,8 @@ class VariousDebugCheatos final : public Component {
   static void SleepAll();
   static void ToggleMXRMode(VPCheatMenu::Cheatlet& cheat);
   static void ToggleMechUI(VPCheatMenu::Cheatlet& cheat);
+  static void ToggleSplineRopes(VPCheatMenu::Cheatlet& cheat);
+  static void ToggleRoarPulses(VPCheatMenu::Cheatlet& cheat);
   static std::string MechLocomotionDebugInformation();
   /// "Enter Headset Controller has 2 active restricters: a, b"
   static std::string ActiveHeadsetRestrictersMessage(const std::vector<std::string>& names);
