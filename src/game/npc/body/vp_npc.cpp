@@ -38,6 +38,10 @@ Ref<VPNpc> VPNpc::GetNpcFromCollider(Ref<Collider> collider) {
 
 void VPNpc::WhenWoken() {
   if (registerIdentOnAwake) RegisterIdent(false);
+  CollectRenderersAndColliders();
+}
+
+void VPNpc::CollectRenderersAndColliders() {
   renderers = FindAllInChildren<Renderer>(Search::IncludeInactive);
   colliders = FindAllInChildren<Collider>(Search::IncludeInactive);
   for (Ref<Collider> collider : colliders) collidersToNpcs.try_emplace(collider, this);

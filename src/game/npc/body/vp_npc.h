@@ -78,6 +78,10 @@ class VPNpc : public Component {
 
  protected:
   void WhenWoken() override;
+  /// What the wake-up gathers: every renderer and collider below, inactive ones too, with the
+  /// colliders entered in the look-up from collider to character. A body that replaces the wake-up
+  /// calls it.
+  void CollectRenderersAndColliders();
   void WhenStarted() override;
   void WhenDestroyed() override;
   virtual Routine MoveAlongWaypointPathCoroutine(Ref<NPCWaypointPath> path, int startIndex);
