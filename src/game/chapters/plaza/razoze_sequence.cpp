@@ -3,11 +3,15 @@
 #include "engine/base/log.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/music/vp_music_event.h"
+#include "game/chapters/plaza/razoze_intro_sequence.h"
 #include "game/chapters/plaza/tutorial_controller.h"
+#include "game/chapters/plaza/vude_sequence.h"
 #include "game/characters/razoze/new_razoze_conversation_sequence.h"
 #include "game/characters/razoze/razoze.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/dialogue/actions/vp_dialogue_action.h"
 #include "game/dialogue/vp_dialogue_source.h"
+#include "game/story/wrist/notification_system.h"
 
 namespace vp {
 
@@ -15,6 +19,16 @@ VP_DESCRIBE(RazozeSequence, VPScriptedSequence) {
   VP_FIELDS(music, shouldPlayAfterSequence, canPlayerLeave, canPlayerReturn);
   VP_OPERATIONS(TryPlaySequence, TryLeaveSequence, StopSequence, SetRestartSequence);
 }
+
+namespace {
+
+void AbortIfPlaying(const Ref<RazozeSequence>& sequence) {
+  if (sequence && sequence->playbackState == VPScriptedSequence::PlaybackState::Playing) {
+    sequence->AbortSequence();
+  }
+}
+
+}  // namespace
 
 Ref<Razoze> RazozeSequence::GetRazoze() { return Razoze::instance; }
 
@@ -31,13 +45,26 @@ void RazozeSequence::TryPlaySequence(bool /*force*/) {
     const Ref<NewRazozeConversationSequence> stillActive = controller->currSmallConvoActive();
     if (stillActive) stillActive->AbortSequence();
   }
-  // TODO(plaza): abort the controller's intro and then its dating show when either is playing.
+  if (const Ref<TutorialController> controller = TutorialController::instance) {
+    AbortIfPlaying(controller->intro);
+    AbortIfPlaying(controller->GetDating());
+  }
   const Ref<Razoze> razoze = GetRazoze();
   if (!razoze) return;
   razoze->dialogue->conversationBeatOwner = nullptr;
+  const Razoze::State stateBefore = razoze->state;
   razoze->SwitchState(Razoze::State::sequence);
   Log::Info("Trying to set razoze state to sequence on eiter tinas or croquet");
   razoze->TryStartSequence(this, true);
+  // Razoze passes over a sequence that has been aborted; she must not be left waiting on it.
+  if (playbackState != PlaybackState::Playing) razoze->SwitchState(stateBefore);
+}
+
+void RazozeSequence::SendPopup(const VPDialogueAction& action) {
+  if (const Ref<NotificationSystem> wrist = NotificationSystem::instance) {
+    wrist->AddNotification(action.string1, static_cast<Notification::Avatar>(action.enum1),
+                           action.bool1);
+  }
 }
 
 void RazozeSequence::ExecutePlaySequence() {
@@ -110,12 +137,16 @@ void RazozeSequence::TryLeaveSequence() {
   } else {
     AbortSequence();
   }
+  // She lets go of it, so that it can be asked for again once it is ready to play.
+  const Ref<Razoze> razoze = GetRazoze();
+  if (razoze && razoze->activeSequence == this) razoze->HandleSequenceLeft(this);
 }
 
 void RazozeSequence::SetMusicOverride(bool on) {
   if (!music) return;
-  // TODO(plaza): the plaza's music override, with `music` when on and with none when off.
-  (void)on;
+  if (const Ref<TutorialController> controller = TutorialController::instance) {
+    controller->SetPlazaMusicOverride(on ? music : nullptr);
+  }
 }
 
 }  // namespace vp

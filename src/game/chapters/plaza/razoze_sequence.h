@@ -5,6 +5,7 @@
 namespace vp {
 
 class Razoze;
+struct VPDialogueAction;
 class VPMusicEvent;
 
 /// A plaza beat that Razoze leads. It is started through Razoze, who holds one at a time, and never
@@ -31,6 +32,8 @@ class RazozeSequence : public VPScriptedSequence {
   void StopSequence() { AbortSequence(); }
   /// Aborts it and readies it to be played again.
   void SetRestartSequence();
+  /// A wrist message from a dialogue action: its text, its sender and whether it goes first.
+  void SendPopup(const VPDialogueAction& action);
 
   bool ArePrerequisitesMet() override { return true; }
   void SetPaused(bool isPaused) override;

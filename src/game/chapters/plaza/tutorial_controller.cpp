@@ -5,6 +5,7 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/music/vp_music_event.h"
 #include "game/audio/music/vp_music_manager.h"
+#include "game/chapters/plaza/razoze_intro_sequence.h"
 #include "game/chapters/plaza/razoze_sequence.h"
 #include "game/chapters/plaza/tutorial_waypoint.h"
 #include "game/chapters/plaza/vude_sequence.h"
@@ -61,7 +62,7 @@ void SpawnAt(const Ref<VPSpawnPoint>& point) {
 }  // namespace
 
 VP_DESCRIBE(TutorialController, Component) {
-  VP_FIELDS(defaultPlazaMusic, AoAObject, spawnOutsideGate, surveySpawn, introSequenceSpawn,
+  VP_FIELDS(defaultPlazaMusic, intro, AoAObject, spawnOutsideGate, surveySpawn, introSequenceSpawn,
             croquetSpawn, tinasSpawn, aoaSpawn, razoze, wholeRazoze, uploadRoom,
             croquetRemindersBark, dateReminderBark, secondsBetweenReminders);
   VP_FIELD_AS("Croquet", croquet);

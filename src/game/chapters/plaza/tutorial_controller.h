@@ -9,6 +9,7 @@ namespace vp {
 
 class NewRazozeConversationSequence;
 class Razoze;
+class RazozeIntroSequence;
 class RazozeSequence;
 class TutorialWaypoint;
 class VPBarkContainer;
@@ -49,6 +50,7 @@ class TutorialController final : public Component {
   float timer = 0.0f;
   bool finishedAllSequences = false;
 
+  Ref<RazozeIntroSequence> intro;
   Ref<RazozeSequence> GetCroquet() const { return croquet; }
   Ref<VudeSequence> GetDating() const { return dating; }
 
