@@ -63,7 +63,6 @@ BehaviorTreeRun::BehaviorTreeRun(BehaviorTreeComponent& owner, const BehaviorTre
   for (size_t i = 0; i < plan.size(); ++i) {
     void* record = nullptr;
     std::shared_ptr<BehaviorTreeTask> task = NewTask(*plan[i].info, &record);
-    task->self = task;
     task->tree = owner;
     task->run = this;
     task->treeIndex = static_cast<int>(i);

@@ -20,8 +20,8 @@ class BehaviorTreeRun;
 /// The base of every task of a behaviour tree. A task is a described record that a tree asset names
 /// by class and configures by its fields; each assignment of the asset to a tree makes new ones,
 /// which live until the next assignment. The runtime calls the hooks; docs/engine.md gives their
-/// order.
-class BehaviorTreeTask {
+/// order. A task's member routines and listeners keep it alive, as a shared record's do.
+class BehaviorTreeTask : public std::enable_shared_from_this<BehaviorTreeTask> {
  public:
   BehaviorTreeTask() = default;
   BehaviorTreeTask(const BehaviorTreeTask&) = delete;
@@ -67,7 +67,7 @@ class BehaviorTreeTask {
   /// Calls `handler` each time the tree is sent the event, until this run of the task ends.
   void RegisterEvent(std::string_view eventName, std::function<void()> handler);
   /// For callbacks that the task hands out: it may be freed before they come.
-  std::weak_ptr<BehaviorTreeTask> GetSelf() const { return self; }
+  std::weak_ptr<BehaviorTreeTask> GetSelf() { return weak_from_this(); }
 
  private:
   VP_DESCRIBED(BehaviorTreeTask);
@@ -77,7 +77,6 @@ class BehaviorTreeTask {
   bool disabled = false;
 
   // Set by the runtime.
-  std::weak_ptr<BehaviorTreeTask> self;
   Ref<BehaviorTreeComponent> tree;
   detail::BehaviorTreeRun* run = nullptr;
   BehaviorTreeParentTask* parent = nullptr;

@@ -92,7 +92,7 @@ class VPSculptureEnemyBase : public VPEnemy {
  protected:
   void WhenStarted() override;
   void WhenEnabled() override;
-  void WhenDisabled() final;
+  void WhenDisabled() override;
   void EveryFrame() override;
 
  private:

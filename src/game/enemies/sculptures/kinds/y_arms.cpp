@@ -5,6 +5,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/scene/prelude.h"
 #include "game/enemies/sculptures/body/sculpture_base.h"
+#include "game/enemies/sculptures/kinds/wheeler_enemy.h"
 #include "game/enemies/sculptures/parts/spinning_parts.h"
 #include "game/mech/damage/mech_hitter.h"
 #include "game/objects/behaviors/move_with_physics.h"
@@ -36,7 +37,8 @@ VP_DESCRIBE(YSculptureDropArm, VulnerablePointSculpture) {
 }
 
 VP_DESCRIBE(ScultureChargingAttackAction, BTNPCAction) {
-  VP_FIELDS(sculptureBase, chargingTime, distanceCharge, hsAttack, addedForce, addedRotation);
+  VP_FIELDS(sculptureBase, chargingTime, distanceCharge, hsAttack, stretchAttack, addedForce,
+            addedRotation);
 }
 
 void YSculptureDropArm::DamageMade(float damage, Vec3 vel) {

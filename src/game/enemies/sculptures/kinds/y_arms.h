@@ -6,6 +6,7 @@
 namespace vp {
 
 class DrawingSpring;
+class ExtendingArms;
 class HingeSpinAttack;
 class LineRenderer;
 class SculptureBase;
@@ -47,6 +48,7 @@ class ScultureChargingAttackAction final : public BTNPCAction {
   float chargingTime = 10.0f;   // seconds
   float distanceCharge = 1.0f;  // metres from the goal at which the body turns
   Ref<HingeSpinAttack> hsAttack;
+  Ref<ExtendingArms> stretchAttack;
   float addedForce = 20.0f;
   float addedRotation = 10.0f;
   Vec3 center;

@@ -1,0 +1,49 @@
+#include "game/enemies/sculptures/body/vp_vulnerable_sculpture.h"
+#include "game/enemies/sculptures/kinds/wheeler_enemy.h"
+#include "support/game_test.h"
+
+namespace vp {
+namespace {
+
+using WheelerTest = GameTest;
+
+TEST_F(WheelerTest, EverySixthBodyHitBreaksAPointAndASpinIgnoresASecondStart) {
+  BootWith(R"({"name": "Wheeler enemy", "position": [6, 0, 6], "components": {
+      "VPWheelerEnemy": {"body": ".", "newVulnerableTargets": ["Wheeler point 0", "Wheeler point 1", "Wheeler point 2"],
+        "bodyHit": "Wheeler hull"},
+      "ExtendingArms": {"rightArmPivot": "Wheeler right pivot", "leftArmPivot": "Wheeler left pivot", "centralObj": "."}},
+      "children": [
+        {"name": "Wheeler point 0", "components": {"VPVulnerableSculpture": {"objectsToDrop": 0}}},
+        {"name": "Wheeler point 1", "components": {"VPVulnerableSculpture": {"objectsToDrop": 0}}},
+        {"name": "Wheeler point 2", "components": {"VPVulnerableSculpture": {"objectsToDrop": 0}}},
+        {"name": "Wheeler hull", "components": {"VPVulnerableSculpture": {"onlySendMessage": true, "objectsToDrop": 0}}},
+        {"name": "Wheeler right pivot"}, {"name": "Wheeler left pivot"}]})");
+  const Ref<VPWheelerEnemy> wheeler = Find<VPWheelerEnemy>("Wheeler enemy");
+  wheeler->Aggro();
+  RunFrames(2);
+  const Ref<VPVulnerableSculpture> hull = Find<VPVulnerableSculpture>("Wheeler hull");
+  const auto broken = [] {
+    int count = 0;
+    for (int i = 0; i < 3; ++i) {
+      count +=
+          Find<VPVulnerableSculpture>(fmt::format("Wheeler point {}", i))->vulnerableSpotHealth <=
+          0.0f;
+    }
+    return count;
+  };
+  for (int hit = 0; hit < 5; ++hit) hull->DamageMade(1.0f, {});
+  EXPECT_EQ(broken(), 0);
+  hull->DamageMade(1.0f, {});
+  EXPECT_EQ(broken(), 1) << "the sixth hit breaks one";
+
+  const Ref<ExtendingArms> lasso = Find<ExtendingArms>("Wheeler enemy");
+  lasso->StartSpinning(1.0f);
+  EXPECT_TRUE(lasso->IsSpinning());
+  RunSeconds(0.5f);
+  lasso->StartSpinning(5.0f);
+  RunSeconds(0.6f);
+  EXPECT_FALSE(lasso->IsSpinning()) << "the second start changed nothing";
+}
+
+}  // namespace
+}  // namespace vp
