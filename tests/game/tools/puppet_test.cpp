@@ -1,5 +1,5 @@
 #include "engine/physics/rigid_body.h"
-#include "game/enemies/larvae/puppet_projectile.h"
+#include "game/enemies/larvae/charm/puppet_projectile.h"
 #include "game/objects/object/vp_object.h"
 #include "game/tools/puppet/puppet_tool.h"
 #include "support/arms_test.h"

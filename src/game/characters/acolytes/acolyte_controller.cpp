@@ -13,7 +13,7 @@
 #include "game/characters/acolytes/ice_cream_trigger_acolyte.h"
 #include "game/devtools/visualizers/debug_transform_visualizer.h"
 #include "game/dialogue/barks/vp_bark_container.h"
-#include "game/enemies/larvae/puppet_projectile.h"
+#include "game/enemies/larvae/charm/puppet_projectile.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/npc/attention/npc_attention_controller.h"
 #include "game/npc/locomotion/base_npc_locomotion.h"

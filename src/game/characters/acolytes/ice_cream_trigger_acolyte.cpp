@@ -4,7 +4,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/prelude.h"
 #include "game/chapters/spa/ice_cream.h"
-#include "game/enemies/larvae/puppet_projectile.h"
+#include "game/enemies/larvae/charm/puppet_projectile.h"
 #include "game/objects/object/vp_object.h"
 
 namespace vp {

@@ -14,7 +14,7 @@
 #include "game/enemies/framework/vp_enemy.h"
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
-#include "game/enemies/larvae/puppet_projectile.h"
+#include "game/enemies/larvae/charm/puppet_projectile.h"
 #include "game/enemies/robots/drone/hover_drone_brain.h"
 #include "game/enemies/robots/turret/owl_turret_brain.h"
 #include "game/objects/object/vp_object.h"

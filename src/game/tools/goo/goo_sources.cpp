@@ -4,7 +4,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
 #include "game/core/routines/global_coroutine_container.h"
-#include "game/enemies/larvae/puppet_projectile.h"
+#include "game/enemies/larvae/charm/puppet_projectile.h"
 #include "game/npc/body/transform_target_rocket.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_globals.h"

@@ -7,7 +7,7 @@
 #include "game/audio/audio_source_loudness.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/core/routines/frame_time.h"
-#include "game/enemies/larvae/puppet_projectile.h"
+#include "game/enemies/larvae/charm/puppet_projectile.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/objects/object/vp_object.h"

@@ -3,7 +3,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
-#include "game/enemies/larvae/puppet_projectile.h"
+#include "game/enemies/larvae/charm/puppet_projectile.h"
 #include "game/tools/puppet/puppet_bezier_ear.h"
 #include "game/tools/puppet/puppet_tool.h"
 

@@ -7,6 +7,8 @@
 #include "game/audio/vp_audio_event.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/core/scene/hierarchy_helpers.h"
+#include "game/enemies/larvae/charm/charmed_larvae_manager.h"
+#include "game/enemies/larvae/manager/larvae_manager.h"
 #include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/cockpit/mech_pulley_obj_behavior.h"
 #include "game/mech/eyes/mech_iris.h"
@@ -145,8 +147,10 @@ void MechSzaduzo::ScoopMech() {
   if (isLoocked || ridePending || currentSzaduzo) return;
   ridePending = true;
   PrepareGoo();
-  // TODO(larvae): CharmedLarvaeManager::ClearAllCharmedLarvae, so that no charmed larva rides
-  // along.
+  // No charmed larva rides along.
+  if (const Ref<LarvaeManager> larvae = LarvaeManager::I()) {
+    larvae->GetCharmManager().ClearAllCharmedLarvae();
+  }
   const float entryT = ReverseTravelDirection ? 1.0f : 0.0f;
   if (TubeEnterAudio)
     TubeEnterAudio->PlayEvent(splineTube->Spline->GetPoint(entryT), VPSpaces::World);

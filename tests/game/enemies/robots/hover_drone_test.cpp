@@ -2,7 +2,7 @@
 #include "engine/physics/rigid_body.h"
 
 #include "game/enemies/framework/enemy_encounter_group.h"
-#include "game/enemies/larvae/puppet_projectile.h"
+#include "game/enemies/larvae/charm/puppet_projectile.h"
 #include "game/enemies/lasers/ricochet_projectile_laser.h"
 #include "game/enemies/robots/drone/aim_and_kill_drone.h"
 #include "game/enemies/robots/drone/drone_manager.h"

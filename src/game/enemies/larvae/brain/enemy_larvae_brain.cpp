@@ -15,7 +15,7 @@
 #include "game/enemies/larvae/invasion/larvae_invasion_manager.h"
 #include "game/enemies/larvae/manager/larvae_killing_implement_behavior.h"
 #include "game/enemies/larvae/manager/larvae_manager.h"
-#include "game/enemies/larvae/puppet_projectile.h"
+#include "game/enemies/larvae/charm/puppet_projectile.h"
 #include "game/enemies/sculptures/behaviourtree/vp_behavior_tree.h"
 #include "game/mech/data_body/data_body_locomotion.h"
 #include "game/mech/hub/vp_mech.h"

@@ -1,4 +1,4 @@
-#include "game/enemies/larvae/puppet_projectile.h"
+#include "game/enemies/larvae/charm/puppet_projectile.h"
 
 #include "engine/math/random.h"
 #include "engine/physics/character_controller.h"
@@ -13,7 +13,11 @@
 #include "game/core/routines/tweens.h"
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/enemies/framework/vp_enemy.h"
+#include "game/enemies/larvae/arena/contest_larvae_brain.h"
 #include "game/enemies/larvae/body/larvae_body.h"
+#include "game/enemies/larvae/brain/enemy_larvae_brain.h"
+#include "game/enemies/larvae/charm/charmed_larvae_manager.h"
+#include "game/enemies/larvae/manager/larvae_manager.h"
 #include "game/enemies/lasers/ricochet_projectile_laser.h"
 #include "game/enemies/robots/drone/hover_drone_brain.h"
 #include "game/enemies/robots/turret/owl_turret_brain.h"
@@ -93,7 +97,11 @@ void PuppetProjectile::SpawnAndShoot(const VPTransform& spawnPose, float shootVe
 }
 
 void PuppetProjectile::ResetModifications() {
-  // TODO(larvae): a player's glob leaves the charmed larvae manager (DeregisterPuppetProjectile).
+  if (isPlayerProjectile) {
+    if (const Ref<LarvaeManager> manager = LarvaeManager::I()) {
+      manager->GetCharmManager().DeregisterPuppetProjectile(this);
+    }
+  }
   attachType = AttachType::NotAttached;
   if (const Ref<VPObject> object = std::exchange(attachedObj, nullptr)) {
     object->onDie.RemoveAll(*this);
@@ -179,6 +187,20 @@ bool PuppetProjectile::IsPoppedBy(const Collision& collision) const {
   return isHard && !body->FindComponent<PuppetProjectile>() && !body->FindComponent<LarvaeBody>();
 }
 
+bool PuppetProjectile::IsContestant(const EnemyLarvaeBrain& larva) {
+  return static_cast<bool>(larva.FindComponent<ContestLarvaeBrain>());
+}
+
+void PuppetProjectile::CharmLarvaeAround(int layer) {
+  const int found = Physics::OverlapSphere(GetTransform()->GetPosition(), quickCharmLarvaeRadius,
+                                           hitAlloc, LayerMask::Of(layer), Triggers::Ignore);
+  for (int i = 0; i < found; ++i) {
+    const Ref<EnemyLarvaeBrain> other =
+        VPEnemy::GetEnemyFromCollider(hitAlloc[i]).As<EnemyLarvaeBrain>();
+    if (other && !other->IsCharmed() && !IsContestant(*other)) other->Charm();
+  }
+}
+
 void PuppetProjectile::Strike(const Collision& collision) {
   const bool isScenery =
       collision.collider->GetSceneObject()->GetLayer() == GameLayers::kExteriorFixed;
@@ -189,9 +211,19 @@ void PuppetProjectile::Strike(const Collision& collision) {
   } else if (collision.body && collision.body->FindComponent<RicochetProjectileLaser>()) {
     return ExplodeAndDespawn(true);
   }
-  // TODO(larvae): it bounces off a charmed larva, and charms any other, with those within
-  // quickCharmLarvaeRadius, as it bursts.
-  const Ref<VPEnemy> enemy = VPEnemy::GetEnemyFromCollider(collision.collider);
+  Ref<VPEnemy> enemy = VPEnemy::GetEnemyFromCollider(collision.collider);
+  if (const Ref<EnemyLarvaeBrain> larva = enemy.As<EnemyLarvaeBrain>();
+      larva && !IsContestant(*larva)) {
+    if (larva->IsCharmed()) {
+      object = nullptr;
+      enemy = nullptr;
+      kind = AttachType::NotAttached;
+    } else {
+      larva->Charm();
+      CharmLarvaeAround(larva->GetSceneObject()->GetLayer());
+      return ExplodeAndDespawn(true);
+    }
+  }
   const bool isRobot = enemy && (enemy.As<HoverDroneBrain>() || enemy.As<OwlTurretBrain>());
   if (isRobot) {
     enemy->attachDogGlob(this);
@@ -261,7 +293,11 @@ void PuppetProjectile::Stick(const Collision& collision, AttachType kind, Ref<VP
     AttachToTransform(*collision.GetTransform(), pose);
   }
   UpdateMeltMaterialStatus();
-  // TODO(larvae): a player's glob joins the charmed larvae manager (RegisterNewPuppetProjectile).
+  if (isPlayerProjectile) {
+    if (const Ref<LarvaeManager> manager = LarvaeManager::I()) {
+      manager->GetCharmManager().RegisterNewPuppetProjectile(this);
+    }
+  }
   onAttach.Raise(*this, attachType);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/scene/component.h"
 #include "game/core/math/min_max_range.h"
 #include "game/core/math/vp_transform.h"
@@ -68,6 +70,9 @@ class PuppetProjectile final : public Component {
   void Pop() { ExplodeAndDespawn(false); }
   void Strike(const Collision& collision);
   bool IsPoppedBy(const Collision& collision) const;
+  static bool IsContestant(const EnemyLarvaeBrain& larva);
+  /// Every other larva on the layer within `quickCharmLarvaeRadius`, as it bursts.
+  void CharmLarvaeAround(int layer);
   void Stick(const Collision& collision, AttachType kind, Ref<VPObject> object,
              Ref<VPEnemy> enemy = nullptr);
   void AttachToTransform(Transform& parent, const VPTransform& pose);
@@ -99,6 +104,7 @@ class PuppetProjectile final : public Component {
   Ref<Material> highVisInstancedMat;
   bool didHitFloorLastMeltCheck = false;
   Vec3 lastMeltCalcPos;
+  std::array<Ref<Collider>, 64> hitAlloc;
 };
 VP_ENUM(PuppetProjectile::AttachType, NotAttached, Surface, VPObject, Enemy, MechBody);
 

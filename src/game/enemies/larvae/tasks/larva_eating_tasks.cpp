@@ -6,7 +6,7 @@
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/enemies/larvae/body/larvae_body.h"
-#include "game/enemies/larvae/puppet_projectile.h"
+#include "game/enemies/larvae/charm/puppet_projectile.h"
 #include "game/enemies/sculptures/behaviourtree/vp_b_tree_utility.h"
 #include "game/objects/object/infestable.h"
 #include "game/objects/object/vp_object.h"
