@@ -152,7 +152,8 @@ float BoardMechBody::CurrentSpeedPercent() const {
 }
 
 float BoardMechBody::StunnedLookAmount() const {
-  return stunnedLookAmountBlend * ZoUtil::EaseExp(StunnedAmount, ZoUtil::EasingFunctions::EaseIn, 2.0f);
+  return stunnedLookAmountBlend *
+         ZoUtil::EaseExp(StunnedAmount, ZoUtil::EasingFunctions::EaseIn, 2.0f);
 }
 
 WrenChannelHandle& BoardMechBody::wChannel() {
