@@ -1,4 +1,6 @@
 #include "game/enemies/sculptures/body/vp_vulnerable_sculpture.h"
+#include "game/enemies/sculptures/body/vulnerable_point_sculpture.h"
+#include "game/enemies/sculptures/kinds/older_wheeler.h"
 #include "game/enemies/sculptures/kinds/wheeler_enemy.h"
 #include "support/game_test.h"
 
@@ -43,6 +45,22 @@ TEST_F(WheelerTest, EverySixthBodyHitBreaksAPointAndASpinIgnoresASecondStart) {
   lasso->StartSpinning(5.0f);
   RunSeconds(0.6f);
   EXPECT_FALSE(lasso->IsSpinning()) << "the second start changed nothing";
+}
+
+TEST_F(WheelerTest, TheOlderWheelersEyeHurtsItOnlyOnceItIsBadlyHurt) {
+  BootWith(R"({"name": "Older wheeler", "position": [4, 0, 4], "components": {
+      "WheelerSculpture": {"sculptHealth": 5, "eyeVulnerable": "Older wheeler eye"}},
+      "children": [{"name": "Older wheeler eye", "components": {"VulnerablePointSculpture": {}}}]})");
+  const Ref<WheelerSculpture> wheeler = Find<WheelerSculpture>("Older wheeler");
+  const Ref<VulnerablePointSculpture> eye = Find<VulnerablePointSculpture>("Older wheeler eye");
+  RunFrames(2);
+  eye->damageEvent.Raise(1.0f, eye->GetSceneObject());
+  EXPECT_FLOAT_EQ(wheeler->sculptHealth, 5.0f) << "a healthy body shrugs off hits to the eye";
+  wheeler->sculptHealth = 2.5f;
+  eye->damageEvent.Raise(1.0f, eye->GetSceneObject());
+  EXPECT_FLOAT_EQ(wheeler->sculptHealth, 1.5f);
+  eye->damageEvent.Raise(2.0f, eye->GetSceneObject());
+  EXPECT_TRUE(wheeler->isDead);
 }
 
 }  // namespace
