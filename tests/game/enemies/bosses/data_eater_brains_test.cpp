@@ -110,5 +110,21 @@ TEST_F(DataEaterBrainsTest, ACrashFiresEachTriggerOnceForTheBodyOnlyAndAgainAfte
   EXPECT_EQ(fired, 2);
 }
 
+TEST_F(DataEaterBrainsTest, ThePlazaSkyWormCirclesItsLoopForEver) {
+  BootToLevel();
+  const Ref<DataEater> worm = Find<DataEater>("Sky worm body");
+  ASSERT_TRUE(worm);
+  RunSeconds(1);
+  auto task = std::dynamic_pointer_cast<DataEater::SplineTask>(worm->GetActiveTask());
+  ASSERT_TRUE(task);
+  EXPECT_TRUE(task->followIndefinitely);
+  const float before = task->currentT;
+  const Vec3 head = worm->GetHead()->GetPosition();
+  RunSeconds(2);
+  EXPECT_GT(task->currentT, before);
+  EXPECT_GT(Distance(head, worm->GetHead()->GetPosition()), 10.0f);
+  EXPECT_EQ(task->GetState(), DataEater::TaskState::Running);
+}
+
 }  // namespace
 }  // namespace vp
