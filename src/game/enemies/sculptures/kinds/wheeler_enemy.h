@@ -51,8 +51,11 @@ class ExtendingArms final : public Component {
   Ref<Transform> ogLeftTransform;
   Ref<WheelerArm> rightArm;
   Ref<WheelerArm> leftArm;
-  float lassoSpeed = 1.0f;  // radians per second
-  float width = 1.0f;       // metres
+  float lassoSpeed = 1.0f;   // radians per second
+  float width = 1.0f;        // metres
+  bool _isLassoing = false;  // kept for content; nothing reads these three
+  float r_y = 0.0f;
+  float t = 0.0f;
   float inSpeed = 0.1f;
   std::vector<Ref<VPAudioEvent>> chargeAudio;
   RoutineHandle lasso;
