@@ -113,14 +113,11 @@ BoardMechBody::MoveTaskPtr BoardMechBody::AssignMoveTask(MoveTaskPtr task) {
 }
 
 void BoardMechBody::ReplaceActiveMoveTask(MoveTaskPtr task) {
-  // The abort empties the slot before the new task goes in.
-  if (activeMoveTask && activeMoveTask->IsRunning()) activeMoveTask->TryAbort();
-  activeMoveTask = std::move(task);
+  ReplaceTask(activeMoveTask, std::move(task));
 }
 
 void BoardMechBody::ReplaceUpperBodyTask(TaskPtr task) {
-  if (activeUpperBodyTask && activeUpperBodyTask->IsRunning()) activeUpperBodyTask->TryAbort();
-  activeUpperBodyTask = std::move(task);
+  ReplaceTask(activeUpperBodyTask, std::move(task));
 }
 
 void BoardMechBody::AbortTask(const TaskPtr& task) {

@@ -327,6 +327,13 @@ class BoardMechBody final : public Component {
   void UpdateMalletCollider();
   void UpdateMoveLoopSound();
   void UpdateMove(float deltaTime);
+  /// A running task in the slot is aborted first, which empties the slot; a finished one is
+  /// simply overwritten.
+  template <class T>
+  static void ReplaceTask(std::shared_ptr<T>& slot, std::shared_ptr<T> task) {
+    if (slot && slot->IsRunning()) slot->TryAbort();
+    slot = std::move(task);
+  }
   /// Empties whichever slot holds the task.
   void ReleaseSlotOf(const BodyTask& task);
 
