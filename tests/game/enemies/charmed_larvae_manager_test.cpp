@@ -172,5 +172,34 @@ TEST_F(CharmedLarvaeManagerTest, TheRallyPointIsFoundOnceAFrameAndFrozenWhileThe
   EXPECT_NE(CharmedLarvaeManager::GetDiscreetCatchupLocation(), catchup) << "a new frame";
 }
 
+TEST_F(CharmedLarvaeManagerTest,
+       AGlobCharmsTheLarvaItHitsAndItsNeighboursThenBouncesOffCompanions) {
+  PossessCompanions({0.2f, 0.5f, 3.0f});
+  const auto hover = [](int i, Vec3 at) {
+    Companion(i)->body->rb->SetKinematic(true);
+    Companion(i)->body->rb->SetPosition(at);
+  };
+  hover(0, {0.2f, 1.2f, 3.0f});
+  hover(1, {0.6f, 1.2f, 3.3f});
+  hover(2, {3.0f, 1.2f, 3.0f});
+  RunFrames(2);
+  PuppetTool& puppet = *Mech().puppetTool;
+  puppet.FireProjectile(20.0f);
+  const PuppetProjectile& glob = *puppet.GetProjectilePool().at(0);
+  ASSERT_TRUE(RunUntil([&] { return Companion(0)->IsCharmed(); }, 0.5f));
+  EXPECT_TRUE(Companion(1)->IsCharmed()) << "within 0.66 m of the glob";
+  EXPECT_FALSE(Companion(2)->IsCharmed());
+  EXPECT_FALSE(glob.isSpawned) << "it burst";
+
+  const float speed = 20.0f;
+  puppet.FireProjectile(speed);
+  RunFrames(10);
+  const auto flying = std::ranges::find_if(puppet.GetProjectilePool(),
+                                           [](const auto& other) { return other->isSpawned; });
+  ASSERT_NE(flying, puppet.GetProjectilePool().end()) << "it bounced off the companion";
+  EXPECT_EQ((*flying)->attachType, AttachType::NotAttached);
+  EXPECT_LT((*flying)->rb->GetVelocity().Length(), speed * 0.5f) << "at a quarter of its speed";
+}
+
 }  // namespace
 }  // namespace vp

@@ -58,19 +58,6 @@ RayHit CastDown(Vec3 from, float length) {
 
 }  // namespace
 
-int CharmedLarvaeManager::PriorityByAttachType(AttachType type) {
-  switch (type) {
-    case AttachType::Surface:
-      return 2;
-    case AttachType::VPObject:
-      return 1;
-    case AttachType::Enemy:
-      return 0;
-    default:
-      throw std::out_of_range("a glob that is not stuck has no recruiting priority");
-  }
-}
-
 void CharmedLarvaeManager::RegisterCharmedLarvae(Ref<EnemyLarvaeBrain> larva) {
   if (std::ranges::count(charmedLarvae, larva) == 0) {
     charmedLarvae.push_back(larva);
@@ -164,7 +151,7 @@ std::vector<Ref<EnemyLarvaeBrain>> CharmedLarvaeManager::PickSurfaceRecruit(
   for (const Ref<PuppetProjectile>& other : activeProjectiles) {
     for (const Ref<EnemyLarvaeBrain>& larva : other->assignedLarvae) {
       if (larva->body->IsInfesting() || larva->charmedTargetIsLocked) continue;
-      const std::pair<int, double> key{PriorityByAttachType(other->attachType),
+      const std::pair<int, double> key{priorityByAttachType.at(other->attachType),
                                        SqrDistanceToGlob(*larva, glob)};
       if (key < bestKey) {
         bestKey = key;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -37,7 +38,10 @@ class CharmedLarvaeManager {
                                               Vec3(0.0f, 0.0f, -1.0f), Vec3(2.5f, 0.0f, 1.0f)};
 
   /// Lower is taken first when a surface glob recruits from the busy larvae.
-  static int PriorityByAttachType(PuppetProjectile::AttachType type);
+  static inline const std::unordered_map<PuppetProjectile::AttachType, int> priorityByAttachType{
+      {PuppetProjectile::AttachType::Surface, 2},
+      {PuppetProjectile::AttachType::VPObject, 1},
+      {PuppetProjectile::AttachType::Enemy, 0}};
 
   /// Shared by every caller so that one frame computes each point once.
   static inline int lastPuppetCenterCalcFrame = -1;
