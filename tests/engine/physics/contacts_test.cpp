@@ -120,6 +120,18 @@ TEST_F(Contacts, AFastCompoundBodyFiresAThinTriggerAndHitsAThinWall) {
   }
 }
 
+TEST_F(Contacts, AnObjectThrownAtNineHundredMetresASecondStopsAtAThinWall) {
+  AddBox({30, 0, 0}, {0.05f, 20, 20});
+  const Ref<RigidBody> thrown = Spawn<RigidBody>();
+  thrown->AddComponent<SphereCollider>()->SetRadius(0.1f);
+  thrown->SetUseGravity(false);
+  thrown->SetVelocity({900, 0, 0});
+  const Ref<ContactLog> log = thrown->AddComponent<ContactLog>();
+  RunFrames(10);
+  EXPECT_LT(thrown->GetPosition().x, 30.0f);
+  EXPECT_GT(log->firstCollision.relativeVelocity.Length(), 0.0f) << "it hit the wall";
+}
+
 TEST_F(Contacts, IgnoringIsPerColliderAndSurvivesDeactivation) {
   const Ref<Collider> floor = AddFloor();
   const Ref<RigidBody> body = AddCrate({0, 0.5f, 0});
