@@ -2,10 +2,10 @@
 
 #include "engine/math/random.h"
 #include "engine/scene/prelude.h"
-#include "game/rooms/splines/bezier_spline.h"
 #include "game/audio/limiters/vp_enemy_sound_event_pool.h"
 #include "game/audio/vp_audio_manager.h"
 #include "game/enemies/robots/drone/drone_manager.h"
+#include "game/rooms/splines/bezier_spline.h"
 #include "game/shell/globals/vp_globals.h"
 
 namespace vp {
