@@ -11,40 +11,21 @@ VP_DESCRIBE(Selector, BehaviorTreeComposite) {}
 VP_DESCRIBE(Parallel, BehaviorTreeComposite) {}
 VP_DESCRIBE(ParallelSelector, BehaviorTreeComposite) {}
 
-bool Sequence::CanExecute() {
-  return currentChild < GetChildCount() && executionStatus != Status::Failure;
+bool InOrderComposite::CanExecute() {
+  return currentChild < GetChildCount() && executionStatus != stopsOn;
 }
 
-void Sequence::OnChildExecuted(BehaviorTreeStatus childStatus) {
+void InOrderComposite::OnChildExecuted(BehaviorTreeStatus childStatus) {
   ++currentChild;
   executionStatus = childStatus;
 }
 
-void Sequence::OnChildConditionalAbort(int childIndex) {
+void InOrderComposite::OnChildConditionalAbort(int childIndex) {
   currentChild = childIndex;
   executionStatus = Status::Inactive;
 }
 
-void Sequence::OnEnd() {
-  currentChild = 0;
-  executionStatus = Status::Inactive;
-}
-
-bool Selector::CanExecute() {
-  return currentChild < GetChildCount() && executionStatus != Status::Success;
-}
-
-void Selector::OnChildExecuted(BehaviorTreeStatus childStatus) {
-  ++currentChild;
-  executionStatus = childStatus;
-}
-
-void Selector::OnChildConditionalAbort(int childIndex) {
-  currentChild = childIndex;
-  executionStatus = Status::Inactive;
-}
-
-void Selector::OnEnd() {
+void InOrderComposite::OnEnd() {
   currentChild = 0;
   executionStatus = Status::Inactive;
 }

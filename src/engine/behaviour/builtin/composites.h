@@ -6,39 +6,43 @@
 
 namespace vp::bt {
 
-/// Runs its children in order until one fails.
-class Sequence : public BehaviorTreeComposite {
+/// Runs its children in order until one ends with the status that stops it.
+class InOrderComposite : public BehaviorTreeComposite {
  public:
   int CurrentChildIndex() const override { return currentChild; }
   bool CanExecute() override;
   void OnChildExecuted(BehaviorTreeStatus childStatus) override;
   void OnChildConditionalAbort(int childIndex) override;
   void OnEnd() override;
+
+ protected:
+  explicit InOrderComposite(BehaviorTreeStatus stopsOn) : stopsOn(stopsOn) {}
+
+ private:
+  BehaviorTreeStatus stopsOn;
+  int currentChild = 0;
+  BehaviorTreeStatus executionStatus = BehaviorTreeStatus::Inactive;
+};
+
+/// Runs its children in order until one fails.
+class Sequence : public InOrderComposite {
+ public:
+  Sequence() : InOrderComposite(BehaviorTreeStatus::Failure) {}
   BehaviorTreeStatus GetStatusWithoutChildren() const override {
     return BehaviorTreeStatus::Success;
   }
 
  private:
   VP_DESCRIBED(Sequence);
-
-  int currentChild = 0;
-  BehaviorTreeStatus executionStatus = BehaviorTreeStatus::Inactive;
 };
 
 /// Runs its children in order until one succeeds.
-class Selector : public BehaviorTreeComposite {
+class Selector : public InOrderComposite {
  public:
-  int CurrentChildIndex() const override { return currentChild; }
-  bool CanExecute() override;
-  void OnChildExecuted(BehaviorTreeStatus childStatus) override;
-  void OnChildConditionalAbort(int childIndex) override;
-  void OnEnd() override;
+  Selector() : InOrderComposite(BehaviorTreeStatus::Success) {}
 
  private:
   VP_DESCRIBED(Selector);
-
-  int currentChild = 0;
-  BehaviorTreeStatus executionStatus = BehaviorTreeStatus::Inactive;
 };
 
 /// Starts all its children in one tick. Fails at the first that fails, ending the others, and

@@ -29,32 +29,7 @@ VP_DESCRIBE(SculptureBase, NPCBase) {
 }
 
 void SculptureBase::SetEyeAnimation(EyeAnimState state) {
-  if (!animator) return;
-  const NameHash* trigger = nullptr;
-  switch (state) {
-    case EyeAnimState::OpenEye:
-      trigger = &eye_animatorOpenEye;
-      break;
-    case EyeAnimState::CloseEye:
-      trigger = &eye_animatorCloseEye;
-      break;
-    case EyeAnimState::Watching:
-      trigger = &eye_animatorWatching;
-      break;
-    case EyeAnimState::Startle:
-      trigger = &eye_animatorStartle;
-      break;
-    case EyeAnimState::Blink:
-      trigger = &eye_animatorBlink;
-      break;
-    case EyeAnimState::NotHappy:
-      trigger = &eye_animatorNotHappy;
-      break;
-    case EyeAnimState::WideOpen:
-      trigger = &eye_animatorWideOpen;
-      break;
-  }
-  if (trigger) animator->SetTrigger(*trigger);
+  if (animator) SculptureEye::Play(*animator, state);
 }
 
 void SculptureBase::WhenEnabled() {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/animation/name_hash.h"
 #include "game/enemies/sculptures/body/npc_base.h"
+#include "game/enemies/sculptures/body/sculpture_eye.h"
 
 namespace vp {
 
@@ -17,16 +17,7 @@ class VulnerablePointSculpture;
 /// hits, a flash and a death. It sleeps until woken; the older kinds derive from it.
 class SculptureBase : public NPCBase {
  public:
-  enum class EyeAnimState { OpenEye, CloseEye, Watching, Startle, Blink, NotHappy, WideOpen };
-
-  static inline const NameHash eye_animatorOpenEye{"OpenEye"};
-  static inline const NameHash eye_animatorCloseEye{"CloseEye"};
-  static inline const NameHash eye_animatorWatching{"Watching"};
-  static inline const NameHash eye_animatorStartle{"Startle"};
-  static inline const NameHash eye_animatorBlink{"Blink"};
-  static inline const NameHash eye_animatorNotHappy{"NotHappy"};
-  // The wide-open eye is the one that may be hit.
-  static inline const NameHash eye_animatorWideOpen{"Hittable"};
+  using EyeAnimState = SculptureEyeState;
 
   float sculptHealth = 10.0f;
   float startleTime = 3.0f;  // seconds
@@ -61,7 +52,5 @@ class SculptureBase : public NPCBase {
  private:
   VP_DESCRIBED(SculptureBase);
 };
-VP_ENUM(SculptureBase::EyeAnimState, OpenEye, CloseEye, Watching, Startle, Blink, NotHappy,
-        WideOpen);
 
 }  // namespace vp

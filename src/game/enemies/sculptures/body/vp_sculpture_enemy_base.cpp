@@ -34,33 +34,8 @@ VP_DESCRIBE(VPSculptureEnemyBase, VPEnemy) {
 
 void VPSculptureEnemyBase::SetEyeAnimation(EyeAnimState state) {
   if (!animator) return;
-  const NameHash* trigger = nullptr;
-  switch (state) {
-    case EyeAnimState::OpenEye:
-      trigger = &eye_animatorOpenEye;
-      break;
-    case EyeAnimState::CloseEye:
-      trigger = &eye_animatorCloseEye;
-      break;
-    case EyeAnimState::Watching:
-      trigger = &eye_animatorWatching;
-      break;
-    case EyeAnimState::Startle:
-      trigger = &eye_animatorStartle;
-      break;
-    case EyeAnimState::Blink:
-      trigger = &eye_animatorBlink;
-      break;
-    case EyeAnimState::NotHappy:
-      trigger = &eye_animatorNotHappy;
-      break;
-    case EyeAnimState::WideOpen:
-      trigger = &eye_animatorWideOpen;
-      break;
-  }
-  if (!trigger) return;
   eyeState = state;
-  animator->SetTrigger(*trigger);
+  SculptureEye::Play(*animator, state);
 }
 
 void VPSculptureEnemyBase::WhenEnabled() {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/animation/name_hash.h"
 #include "game/enemies/framework/vp_enemy.h"
+#include "game/enemies/sculptures/body/sculpture_eye.h"
 #include "game/enemies/sculptures/body/sculpture_respawn.h"
 
 namespace vp {
@@ -22,15 +22,7 @@ class VulnerablePointSculpture;
 /// dies when its eye point goes or it falls below the kill floor.
 class VPSculptureEnemyBase : public VPEnemy {
  public:
-  enum class EyeAnimState { OpenEye, CloseEye, Watching, Startle, Blink, NotHappy, WideOpen };
-
-  static inline const NameHash eye_animatorOpenEye{"OpenEye"};
-  static inline const NameHash eye_animatorCloseEye{"CloseEye"};
-  static inline const NameHash eye_animatorWatching{"Watching"};
-  static inline const NameHash eye_animatorStartle{"Startle"};
-  static inline const NameHash eye_animatorBlink{"Blink"};
-  static inline const NameHash eye_animatorNotHappy{"NotHappy"};
-  static inline const NameHash eye_animatorWideOpen{"Hittable"};
+  using EyeAnimState = SculptureEyeState;
   static constexpr std::string_view k_btVarIsAggroed = "IsAggroed";
 
   SculptureRespawn::Sculpture whatSculptureAmI = SculptureRespawn::Sculpture::Wheeler;
@@ -118,7 +110,5 @@ class VPSculptureEnemyBase : public VPEnemy {
   Vec3 _homePos;
   Ref<Transform> currTrans;
 };
-VP_ENUM(VPSculptureEnemyBase::EyeAnimState, OpenEye, CloseEye, Watching, Startle, Blink, NotHappy,
-        WideOpen);
 
 }  // namespace vp
