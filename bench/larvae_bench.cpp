@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "booted_game.h"
 #include "engine/content/content.h"
 #include "engine/scene/application.h"
 #include "engine/scene/frame.h"
@@ -26,28 +27,11 @@ namespace {
 
 constexpr int kLarvae = 40;
 
-bool HasBooted() {
-  return VPGlobals::I && VPGlobals::I->initializer && VPGlobals::I->initializer->HasBooted();
-}
-
-void Boot() {
-  constexpr int kMaxFrames = 3000;
-  Content::Open(Content::GetBundledFolder());
-  Application::Setup setup = Application::GetSetup();
-  setup.startScene = "scenes/SCN_Plaza";
-  setup.dataFolder = (std::filesystem::temp_directory_path() / "vennport_bench").string();
-  std::filesystem::create_directories(setup.dataFolder);
-  Application::SetSetup(setup);
-  Scenes::LoadNow("scenes/SCN_VPGlobal_BaseScene", Scenes::LoadMode::Single);
-  for (int i = 0; i < kMaxFrames && !HasBooted(); ++i) Frame::Run(Time::kSimulatedFrame);
-}
-
 /// 40 larvae from the pool around the possessed mech, all of them hunting it.
 void LarvaeSwarm(benchmark::State& state) {
   constexpr int kSettleFrames = 72;
   constexpr int kWarmUpFrames = 288;
-  if (!HasBooted()) Boot();
-  if (!HasBooted()) return state.SkipWithError("The game did not boot");
+  if (!BootGameOnce()) return state.SkipWithError("The game did not boot");
 
   VPMech& mech = *VPGlobals::GetMech();
   mech.transitioner->TeleportMechAndBody(Vec3::Zero(), Quat::Identity(),

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "booted_game.h"
 #include "engine/content/content.h"
 #include "engine/scene/application.h"
 #include "engine/scene/frame.h"
@@ -28,28 +29,11 @@ namespace {
 constexpr int kDrones = 20;
 constexpr int kTurrets = 3;
 
-bool HasBooted() {
-  return VPGlobals::I && VPGlobals::I->initializer && VPGlobals::I->initializer->HasBooted();
-}
-
-void Boot() {
-  constexpr int kMaxFrames = 3000;
-  Content::Open(Content::GetBundledFolder());
-  Application::Setup setup = Application::GetSetup();
-  setup.startScene = "scenes/SCN_Plaza";
-  setup.dataFolder = (std::filesystem::temp_directory_path() / "vennport_bench").string();
-  std::filesystem::create_directories(setup.dataFolder);
-  Application::SetSetup(setup);
-  Scenes::LoadNow("scenes/SCN_VPGlobal_BaseScene", Scenes::LoadMode::Single);
-  for (int i = 0; i < kMaxFrames && !HasBooted(); ++i) Frame::Run(Time::kSimulatedFrame);
-}
-
 /// 20 drones from the pool and 3 turrets around the possessed mech, all of them fighting it.
 void DroneSwarm(benchmark::State& state) {
   constexpr int kSettleFrames = 72;
   constexpr int kWarmUpFrames = 288;
-  if (!HasBooted()) Boot();
-  if (!HasBooted()) return state.SkipWithError("The game did not boot");
+  if (!BootGameOnce()) return state.SkipWithError("The game did not boot");
 
   VPMech& mech = *VPGlobals::GetMech();
   mech.transitioner->TeleportMechAndBody(Vec3::Zero(), Quat::Identity(),

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "booted_game.h"
 #include "engine/content/content.h"
 #include "engine/scene/application.h"
 #include "engine/scene/frame.h"
@@ -39,25 +40,8 @@ namespace {
 
 enum class Activity { Standing, Walking, Aiming, Holding };
 
-bool HasBooted() {
-  return VPGlobals::I && VPGlobals::I->initializer && VPGlobals::I->initializer->HasBooted();
-}
-
-void Boot() {
-  constexpr int kMaxFrames = 3000;
-  Content::Open(Content::GetBundledFolder());
-  Application::Setup setup = Application::GetSetup();
-  setup.startScene = "scenes/SCN_Plaza";
-  setup.dataFolder = (std::filesystem::temp_directory_path() / "vennport_bench").string();
-  std::filesystem::create_directories(setup.dataFolder);
-  Application::SetSetup(setup);
-  Scenes::LoadNow("scenes/SCN_VPGlobal_BaseScene", Scenes::LoadMode::Single);
-  for (int i = 0; i < kMaxFrames && !HasBooted(); ++i) Frame::Run(Time::kSimulatedFrame);
-}
-
 void PlayerFrame(benchmark::State& state, Activity activity) {
-  if (!HasBooted()) Boot();
-  if (!HasBooted()) return state.SkipWithError("The game did not boot");
+  if (!BootGameOnce()) return state.SkipWithError("The game did not boot");
 
   SimulatedHeadset& device = SimulatedHeadset::Get();
   for (Side side : {Side::Left, Side::Right}) {
@@ -86,8 +70,7 @@ BENCHMARK_CAPTURE(PlayerFrame, Aiming, Activity::Aiming)->Unit(benchmark::kMicro
 
 /// Possessing: both arms follow circling hands, and both gloves punch as often as they can.
 void PlayerFramePunching(benchmark::State& state) {
-  if (!HasBooted()) Boot();
-  if (!HasBooted()) return state.SkipWithError("The game did not boot");
+  if (!BootGameOnce()) return state.SkipWithError("The game did not boot");
 
   VPMech& mech = *VPGlobals::GetMech();
   mech.transitioner->TeleportMechAndBody(Vec3::Zero(), Quat::Identity(),
@@ -110,8 +93,7 @@ BENCHMARK(PlayerFramePunching)->Unit(benchmark::kMicrosecond);
 
 /// What the scheduler costs in a frame between two polls.
 void StorySchedulerFrame(benchmark::State& state) {
-  if (!HasBooted()) Boot();
-  if (!HasBooted()) return state.SkipWithError("The game did not boot");
+  if (!BootGameOnce()) return state.SkipWithError("The game did not boot");
 
   const auto scheduler = InteriorSequenceScheduler::Find();
   for (auto _ : state) scheduler->UpdateFromStageManager();
@@ -120,8 +102,7 @@ BENCHMARK(StorySchedulerFrame);
 
 /// A whole frame with that many trees of moments waiting for the mech.
 void StoryWaitingMoments(benchmark::State& state) {
-  if (!HasBooted()) Boot();
-  if (!HasBooted()) return state.SkipWithError("The game did not boot");
+  if (!BootGameOnce()) return state.SkipWithError("The game did not boot");
 
   const Ref<SceneObject> trees = SceneObject::Create("Trees");
   for (int i = 0; i < state.range(0); ++i) {
@@ -152,8 +133,7 @@ void PossessAndVacuum() {
 /// Possessing: the shop-vac tugs at a hundred crates that it cannot eat and drinks a stream of goo,
 /// while the claw aims into the same heap.
 void PlayerFrameVacuuming(benchmark::State& state) {
-  if (!HasBooted()) Boot();
-  if (!HasBooted()) return state.SkipWithError("The game did not boot");
+  if (!BootGameOnce()) return state.SkipWithError("The game did not boot");
 
   PossessAndVacuum();
   const Ref<SceneObject> heap = SceneObject::Create("Heap");
@@ -217,8 +197,7 @@ void GatherCrowd(Ref<Transform> parent) {
 /// objects, before a crowd of 20 and with the roommates aboard.
 void GameFrame(benchmark::State& state) {
   constexpr int kWarmUpFrames = 144;
-  if (!HasBooted()) Boot();
-  if (!HasBooted()) return state.SkipWithError("The game did not boot");
+  if (!BootGameOnce()) return state.SkipWithError("The game did not boot");
 
   MilestoneManager::Instance->SetMilestone(VPMilestone::_225_PlazaDestroyed_AfterUploadZodida);
   PossessAndVacuum();
@@ -261,8 +240,7 @@ BENCHMARK(GameFrame)
 /// frame pays for 20 path queries as well as the walks and the stuck samples.
 void CrowdRetargeting(benchmark::State& state) {
   constexpr float kSquareHalfWidth = 6.0f;
-  if (!HasBooted()) Boot();
-  if (!HasBooted()) return state.SkipWithError("The game did not boot");
+  if (!BootGameOnce()) return state.SkipWithError("The game did not boot");
 
   const Ref<SceneObject> stage =
       SceneObject::Create("Stage", VPSceneManager::lastActivatedSceneRoot->GetTransform());
@@ -292,8 +270,7 @@ BENCHMARK(CrowdRetargeting)->Name("Npc/CrowdRetargeting")->Unit(benchmark::kMicr
 
 /// The longest route that the graph search still finds: a chain of 1001 nodes, end to end.
 void GraphSearch(benchmark::State& state) {
-  if (!HasBooted()) Boot();
-  if (!HasBooted()) return state.SkipWithError("The game did not boot");
+  if (!BootGameOnce()) return state.SkipWithError("The game did not boot");
 
   constexpr int kLastNode = 1000;
   const Ref<SceneObject> holder = SceneObject::Create("Street map");
