@@ -1,5 +1,6 @@
 #include "engine/animation/ik/chain_solver.h"
 #include "engine/animation/ik/hinge_limit.h"
+#include "engine/animation/ik/look_at_solver.h"
 #include "engine/animation/ik/three_bone_solver.h"
 #include "engine/scene/prelude.h"
 #include "support/world_test.h"
@@ -67,6 +68,84 @@ TEST_F(IkTest, AHingeClampsToTheNearerEndAndDropsOtherTurns) {
     elbow->FindComponent<HingeLimit>()->Apply();
     EXPECT_TRUE(IsNear(elbow->GetLocalRotation(), Quat::AngleAxis(kept, Vec3::Right())));
   }
+}
+
+class LookAtTest : public WorldTest {
+ protected:
+  // A spine of three bones rising 1 m each, its head facing +z, bent a little at rest.
+  LookAtTest() {
+    LoadObjects(R"({
+      "name": "Spine",
+      "components": {"LookAtSolver": {"bones": ["#Root", "#Middle", "#Head"], "target": "Target"}},
+      "children": [
+        {"name": "Target", "position": [0, 3, 10]},
+        {"name": "Root", "rotation": [10, 0, 0], "children": [{
+          "name": "Middle", "position": [0, 1, 0], "rotation": [0, 15, 0],
+          "children": [{"name": "Head", "position": [0, 1, 0], "rotation": [-10, -15, 0]}]
+        }]}
+      ]
+    })");
+    solver = Find<LookAtSolver>("Spine");
+    solver->SetEnabled(false);
+    head = solver->bones.back();
+  }
+
+  /// Degrees between the head's facing and the line from it to the goal.
+  float Miss() const {
+    return Angle(head->GetForward(), solver->target->GetPosition() - head->GetPosition());
+  }
+
+  Ref<LookAtSolver> solver;
+  Ref<Transform> head;
+};
+
+TEST_F(LookAtTest, OneSolveFacesTheGoalAndTheDefaultPoseComesBackExactly) {
+  std::vector<Quat> rest;
+  for (const auto bone : solver->bones) rest.push_back(bone->GetLocalRotation());
+  const Vec3 ahead = head->GetPosition() + head->GetForward() * 10.0f;
+  for (const Vec3 axis : {Vec3::Up(), Vec3::Right(), Vec3(1, 1, 0).Normalized()}) {
+    solver->target->SetPosition(head->GetPosition() +
+                                Quat::AngleAxis(30.0f, axis) * (ahead - head->GetPosition()));
+    EXPECT_NEAR(Miss(), 30.0f, 0.01f);
+    solver->Solve();
+    EXPECT_LT(Miss(), 1.0f);
+    // Every bone took part of the turn.
+    for (size_t i = 0; i < rest.size(); ++i) {
+      EXPECT_FALSE(IsNear(solver->bones[i]->GetLocalRotation(), rest[i]));
+    }
+    solver->RestoreDefaultPose();
+    for (size_t i = 0; i < rest.size(); ++i) {
+      EXPECT_TRUE(solver->bones[i]->GetLocalRotation().ExactlyEquals(rest[i]));
+    }
+  }
+  EXPECT_EQ(CountAllocations([&] { solver->Solve(); }), 0);
+}
+
+TEST_F(LookAtTest, WeightsAndTheClampLimitWhatEachBoneTurns) {
+  solver->target->SetPosition(head->GetPosition() + Vec3(10, 0, 0));
+  // Only the head turns.
+  solver->weights = {0, 0, 1};
+  const Quat root = solver->bones[0]->GetLocalRotation();
+  solver->Solve();
+  EXPECT_LT(Miss(), 0.01f);
+  EXPECT_TRUE(solver->bones[0]->GetLocalRotation().ExactlyEquals(root));
+  // Three bones of 5 degrees each cannot face a goal far round.
+  solver->RestoreDefaultPose();
+  solver->weights.clear();
+  solver->maxDegreesPerBone = 5.0f;
+  const float before = Miss();
+  solver->Solve();
+  EXPECT_NEAR(Miss(), before - 15.0f, 2.0f);
+}
+
+TEST_F(LookAtTest, DisabledItSolvesOnlyWhenTold) {
+  const Quat rest = head->GetLocalRotation();
+  solver->target->SetPosition({10, 0, 0});
+  RunFrames();
+  EXPECT_TRUE(head->GetLocalRotation().ExactlyEquals(rest));
+  solver->SetEnabled(true);
+  RunFrames();
+  EXPECT_LT(Miss(), 1.0f);
 }
 
 }  // namespace
