@@ -222,8 +222,7 @@ TEST_F(OnboardAiTest, BarksShareOneCooldown) {
 }
 
 TEST_F(OnboardAiTest, ZozivoRemindsOfSlowMotionOnceAfterAHitAndMuchLaterAfterADeath) {
-  Board(R"({"name": "Test rat", "template": "@templates/dialogue/speaker", "components": {
-    "VPNpc": {"identity": "Zozivo"}, "RoroRat": {"eye": ".", "dialogueSource": "."},
+  Board(R"({"name": "Test rat", "template": "@templates/interior/zozivo", "components": {
     "InteriorQuestManager": {
       "ZozivoSlowmoDamageReminder": {"character": "Zozivo", "sound": "@sounds/voice_1s"},
       "ZozivoSlowmoDeathReminder": {"character": "Zozivo", "sound": "@sounds/voice_1s"}}}})");

@@ -1,7 +1,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/text.h"
+#include "game/chapters/interior/zozivo/roro_rat.h"
 #include "game/characters/daverud/bunny_snack_object.h"
-#include "game/characters/zozivo/roro_rat.h"
 #include "game/core/components/debris/debris.h"
 #include "game/core/game_layers.h"
 #include "game/mech/cockpit/mech_control_center.h"
@@ -103,13 +103,14 @@ TEST_F(VacuumRoomTest, ASmallLoadIsNotGroundAndGoesBackToTheBag) {
 }
 
 TEST_F(VacuumRoomTest, ZozivoTakesALumpOnceAndTurnsShyAgain) {
-  BootWith(R"({"name": "Vent", "position": [0, 1, 0],
-               "components": {"RatVent": {"id": "MainRoom_Cockpit", "EndPoint": "."},
-                              "VPNpc": {"identity": "Zozivo"}, "RoroRat": {"eye": "."}}})");
+  BootWith(R"({"name": "Vent", "template": "@templates/interior/rat_vent", "position": [0, 1, 0],
+               "components": {"RatVent": {"id": "MainRoom_Cockpit"}}},
+              {"name": "Zozivo", "template": "@templates/interior/zozivo"})");
+  ExpectError("is missing a room assignment");
   Panel().GetGrinderDispensedObjectController()->DispenseGoo(5.0f);
   RunSeconds(3.0f);
   const Ref<GooForZozivoObject> goo = FindInScenes<GooForZozivoObject>();
-  const Ref<RoroRat> rat = Find<RoroRat>("Vent");
+  const Ref<RoroRat> rat = Find<RoroRat>("Zozivo");
   EXPECT_TRUE(rat->HideOnColliderEnter);
   goo->GetTransform()->SetPosition({0.0f, 0.2f, 1.0f});
   ASSERT_TRUE(RunUntil([&] { return !goo->GetSceneObject()->IsActiveSelf(); }));

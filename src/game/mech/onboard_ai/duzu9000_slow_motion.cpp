@@ -2,7 +2,7 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/chapters/interior/interior_quest_manager.h"
-#include "game/characters/zozivo/roro_rat.h"
+#include "game/chapters/interior/zozivo/roro_rat.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/body_mode.h"

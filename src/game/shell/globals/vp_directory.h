@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/object.h"
-#include "game/chapters/interior/rat_vent_id.h"
+#include "game/chapters/interior/zozivo/rat_vent_id.h"
 #include "game/dialogue/object_registry_id.h"
 #include "game/npc/npc_identity.h"
 #include "game/rooms/interior_elevator_id.h"

@@ -1,6 +1,6 @@
 #include "engine/scene/prelude.h"
-#include "game/chapters/interior/rat_vent.h"
-#include "game/characters/zozivo/roro_rat.h"
+#include "game/chapters/interior/zozivo/rat_vent.h"
+#include "game/chapters/interior/zozivo/roro_rat.h"
 #include "game/core/collections/random_choice.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/vp_dialogue_data.h"

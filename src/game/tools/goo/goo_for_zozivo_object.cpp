@@ -2,8 +2,8 @@
 
 #include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
-#include "game/chapters/interior/rat_vent.h"
-#include "game/characters/zozivo/roro_rat.h"
+#include "game/chapters/interior/zozivo/rat_vent.h"
+#include "game/chapters/interior/zozivo/roro_rat.h"
 #include "game/core/collections/random_choice.h"
 #include "game/core/math/easing.h"
 #include "game/core/routines/global_coroutine_container.h"
@@ -85,8 +85,7 @@ void GooForZozivoObject::EveryFrame() {
 
 Ref<RatVent> GooForZozivoObject::GetNearestVent() {
   const auto distanceTo = [this](Ref<RatVent> vent) {
-    return vent ? Distance(vent->EndPoint->GetPosition(), GetTransform()->GetPosition())
-                : Math::kInfinity;
+    return vent ? Distance(vent->EndPoint(), GetTransform()->GetPosition()) : Math::kInfinity;
   };
   const Ref<VPRoom> room = VPRoomManager::GetInstance()->currentInsideRoom;
   Ref<RatVent> nearest;
