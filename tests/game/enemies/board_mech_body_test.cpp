@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/collider.h"
@@ -63,7 +65,10 @@ TEST_F(BoardMechBodyTest, MotionInputGrowsWithTheDistanceToTheStandOffPointAndTu
     EXPECT_NEAR(body->GetTailMotionVector().x, 0.0f, 1e-3f);
     // Straight ahead the turning input still has its least size, on the right.
     EXPECT_NEAR(body->GetTailOrientVector(), 0.35f, 1e-3f);
-    EXPECT_NEAR(body->Tail().MovementVector.x, 0.35f + body->GetTailMotionVector().x, 1e-3f);
+    // The tail caps what it carries at length 1.
+    const Vec2 carried(0.35f + body->GetTailMotionVector().x, body->GetTailMotionVector().y);
+    EXPECT_NEAR(body->Tail().MovementVector.x, carried.x / Math::Max(carried.Length(), 1.0f),
+                1e-3f);
   }
   // A goal behind on the left turns at full size to the left.
   auto behind = TaskAhead(30, -170);
@@ -172,11 +177,14 @@ TEST_F(BoardMechBodyTest, TheRootWalksAndTurnsByTheInputAndTheSpeedMultiplier) {
   dash->followIndefinitely = true;
   body->AssignMoveTask(dash);
   RunPhysicsSteps(1);
-  EXPECT_NEAR(body->CurrentSpeedPercent(), 1.5f, 1e-3f);
-  EXPECT_NEAR(body->CurrentSpeed(), 15.0f, 1e-2f);
+  // Full forward input with the least turning input, capped at length 1 by the tail.
+  const float forward = 1.0f / std::sqrt(1.0f + 0.35f * 0.35f);
+  EXPECT_NEAR(body->CurrentSpeedPercent(), 1.5f * forward, 1e-3f);
+  EXPECT_NEAR(body->CurrentSpeed(), 15.0f * forward, 1e-2f);
   const Vec3 before = root->GetPosition();
   RunPhysicsSteps(10);
-  EXPECT_NEAR(root->GetPosition().z - before.z, 15.0f * 10 * Time::GetPhysicsStep(), 0.05f);
+  EXPECT_NEAR(root->GetPosition().z - before.z, 15.0f * forward * 10 * Time::GetPhysicsStep(),
+              0.05f);
 
   // Stunned it stands still; defeated as well it keeps its input.
   body->StunnedAmount = 1.0f;

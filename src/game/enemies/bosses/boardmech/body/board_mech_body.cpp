@@ -1,7 +1,9 @@
 #include "game/enemies/bosses/boardmech/body/board_mech_body.h"
 
+#include <cmath>
 #include <typeinfo>
 
+#include "engine/animation/ik/look_at_solver.h"
 #include "engine/physics/collider.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particles/particle_system.h"
@@ -12,6 +14,7 @@
 #include "game/core/components/motion/transform_shaker.h"
 #include "game/core/math/interpolation.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/enemies/bosses/boardmech/parts/board_mech_laser.h"
 
 namespace vp {
 
@@ -41,12 +44,21 @@ VP_DESCRIBE(BoardMechBody, Component) {
             CollapseDuration, CollapseStunnedCurve, CollapseStruggleCurve, CollapsePoseCurve,
             CollapseDefeatedCurve, BackboardRoot);
   VP_FIELDS(CharacterRoot, SharedArmRoot, malletAimUpVec, malletAimDownVec, malletAimUpPos,
+            defSpineMalletLooksAimingUp, defSpineMalletLooksAimingDown, LookIK, laser,
             backBoardRoot, lookTargetShaker, sfx_MoveLoop);
+  VP_FIELD_AS("LeftArm", leftArm);
+  VP_FIELD_AS("RightArm", rightArm);
+  VP_FIELD_AS("Tail", tail);
   VP_FIELDS(sfx_MalletApproach, sfx_MalletAssemble, sfx_MalletPullback, sfx_MalletHitsMech,
             sfx_MalletSwing, sfx_MalletDisassemble, sfx_MalletFail, sfx_DashWarning, sfx_DashAttack,
             sfx_TreadsHitMech, sfx_Rest, sfx_FallOnHands, sfx_RecoverWarningLoop, sfx_GetUp,
             sfx_NoticePlayer);
-  VP_OPERATIONS(ClearMoveTask, AbortMoveTask, AbortUpperBodyTask);
+  VP_OPERATIONS(ClearMoveTask, AbortMoveTask, AbortUpperBodyTask, TriggerDebugSwing,
+                TriggerDebugFailedSwing, ReduceDestroyedMotion, RestoreDestroyedMotion,
+                CacheMalletPose, CacheMalletAssemblePose, CacheMalletAssembleMidPose,
+                CacheStunnedMidPose, CacheStunnedFullPose, AssumeMalletPose,
+                AssumeMalletAssemblePose, AssumeMalletAssembleMidPose, AssumeStunnedMidPose,
+                AssumeStunnedFullPose, CacheArmLengths, CacheDefaultSpineLooks, GenerateTail);
 }
 
 namespace {
@@ -164,8 +176,11 @@ void BoardMechBody::InitializeOnFirstFrame() {
   hasInitialized = true;
   groundMask = kGroundMask;
   arms = {&leftArm, &rightArm};
-  leftArm.Initialize(true);
-  rightArm.Initialize(false);
+  // An arm without joints is not posed.
+  if (leftArm.Shoulder) leftArm.Initialize(this, true);
+  if (rightArm.Shoulder) rightArm.Initialize(this, false);
+  tail.Initialize(this);
+  if (LookIK) spineBones = LookIK->bones;
   spineRotCache.assign(spineBones.size(), Quat::Identity());
   spineIKCache.assign(spineBones.size(), Quat::Identity());
   if (tail.TailOrigin) spineRoot = tail.TailOrigin->GetParent();
@@ -178,6 +193,7 @@ void BoardMechBody::InitializeOnFirstFrame() {
       defCollarboneLocalRot = collarbone->GetLocalRotation();
     }
   }
+  CacheParticleDefaults();
   if (spineRoot) defSpinePos = spineRoot->GetLocalPosition();
   if (BackboardRoot) defBackboardPos = BackboardRoot->GetLocalPosition();
   if (lookTargetShaker) maxLookShakeAmount = lookTargetShaker->position.amount;
@@ -185,10 +201,26 @@ void BoardMechBody::InitializeOnFirstFrame() {
 
 void BoardMechBody::EveryPhysicsStep() {
   if (!hasInitialized) InitializeOnFirstFrame();
+  const float deltaTime = Time::GetPhysicsStep();
   UpdateMalletCollider();
   UpdateMoveLoopSound();
+  ProbeStunnedGround();
+  OffsetBackboard();
+  PoseSpineRoot(deltaTime);
+  UpdateStunAndDefeatParticles();
+  UpdateClimbing();
+  swingRot = Quat::AngleAxis(std::sin(Math::kTwoPi * SwingCurveValue()) * SwingAngles, Vec3::Up());
   if (lookTargetShaker) lookTargetShaker->position.amount = maxLookShakeAmount * LookShakeStrength;
-  UpdateMove(Time::GetPhysicsStep());
+  PlaceLookTarget();
+  SwimStunnedHead();
+  SolveLook();
+  UpdateSwingTrail();
+  EaseSpine(deltaTime);
+  StabiliseCollarboneAndArmRoot();
+  for (ArmController* arm : arms) {
+    if (arm->Shoulder) arm->Update();
+  }
+  UpdateMove(deltaTime);
 }
 
 void BoardMechBody::UpdateMalletCollider() {

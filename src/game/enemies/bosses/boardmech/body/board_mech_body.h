@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,13 @@
 
 namespace vp {
 
+class BoardMechHead;
+class BoardMechLaser;
+class BoardMechTreadTemplate;
+class ChainSolver;
 class Collider;
+class LookAtSolver;
+class MeshRenderer;
 class ObjectTrigger;
 class ParticleSystem;
 class TrailRenderer;
@@ -25,6 +32,10 @@ class VPAudioEvent;
 namespace VPAudio {
 class VPAudioEmitter;
 }
+namespace Curvanta {
+class BezierPoint;
+class BezierSpline;
+}  // namespace Curvanta
 
 /// Moves and poses the final boss: a walking machine with a backboard, a head on a long spine, two
 /// arms whose hands join into a mallet, and a tail of treads that carries it. It decides nothing:
@@ -104,20 +115,190 @@ class BoardMechBody final : public Component {
 
   class StunnedRecoverTask final : public CoroutineTask {};
 
-  /// One of the two long arms, posed procedurally each physics step.
+  /// One of the two long arms, posed procedurally each physics step: a solved chain that the
+  /// cached poses blend over as the hands join into the mallet or the boss falls onto them.
   class ArmController {
    public:
-    bool isLeft = false;
+    VP_DESCRIBED(ArmController);
 
-    void Initialize(bool left) { isLeft = left; }
+    /// 0 closed, 1 open.
+    float HandOpenness = 0.0f;
+    /// The rest task sets it to 0 while the boss rests.
+    float FingerPulsing = 0.0f;
+    /// -1 shortest to 1 longest: the arm's length when not posed.
+    float ArmExtension = 0.0f;
+    Ref<Transform> Shoulder;
+    Ref<Transform> Elbow;
+    Ref<Transform> Forearm;
+    Ref<Transform> WristCup;
+    Ref<Transform> Wrist;
+    /// The first child of each finger is its knuckle.
+    std::vector<Ref<Transform>> TopFingers;
+    std::vector<Ref<Transform>> BottomFingers;
+    /// Its target follows the wrist.
+    Ref<ChainSolver> ArmIK;
+    /// Scaled up as the hands join.
+    Ref<Transform> MalletCap;
+    Ref<Collider> UncombinedHandCol;
+    bool isLeftHand = false;
+    Ref<BoardMechBody> charController;
+
+    // Shoulder, elbow and wrist; then the fingers, top ones first; then their knuckles.
+    std::vector<Ref<Transform>> allFingers;
+    std::vector<Ref<Transform>> allKnuckles;
+    std::vector<Ref<Transform>> allMajorJoints;
+    std::vector<Ref<Transform>> allJoints;
+
+    // Baked on the rig.
+    float baseForearmScale = 1.0f;
+    Vec3 baseWristCupPos;
+    float distPerExtension = 0.0f;
+    /// One local rotation per joint each.
+    std::vector<Quat> malletPose;
+    std::vector<Quat> malletAssemblePose;
+    std::vector<Quat> malletAssembleMidPose;
+    std::vector<Quat> stunnedMidPose;
+    std::vector<Quat> stunnedFullPose;
+
+    /// The last solution, put back before each solve.
+    std::vector<Quat> ikPose;
+    // The hands resting on the ground while stunned.
+    float groundedBlend = 0.0f;
+    float groundedExtension = 0.0f;
+    Quat groundedWristRot;
+
+    void Initialize(Ref<BoardMechBody> body, bool isLeft);
+    void SetupJointCache();
+    void CachePose(Poses pose);
+    void AssumePose(Poses pose);
+    /// None for a value outside the five.
+    std::vector<Quat>* GetRotCacheForPose(Poses pose);
+    void CachePose(std::vector<Quat>& pose);
+    /// Only a list with one rotation per joint is taken; any other leaves the arm as it is.
+    void AssumePose(const std::vector<Quat>& pose);
+    void InterpolatePose(const std::vector<Quat>& pose, float t);
+    void SetArmExtensionAmount(float extensionAmount);
+    void CacheDefaultArmLengths();
+    void SyncIKTarget();
+    /// The arm's part of the body's physics step.
+    void Update();
+
+   private:
+    void BlendAssembly(float posed);
+    void RestOnGround(float deltaTime);
+    int FingerCount() const { return static_cast<int>(allFingers.size()); }
   };
 
-  /// The two rows of tread segments that carry the body, driven by `MovementVector`.
+  /// The curved path under and behind the body along which two rows of tread segments run. It keeps
+  /// the body on the ground, bends with the terrain, steering and speed, and throws up dirt.
   class TailController {
    public:
+    VP_DESCRIBED(TailController);
+
+    /// One tread segment, carried round the spline.
+    class TailSegment {
+     public:
+      VP_DESCRIBED(TailSegment);
+
+      TailSegment() = default;
+      TailSegment(bool isLeft, Ref<Transform> segTransform, float splineT, float splineDist,
+                  Ref<BoardMechTreadTemplate> treadTemplate);
+
+      bool IsLeft = false;
+      Ref<Transform> SegTransform;
+      float SplineT = 0.0f;
+      /// Metres along the spline.
+      float SplineDist = 0.0f;
+      Ref<ObjectTrigger> treadTrigger;
+      /// What the brain damages through.
+      Ref<ObjectTrigger> spikeTrigger;
+      /// Its object is the hitter when the treads push the mech.
+      Ref<MeshRenderer> meshFilter;
+    };
+
+    /// Its parent is the body's spine root.
+    Ref<Transform> TailOrigin;
+    Ref<Curvanta::BezierSpline> TailSpline;
+    Ref<BoardMechTreadTemplate> LeftTailTemplate;
+    Ref<BoardMechTreadTemplate> RightTailTemplate;
+    float TailSegmentWidth = 0.0f;
+    float TailSegmentLength = 0.0f;
+    float TailSegmentXSpacingFront = 0.0f;
+    float TailSegmentXSpacingBack = 0.0f;
+    float TailSegmentZSpacing = 0.0f;
+    float TailSegmentEndZSpacing = 0.0f;
+    /// Metres above the ground of a ground point.
+    float TailToGroundCushion = 0.0f;
+    float TailDeltaExtrapolation = 0.0f;
+    float SteerCompXDispl = 0.0f;
+    float SteerCompZDispl = 0.0f;
+    float SpeedCompZDispl = 0.0f;
+    float SpeedCompYDispl = 0.0f;
+    float SlopeCompDispl = 0.0f;
+    /// Per second.
+    float SlopeCompSpeed = 0.0f;
+    /// Of the slower row.
+    float LiftDispl = 0.0f;
+    /// The first and last spline points that touch the ground.
+    Ref<Curvanta::BezierPoint> FrontGroundPoint;
+    Ref<Curvanta::BezierPoint> BackGroundPoint;
+    Ref<Transform> LeftTailParent;
+    Ref<Transform> RightTailParent;
+    /// Its local x and z add an idle sway.
+    Ref<Transform> AmbientTailMovementSource;
+    /// Segments shrink to nothing before the first and after the second.
+    float minSplineDist = 0.0f;
+    float maxSplineDist = 0.0f;
+    std::vector<TailSegment> LeftSegments;
+    std::vector<TailSegment> RightSegments;
+    Ref<SceneObject> generatedGeo;
+    Ref<BoardMechBody> charController;
     /// x turning, y forward input.
     Vec2 MovementVector;
-    Ref<Transform> TailOrigin;
+    /// Metres a second of tread travel at full input.
+    float MaxSpeed = 0.0f;
+
+    std::vector<int> groundPtInds;
+    int frontGroundInd = 0;
+    int backGroundInd = 0;
+    float frontGroundT = 0.0f;
+    float backGroundT = 0.0f;
+    std::vector<Vec3> groundPtDeltas;
+    std::vector<Vec3> defSplinePoss;
+    std::vector<Vec3> defSplineDirs;
+    std::vector<float> groundXNormals;
+    float leftLiftAmt = 0.0f;
+    float rightLiftAmt = 0.0f;
+    /// Each row's travel in metres this step.
+    float leftSpeed = 0.0f;
+    float rightSpeed = 0.0f;
+    float leftLift = 0.0f;
+    float rightLift = 0.0f;
+    Vec3 defSegScale = Vec3::One();
+    Vec2 steeringCompensation;
+    Vec3 defTailOrigin;
+
+    bool IsGrounded() const { return isGrounded; }
+
+    void Initialize(Ref<BoardMechBody> body);
+    /// Builds the segments on the rig.
+    void GenerateTail(Ref<BoardMechBody> body);
+    void Update();
+    std::optional<RayHit> CastForGround(int groundPtIndex);
+    Vec3 GetTailAdjust(int splinePointIndex) const;
+    void EmitDirt(bool left);
+
+   private:
+    void FollowGround(float deltaTime);
+    void BendSpline();
+    void UpdateRowSpeeds(float deltaTime);
+    void PlaceSegment(TailSegment& segment, float length);
+    float XSpacing(float t) const;
+    Ref<Curvanta::BezierPoint> PointAt(int index) const;
+    Transform& Root() const;
+
+    bool isGrounded = false;
+    std::vector<Quat> defSplineRots;
   };
 
   using TaskPtr = std::shared_ptr<BodyTask>;
@@ -241,6 +422,13 @@ class BoardMechBody final : public Component {
   Curve CollapsePoseCurve;
   Curve CollapseDefeatedCurve;
 
+  /// The mallet's aim, baked on the rig: the spine's local rotations aiming up and down.
+  std::vector<Quat> defSpineMalletLooksAimingUp;
+  std::vector<Quat> defSpineMalletLooksAimingDown;
+  Ref<LookAtSolver> LookIK;
+  Ref<BoardMechLaser> laser;
+  Ref<BoardMechHead> headController;
+
   ArmController& LeftArm() { return leftArm; }
   ArmController& RightArm() { return rightArm; }
   TailController& Tail() { return tail; }
@@ -279,6 +467,38 @@ class BoardMechBody final : public Component {
   VPSpatialTarget lookTarget;
 
   BoardMechBody();
+
+  // Upper-body starters: each owns the task, starts its routine, then puts it in the slot.
+  /// Stops the laser when the sweep is aborted.
+  std::shared_ptr<LaserSweepTask> LaserSweep(std::shared_ptr<LaserSweepTask> task);
+  std::shared_ptr<SwingMalletTask> TriggerSwing(std::shared_ptr<SwingMalletTask> task);
+  /// The swing that a mallet trap catches: the boss falls onto its hands, stunned.
+  std::shared_ptr<SwingMalletTask> TriggerFailedSwing(std::shared_ptr<SwingMalletTask> task);
+  void TriggerDebugSwing();
+  void TriggerDebugFailedSwing();
+  std::shared_ptr<StunnedRecoverTask> TriggerStunnedRecover();
+  /// The defeated collapse. Its task never finishes by itself.
+  std::shared_ptr<CoroutineTask> EnterTanksDestroyedState();
+  /// Calms the defeated body's struggling, or lets it struggle again, at 0.5 a second.
+  void ReduceDestroyedMotion();
+  void RestoreDestroyedMotion();
+
+  // Baking on the rig while the content is made.
+  void CacheMalletPose() { CachePoseOnBothArms(Poses::Mallet); }
+  void CacheMalletAssemblePose() { CachePoseOnBothArms(Poses::MalletAssemble); }
+  void CacheMalletAssembleMidPose() { CachePoseOnBothArms(Poses::MalletAssembleMid); }
+  void CacheStunnedMidPose() { CachePoseOnBothArms(Poses::StunnedMid); }
+  void CacheStunnedFullPose() { CachePoseOnBothArms(Poses::StunnedFull); }
+  void AssumeMalletPose() { AssumePoseOnBothArms(Poses::Mallet); }
+  void AssumeMalletAssemblePose() { AssumePoseOnBothArms(Poses::MalletAssemble); }
+  void AssumeMalletAssembleMidPose() { AssumePoseOnBothArms(Poses::MalletAssembleMid); }
+  void AssumeStunnedMidPose() { AssumePoseOnBothArms(Poses::StunnedMid); }
+  void AssumeStunnedFullPose() { AssumePoseOnBothArms(Poses::StunnedFull); }
+  void CacheArmLengths();
+  void CacheDefaultSpineLooks();
+  /// Bakes the spine's look and the mallet's aim with the collarbone pitched up or down.
+  void GetSpineDefaultLooks(bool lookingUp);
+  void GenerateTail() { tail.GenerateTail(this); }
 
   // Task slots.
   /// A move task with the defaults, towards `goal`.
@@ -324,6 +544,38 @@ class BoardMechBody final : public Component {
   void EveryPhysicsStep() override;
 
   void InitializeOnFirstFrame();
+  void CacheParticleDefaults();
+  void CachePoseOnBothArms(Poses pose);
+  void AssumePoseOnBothArms(Poses pose);
+  template <class T>
+  std::shared_ptr<T> StartUpperBodyTask(std::shared_ptr<T> task, Routine routine);
+
+  // The pose from the blend amounts, before the arms.
+  void ProbeStunnedGround();
+  void OffsetBackboard();
+  void PoseSpineRoot(float deltaTime);
+  void UpdateStunAndDefeatParticles();
+  void UpdateClimbing();
+  void PlaceLookTarget();
+  void SwimStunnedHead();
+  void SolveLook();
+  void UpdateSwingTrail();
+  void EaseSpine(float deltaTime);
+  void StabiliseCollarboneAndArmRoot();
+  /// The swing curve at the swing's progress.
+  float SwingCurveValue() const { return SwingProgressCurve.Evaluate(SwingProgress); }
+
+  Routine C_LaserSweep(std::shared_ptr<LaserSweepTask> task);
+  Routine SwingRoutine(std::shared_ptr<SwingMalletTask> task);
+  Routine FailedSwingRoutine(std::shared_ptr<SwingMalletTask> task);
+  /// Aims, poses the arms and joins the hands: how both swings begin.
+  Routine C_RaiseMallet(std::shared_ptr<SwingMalletTask> task);
+  Routine StunnedRecoverRoutine(std::shared_ptr<StunnedRecoverTask> task);
+  Routine TanksDestroyedStateRoutine();
+  Routine ReduceDestroyedMotionRoutine(bool restoreMotion);
+  /// Moves an amount from 0 to 1 over the duration, one step a frame.
+  Routine C_BlendIn(float BoardMechBody::* amount, float duration);
+  void PlayFromLeftWrist(const Ref<VPAudioEvent>& sound);
   void UpdateMalletCollider();
   void UpdateMoveLoopSound();
   void UpdateMove(float deltaTime);
@@ -354,6 +606,14 @@ class BoardMechBody final : public Component {
   Ref<Transform> collarbone;
   std::vector<ArmController*> arms;
   Vec3 defBackboardPos;
+
+  // Defaults of the effects, recorded on the first frame; the systems are their own emission.
+  std::vector<float> stunDefRates;
+  std::vector<float> defeatedDefCounts;
+  std::vector<float> defeatedHandDefRates;
+
+  RoutineHandle reduceDestroyedMotionCoroutine;
+  bool destroyedMotionReductionEnabled = false;
 
   Vec2 tailMotionVector;
   float tailOrientVector = 0.0f;

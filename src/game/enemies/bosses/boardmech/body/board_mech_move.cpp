@@ -69,6 +69,7 @@ void BoardMechBody::UpdateMove(float deltaTime) {
 
   tail.MovementVector = tailMotionVector;
   tail.MovementVector.x += tailOrientVector;
+  tail.Update();
 
   const float multiplier = activeMoveTask ? activeMoveTask->speedMultiplier : 1.0f;
   root->Translate(root->GetForward() *
