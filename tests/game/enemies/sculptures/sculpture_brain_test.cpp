@@ -32,5 +32,22 @@ TEST_F(SculptureBrainTest, AStartleLastsItsTimeAndTheThirdShatteredTargetKills) 
   EXPECT_FALSE(brain->IsEnabled());
 }
 
+// A punch that shatters the last target is also a startle, delivered after the shattering.
+TEST_F(SculptureBrainTest, AStartleAfterTheKillingHitLeavesItDead) {
+  BootWith(R"({"name": "Sculpture", "position": [70, 0, 70], "components": {"SculptureBrain": {
+      "targets": ["A"], "_SculpState": "Attacking"}}, "children": [{"name": "A"}]})");
+  const Ref<SculptureBrain> brain = Find<SculptureBrain>("Sculpture");
+  int deaths = 0;
+  brain->deathEvent.Add(*brain, [&] { ++deaths; });
+
+  brain->SculptureDamage();
+  brain->OnSculptureStartle();
+  EXPECT_EQ(brain->GetState(), State::Dead);
+  RunSeconds(2.5f);
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(brain->GetState(), State::NotMoving);
+  EXPECT_FALSE(brain->IsEnabled());
+}
+
 }  // namespace
 }  // namespace vp

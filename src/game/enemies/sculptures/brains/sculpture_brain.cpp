@@ -131,7 +131,8 @@ void SculptureBrain::OnSculptureStartle() {
   Log::Info("inStartleEvent");
   if (startleParticle) startleParticle->Play();
   if (navigator) navigator->CancelTask();
-  _SculpState = State::Startle;
+  // The punch that shatters the last target also startles: the sculpture stays dead.
+  if (_SculpState != State::Dead) _SculpState = State::Startle;
 }
 
 void SculptureBrain::Startle() {
