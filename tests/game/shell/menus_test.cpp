@@ -81,9 +81,9 @@ TEST_F(MenusTest, ResumingASlotKeepsItsMilestone) {
 
 TEST_F(MenusTest, ASlotWhoseMilestoneHasNoSceneChangesNothing) {
   BootToLevel();
-  MilestoneManager::Instance->SetMilestone(VPMilestone::_280_Maine);
+  MilestoneManager::Instance->SetMilestone(VPMilestone::_240_UpperOffices);
   Pause();
-  ExpectError("_280_Maine has no scene");
+  ExpectError("_240_UpperOffices has no scene");
   Press({"Open saves", "Slot 1", "First answer", "Second answer", "Back", "Resume"});
   EXPECT_TRUE(RunUntil([] { return Find("Mech")->IsActiveInHierarchy(); }));
 }

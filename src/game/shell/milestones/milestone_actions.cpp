@@ -55,6 +55,7 @@ VP_DESCRIBE(LoadMilestoneAction, Component) {
             _inferNextMilestoneFromCurrent, OnTransitionOutComplete);
   VP_OPERATIONS(GoToNext, SetMilestone, InferNextMilestoneFromScene);
   VP_OPERATION_AS("LoadMilestone", [](LoadMilestoneAction& action) { action.LoadMilestone(); });
+  VP_READOUT("isTriggered", self.IsTriggered());
 }
 
 void LoadMilestoneAction::InferNextMilestoneFromScene() {

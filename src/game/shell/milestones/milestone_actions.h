@@ -21,6 +21,8 @@ class LoadMilestoneAction final : public Component {
   /// `onTransitionOut` is called just before `OnTransitionOutComplete`.
   void LoadMilestone(std::function<void()> onTransitionOut = nullptr);
   void GoToNext() { LoadMilestone(); }
+  /// Once it has asked for its load, it asks no more.
+  bool IsTriggered() const { return _isTriggered; }
 
  private:
   VP_DESCRIBED(LoadMilestoneAction);

@@ -12,6 +12,7 @@ namespace vp {
 
 VP_DESCRIBE(SimpleTimelineSequenceRunner, VPSequenceBigCoroutine) {
   VP_FIELDS(timeline, repeatable, usesRoommates, overrideNpcs);
+  VP_OPERATIONS(OnSceneUnload);
 }
 
 Ref<VPScriptedSequence> SimpleTimelineSequenceRunner::ExecuteSequenceStart() {

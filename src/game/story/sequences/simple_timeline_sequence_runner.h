@@ -22,11 +22,12 @@ class SimpleTimelineSequenceRunner : public VPSequenceBigCoroutine {
   Ref<VPScriptedSequence> ExecuteSequenceStart() override;
   void SetPaused(bool isPaused) override;
   void CleanUpSequence() override;
+  /// Wired to the scene's unload: the beat counts as finished.
+  virtual void OnSceneUnload() { MarkFinished(); }
 
  protected:
   Routine SequenceBody() override;
   void WhenDestroyed() override;
-  void OnSceneUnload() { MarkFinished(); }
 
  private:
   VP_DESCRIBED(SimpleTimelineSequenceRunner);
