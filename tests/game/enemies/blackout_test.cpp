@@ -1,5 +1,5 @@
 #include "engine/scene/prelude.h"
-#include "game/enemies/blackout/vp_blackout_effect_controller.h"
+#include "game/enemies/effects/vp_blackout_effect_controller.h"
 #include "game/render/environment/environment_properties.h"
 #include "game/render/environment/environment_properties_controller.h"
 #include "support/game_test.h"
@@ -51,6 +51,18 @@ TEST_F(BlackoutTest, FadesInAndOutAndReversesFromTheAmountReached) {
   RunSeconds(1.2f);
   EXPECT_EQ(controller->GetCurrentBW(), 0.0f);
   EXPECT_EQ(ShownBW(), 0.0f);  // and the effect is off the stack
+}
+
+// The last frame of a fade overshoots its duration; the amount shown must not leave 0..1.
+TEST_F(BlackoutTest, NoFrameOfAFadeShowsAnAmountOutsideZeroToOne) {
+  for (const bool fadingIn : {true, false}) {
+    fadingIn ? Blackout::StartBlackout() : Blackout::EndBlackout();
+    for (int frame = 0; frame < 90; ++frame) {
+      RunFrames();
+      ASSERT_GE(controller->GetCurrentBW(), 0.0f) << "frame " << frame;
+      ASSERT_LE(controller->GetCurrentBW(), 1.0f) << "frame " << frame;
+    }
+  }
 }
 
 TEST_F(BlackoutTest, AnInstantEndClearsTheScreenAndKeepsWhatAHeldOneReached) {

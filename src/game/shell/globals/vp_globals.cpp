@@ -10,6 +10,7 @@
 #include "game/core/components/debris/global_debris_pool.h"
 #include "game/dialogue/actions/dialogue_action_restriction_manager.h"
 #include "game/dialogue/vp_dialogue_source.h"
+#include "game/enemies/effects/vp_enemy_light_pool.h"
 #include "game/enemies/framework/vp_enemy_manager.h"
 #include "game/enemies/lasers/ricochet_projectile_laser.h"
 #include "game/mech/transition/fish_eye_manager.h"
@@ -44,8 +45,7 @@ VP_DESCRIBE(VPGlobals, Component) {
   VP_FIELDS(fishEyeManager);
   VP_FIELDS(gooManager);
   VP_FIELDS(stageManager);
-  VP_FIELDS(enemyManager, droneLaserPool);
-  // TODO(larvae): describe enemyLightPool.
+  VP_FIELDS(enemyManager, droneLaserPool, enemyLightPool);
   VP_FIELDS(headsetManager);
   VP_FIELDS(interiorQuestManager);
 }

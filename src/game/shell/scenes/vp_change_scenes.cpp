@@ -5,7 +5,7 @@
 #include "engine/physics/character_controller.h"
 #include "game/audio/music/vp_music_manager.h"
 #include "game/core/routines/global_coroutine_container.h"
-#include "game/enemies/blackout/vp_blackout_effect_controller.h"
+#include "game/enemies/effects/vp_blackout_effect_controller.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/spawn/vp_spawn_manager.h"

@@ -4,7 +4,7 @@
 #include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
 #include "game/dialogue/barks/vp_bark_container.h"
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
-#include "game/enemies/blackout/vp_blackout_effect_controller.h"
+#include "game/enemies/effects/vp_blackout_effect_controller.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/npc/attention/npc_attention_controller.h"

@@ -1,4 +1,6 @@
-#include "game/enemies/blackout/vp_blackout_effect_controller.h"
+#include "game/enemies/effects/vp_blackout_effect_controller.h"
+
+#include <algorithm>
 
 #include "engine/scene/prelude.h"
 #include "game/core/math/random_helpers.h"
@@ -151,7 +153,7 @@ Routine VPBlackoutEffectController::C_FadeIn() {
   float timer = _startBlackoutDuration * _currentBW;
   while (timer < _startBlackoutDuration) {
     timer += Time::Delta();
-    _currentBW = timer / _startBlackoutDuration;
+    _currentBW = std::clamp(timer / _startBlackoutDuration, 0.0f, 1.0f);
     co_yield Wait::NextFrame();
   }
   _currentBW = 1.0f;
@@ -163,7 +165,7 @@ Routine VPBlackoutEffectController::C_FadeOut() {
   float timer = _endBlackoutDuration * (1.0f - _currentBW);
   while (timer < _endBlackoutDuration) {
     timer += Time::Delta();
-    _currentBW = 1.0f - timer / _endBlackoutDuration;
+    _currentBW = std::clamp(1.0f - timer / _endBlackoutDuration, 0.0f, 1.0f);
     co_yield Wait::NextFrame();
   }
   _currentBW = 0.0f;
