@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/animation/ik/look_at_solver.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/prelude.h"
+#include "game/enemies/bosses/boardmech/body/board_mech_body.h"
+#include "game/enemies/bosses/boardmech/parts/board_mech_laser.h"
+#include "game/mech/triggers/mech_collision_trigger.h"
+#include "game/rooms/splines/bezier_spline.h"
+#include "support/game_test.h"
+
+namespace vp {
+namespace {
+
+using TaskState = BoardMechBody::TaskState;
+
+/// The boss's template at (40, 0, 0), facing +z, over a floor that counts as its ground.
+class BoardMechRigTest : public GameTest {
+ protected:
+  static constexpr Vec3 kPosition{40.0f, 0.0f, 0.0f};
+
+  void SetUp() override { Boot(); }
+
+  void Boot(std::string extra = {}) {
+    BootWith(fmt::format(
+        R"({{"name": "Mech arena floor", "position": [40, -0.5, 0], "layer": "ExteriorFixed",
+            "components": {{"BoxCollider": {{"size": [160, 1, 160]}}}}}},
+          {{"name": "Boss under test", "template": "@templates/enemies/bosses/board_mech",
+            "position": [40, 0, 0],
+            "components": {{"BoardMechBody": {{"groundColliders": ["#Mech arena floor:BoxCollider"]}}}}}}{})",
+        extra));
+    body = Find<BoardMechBody>("Boss under test");
+    RunFrames(2);
+  }
+
+  /// Every blend amount, which the routines must keep finite.
+  bool AmountsAreFinite() const {
+    for (const float amount : {body->PosedAmount, body->AssembledAmount, body->SwingProgress,
+                               body->StunnedAmount, body->StunnedPoseProgress}) {
+      if (!std::isfinite(amount)) return false;
+    }
+    return body->Head()->GetRotation().IsFinite();
+  }
+
+  Ref<BoardMechBody> body;
+};
+
+TEST_F(BoardMechRigTest, ASwingJoinsTheHandsSwingsOnceAndTakesTheMalletApart) {
+  auto swing = std::make_shared<BoardMechBody::SwingMalletTask>();
+  swing->target = kPosition + Vec3(0, 0, 25);
+  body->TriggerSwing(swing);
+  EXPECT_EQ(body->GetActiveUpperBodyTask(), swing);
+  bool malletShown = false;
+  float lastProgress = 0.0f;
+  bool progressOnlyRose = true;
+  ASSERT_TRUE(RunUntil([&] {
+    malletShown |= body->MalletCollider->GetSceneObject()->IsActiveSelf();
+    progressOnlyRose &= body->SwingProgress >= lastProgress;
+    lastProgress = body->SwingProgress;
+    return !swing->IsRunning();
+  }));
+  EXPECT_EQ(swing->state, TaskState::Success);
+  EXPECT_EQ(body->GetActiveUpperBodyTask(), nullptr);
+  EXPECT_TRUE(malletShown);
+  EXPECT_TRUE(progressOnlyRose);
+  EXPECT_EQ(body->SwingProgress, 1.0f);
+  EXPECT_EQ(body->AssembledAmount, 0.0f);
+  EXPECT_EQ(body->PosedAmount, 0.0f);
+  EXPECT_TRUE(AmountsAreFinite());
+  RunFrames(2);
+  EXPECT_FALSE(body->MalletCollider->GetSceneObject()->IsActiveSelf());
+}
+
+TEST_F(BoardMechRigTest, PhasesOfNoLengthEndAtOnceInsteadOfBreakingTheRig) {
+  body->SwingToPoseDur = 0.0f;
+  body->PoseAssembleDur = 0.0f;
+  body->PoseDisassembleDur = 0.0f;
+  body->PoseToNormalDur = 0.0f;
+  auto swing = body->TriggerSwing(std::make_shared<BoardMechBody::SwingMalletTask>());
+  ASSERT_TRUE(RunUntil([&] { return !swing->IsRunning(); }, 5.0f));
+  RunFrames(3);
+  EXPECT_TRUE(AmountsAreFinite());
+  for (const BoardMechBody::ArmController* arm : {&body->LeftArm(), &body->RightArm()}) {
+    for (const Ref<Transform>& joint : arm->allJoints) EXPECT_TRUE(joint->GetRotation().IsFinite());
+  }
+}
+
+TEST_F(BoardMechRigTest, AFailedSwingStopsShortAndDropsTheBossOntoItsHandsUntilItRecovers) {
+  // A swing curve that never reaches the stopping point still ends its swing after its duration.
+  body->SwingProgressCurve = Curve::Constant(0.0f, 1.0f, 0.2f);
+  auto failed = body->TriggerFailedSwing(std::make_shared<BoardMechBody::SwingMalletTask>());
+  ASSERT_TRUE(RunUntil([&] { return !failed->IsRunning(); }));
+  EXPECT_EQ(failed->state, TaskState::Success);
+  EXPECT_EQ(body->StunnedAmount, 1.0f);
+  EXPECT_EQ(body->StunnedPoseProgress, 1.0f);
+  EXPECT_EQ(body->PosedAmount, 1.0f);
+  EXPECT_EQ(body->SwingProgress, 1.0f);
+  EXPECT_LT(body->AssembledAmount, 1e-4f);
+  // Stunned, the climb holds are out and the hands settle on the ground.
+  RunSeconds(1.0f);
+  EXPECT_TRUE(body->StumClimbColliders.front()->GetSceneObject()->IsActiveSelf());
+  EXPECT_GT(body->LeftArm().groundedBlend, 0.9f);
+
+  auto recover = body->TriggerStunnedRecover();
+  ASSERT_TRUE(RunUntil([&] { return !recover->IsRunning(); }));
+  EXPECT_NEAR(body->StunnedAmount, 0.0f, 1e-4f);
+  EXPECT_NEAR(body->PosedAmount, 0.0f, 1e-4f);
+  EXPECT_NEAR(body->StunnedStruggleAmount, 0.0f, 1e-4f);
+  RunFrames(2);
+  EXPECT_FALSE(body->StumClimbColliders.front()->GetSceneObject()->IsActiveSelf());
+  EXPECT_LT(body->LeftArm().groundedBlend, 0.05f);
+  EXPECT_TRUE(AmountsAreFinite());
+}
+
+TEST_F(BoardMechRigTest, ASwingDuringASweepAbortsTheSweepAndItsAbortStopsTheLaser) {
+  auto sweep = std::make_shared<BoardMechBody::LaserSweepTask>();
+  sweep->target = kPosition + Vec3(0, 0, 40);
+  sweep->sweepDirection = 1;
+  sweep->sweepRadius = 100.0f;
+  sweep->sweepDuration = 3.0f;
+  body->LaserSweep(sweep);
+  RunSeconds(0.5f);
+  ASSERT_TRUE(body->laser->IsLasering());
+  std::vector<TaskState> seen;
+  sweep->onFinish.push_back([&](BoardMechBody::BodyTask&, TaskState state) {
+    seen.push_back(state);
+    // The abort callbacks, the laser's stop among them, ran before the finish callbacks.
+    EXPECT_FALSE(body->laser->IsLasering());
+  });
+  body->TriggerSwing(std::make_shared<BoardMechBody::SwingMalletTask>());
+  EXPECT_EQ(seen, std::vector<TaskState>{TaskState::Aborted});
+  EXPECT_TRUE(sweep->coroutine.IsStopped());
+  RunSeconds(0.5f);
+  EXPECT_FALSE(body->laser->IsLasering());
+}
+
+TEST_F(BoardMechRigTest, TheCollapseNeverFinishesAndTheCalmingRunsFromWhereItIs) {
+  auto collapse = body->EnterTanksDestroyedState();
+  RunSeconds(body->CollapseDuration + 0.5f);
+  EXPECT_EQ(collapse->state, TaskState::Running);
+  EXPECT_EQ(body->GetActiveUpperBodyTask(), collapse);
+  EXPECT_NEAR(body->DefeatedAmount, 1.0f, 1e-4f);
+
+  body->ReduceDestroyedMotion();
+  RunSeconds(1.0f);
+  const float halfWay = body->DefeatedMotionReductionAmount;
+  EXPECT_NEAR(halfWay, 0.5f, 0.03f);
+  body->RestoreDestroyedMotion();
+  RunSeconds(2.0f * halfWay - 0.1f);
+  EXPECT_GT(body->DefeatedMotionReductionAmount, 0.0f);
+  RunSeconds(0.2f);
+  EXPECT_EQ(body->DefeatedMotionReductionAmount, 0.0f);
+  EXPECT_TRUE(AmountsAreFinite());
+}
+
+TEST_F(BoardMechRigTest, TheHeadTurnsToItsLookTarget) {
+  const Vec3 goal = body->Head()->GetPosition() + Vec3(30, 0, 30);
+  body->lookTarget = goal;
+  RunSeconds(3.0f);
+  const Vec3 toGoal = goal - body->Head()->GetPosition();
+  EXPECT_LT(Angle(body->Head()->GetForward(), toGoal), 3.0f);
+}
+
+TEST_F(BoardMechRigTest, TheRowsRunBySteeringAndTheSlowerOneLifts) {
+  BoardMechBody::TailController& tail = body->Tail();
+  const float step = Time::GetPhysicsStep();
+  const float full = tail.MaxSpeed * step;
+  const struct {
+    float turn;
+    float forward;
+    float left;
+    float right;
+  } cases[] = {{0, 1, full, full}, {1, 0, -full, full}, {0, -1, -full, -full}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "turn " << c.turn << ", forward " << c.forward);
+    tail.MovementVector = {c.turn, c.forward};
+    tail.Update();
+    EXPECT_NEAR(tail.leftSpeed, c.left, 1e-4f);
+    EXPECT_NEAR(tail.rightSpeed, c.right, 1e-4f);
+  }
+  // Turning while moving: the inner row is slower and lifts, the outer one does not.
+  for (int i = 0; i < 200; ++i) {
+    tail.MovementVector = {0.5f, 0.5f};
+    tail.Update();
+  }
+  EXPECT_LT(std::abs(tail.leftSpeed), std::abs(tail.rightSpeed));
+  EXPECT_GT(tail.leftLift, 0.5f * tail.LiftDispl);
+  EXPECT_LE(tail.leftLift, tail.LiftDispl);
+  EXPECT_NEAR(tail.rightLift, 0.0f, 1e-4f);
+}
+
+TEST_F(BoardMechRigTest, SegmentsWrapRoundTheTailAndShrinkAtItsEnds) {
+  BoardMechBody::TailController& tail = body->Tail();
+  BoardMechBody::TailController::TailSegment& last = tail.LeftSegments.back();
+  const float length = tail.TailSpline->GetTotalDistTraveled();
+  last.SplineDist = length - 0.01f;
+  tail.MovementVector = {0, 1};
+  tail.Update();
+  EXPECT_LT(last.SplineDist, 0.2f);
+  EXPECT_LT(last.SplineT, 0.05f);
+  EXPECT_LT(last.SegTransform->GetLocalScale().z, 0.5f * tail.defSegScale.z);
+  EXPECT_EQ(last.SegTransform->GetLocalScale().x, tail.defSegScale.x);
+}
+
+TEST_F(BoardMechRigTest, TheBodyRidesTheGroundUnderItsFrontPoint) {
+  const Ref<Transform> root = body->CharacterRoot;
+  const float onFloor = root->GetPosition().y;
+  EXPECT_TRUE(body->Tail().IsGrounded());
+  // The floor drops 2 m; one step later so does the body.
+  Find<Transform>("Mech arena floor")->SetPosition({40, -2.5f, 0});
+  RunFrames(1);
+  EXPECT_NEAR(root->GetPosition().y, onFloor - 2.0f, 0.01f);
+}
+
+TEST_F(BoardMechRigTest, StandingStillTheRiggedBodyAllocatesNothingPerStep) {
+  RunSeconds(0.5f);
+  body->SetEnabled(false);
+  const int idle = CountAllocations([] { RunFrames(100); });
+  body->SetEnabled(true);
+  RunFrames(1);
+  EXPECT_LE(CountAllocations([] { RunFrames(100); }), idle);
+}
+
+TEST_F(BoardMechRigTest, ASweepBurnsAcrossTheTargetAndStopsTheLaser) {
+  const Ref<BoardMechLaser> laser = body->laser;
+  auto sweep = std::make_shared<BoardMechBody::LaserSweepTask>();
+  sweep->target = kPosition + Vec3(0, 0, 40);
+  sweep->sweepDirection = 1;
+  sweep->sweepRadius = 10.0f;
+  sweep->sweepDuration = 3.0f;
+  body->LaserSweep(sweep);
+  RunFrames(2);
+  const Vec3 start = laser->GetLaserTarget().GetPosition();
+  RunSeconds(1.4f);
+  const Vec3 middle = laser->GetLaserTarget().GetPosition();
+  // The end point burns on the floor, moving across from one side to the other.
+  EXPECT_NEAR(middle.y, 0.0f, 0.05f);
+  EXPECT_GT(Distance(start, middle), 5.0f);
+  const Ref<Transform> beam = laser->scalableBeamRoot;
+  EXPECT_NEAR(beam->GetLocalScale().z, Distance(laser->laserOrigin->GetPosition(), middle), 0.5f);
+  ASSERT_TRUE(RunUntil([&] { return !sweep->IsRunning(); }, 3.0f));
+  EXPECT_EQ(sweep->state, TaskState::Success);
+  EXPECT_FALSE(laser->IsLasering());
+  EXPECT_FALSE(laser->mechDamager->GetSceneObject()->IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace vp
