@@ -3,6 +3,7 @@
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
 #include "game/enemies/larvae/charm/puppet_projectile.h"
 #include "game/enemies/larvae/manager/larvae_manager.h"
+#include "game/enemies/sculptures/behaviourtree/vp_behavior_tree.h"
 #include "game/objects/object/vp_object.h"
 #include "game/tools/puppet/puppet_tool.h"
 #include "support/arms_test.h"
@@ -190,6 +191,10 @@ TEST_F(CharmedLarvaeManagerTest,
   EXPECT_TRUE(Companion(1)->IsCharmed()) << "within 0.66 m of the glob";
   EXPECT_FALSE(Companion(2)->IsCharmed());
   EXPECT_FALSE(glob.isSpawned) << "it burst";
+  // The companion stays where it is, in the way of the next glob.
+  Companion(0)->behaviorRunner->DisableBehavior();
+  hover(0, {0.2f, 1.2f, 3.0f});
+  RunFrames(1);
 
   const float speed = 20.0f;
   puppet.FireProjectile(speed);

@@ -58,6 +58,8 @@ class PuppetProjectile final : public Component {
   /// Just above a floor, it looks melted into it.
   void UpdateMeltMaterialStatus();
   void ResetMelt();
+  /// What it hits with, on a child of its own.
+  Ref<Collider> GetHitCollider() const { return hitCollider; }
 
  private:
   VP_DESCRIBED(PuppetProjectile);

@@ -1,0 +1,76 @@
+#include "game/enemies/larvae/body/larvae_body.h"
+#include "game/enemies/larvae/brain/enemy_larvae_brain.h"
+#include "game/enemies/larvae/charm/charmed_larvae_manager.h"
+#include "game/enemies/larvae/manager/larvae_manager.h"
+#include "game/objects/object/vp_object.h"
+#include "game/tools/puppet/puppet_tool.h"
+#include "support/arms_test.h"
+
+namespace vp {
+namespace {
+
+class CharmedTasksTest : public ArmsTest {
+ protected:
+  static CharmedLarvaeManager& Charms() { return LarvaeManager::I()->GetCharmManager(); }
+  static PuppetTool& Puppet() { return *Mech().puppetTool; }
+
+  /// With its own trees, which start a frame after it wakes.
+  static std::string Larva(std::string_view name, Vec3 at) {
+    return fmt::format(R"({{"name": "{}", "template": "@templates/enemies/larva",
+      "position": [{}, {}, {}], "components": {{"EnemyLarvaeBrain": {{
+      "ignoreGrouplessCulling": true}}}}}})",
+                       name, at.x, at.y, at.z);
+  }
+
+  /// Up and down, fast enough to sing; 0.125 s a stroke.
+  static void Swing(int strokes) {
+    constexpr int kStrokeFrames = 9;
+    const Vec3 stroke = Vec3::Up() * kStrokeFrames * Time::kSimulatedFrame;
+    for (int i = 0; i < strokes; ++i) {
+      const Vec3 from = Device().GetNextPose(TrackedPart::RightHand).position;
+      Glide(TrackedPart::RightHand, from.y > 1.21f ? from - stroke : from + stroke, kStrokeFrames);
+    }
+  }
+};
+
+TEST_F(CharmedTasksTest, TheSongCharmsALarvaThatThenFollowsThePuppet) {
+  Possess(Larva("SungAt", {0, 0.1f, 6}));
+  Mount(Puppet());
+  EnemyLarvaeBrain& larva = *Find<EnemyLarvaeBrain>("SungAt");
+  Device().SetTrigger(Side::Right, 0.95f);
+  Swing(8);
+  ASSERT_TRUE(Puppet().IsSinging());
+  EXPECT_FALSE(larva.IsCharmed());
+  EXPECT_FALSE(larva.body->IsCharmedState()) << "only the eyes change while it listens";
+
+  for (int i = 0; i < 60 && !larva.IsCharmed(); ++i) Swing(1);
+  ASSERT_TRUE(larva.IsCharmed());
+  EXPECT_GE(larva.GetCharmedTimer(), larva.fullyCharmedDuration - 0.05f);
+  EXPECT_TRUE(larva.body->IsCharmedState());
+  ASSERT_EQ(Charms().charmedLarvae.size(), 1u);
+
+  // It gathers at its own spot beside the rally point.
+  Device().SetTrigger(Side::Right, 0.0f);
+  RunSeconds(6.0f);
+  const Vec3 rally = CharmedLarvaeManager::GetPuppetRallyLocation(false);
+  const Vec3 head = larva.body->GetHeadPosition();
+  EXPECT_LT(Distance(Vec3(head.x, 0, head.z), Vec3(rally.x, 0, rally.z)), 1.5f);
+  EXPECT_FALSE(larva.IsDefeated());
+}
+
+TEST_F(CharmedTasksTest, ALarvaThatHearsTheSongNoMoreFailsToBeCharmedAndGetsItsEyesBack) {
+  Possess(Larva("HalfSung", {0, 0.1f, 6}));
+  Mount(Puppet());
+  EnemyLarvaeBrain& larva = *Find<EnemyLarvaeBrain>("HalfSung");
+  Device().SetTrigger(Side::Right, 0.95f);
+  Swing(14);
+  ASSERT_GT(larva.GetCharmedTimer(), larva.noticeSingingDuration);
+  Device().SetTrigger(Side::Right, 0.0f);
+  RunSeconds(1.5f);
+  EXPECT_EQ(larva.GetCharmedTimer(), 0.0f);
+  EXPECT_FALSE(larva.IsCharmed());
+  EXPECT_TRUE(Charms().charmedLarvae.empty());
+}
+
+}  // namespace
+}  // namespace vp
