@@ -185,10 +185,14 @@ void VPDialoguePlaybackInstance::ResumeFromInterrupt(float resumeTime) {
 }
 
 void VPDialoguePlaybackInstance::FireActionsBetween(float from, float to) {
+  // The first window includes its start; later ones begin where the last ended, which has fired.
+  const bool includeFrom = !hasCheckedActions;
+  hasCheckedActions = true;
   // By index, because an action may edit the track.
   for (size_t i = 0; i < data->actionTrack.size(); ++i) {
     const std::shared_ptr<VPDialogueAction> action = data->actionTrack[i];
-    if (from <= action->timestamp && action->timestamp <= to) {
+    const bool afterFrom = includeFrom ? from <= action->timestamp : from < action->timestamp;
+    if (afterFrom && action->timestamp <= to) {
       owner->HandleDialogueInstanceReachedAction(shared_from_this(), *action);
     }
   }

@@ -78,6 +78,7 @@ class VPDialoguePlaybackInstance final
   float timeOfInterrupt = 0.0f;
   std::weak_ptr<VPDialoguePlaybackInstance> currentInterrupter;
   float lastActionCheckPlaybacktime = 0.0f;
+  bool hasCheckedActions = false;
 
   /// With the new state, then the old.
   Event<DialogueInstancePtr, PlaybackState, PlaybackState> onNewPlaybackState;

@@ -51,6 +51,16 @@ TEST_F(ActionTest, TheSpeakersListenersComeFirstThenTheNewestGlobalOne) {
   daverud->ManuallyTriggerDialogueAction(*CustomAction("Test_Hand_Wave"));
 }
 
+TEST_F(ActionTest, AnActionOnAFrameBoundaryOrAtTheStartFiresOnce) {
+  subscriptions.AddGlobalSubscription(cda_Wave, false, Note('w'));
+  // Half a second is a whole number of frames, so a frame ends exactly on it.
+  for (const float time : {0.0f, 0.5f}) {
+    Sample("ouch_1")->AddAction(CustomAction("Test_Hand_Wave", time));
+  }
+  ASSERT_TRUE(RunToEnd(Sample("ouch_1")->PlayAndAwait()));
+  EXPECT_EQ(heard, "ww");
+}
+
 TEST_F(ActionTest, IsForwardedOnceToTheCharacterThatItNames) {
   subscriptions.AddSubscription(cda_Wave, daverud, false, Note('d'));
   const auto action = CustomAction("Test_Hand_Wave");
