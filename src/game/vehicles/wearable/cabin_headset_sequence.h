@@ -27,6 +27,7 @@ class CabinHeadsetSequence final : public Component {
   void startFisheye();
   void OnPause();
   void OnResume();
+  Ref<Animator> GetHeadsetAnimator() const { return headsetAnimator; }
 
  private:
   VP_DESCRIBED(CabinHeadsetSequence);
