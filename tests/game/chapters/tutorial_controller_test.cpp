@@ -1,9 +1,11 @@
 #include "game/chapters/plaza/tutorial_controller.h"
+#include "game/chapters/plaza/razoze_intro_sequence.h"
 #include "game/chapters/plaza/razoze_sequence.h"
 #include "game/chapters/plaza/vude_sequence.h"
 #include "game/characters/razoze/new_razoze_conversation_sequence.h"
 #include "game/characters/razoze/razoze.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
+#include "game/render/environment/environment_properties.h"
 #include "game/story/tasks/task_system.h"
 #include "support/player_test.h"
 
@@ -23,11 +25,19 @@ class TutorialControllerTest : public PlayerTest {
           "razoze": "#Razoze", "wholeRazoze": "#ProgressRazozeRig", "AoAObject": "#ProgressAoA",
           "surveySpawn": "#ProgressSurveySpawn", "spawnOutsideGate": "#ProgressGate",
           "Croquet": "#ProgressCroquet", "Dating": "#ProgressDate",
+          "surveyUpload": "#Survey", "intro": "#Intro", "uploadRoom": "#Lab",
           "dateReminderBark": "@dialogue/razoze#queue", "secondsBetweenReminders": 1}},
        "children": [{"name": "ProgressChat", "components": {"NewRazozeConversationSequence": {}}}]},
       {"name": "ProgressSurveySpawn", "position": [-24, 0, 40], "components": {"VPSpawnPoint": {}}},
       {"name": "ProgressGate", "position": [0, 0, 16]},
       {"name": "ProgressAoA"},
+      {"name": "ProgressFog", "components": {"EnvironmentProperties": {"fullOpacityDistance": 500}}},
+      // The gazebo first: the survey hides it as it starts, and the intro must have started by then.
+      {"name": "ProgressGazebo", "template": "@templates/plaza/gazebo", "position": [0, 0, 10],
+       "overrides": {"Intro": {"components": {"RazozeIntroSequence": {"environmentFog": "#ProgressFog"}}}}},
+      {"name": "ProgressUploadRoom", "template": "@templates/plaza/upload_room", "position": [-24, 0, 40],
+       "overrides": {"Survey": {"components": {"SurveyMenuSequence": {
+         "controller": "#ProgressController", "introRazoze": "#Intro", "gazeboGO": "#ProgressGazebo"}}}}},
       {"name": "ProgressCroquet", "components": {"RazozeSequence": {}}},
       {"name": "ProgressDate", "components": {"VudeSequence": {}}},
       {"name": "ProgressRazozeRig", "template": "@templates/characters/razoze",
@@ -73,6 +83,11 @@ TEST_F(TutorialControllerTest, BothBeatsDoneOutsideTheGateSetUpTheAnnouncement) 
   EXPECT_TRUE(Listed(AllTaksEnum::Limbo_Time));
   EXPECT_EQ(controller->GetCroquet()->playbackState, State::FinishedSuccess);
   EXPECT_EQ(controller->GetDating()->playbackState, State::FinishedSuccess);
+  // The survey and the intro are over: the fog has cleared and the gate is gone.
+  EXPECT_EQ(controller->intro->playbackState, State::FinishedSuccess);
+  EXPECT_EQ(Find<EnvironmentProperties>("ProgressFog")->fullOpacityDistance, 185.0f);
+  EXPECT_FALSE(Find("Gazebo gate")->IsActiveSelf());
+  EXPECT_TRUE(Find("ProgressGazebo")->IsActiveSelf());
   RunFrames(2);
   EXPECT_TRUE(controller->finishedAllSequences);
   EXPECT_TRUE(Find("ProgressAoA")->IsActiveSelf());

@@ -7,6 +7,7 @@
 #include "game/audio/music/vp_music_manager.h"
 #include "game/chapters/plaza/razoze_intro_sequence.h"
 #include "game/chapters/plaza/razoze_sequence.h"
+#include "game/chapters/plaza/survey_menu_sequence.h"
 #include "game/chapters/plaza/tutorial_waypoint.h"
 #include "game/chapters/plaza/vude_sequence.h"
 #include "game/characters/razoze/new_razoze_conversation_sequence.h"
@@ -15,8 +16,10 @@
 #include "game/dialogue/barks/vp_bark_container.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
+#include "game/render/environment/environment_properties.h"
 #include "game/rooms/manager/vp_room_manager.h"
 #include "game/rooms/vp_room.h"
+#include "game/story/sequences/vp_stage_manager.h"
 #include "game/story/tasks/task_system.h"
 
 namespace vp {
@@ -28,6 +31,8 @@ using PlazaSequences = PlazaMainSaveData::PlazaSequences;
 
 constexpr float kMusicFade = 0.2f;
 constexpr float kSilenceFade = 1.0f;
+constexpr float kIntroAfterLoadDelay = 0.1f;  // seconds of fade into an intro loaded from a save
+constexpr float kFogAfterIntro = 185.0f;      // metres of full opacity once the intro is over
 
 bool IsFinished(const Ref<VPScriptedSequence>& sequence) {
   return sequence && sequence->playbackState == PlaybackState::FinishedSuccess;
@@ -62,8 +67,8 @@ void SpawnAt(const Ref<VPSpawnPoint>& point) {
 }  // namespace
 
 VP_DESCRIBE(TutorialController, Component) {
-  VP_FIELDS(defaultPlazaMusic, intro, AoAObject, spawnOutsideGate, surveySpawn, introSequenceSpawn,
-            croquetSpawn, tinasSpawn, aoaSpawn, razoze, wholeRazoze, uploadRoom,
+  VP_FIELDS(defaultPlazaMusic, surveyUpload, intro, AoAObject, spawnOutsideGate, surveySpawn,
+            introSequenceSpawn, croquetSpawn, tinasSpawn, aoaSpawn, razoze, wholeRazoze, uploadRoom,
             croquetRemindersBark, dateReminderBark, secondsBetweenReminders);
   VP_FIELD_AS("Croquet", croquet);
   VP_FIELD_AS("Dating", dating);
@@ -102,7 +107,7 @@ void TutorialController::LoadFromSave(const PlazaMainSaveData& saveData) {
       break;
     case PlazaSequences::Intro:
       SpawnAt(introSequenceSpawn);
-      // TODO(plaza): clear the full-opacity distance of the intro's fog.
+      intro->environmentFog->fullOpacityDistance = 0.0f;
       break;
     case PlazaSequences::Croquet:
       SpawnAt(croquetSpawn);
@@ -134,27 +139,34 @@ Routine TutorialController::DelayLoad(PlazaMainSaveData saveData) {
       GlobalCoroutineContainer::AddThread(DelayUpload(0.05f), this);
       break;
     case PlazaSequences::Intro:
+      surveyUpload->gazeboGO->SetActive(true);
       if (wholeRazoze) wholeRazoze->SetActive(true);
       if (razoze) {
         razoze->SwitchState(Razoze::State::sequence);
         razoze->SetEnabled(true);
       }
-      // TODO(plaza): show the survey's gazebo, mark the survey finished, take its glasses off and
-      // show the hands, and tell it the upload completed with a start delay of 0.1 s.
+      SetFinished(surveyUpload);
+      surveyUpload->GlassesOffHandsOn();
+      surveyUpload->CompletedUpload(kIntroAfterLoadDelay);
       break;
     case PlazaSequences::Croquet:
     case PlazaSequences::Tinas:
     case PlazaSequences::Announcement:
     case PlazaSequences::None:
-      // TODO(plaza): take the survey's glasses off and show the hands, show its gazebo, clear the
-      // intro's fog to 185 m in its end colour, mark the survey and the intro finished, and hide
-      // the intro's gate and the survey.
+      surveyUpload->GlassesOffHandsOn();
+      surveyUpload->gazeboGO->SetActive(true);
+      intro->environmentFog->fullOpacityDistance = kFogAfterIntro;
+      intro->environmentFog->nearHorizonColor = intro->endColorEnviroment;
       if (razoze) razoze->SetEnabled(true);
       if (wholeRazoze) wholeRazoze->SetActive(true);
       if (razoze) {
         razoze->isPostSurvey = true;
         razoze->SwitchState(Razoze::State::idle);
       }
+      SetFinished(surveyUpload);
+      SetFinished(intro);
+      intro->gate->GetSceneObject()->SetActive(false);
+      surveyUpload->GetSceneObject()->SetActive(false);
       PlayMusic(defaultPlazaMusic);
       break;
   }
@@ -179,14 +191,16 @@ Routine TutorialController::DelayLoad(PlazaMainSaveData saveData) {
 }
 
 Routine TutorialController::DelayUpload(float seconds) {
-  co_yield Wait::Seconds(seconds);
-  // TODO(plaza): ask the stage manager to start the survey, not forced.
+  co_yield GlobalCoroutineContainer::SafeWaitForSeconds(seconds, this);
+  if (const Ref<VPStageManager> stage = VPStageManager::Find()) {
+    stage->TryStartSequence(surveyUpload, false);
+  }
 }
 
 Routine TutorialController::DelayIntro(float seconds) {
-  co_yield Wait::Seconds(seconds);
-  // TODO(plaza): ask Razoze's intro to play, forced.
-  co_yield Wait::Seconds(seconds);
+  co_yield GlobalCoroutineContainer::SafeWaitForSeconds(seconds, this);
+  intro->TryPlaySequence(true);
+  co_yield GlobalCoroutineContainer::SafeWaitForSeconds(seconds, this);
   PlayMusic(defaultPlazaMusic);
 }
 

@@ -11,6 +11,7 @@ class NewRazozeConversationSequence;
 class Razoze;
 class RazozeIntroSequence;
 class RazozeSequence;
+class SurveyMenuSequence;
 class TutorialWaypoint;
 class VPBarkContainer;
 class VPMusicEvent;
@@ -50,6 +51,7 @@ class TutorialController final : public Component {
   float timer = 0.0f;
   bool finishedAllSequences = false;
 
+  Ref<SurveyMenuSequence> surveyUpload;
   Ref<RazozeIntroSequence> intro;
   Ref<RazozeSequence> GetCroquet() const { return croquet; }
   Ref<VudeSequence> GetDating() const { return dating; }
