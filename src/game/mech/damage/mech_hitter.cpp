@@ -68,7 +68,9 @@ void MechHitter::WhenTriggerEntered(Collider& other) {
 }
 
 void MechHitter::Hit() {
-  if (rb) HitMech(*this, inferredVelocity, rb->GetMass() + mechHitFakeMassAdditive, damageDealt);
+  if (!rb) return;
+  HitMech(*this, inferredVelocity, rb->GetMass() + mechHitFakeMassAdditive, damageDealt);
+  onHit.Raise();
 }
 
 VP_DESCRIBE(NonVelocityMechHitter, Component) {

@@ -23,6 +23,8 @@ class MechHitter final : public Component {
   int damageDealt = 10;
   float mechHitFakeMassAdditive = 0.0f;
   Event<> OnHitMech;  ///< For content to keep; the hitter does not raise it.
+  /// Raised each time the hitter strikes the mech, for the code that owns the hitter.
+  Event<> onHit;
   bool useOnTriggerEnter = true;
   float chanceOfHitApplied = 1.0f;  ///< Of collisions only.
 
