@@ -3,12 +3,26 @@
 #include <cmath>
 
 #include "engine/animation/ik/look_at_solver.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/light.h"
+#include "engine/render/light_beam_renderer.h"
 #include "engine/scene/prelude.h"
 #include "game/enemies/bosses/boardmech/body/board_mech_body.h"
+#include "game/enemies/bosses/boardmech/brain/board_mech_boss_brain.h"
+#include "game/enemies/bosses/boardmech/parts/board_mech_destructible.h"
+#include "game/enemies/bosses/boardmech/parts/board_mech_head.h"
 #include "game/enemies/bosses/boardmech/parts/board_mech_laser.h"
+#include "game/enemies/bosses/boardmech/parts/board_mech_weak_spot.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/rooms/splines/bezier_spline.h"
+#include "game/shell/globals/vp_globals.h"
+#include "game/shell/time/vp_time_info.h"
+#include "game/tools/plug_gun/plug_gun.h"
+#include "game/tools/plug_gun/punch_outlet.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -244,6 +258,178 @@ TEST_F(BoardMechRigTest, ASweepBurnsAcrossTheTargetAndStopsTheLaser) {
   EXPECT_EQ(sweep->state, TaskState::Success);
   EXPECT_FALSE(laser->IsLasering());
   EXPECT_FALSE(laser->mechDamager->GetSceneObject()->IsActiveSelf());
+}
+
+TEST_F(BoardMechRigTest, TheSpotlightEasesToItsTargetAndGoesOnceNarrow) {
+  const Ref<BoardMechHead> head = body->headController;
+  const Ref<Light> spotlight = head->spotlight;
+  head->isSpotlightEnabled = true;
+  RunSeconds(3.0f);
+  EXPECT_NEAR(spotlight->spotAngle, head->spotAngleSweeping, 0.1f);
+  head->SetEyeFocused(true);
+  RunSeconds(3.0f);
+  EXPECT_NEAR(head->visibilityAngle(), head->spotAngleFocused, 0.1f);
+  // Off, the cone narrows; the light's object goes only once it is 1.01 degrees or less.
+  head->isSpotlightEnabled = false;
+  const Ref<SceneObject> root = head->spotlightRoot->GetSceneObject();
+  ASSERT_TRUE(RunUntil([&] { return !root->IsActiveSelf(); }, 5.0f));
+  EXPECT_LE(spotlight->spotAngle, BoardMechHead::kHiddenSpotAngle);
+  EXPECT_GT(spotlight->spotAngle, 0.9f);
+}
+
+TEST_F(BoardMechRigTest, EmotionsColourTheEyeLightAndBeamButInactiveOnlySwitchesOff) {
+  const Ref<BoardMechBossBrain> brain = body->FindComponent<BoardMechBossBrain>();
+  const Ref<BoardMechHead> head = body->headController;
+  int told = 0;
+  brain->onEmotionUpdate.Add(ListenerOwner::Forever(),
+                             [&](BoardMechBossBrain::Emotion) { ++told; });
+  brain->SetEmotionState(BoardMechBossBrain::Emotion::Inactive);
+  EXPECT_EQ(told, 0) << "already inactive";
+  head->isSpotlightEnabled = true;
+  brain->SetEmotionState(BoardMechBossBrain::Emotion::AttackingPlayer);
+  EXPECT_EQ(told, 1);
+  const Color angry = head->emotionEyeColors[2];
+  EXPECT_EQ(head->spotlight->color, angry);
+  EXPECT_EQ(head->spotlightBeam->GetColor(), angry);
+  brain->SetEmotionState(BoardMechBossBrain::Emotion::Inactive);
+  EXPECT_FALSE(head->isSpotlightEnabled);
+  EXPECT_EQ(head->spotlight->color, angry);
+  RunFrames();
+  // The beam follows the light's cone.
+  EXPECT_EQ(head->spotlightBeam->GetAngle(), head->spotlight->spotAngle);
+}
+
+TEST_F(BoardMechRigTest, TheWayInOpensStepByStep) {
+  const Ref<BoardMechHead> head = body->headController;
+  // The inner detector means nothing before the slider has opened.
+  head->playerEnterHeadDetector->InvokeOnPlayerEnter();
+  head->EnablePlayerEntry();
+  EXPECT_FALSE(head->headVolumeBlocker->GetSceneObject()->IsActiveSelf());
+  head->playerEnterHeadDetector->InvokeOnPlayerEnter();
+  EXPECT_FALSE(head->HasPlayerEntered());
+  const float sliderStart = head->entrancePlugSlider->GetLocalPosition().y;
+  head->entrancePlugDetector->InvokeOnPlayerEnter();
+  EXPECT_TRUE(head->IsEntranceSliderOpen());
+  RunSeconds(1.2f);
+  EXPECT_NEAR(head->entrancePlugSlider->GetLocalPosition().y, sliderStart + 1.0f, 1e-3f);
+  head->playerEnterHeadDetector->InvokeOnPlayerEnter();
+  EXPECT_TRUE(head->HasPlayerEntered());
+
+  head->entrancePlugKey->OnPlugTwist.Raise();
+  EXPECT_TRUE(head->IsDoorOpen());
+  RunSeconds(1.0f);
+  EXPECT_TRUE(head->zaduvaConfrontationEnableParent->GetSceneObject()->IsActiveSelf());
+  EXPECT_FALSE(head->doorRoot->FindInChildren<Collider>()->IsEnabled());
+}
+
+TEST_F(BoardMechRigTest, OnlySolidCollidersThatMeetTheMechLoseTheirTeleportTag) {
+  const Ref<BoardMechHead> head = body->headController;
+  const Ref<SceneObject> panel = head->doorRoot->GetChild(0)->GetSceneObject();
+  const Ref<SceneObject> trigger = head->entireHeadTrigger->GetSceneObject();
+  // The brain made the head unclimbable on its first frame.
+  EXPECT_EQ(panel->GetTag(), "DontTeleport");
+  EXPECT_EQ(trigger->GetTag(), "Untagged");
+  head->SetHeadClimbable(true);
+  EXPECT_EQ(panel->GetTag(), "Untagged");
+}
+
+TEST_F(BoardMechRigTest, AWeakSpotBreaksAtItsFifthPunchOnceItsGuardIsDown) {
+  const Ref<BoardMechBossBrain> brain = body->FindComponent<BoardMechBossBrain>();
+  const Ref<BoardMechWeakSpot> spot = brain->weakSpots.front();
+  const Ref<Collider> glove =
+      VPGlobals::GetMech()->boxingGloveTool->FindInChildren<Collider>(Search::IncludeInactive);
+  ASSERT_TRUE(glove);
+  EXPECT_EQ(spot->GetRemainingHealth(), 5);
+  EXPECT_TRUE(spot->damageStateRoots[0]->GetSceneObject()->IsActiveSelf());
+  // Invulnerable at first: nothing counts.
+  spot->ReceivePunch(glove);
+  EXPECT_EQ(spot->GetRemainingHealth(), 5);
+  // Its turret is hidden, not defeated, so the field stays up though the boss lets it.
+  brain->SetWeakSpotsInvulnerability(false);
+  EXPECT_TRUE(spot->IsForceFieldEnabled());
+  spot->protectorTurret = nullptr;
+  spot->CheckEnableForcefield();
+  EXPECT_FALSE(spot->IsForceFieldEnabled());
+  EXPECT_FALSE(spot->forceField->GetSceneObject()->IsActiveSelf());
+
+  int broken = -1;
+  brain->onWeakSpotBroken.Add(ListenerOwner::Forever(),
+                              [&](BoardMechWeakSpot&, int intact) { broken = intact; });
+  // Another collider does nothing; a second punch within the lock-out is ignored.
+  spot->ReceivePunch(body->MalletCollider);
+  spot->ReceivePunch(glove);
+  RunSeconds(0.1f);
+  spot->ReceivePunch(glove);
+  EXPECT_EQ(spot->GetRemainingHealth(), 4);
+  for (int i = 0; i < 2; ++i) {
+    RunSeconds(0.3f);
+    spot->ReceivePunch(glove);
+  }
+  EXPECT_TRUE(spot->damageStateRoots[3]->GetSceneObject()->IsActiveSelf());
+  EXPECT_FALSE(spot->damageStateRoots[0]->GetSceneObject()->IsActiveSelf());
+  for (int i = 0; i < 2; ++i) {
+    RunSeconds(0.3f);
+    spot->ReceivePunch(glove);
+  }
+  EXPECT_FALSE(spot->IsIntact());
+  EXPECT_EQ(broken, 2);
+  EXPECT_EQ(brain->GetNumIntactWeakSpots(), 2);
+  for (const Ref<Transform>& model : spot->damageStateRoots) {
+    EXPECT_FALSE(model->GetSceneObject()->IsActiveSelf());
+  }
+  EXPECT_FALSE(spot->collisionRoot->GetSceneObject()->IsActiveSelf());
+  EXPECT_FALSE(spot->capRb->IsKinematic());
+  // Broken is final.
+  spot->SetInvulnerable(true);
+  EXPECT_FALSE(spot->IsInvulnerable());
+}
+
+TEST_F(BoardMechRigTest, TreadsHurtAndPushTheMechOnlyAtSpeedAndOnceASecond) {
+  const Ref<BoardMechBossBrain> brain = body->FindComponent<BoardMechBossBrain>();
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  const Ref<Collider> controller = mech->GetCharacterController();
+  const auto& segment = body->Tail().LeftSegments.front();
+  int hits = 0;
+  brain->onTreadsHitPlayer.Add(ListenerOwner::Forever(), [&] { ++hits; });
+  const auto touchAt = [&](float speedPercent) {
+    body->Tail().MovementVector = {0.0f, speedPercent};
+    const float before = Duzu9000::i->GetHealth();
+    brain->HandleTreadTrigger(controller, segment);
+    return before - Duzu9000::i->GetHealth();
+  };
+  EXPECT_EQ(touchAt(0.33f), 0.0f);
+  EXPECT_EQ(hits, 0);
+  const float skidBefore = IBoardMechHitReceiver::lastPlayerSkidTimestamp;
+  EXPECT_GT(touchAt(0.34f), 0.0f);
+  EXPECT_EQ(hits, 1);
+  EXPECT_GT(IBoardMechHitReceiver::lastPlayerSkidTimestamp, skidBefore);
+  // A second segment within the second does nothing.
+  EXPECT_EQ(touchAt(0.9f), 0.0f);
+  EXPECT_EQ(hits, 1);
+  RunSeconds(1.1f);
+  EXPECT_GT(touchAt(0.56f), 0.0f);
+  EXPECT_EQ(hits, 2);
+}
+
+TEST_F(BoardMechRigTest, OnlyTheFrontOfATreadSmashesAProp) {
+  Boot(R"(, {"name": "Prop under test", "position": [60, 1, 0],
+            "components": {"BoardMechDestructible": {"chunkRbs": ["Piece"]}},
+            "children": [{"name": "Piece", "components": {"RigidBody": {"isKinematic": true},
+                          "BoxCollider": {"size": [2, 2, 2]}}}]})");
+  const Ref<BoardMechBossBrain> brain = body->FindComponent<BoardMechBossBrain>();
+  const Ref<BoardMechDestructible> prop = Find<BoardMechDestructible>("Prop under test");
+  const Ref<Collider> piece = Find<Collider>("Prop under test/Piece");
+  auto segment = body->Tail().LeftSegments.front();
+  segment.SplineT = 0.6f;
+  brain->HandleTreadTrigger(piece, segment);
+  EXPECT_FALSE(prop->IsShattered());
+  segment.SplineT = 0.5f;
+  brain->HandleTreadTrigger(piece, segment);
+  EXPECT_TRUE(prop->IsShattered());
+  // The piece flies off as debris and the prop dissolves away.
+  EXPECT_FALSE(prop->chunkRbs.front()->IsKinematic());
+  EXPECT_EQ(piece->GetSceneObject()->GetLayer(), 9);
+  ASSERT_TRUE(RunUntil([&] { return !prop->GetSceneObject()->IsActiveSelf(); }, 4.0f));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/core/components/motion/transform_shaker.h"
 #include "game/core/math/interpolation.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/enemies/bosses/boardmech/parts/board_mech_head.h"
 #include "game/enemies/bosses/boardmech/parts/board_mech_laser.h"
 
 namespace vp {
@@ -45,7 +46,7 @@ VP_DESCRIBE(BoardMechBody, Component) {
             CollapseDefeatedCurve, BackboardRoot);
   VP_FIELDS(CharacterRoot, SharedArmRoot, malletAimUpVec, malletAimDownVec, malletAimUpPos,
             defSpineMalletLooksAimingUp, defSpineMalletLooksAimingDown, LookIK, laser,
-            backBoardRoot, lookTargetShaker, sfx_MoveLoop);
+            backBoardRoot, headController, lookTargetShaker, sfx_MoveLoop);
   VP_FIELD_AS("LeftArm", leftArm);
   VP_FIELD_AS("RightArm", rightArm);
   VP_FIELD_AS("Tail", tail);
