@@ -59,6 +59,15 @@ BezierSpline::Segment BezierSpline::GetSegment(float normalizedT) {
           scaled - static_cast<float>(index)};
 }
 
+float BezierSpline::GetNormalizedTOf(const BezierPoint& point) const {
+  const int count = GetCount();
+  const int spans = loop ? count : count - 1;
+  for (int index = 0; index < count && spans > 0; ++index) {
+    if (endPoints[index] == &point) return static_cast<float>(index) / static_cast<float>(spans);
+  }
+  return -1.0f;
+}
+
 Vec3 BezierSpline::GetPoint(float normalizedT) {
   if (endPoints.empty()) Refresh();
   if (endPoints.empty()) return GetTransform()->GetPosition();

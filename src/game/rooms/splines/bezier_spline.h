@@ -55,6 +55,9 @@ class BezierSpline final : public Component {
   /// Asked about 0 or less, these two rebuild both tables: avoid that in every frame.
   float GetDistanceTraveledByT(float normalizedT, bool normalizedOutput = false);
   float NormalizedDistToT(float normalizedDistT);
+  /// The normalized t at which the spline passes through one of its end points; -1 for a point
+  /// that is not one of them.
+  float GetNormalizedTOf(const BezierPoint& point) const;
   float GetTotalDistTraveled();
   /// Unless `inWorldSpace`, relative to the spline's present rotation.
   Quat GetInterpolatedPreComputedRotation(float normalizedT, bool inWorldSpace = false);

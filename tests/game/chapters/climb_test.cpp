@@ -1,0 +1,103 @@
+#include "engine/animation/timeline/timeline_player.h"
+#include "game/chapters/endgame/climb/upward_ho_level_controller.h"
+#include "game/chapters/endgame/climb/upward_ho_save_manager.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/story/sequences/vp_scripted_sequence.h"
+#include "game/tools/plug_gun/plug_gun.h"
+#include "game/tools/scrunch/scrunch_manager.h"
+#include "game/vehicles/goo_tube/mech_szaduzo.h"
+#include "support/player_test.h"
+
+namespace vp {
+namespace {
+
+/// Two segments: the first is ridden in on tube A and left at A's middle point, where the mech
+/// goes on in tube B from B's middle point.
+constexpr std::string_view kClimb = R"(
+  {"name": "Tube A", "components": {
+    "SplineTube": {"Spline": "Main", "RadiusMultCurve": [[0, 1], [1, 1]]},
+    "MechSzaduzo": {"splineTube": "."}},
+   "children": [{"name": "Main", "template": "@templates/splines/straight", "position": [0, 3, 0], "scale": [1, 1, 5]}]},
+  {"name": "Tube B", "position": [40, 0, 0], "components": {
+    "SplineTube": {"Spline": "Main", "RadiusMultCurve": [[0, 1], [1, 1]]},
+    "MechSzaduzo": {"splineTube": "."}},
+   "children": [{"name": "Main", "template": "@templates/splines/straight", "position": [0, 3, 0], "scale": [1, 1, 5]}]},
+  {"name": "First segment"}, {"name": "Second segment"},
+  {"name": "Intro", "components": {"SimpleTimelineSequenceRunner": {"timeline": ":TimelineController", "repeatable": true},
+     "TimelineController": {"_director": ":TimelinePlayer"},
+     "TimelinePlayer": {"timeline": {"tracks": [{"class": "ActivationTrack", "name": "a", "clips": [{"start": 0, "duration": 0.1}]}]}}}},
+  {"name": "Climb saves", "components": {"UpwardHoSaveManager": {"LevelController": "#Climb controller:UpwardHoLevelController"}}},
+  {"name": "Climb controller", "active": false, "components": {"UpwardHoLevelController": {
+    "firstInteriorSequence": "#Intro:SimpleTimelineSequenceRunner",
+    "LevelSegments": [
+      {"SegmentName": "Entry", "SegmentRoot": "#First segment", "EntryTube": "#Tube A:MechSzaduzo",
+       "ExitTube": "#Tube A:MechSzaduzo", "ExitPoint": "#Tube A/Main/Middle:BezierPoint"},
+      {"SegmentName": "Field", "SegmentRoot": "#Second segment", "EntryTube": "#Tube B:MechSzaduzo",
+       "EntryPoint": "#Tube B/Main/Middle:BezierPoint"}]}}})";
+
+class ClimbTest : public PlayerTest {
+ protected:
+  void Boot() {
+    BootWith(kClimb);
+    saves = Find<UpwardHoSaveManager>("Climb saves");
+    ASSERT_TRUE(RunToEnd(saves->Load()));
+    Find("Climb controller")->SetActive(true);
+    climb = Find<UpwardHoLevelController>("Climb controller");
+    RunFrames();
+  }
+
+  Ref<UpwardHoSaveManager> saves;
+  Ref<UpwardHoLevelController> climb;
+};
+
+TEST_F(ClimbTest, TheFirstSegmentScoopsTheMechAndTheIntroGetsOneTryAtTheFirstScrunch) {
+  Boot();
+  EXPECT_TRUE(Find("First segment")->IsActiveSelf());
+  EXPECT_FALSE(Find("Second segment")->IsActiveSelf());
+  EXPECT_TRUE(
+      RunUntil([] { return MechSzaduzo::currentSzaduzo == Find<MechSzaduzo>("Tube A"); }, 2.0f));
+
+  const auto intro = Find<VPScriptedSequence>("Intro");
+  int starts = 0;
+  intro->onStartedPlaying.Add(*intro, [&](VPScriptedSequence&) { ++starts; });
+  ScrunchManager::instance->OnScrunchComplete.Raise();
+  RunSeconds(0.5f);
+  ScrunchManager::instance->OnScrunchComplete.Raise();
+  RunSeconds(0.5f);
+  EXPECT_EQ(starts, 1);
+}
+
+TEST_F(ClimbTest, TheMechGoesOnInTheNextTubePastItsEntryPointAndTheSegmentIsSaved) {
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return climb->GetCurrSegIndex() == 1; }, 20.0f));
+  EXPECT_EQ(MechSzaduzo::currentSzaduzo, Find<MechSzaduzo>("Tube B"));
+  // Landed past the middle point by at most a frame's travel of a 30 m tube.
+  EXPECT_GE(climb->GetEntryActualStartT(), 0.5f);
+  EXPECT_LT(climb->GetEntryActualStartT(), 0.51f);
+  EXPECT_FALSE(Find("First segment")->IsActiveSelf());
+  EXPECT_TRUE(Find("Second segment")->IsActiveSelf());
+  EXPECT_EQ(saves->GetData()->activeSequence, 1);
+  // Just after the hand-over the sky is at its flattest, and it clears along the new tube.
+  EXPECT_GT(climb->GetLightBlend(), 0.9f);
+  RunSeconds(2.0f);
+  EXPECT_LT(climb->GetLightBlend(), 0.9f);
+}
+
+TEST_F(ClimbTest, TheChargeReminderComesLessOftenWithEachChargeAndStopsAfterThree) {
+  Boot();
+  PlugGun& glove = *Mech().boxingGloveTool;
+  for (int charges = 0; charges < 3; ++charges) {
+    for (int punch = 0; punch < 10 * (charges + 1); ++punch) PlugGun::OnPunch.Raise(glove);
+    EXPECT_EQ(climb->GetPunchCounter(), 10 * (charges + 1));
+    PlugGun::OnChargeCompleted.Raise(glove);
+    EXPECT_EQ(climb->GetPunchCounter(), 0);
+    EXPECT_EQ(saves->GetData()->nTimesSatisfiedChargeReminder, charges + 1);
+  }
+  PlugGun::OnPunch.Raise(glove);
+  PlugGun::OnChargeCompleted.Raise(glove);
+  EXPECT_EQ(climb->GetPunchCounter(), 0);  // no longer listening
+  EXPECT_EQ(saves->GetData()->nTimesSatisfiedChargeReminder, 3);
+}
+
+}  // namespace
+}  // namespace vp
