@@ -2,8 +2,6 @@
 
 #include "game/shell/save/save_data_object.h"
 
-// TODO(interior): QuietPlaceSaveManager.
-
 namespace vp {
 
 /// The record of the wake-up tutorial inside the mech.

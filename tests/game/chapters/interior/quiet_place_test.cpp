@@ -1,0 +1,111 @@
+#include <vector>
+
+#include "engine/content/content.h"
+#include "game/chapters/interior/quietplace/quiet_place_save_manager.h"
+#include "game/chapters/interior/quietplace/scripted_sequence_tutorial_quiet_place.h"
+#include "game/chapters/plaza/tutorial_popup.h"
+#include "game/dialogue/vp_dialogue_data.h"
+#include "game/dialogue/vp_dialogue_playback_instance.h"
+#include "game/dialogue/vp_dialogue_source.h"
+#include "game/shell/save/vp_scene_save_manager.h"
+#include "game/story/sequences/vp_stage_manager.h"
+#include "support/player_test.h"
+
+namespace vp {
+namespace {
+
+using Ability = VPGameData::AbilitiesSaveData::Ability;
+using Step = QuietPlaceSaveData::ActiveSequence;
+
+/// The quiet place on a fresh slot. The wake-up that the scene starts is played again from the top
+/// by `Restart`, with or without the voice box.
+class QuietPlaceTest : public PlayerTest {
+ protected:
+  static constexpr std::string_view kQuietPlace = "scenes/SCN_QuietPlace";
+
+  void SetUp() override {
+    PlayerTest::SetUp();
+    BootToLevel(kQuietPlace);
+    VPDialogueSource::onAnyNpcSpeak.Add(ListenerOwner::Forever(), [this](DialogueInstancePtr line) {
+      spoken.push_back(line->data->GetName());
+    });
+  }
+
+  static Ref<ScriptedSequenceTutorialQuietPlace> WakeUp() {
+    const Ref<VPScriptedSequence> playing = VPStageManager::Find()->playingSequence;
+    return playing ? playing.As<ScriptedSequenceTutorialQuietPlace>() : nullptr;
+  }
+
+  static void Restart(bool hasVoiceBox) {
+    VPStageManager::Find()->AbortActiveSequence();
+    RunFrames(2);
+    VPGameData::ABILITIES->SetAbility(Ability::VoiceBox, hasVoiceBox);
+    ASSERT_TRUE(VPStageManager::Find()->TryStartSequence(
+        Content::Load<ScriptedSequenceTutorialQuietPlace>("templates/interior/wake_up")));
+  }
+
+  bool Spoke(std::string_view line) const { return std::ranges::count(spoken, line) > 0; }
+
+  /// The speak button, on both controllers.
+  static void Speak() {
+    for (const bool down : {true, false}) {
+      Device().SetButton(Side::Left, ControllerButton::Secondary, down);
+      Device().SetButton(Side::Right, ControllerButton::Secondary, down);
+      RunFrames(2);
+    }
+  }
+
+  static Step SavedStep() {
+    return VPSceneSaveManagerBase::Get<QuietPlaceSaveManager>()->GetData()->activeSequence;
+  }
+
+  std::vector<std::string> spoken;
+};
+
+TEST_F(QuietPlaceTest, APlayerWhoSpeaksDuringTheIntroSkipsTheSidebarAndTheNameRequest) {
+  ASSERT_TRUE(WakeUp()) << "the scene starts the step that its record holds";
+  Restart(true);
+  ASSERT_TRUE(RunUntil([&] { return Spoke("tqpt_intro_1"); }, 15.0f));
+  EXPECT_FALSE(WakeUp()->DidPlayerSayName());
+  Speak();
+  EXPECT_TRUE(WakeUp()->DidPlayerSayName());
+  EXPECT_FALSE(VPGameData::ABILITIES->CanUseVoiceBox()) << "the voice box goes at once";
+
+  ASSERT_TRUE(RunUntil([&] { return Spoke("tqpt_voicebox_1"); }, 5.0f))
+      << "no 1.5 s wait, no sidebar, no name request";
+  EXPECT_FALSE(Spoke("tqpt_intro_2")) << "the intro was cut short";
+  EXPECT_FALSE(Spoke("tqpt_sidebar_1"));
+  EXPECT_FALSE(Spoke("dg_c_prpRequestName"));
+
+  ASSERT_TRUE(RunUntil([&] { return Spoke("dg_e_HouseRules"); }, 30.0f));
+  RunSeconds(5.0f);
+  EXPECT_GE(WakeUp()->GetCurrentRulesIndex(), 3);
+  ASSERT_TRUE(RunUntil([&] { return !WakeUp(); }, 40.0f)) << "the lift is already down";
+  EXPECT_EQ(SavedStep(), Step::BatteryRoom);
+}
+
+TEST_F(QuietPlaceTest, ASilentPlayerIsAskedAndShownTheSpeakPopupOnceAfterFiveSeconds) {
+  Restart(true);
+  ASSERT_TRUE(RunUntil([&] { return Spoke("dg_c_prpRequestName"); }, 30.0f));
+  EXPECT_TRUE(Spoke("tqpt_sidebar_1"));
+  const Ref<TutorialPopup> popup = FindInScenes<TutorialPopup>();
+  RunSeconds(4.0f);
+  EXPECT_FALSE(popup->isActive());
+  RunSeconds(3.5f);
+  EXPECT_TRUE(popup->isActive());
+  EXPECT_TRUE(Spoke("hu_c_playerSayName_1")) << "Daverud hurries the player meanwhile";
+  Speak();
+  RunSeconds(2.5f);
+  EXPECT_FALSE(popup->isActive());
+  EXPECT_TRUE(Spoke("tqpt_voicebox_1"));
+}
+
+TEST_F(QuietPlaceTest, AMutePlayerAfterAReloadIsNotAskedForANameThatCannotBeSaid) {
+  Restart(false);
+  ASSERT_TRUE(RunUntil([&] { return Spoke("tqpt_voicebox_1"); }, 25.0f));
+  EXPECT_FALSE(Spoke("dg_c_prpRequestName"));
+  EXPECT_FALSE(Spoke("tqpt_sidebar_1"));
+}
+
+}  // namespace
+}  // namespace vp
