@@ -5,6 +5,8 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/music/vp_music_event.h"
 #include "game/audio/music/vp_music_manager.h"
+#include "game/chapters/plaza/aoa_new_sequence.h"
+#include "game/chapters/plaza/apocalypse_timeline_controller.h"
 #include "game/chapters/plaza/razoze_intro_sequence.h"
 #include "game/chapters/plaza/razoze_sequence.h"
 #include "game/chapters/plaza/survey_menu_sequence.h"
@@ -67,9 +69,10 @@ void SpawnAt(const Ref<VPSpawnPoint>& point) {
 }  // namespace
 
 VP_DESCRIBE(TutorialController, Component) {
-  VP_FIELDS(defaultPlazaMusic, surveyUpload, intro, AoAObject, spawnOutsideGate, surveySpawn,
-            introSequenceSpawn, croquetSpawn, tinasSpawn, aoaSpawn, razoze, wholeRazoze, uploadRoom,
-            croquetRemindersBark, dateReminderBark, secondsBetweenReminders);
+  VP_FIELDS(defaultPlazaMusic, surveyUpload, intro, AoAObject, aoaSequence, spawnOutsideGate,
+            surveySpawn, introSequenceSpawn, croquetSpawn, tinasSpawn, aoaSpawn, razoze,
+            wholeRazoze, uploadRoom, croquetRemindersBark, dateReminderBark,
+            secondsBetweenReminders);
   VP_FIELD_AS("Croquet", croquet);
   VP_FIELD_AS("Dating", dating);
   VP_OPERATIONS(AbortAllSmallConvo, ChangeToUploadRoomOverride, SetPlazaMusicOverride,
@@ -239,7 +242,7 @@ void TutorialController::PlayReminder(Ref<VPBarkContainer> bark) {
 }
 
 void TutorialController::StartLimboTimeline() {
-  // TODO(plaza): start the limbo timeline of the announcement's timeline controller.
+  aoaSequence->controllerTimeline->StartLimboTimeline();
 }
 
 Ref<NewRazozeConversationSequence> TutorialController::currSmallConvoActive() const {

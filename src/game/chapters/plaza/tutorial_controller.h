@@ -7,6 +7,7 @@
 
 namespace vp {
 
+class AoANewSequence;
 class NewRazozeConversationSequence;
 class Razoze;
 class RazozeIntroSequence;
@@ -29,6 +30,7 @@ class TutorialController final : public Component {
 
   Ref<VPMusicEvent> defaultPlazaMusic;
   Ref<SceneObject> AoAObject;
+  Ref<AoANewSequence> aoaSequence;
   Ref<Transform> spawnOutsideGate;
   Ref<VPSpawnPoint> surveySpawn;
   Ref<VPSpawnPoint> introSequenceSpawn;

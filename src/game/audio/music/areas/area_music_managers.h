@@ -118,7 +118,4 @@ class MergeHotelMusicManager final : public Component {
   bool _isMusicPlaying = false;
 };
 
-// TODO(plaza): add `PlayApocalypseMusicSequenceMoment`, a sequence moment that calls
-// `AnnouncementOfApocalypseSequence::SetMusic(_music)` on its `_sequence` and ends in that step.
-
 }  // namespace vp
