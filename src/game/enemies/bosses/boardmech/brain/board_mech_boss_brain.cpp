@@ -8,6 +8,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/enemies/bosses/boardmech/fight/board_mech_boss_sequence.h"
 #include "game/enemies/bosses/boardmech/parts/board_mech_head.h"
 #include "game/enemies/bosses/boardmech/parts/board_mech_hit_receiver.h"
 #include "game/enemies/bosses/boardmech/parts/board_mech_laser.h"
@@ -49,7 +50,7 @@ VP_DESCRIBE(BoardMechBossBrain, Component) {
   VP_FIELDS(body, laser, weakSpots, behaviorRunner, evasionPhaseBehavior, backboardDroneSpawner,
             droneSpawnLocator, tanksDestroyedSpline, arenaCenter, warningLights,
             treadDamageToPlayer, slowTreadHitVelocityChange, fastTreadHitVelocityChange,
-            emotionEnviroProps, enviroPropsBlend, onTreadsHitPlayer, onEmotionUpdate);
+            emotionEnviroProps, enviroPropsBlend, bossSequence, onTreadsHitPlayer, onEmotionUpdate);
   VP_OPERATIONS(DebugSetEmotionInactive, DebugSetEmotionSearchingForPlayer,
                 DebugSetEmotionAttackingPlayer, DebugSetEmotionAttackingPlayerExtraAngry,
                 DebugSetEmotionLaser, StopBehavior, ResetBehaviorExecution, DisableBackboardTurrets,

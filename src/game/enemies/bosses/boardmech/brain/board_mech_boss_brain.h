@@ -16,6 +16,7 @@ namespace vp {
 
 class BehaviorTreeAsset;
 class BehaviorTreeComponent;
+class BoardMechBossSequence;
 class BoardMechLaser;
 class BoardMechWeakSpot;
 class EnvironmentProperties;
@@ -67,6 +68,7 @@ class BoardMechBossBrain final : public Component {
   /// By emotion, each optional.
   std::array<Ref<EnvironmentProperties>, kEmotionCount> emotionEnviroProps{};
   float enviroPropsBlend = 0.5f;
+  Ref<BoardMechBossSequence> bossSequence;
 
   Event<> onTreadsHitPlayer;
   /// With the spots still intact.

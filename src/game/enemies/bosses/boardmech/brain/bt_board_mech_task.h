@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/behaviour/behavior_tree_task.h"
+#include "engine/scene/routine.h"
+#include "game/enemies/bosses/boardmech/body/board_mech_body.h"
+
+namespace vp {
+
+class BoardMechBossBrain;
+class BoardMechBossSequence;
+
+/// The base of the board mech's tree actions: it finds the boss's brain, body and fight on its
+/// object, and when a run ends it aborts the body tasks and stops the routines it registered.
+class BTBoardMechAction : public BehaviorTreeAction {
+ public:
+  static constexpr std::string_view k_boardMechTaskCategory = "Board Mech";
+
+  void OnAwake() override;
+  void OnEnd() override;
+
+ protected:
+  template <class T>
+  std::shared_ptr<T> RegisterTask(std::shared_ptr<T> task) {
+    activeBodyTasks.push_back(task);
+    return task;
+  }
+  RoutineHandle RegisterCoroutine(RoutineHandle handle) {
+    activeCoroutines.push_back(handle);
+    return handle;
+  }
+  /// Starts a routine owned by the body and registers it.
+  RoutineHandle StartRoutine(Routine routine);
+  bool IsBeforeBackPlate() const;
+
+  Ref<BoardMechBody> body;
+  Ref<BoardMechBossBrain> bossBrain;
+  Ref<BoardMechBossSequence> bossSequence;
+
+ private:
+  VP_DESCRIBED(BTBoardMechAction);
+
+  std::vector<BoardMechBody::TaskPtr> activeBodyTasks;
+  std::vector<RoutineHandle> activeCoroutines;
+};
+
+/// The base of the board mech's tree conditions.
+class BTBoardMechConditional : public BehaviorTreeConditional {
+ public:
+  static constexpr std::string_view k_boardMechTaskCategory = "Board Mech";
+
+  void OnAwake() override;
+
+ protected:
+  Ref<BoardMechBody> body;
+  Ref<BoardMechBossBrain> bossBrain;
+
+ private:
+  VP_DESCRIBED(BTBoardMechConditional);
+};
+
+}  // namespace vp
