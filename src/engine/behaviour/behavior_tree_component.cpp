@@ -99,6 +99,16 @@ bool BehaviorTreeComponent::SetVariableValue(std::string_view name,
   return variable && variable->SetValue(value);
 }
 
+bool BehaviorTreeComponent::SetVariableAndResetValue(std::string_view name,
+                                                     const BehaviorTreeValue& value) {
+  if (!run || !SetVariableValue(name, value)) return false;
+  const auto& variables = run->GetVariables();
+  for (size_t i = 0; i < variables.size() && i < resetValues.size(); ++i) {
+    if (variables[i]->GetName() == name) resetValues[i] = variables[i]->GetValue();
+  }
+  return true;
+}
+
 void BehaviorTreeComponent::SendEvent(std::string_view name) {
   if (!run) return;
   run->SendEvent(name);

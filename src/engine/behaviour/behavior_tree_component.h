@@ -36,6 +36,8 @@ class BehaviorTreeComponent : public Component {
   std::shared_ptr<BehaviorTreeVariable> GetVariable(std::string_view name) const;
   /// False when there is no such variable or it refuses the value.
   bool SetVariableValue(std::string_view name, const BehaviorTreeValue& value);
+  /// The same, and a restart restores this value from now on.
+  bool SetVariableAndResetValue(std::string_view name, const BehaviorTreeValue& value);
   /// At once, to the tasks that listen for that name. Nobody listening is no error.
   void SendEvent(std::string_view name);
 
