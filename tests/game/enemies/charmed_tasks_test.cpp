@@ -1,6 +1,7 @@
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
 #include "game/enemies/larvae/charm/charmed_larvae_manager.h"
+#include "game/enemies/larvae/charm/puppet_projectile.h"
 #include "game/enemies/larvae/manager/larvae_manager.h"
 #include "game/objects/object/vp_object.h"
 #include "game/tools/puppet/puppet_tool.h"
@@ -70,6 +71,54 @@ TEST_F(CharmedTasksTest, ALarvaThatHearsTheSongNoMoreFailsToBeCharmedAndGetsItsE
   EXPECT_EQ(larva.GetCharmedTimer(), 0.0f);
   EXPECT_FALSE(larva.IsCharmed());
   EXPECT_TRUE(Charms().charmedLarvae.empty());
+}
+
+TEST_F(CharmedTasksTest, ACompanionFetchesLooseGooButNotWhatLiesAtTheRallyPoint) {
+  Possess(Larva("Fetcher", {0, 0.1f, 4}) + R"(,
+    {"name": "GooNearRally", "template": "@templates/goo/blob", "position": [0, 0.2, 0]},
+    {"name": "GooAfield", "template": "@templates/goo/blob", "position": [0, 0.2, 0]})");
+  Mount(Puppet());
+  RunFrames(2);
+  const Vec3 rally = CharmedLarvaeManager::GetPuppetRallyLocation(false);
+  const Ref<VPObject> near = Find<VPObject>("GooNearRally");
+  const Ref<VPObject> afield = Find<VPObject>("GooAfield");
+  near->rb->SetPosition(Vec3(rally.x + 3.0f, 0.2f, rally.z));
+  afield->rb->SetPosition(Vec3(rally.x - 4.5f, 0.2f, rally.z));
+  EnemyLarvaeBrain& larva = *Find<EnemyLarvaeBrain>("Fetcher");
+  larva.Charm();
+
+  ASSERT_TRUE(RunUntil([&] { return Charms().GetFetchClaimant(*afield) == &larva; }, 3.0f));
+  EXPECT_FALSE(Charms().GetFetchClaimant(*near)) << "3 m from the rally point it is fetched";
+  ASSERT_TRUE(RunUntil([&] { return afield->isGrabbed; }, 6.0f)) << "it takes it in its mouth";
+  ASSERT_TRUE(RunUntil([&] { return !Charms().GetFetchClaimant(*afield); }, 10.0f))
+      << "the claim ends with the fetch";
+  EXPECT_FALSE(afield->isGrabbed);
+  const Vec3 dropped = afield->GetTransform()->GetPosition();
+  EXPECT_LT(Distance(Vec3(dropped.x, 0, dropped.z), Vec3(rally.x, 0, rally.z)), 2.5f);
+}
+
+TEST_F(CharmedTasksTest, ACompanionSentToAGlobbedObjectEatsItUp) {
+  Possess(Larva("Eater", {0, 0.1f, 4}) + R"(,
+    {"name": "GlobbedCrate", "template": "@templates/objects/crate", "position": [2, 0.5, 6],
+    "components": {"VPObject": {"totalLife": 2}}})");
+  Mount(Puppet());
+  EnemyLarvaeBrain& larva = *Find<EnemyLarvaeBrain>("Eater");
+  larva.Charm();
+  RunFrames(2);
+  const Ref<VPObject> crate = Find<VPObject>("GlobbedCrate");
+  const Ref<PuppetProjectile> glob = Puppet().GetProjectilePool()[0];
+  glob->GetTransform()->SetPosition(crate->GetTransform()->GetPosition() + Vec3::Up() * 0.5f);
+  glob->attachType = PuppetProjectile::AttachType::VPObject;
+  glob->attachedObj = crate;
+  Charms().activeProjectiles.push_back(glob);
+  Charms().AssignLarvaeToProjectile(&larva, glob);
+
+  ASSERT_TRUE(RunUntil([&] { return larva.body->IsInfesting(); }, 5.0f)) << "it gets in";
+  EXPECT_TRUE(RunUntil([&] { return !crate || !crate->GetSceneObject()->IsActiveSelf(); }, 8.0f))
+      << "and eats it up";
+  RunFrames(2);
+  EXPECT_FALSE(larva.IsDefeated());
+  EXPECT_FALSE(larva.body->IsInfesting());
 }
 
 }  // namespace

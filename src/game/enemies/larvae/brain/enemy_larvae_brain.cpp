@@ -227,7 +227,8 @@ void EnemyLarvaeBrain::SetCharmedTargetProjectile(Ref<PuppetProjectile> target) 
     const Ref<LarvaeManager> manager = LarvaeManager::I();
     manager->TryPlaySfx(manager->sfx_CharmedSiccedOnTarget, body->GetHeadTrans());
   }
-  behaviorRunner->SetVariableValue(
+  // The restart puts the variables back to their saved values, which must keep the glob.
+  behaviorRunner->SetVariableAndResetValue(
       kProjectileTargetVariable,
       target ? BehaviorTreeValue(Ref<Object>(target)) : BehaviorTreeValue());
   ResetBehaviorExecution();
