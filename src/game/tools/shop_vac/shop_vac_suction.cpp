@@ -9,6 +9,7 @@
 #include "game/core/math/vector_helpers.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/enemies/framework/vp_enemy.h"
+#include "game/enemies/robots/spa/steam_surface_region.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/time/vp_time_info.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
@@ -261,6 +262,21 @@ void ShopVacTool::WhenCollisionEntered(const Collision& collision) {
   }
   collision.body->AddForceAtPoint(ClampLength(_runningVelocity, kMaxPush),
                                   collision.GetContact(0).point, ForceKind::Impulse);
+}
+
+void ShopVacTool::SuckSteamRegions() {
+  if (!IsSucking() || SteamSurfaceRegion::GetEnabledRegions().empty()) return;
+  if (!suctionArea) {
+    for (const Ref<Collider>& collider : FindComponents<Collider>()) {
+      if (collider->IsTrigger()) suctionArea = collider;
+    }
+    if (!suctionArea) return;
+  }
+  // A region's hook may take it off the list.
+  const std::vector<Ref<SteamSurfaceRegion>> regions = SteamSurfaceRegion::GetEnabledRegions();
+  for (const Ref<SteamSurfaceRegion>& region : regions) {
+    if (region && region->Overlaps(*suctionArea)) region->OnVacuumSuck(*this, -_blowForce);
+  }
 }
 
 }  // namespace vp

@@ -261,6 +261,7 @@ void ShopVacTool::UpdateVacuumLook() {
 }
 
 void ShopVacTool::EveryFrame() {
+  SuckSteamRegions();
   const Ref<VPAudio::VPAudioEmitter> motor = vacuumSFX->GetLastAttachedEmitter();
   if (!motor || !motor->GetActiveSource()) {
     vacuumSFX->Stop();

@@ -127,6 +127,8 @@ class ShopVacTool final : public VPTool {
   void Pull(VPObject& obj);
   void CheckForEdibles();
   void CheckForHedge();
+  /// Drains the steam regions that the suction area reaches, once a frame while it sucks.
+  void SuckSteamRegions();
   void MoveFromOutsideIntoHose(VPObject& obj);
   Routine C_Slurp(Ref<VPObject> obj);
 
@@ -189,6 +191,7 @@ class ShopVacTool final : public VPTool {
   float nextEatNoiseTime = 0.0f;
   Vec3 lagMouthPos;
   std::vector<Ref<VPObject>> inAreaOfInfluence;
+  Ref<Collider> suctionArea;  // the trigger on its own object, found on first use
   std::array<Ref<Collider>, MAX_BUFFER> consumableColliders;
 
   Ref<Transform> hoseEndBone, hoseEndHolder;
