@@ -2,11 +2,14 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/prelude.h"
+#include "game/characters/daverud/daverud_npc.h"
 #include "game/mech/spawn/vp_spawn_point.h"
 
 namespace vp {
 
-VP_DESCRIBE(SpaLevelController, Component) { VP_FIELDS(_steamroomSpawnPoint); }
+VP_DESCRIBE(SpaLevelController, Component) {
+  VP_FIELDS(_steamroomSpawnPoint, daverud, OnLarvaeSpawn, OnLarvaeDie);
+}
 
 void SpaLevelController::WhenDestroyed() {
   if (i == this) i = nullptr;

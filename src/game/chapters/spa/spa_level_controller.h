@@ -4,6 +4,7 @@
 
 namespace vp {
 
+class DaverudNpc;
 class VPSpawnPoint;
 
 /// The hub of the spa scene: the chapter's checkpoint, which only moves forward, and the references
@@ -27,6 +28,12 @@ class SpaLevelController final : public Component {
   };
 
   static inline Ref<SpaLevelController> i;
+
+  /// Whose dialogue source plays the locker and larva-fight lines.
+  Ref<DaverudNpc> daverud;
+  /// Raised by a locker's larva spawner as its larvae come out, and once they are all defeated.
+  Event<> OnLarvaeSpawn;
+  Event<> OnLarvaeDie;
 
   /// The saved checkpoint.
   Sequence CurrentSaveDataSequence() const { return activeSequence; }
