@@ -6,7 +6,6 @@
 #include "game/audio/music/vp_music_manager.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/chapters/endgame/climb/upward_ho_save_manager.h"
-#include "game/chapters/interior/interior_quest_manager.h"
 #include "game/dialogue/vp_global_event_router.h"
 #include "game/enemies/framework/enemy_encounter_group.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
@@ -18,6 +17,8 @@
 #include "game/rooms/splines/bezier_spline.h"
 #include "game/rooms/splines/spline_tube.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/shell/save/records/interior_quest_save_data.h"
+#include "game/shell/save/vp_game_data.h"
 #include "game/shell/scenes/vp_scene_root.h"
 #include "game/shell/time/vp_time_info.h"
 #include "game/story/sequences/vp_scripted_sequence.h"
@@ -329,7 +330,10 @@ void UpwardHoLevelController::OnGloveCharged(PlugGun& /*glove*/) {
 void UpwardHoLevelController::TryStartZozivoFlashbackSequence4() {
   if (tempSkipZozivo) {
     Log::Error("FORCE BYPASSING THE ZOZIVO FLASHBACK AS A BANDAID");
-    // TODO(interior): the quest manager's Flashback4Completed, which saves it.
+    if (VPGameData::ZOZIVOFLASHBACKDATA) {
+      VPGameData::ZOZIVOFLASHBACKDATA->Flashback4Completed = true;
+      VPGameData::SaveToFile();
+    }
     return;
   }
   const Ref<VPStageManager> stage = VPGlobals::I ? VPGlobals::I->stageManager : nullptr;

@@ -1,0 +1,71 @@
+#include "game/chapters/endgame/climb/climb_interior_sequences.h"
+#include "game/chapters/endgame/climb/upward_ho_level_controller.h"
+#include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/shell/save/records/interior_quest_save_data.h"
+#include "game/shell/save/vp_game_data.h"
+#include "game/shell/time/vp_time_info.h"
+#include "support/player_test.h"
+
+namespace vp {
+namespace {
+
+using State = VPScriptedSequence::PlaybackState;
+
+class ClimbBeatsTest : public PlayerTest {};
+
+TEST_F(ClimbBeatsTest, TheCroquetEndsAtOnceWhenTheFourthFlashbackIsDoneOrSkipped) {
+  BootWith(R"(
+    {"name": "Croquet done", "components": {"VPScriptedSequenceCroquet": {}}},
+    {"name": "Skipping climb", "active": false, "components": {"UpwardHoLevelController": {"tempSkipZozivo": true}}},
+    {"name": "Croquet skipped", "components": {"VPScriptedSequenceCroquet": {"controller": "#Skipping climb:UpwardHoLevelController"}}})");
+  VPGameData::ZOZIVOFLASHBACKDATA->Flashback4Completed = true;
+  const auto done = Find<VPScriptedSequenceCroquet>("Croquet done");
+  ASSERT_TRUE(done->TryStartSequence(true));
+  RunFrames(2);
+  EXPECT_EQ(done->playbackState, State::FinishedSuccess);
+
+  VPGameData::ZOZIVOFLASHBACKDATA->Flashback4Completed = false;
+  ExpectError("FORCE BYPASSING THE ZOZIVO FLASHBACK AS A BANDAID");
+  const auto skipped = Find<VPScriptedSequenceCroquet>("Croquet skipped");
+  ASSERT_TRUE(skipped->TryStartSequence(true));
+  RunFrames(3);
+  EXPECT_EQ(skipped->playbackState, State::FinishedSuccess);
+  EXPECT_TRUE(VPGameData::ZOZIVOFLASHBACKDATA->Flashback4Completed);
+}
+
+TEST_F(ClimbBeatsTest, TheCroquetRefusesMechDamageOnceTheMechBreaksDown) {
+  BootWith(R"({"name": "Croquet", "components": {"VPScriptedSequenceCroquet": {}}})");
+  VPGameData::ZOZIVOFLASHBACKDATA->Flashback4Completed = false;
+  const auto croquet = Find<VPScriptedSequenceCroquet>("Croquet");
+  ASSERT_TRUE(croquet->TryStartSequence(true));
+  EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::TakeMechDamage));
+  croquet->EnableServerRoomFire();
+  RunFrames(2);
+  EXPECT_FALSE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::TakeMechDamage));
+  // This beat never counts the mech as broken, so it refuses it no walking of its own.
+  EXPECT_TRUE(croquet->IsPermitted(VPRestrictableAbility::MechThrottle));
+  croquet->AbortSequence();
+  EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::TakeMechDamage));
+}
+
+TEST_F(ClimbBeatsTest, TheSongBobsVudavsGazeWithTheBeatAndTheKeyboardOutlastsTheBeat) {
+  BootWith(R"(
+    {"name": "Keys", "active": false},
+    {"name": "Look", "position": [0, 1, 3]},
+    {"name": "Song", "components": {"VPAudioEvent": {"sound": "@sounds/voice_1s"}}},
+    {"name": "Rest stop", "components": {"VPScriptedSequenceRestStopBAscentTransition": {
+      "keyboard": "#Keys", "lookKeyboardTarget": "#Look", "song": "#Song:VPAudioEvent"}}})");
+  const auto stop = Find<VPScriptedSequenceRestStopBAscentTransition>("Rest stop");
+  ASSERT_TRUE(stop->TryStartSequence(true));
+  EXPECT_TRUE(Find("Keys")->IsActiveSelf());
+  EXPECT_TRUE(stop->InSequence());
+  const VPSpatialTarget gaze = stop->GetDaverudDuringSongLookTarget();
+  const float onBeat = gaze.GetPosition().y;
+  EXPECT_NEAR(stop->GetBpmSinT(), 1.0f, 0.2f);
+  EXPECT_NEAR(onBeat, 1.45f, 0.05f);
+  ASSERT_TRUE(RunUntil([&] { return stop->playbackState == State::FinishedSuccess; }, 10.0f));
+  EXPECT_FALSE(stop->InSequence());
+}
+
+}  // namespace
+}  // namespace vp
