@@ -1,0 +1,10 @@
+#include "game/chapters/topiary/hedge_chunker.h"
+
+#include "engine/scene/prelude.h"
+#include "game/chapters/topiary/hedge_chunk_area.h"
+
+namespace vp {
+
+VP_DESCRIBE(HedgeChunker, Component) { VP_FIELDS(generatedChunkArea); }
+
+}  // namespace vp
