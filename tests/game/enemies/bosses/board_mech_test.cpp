@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "engine/animation/ik/look_at_solver.h"
+#include "engine/behaviour/behavior_tree_asset.h"
+#include "engine/behaviour/behavior_tree_component.h"
+#include "engine/content/content.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -14,7 +17,9 @@
 #include "game/enemies/bosses/boardmech/parts/board_mech_destructible.h"
 #include "game/enemies/bosses/boardmech/parts/board_mech_head.h"
 #include "game/enemies/bosses/boardmech/parts/board_mech_laser.h"
+#include "game/enemies/bosses/boardmech/parts/board_mech_mallet_trap.h"
 #include "game/enemies/bosses/boardmech/parts/board_mech_weak_spot.h"
+#include "game/enemies/robots/turret/owl_turret_brain.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
@@ -430,6 +435,121 @@ TEST_F(BoardMechRigTest, OnlyTheFrontOfATreadSmashesAProp) {
   EXPECT_FALSE(prop->chunkRbs.front()->IsKinematic());
   EXPECT_EQ(piece->GetSceneObject()->GetLayer(), 9);
   ASSERT_TRUE(RunUntil([&] { return !prop->GetSceneObject()->IsActiveSelf(); }, 4.0f));
+}
+
+/// The boss running a tree of its own tasks, given as JSON.
+class BoardMechTreeTest : public BoardMechRigTest {
+ protected:
+  void RunTree(std::string_view variables, std::string_view root) {
+    Content::AddMemoryFile("trees/board_mech_under_test.json",
+                           fmt::format(R"({{"class": "BehaviorTreeAsset", "variables": [{}],
+                                           "root": {}}})",
+                                       variables, root));
+    brain = body->FindComponent<BoardMechBossBrain>();
+    brain->RunBehavior(Content::Load<BehaviorTreeAsset>("trees/board_mech_under_test"));
+  }
+
+  template <class T>
+  T Variable(std::string_view name) const {
+    return brain->behaviorRunner->GetVariable(name)->Get<T>();
+  }
+
+  Ref<BoardMechBossBrain> brain;
+};
+
+TEST_F(BoardMechTreeTest, TheSameAttackIsNeverChosenTwiceInARow) {
+  brain = body->FindComponent<BoardMechBossBrain>();
+  brain->SetAttackEnabled(BoardMechBossBrain::AttackType::Mallet, false);
+  brain->SetAttackEnabled(BoardMechBossBrain::AttackType::Laser, false);
+  RunTree(
+      R"({"name": "Chosen", "kind": "Int", "value": -1}, {"name": "Count", "kind": "Int", "value": 0})",
+      R"({"class": "Repeater", "repeatForever": true, "children": [
+               {"class": "Sequence", "children": [
+                 {"class": "BtbmTask_ChooseAttack", "chosenAttack": {"var": "Chosen"}},
+                 {"class": "SetInt", "variable": {"var": "Count"}, "value": 1, "add": true}]}]})");
+  RunFrames(20);
+  EXPECT_EQ(Variable<int>("Chosen"), 1) << "the dash";
+  EXPECT_EQ(Variable<int>("Count"), 1);
+  brain->SetAttackEnabled(BoardMechBossBrain::AttackType::Laser, true);
+  RunFrames(5);
+  EXPECT_GE(Variable<int>("Count"), 2);
+  EXPECT_NE(Variable<int>("Chosen"), -1);
+}
+
+TEST_F(BoardMechTreeTest, AWalkThatTimesOutStillSucceeds) {
+  RunTree(
+      R"({"name": "Goal", "kind": "Vector3", "value": [40, 0, 150]}, {"name": "Done", "kind": "Bool", "value": false})",
+      R"({"class": "Sequence", "children": [
+               {"class": "BtbmTask_GoToTarget", "target": {"var": "Goal"}, "timeoutDuration": 2},
+               {"class": "SetBool", "variable": {"var": "Done"}, "value": true}]})");
+  RunSeconds(1.8f);
+  EXPECT_FALSE(Variable<bool>("Done"));
+  EXPECT_GT(body->CharacterRoot->GetPosition().z, 1.0f) << "it walked";
+  RunSeconds(0.4f);
+  EXPECT_TRUE(Variable<bool>("Done"));
+  RunFrames(2);
+  EXPECT_EQ(body->GetActiveMoveTask(), nullptr) << "its end aborted the walk";
+}
+
+TEST_F(BoardMechTreeTest, AnUnusableTargetIsLoggedAndFails) {
+  ExpectError("Invalid target none provided to BtbmTask_GoToTarget");
+  RunTree(R"({"name": "Goal", "kind": "Transform"})",
+          R"({"class": "BtbmTask_GoToTarget", "target": {"var": "Goal"}})");
+  RunFrames(3);
+  EXPECT_EQ(brain->behaviorRunner->GetExecutionStatus(), BehaviorTreeStatus::Failure);
+}
+
+TEST_F(BoardMechTreeTest, AMalletTrapAheadStunsTheBossOnItAndABrokenSpotGetsItUp) {
+  const Vec3 mech = VPGlobals::GetMech()->motionRoot->GetPosition();
+  // The boss 45 m from the mech, facing it, with a trap in between.
+  const Ref<Transform> boss = Find<Transform>("Boss under test");
+  boss->SetPosition(Vec3(mech.x, 0.0f, mech.z) + Vec3(0, 0, -45));
+  LoadObjects(fmt::format(
+      R"({{"name": "Trap under test", "position": [{}, 0, {}],
+          "components": {{"RigidBody": {{"isKinematic": true}}, "BoxCollider": {{"size": [3, 3, 3]}},
+                          "BoardMechMalletTrap": {{"visuals": "Cubes"}}}},
+          "children": [{{"name": "Cubes", "components": {{"MalletTrapVisuals": {{}}}}}}]}})",
+      mech.x, mech.z - 20.0f));
+  const Ref<BoardMechMalletTrap> trap = Find<BoardMechMalletTrap>("Trap under test");
+  RunTree(R"({"name": "Trap", "kind": "Object"})",
+          R"({"class": "Selector", "abort": "LowerPriority", "children": [
+               {"class": "Sequence", "abort": "LowerPriority", "children": [
+                 {"class": "HasReceivedEvent", "eventName": "TriggerFailedSwingEvent"},
+                 {"class": "BtbmTask_StunnedState", "hitMalletTrap": {"var": "Trap"}}]},
+               {"class": "BtbmTask_MalletAttack", "outMalletTrap": {"var": "Trap"}}]})");
+  ASSERT_TRUE(RunUntil([&] { return trap->IsShattered(); }, 20.0f));
+  ASSERT_TRUE(RunUntil([&] { return body->StunnedAmount >= 1.0f; }, 10.0f));
+  RunFrames(2);
+  const Ref<BoardMechWeakSpot> spot = brain->weakSpots.front();
+  EXPECT_FALSE(spot->IsInvulnerable()) << "stunned, its spots are open";
+  EXPECT_TRUE(spot->protectorTurret->GetSceneObject()->IsActiveSelf()) << "its guard is back";
+  // A broken spot gets it up three seconds later.
+  spot->SetHealth(0);
+  RunSeconds(2.5f);
+  EXPECT_GT(body->StunnedAmount, 0.99f);
+  EXPECT_TRUE(brain->weakSpots[1]->IsInvulnerable());
+  ASSERT_TRUE(RunUntil([&] { return body->StunnedAmount < 0.01f; }, 10.0f));
+}
+
+TEST_F(BoardMechTreeTest, ATwistDuringTheCollapseStillStopsTheCrawlOnceItBegins) {
+  LoadObjects(R"({"name": "Crawl path", "template": "@templates/splines/straight",
+                  "position": [40, 0, 20], "rotation": [0, 90, 0]})");
+  brain = body->FindComponent<BoardMechBossBrain>();
+  brain->tanksDestroyedSpline = Find<Curvanta::BezierSpline>("Crawl path");
+  body->CollapseDuration = 1.0f;
+  RunTree("", R"({"class": "BtbmTask_TankDestroyedState"})");
+  RunFrames(3);
+  body->headController->entrancePlugKey->OnPlugTwist.Raise();
+  ASSERT_TRUE(RunUntil([&] { return body->GetActiveMoveTask() != nullptr; }, 5.0f));
+  const BoardMechBody::MoveTaskPtr circling = body->GetActiveMoveTask();
+  EXPECT_TRUE(circling->followIndefinitely);
+  RunSeconds(1.2f);
+  EXPECT_EQ(circling->speedMultiplier, 0.0f);
+  EXPECT_EQ(circling->state, TaskState::Aborted);
+  // A second twist does nothing more.
+  body->headController->entrancePlugKey->OnPlugTwist.Raise();
+  RunFrames(2);
+  EXPECT_EQ(body->GetActiveMoveTask(), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/dialogue/vp_dialogue_data.h"
 #include "game/dialogue/vp_dialogue_playback_instance.h"
 #include "game/enemies/bosses/boardmech/brain/board_mech_boss_brain.h"
+#include "game/enemies/framework/base_enemy_group.h"
 #include "game/shell/time/vp_time_info.h"
 
 namespace vp {
@@ -19,7 +20,8 @@ constexpr float kMaxBarkCooldown = 80.0f;
 }  // namespace
 
 VP_DESCRIBE(BoardMechBossSequence, VPScriptedSequence) {
-  VP_FIELDS(bossBrain, bc_CombatBarks, dg_FinalTankDestroyed, phase);
+  VP_FIELDS(bossBrain, enemySpawners, bc_CombatBarks, dg_FinalTankDestroyed, phase);
+  VP_OPERATIONS(DisableAndKillEnemies);
   VP_READOUT("phase", self.phase);
 }
 
@@ -51,6 +53,13 @@ void BoardMechBossSequence::ResetBarkCooldown(CombatEvent evt, float cooldownDur
 
 bool BoardMechBossSequence::IsBarkCooledDown(CombatEvent evt) const {
   return VPTimeInfo::Now() >= nextBarkAllowedTses.at(static_cast<size_t>(evt));
+}
+
+void BoardMechBossSequence::DisableAndKillEnemies() {
+  enemySpawnLoop.StopIfActive();
+  for (const Ref<BaseEnemyGroup>& group : enemySpawners) {
+    if (group) group->KillAll();
+  }
 }
 
 }  // namespace vp

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/base/enum.h"
 #include "game/dialogue/barks/vp_bark_container.h"
@@ -10,6 +11,7 @@
 
 namespace vp {
 
+class BaseEnemyGroup;
 class BoardMechBossBrain;
 class VPDialogueData;
 
@@ -42,6 +44,8 @@ class BoardMechBossSequence final : public VPScriptedSequence {
   static constexpr int kCombatEventCount = static_cast<int>(CombatEvent::COUNT);
 
   Ref<BoardMechBossBrain> bossBrain;
+  /// The groups that the spawn loop draws from.
+  std::vector<Ref<BaseEnemyGroup>> enemySpawners;
   /// By combat event.
   std::array<Ref<VPBarkContainer>, kCombatEventCount> bc_CombatBarks{};
   /// For the last weak spot.
@@ -56,6 +60,8 @@ class BoardMechBossSequence final : public VPScriptedSequence {
   /// The event may bark again that many seconds from now; -1 lets it bark at once.
   void ResetBarkCooldown(CombatEvent evt, float cooldownDur);
   bool IsBarkCooledDown(CombatEvent evt) const;
+  /// Stops the spawning and kills every group's enemies.
+  void DisableAndKillEnemies();
 
  private:
   VP_DESCRIBED(BoardMechBossSequence);
@@ -68,6 +74,7 @@ class BoardMechBossSequence final : public VPScriptedSequence {
   VPBarkContainerInstanceGroup barkPlayer;
   /// Pause-friendly time from which each event may bark again.
   std::array<float, kCombatEventCount> nextBarkAllowedTses{};
+  RoutineHandle enemySpawnLoop;
 };
 VP_ENUM(BoardMechBossSequence::FightPhase, HeadsetRescue, Intro, RunAndHide, AttackBackPlate,
         BossIncapacitated);
