@@ -41,10 +41,10 @@ void LazerCharge::EveryFrame() {
 }
 
 void LazerCharge::StartLaserCharge() {
-  GlobalCoroutineContainer::AddThread(C_Charge(chargeTime, movementChageSpeed), this);
+  GlobalCoroutineContainer::AddThread(LazerChargeMovement(chargeTime, movementChageSpeed), this);
 }
 
-Routine LazerCharge::C_Charge(float duration, float lead) {
+Routine LazerCharge::LazerChargeMovement(float duration, float lead) {
   const auto play = [this](ParticleTypes type, Ref<Transform> at) {
     return VPParticleManager::PlayParticle(this, type, at, VPSpaces::MechInterior);
   };

@@ -19,6 +19,9 @@ class LazerCharge final : public Component {
   Event<> EndOfLaser;  ///< As the beam reaches its target.
 
   void StartLaserCharge();
+  /// The charge over `duration` seconds, its spark running `speed` metres ahead; for a caller to
+  /// run and await.
+  Routine LazerChargeMovement(float duration, float speed);
   void LaserCompleted() { EndOfLaser.Raise(); }
 
  private:
@@ -27,7 +30,6 @@ class LazerCharge final : public Component {
   void WhenStarted() override;
   void EveryFrame() override;
 
-  Routine C_Charge(float duration, float lead);
   /// Answers how far along the path that is.
   float PlaceSpark(float progress, float lead);
   void ReturnSpark();
