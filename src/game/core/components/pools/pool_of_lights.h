@@ -23,6 +23,4 @@ class PoolOfLights final : public Component {
   VP_DESCRIBED(PoolOfLights);
 };
 
-// TODO(robots): add LockerObjectPool to this folder, which forwards to four LockerSpawners.
-
 }  // namespace vp

@@ -76,7 +76,7 @@ void SpaSteamProjectile::OnCollisionEntered(const Collision& collision) {
     return;
   }
   if (layer != kMechLayer) return;  // it flies on
-  const Ref<MechLocomotion> locomotion = other->FindInParents<MechLocomotion>();
+  const Ref<MechLocomotion> locomotion = other->FindComponent<MechLocomotion>();
   if (!locomotion) {
     Poof();
     return;
