@@ -1,0 +1,85 @@
+#include "engine/content/content.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "game/audio/audio_source_loudness.h"
+#include "game/chapters/plaza/plaza_npc.h"
+#include "game/chapters/plaza/pneumatic_tube_sequence.h"
+#include "game/chapters/plaza/razoze_small_sequences.h"
+#include "game/chapters/plaza/tutorial_controller.h"
+#include "game/characters/razoze/razoze.h"
+#include "game/dialogue/beats/vp_conversation_beat_data.h"
+#include "game/dialogue/vp_dialogue_data.h"
+#include "game/dialogue/vp_dialogue_source.h"
+#include "game/shell/globals/vp_global_constants.h"
+#include "support/player_test.h"
+
+namespace vp {
+namespace {
+
+using State = VPScriptedSequence::PlaybackState;
+
+class PlazaCharactersTest : public PlayerTest {
+ protected:
+  void SetUp() override {
+    PlayerTest::SetUp();
+    BootOnFoot(R"({"name": "CharPlaza", "children": [
+      {"name": "CharController", "components": {"TutorialController": {"razoze": "#Razoze", "wholeRazoze": "#CharRazozeRig"}},
+       "children": [{"name": "CharTube", "position": [0, 0, 20], "components": {"PneumaticTubeSequence": {
+         "razozeConversation": "@dialogue/plaza_side#tube_beat", "hu_dontMove": "@dialogue/plaza_side#tube_nag",
+         "inTubeBark": "@dialogue/plaza_side#tube_in", "outTubeBark": "@dialogue/plaza_side#tube_out",
+         "tubeBlocked": {"sound": "@sounds/thud"}, "shouldCheckIntent": false,
+         "enterTrigger": "#CharTubeArea", "extiTrigger": "#CharTubeArea", "enteredTubeTrigger": "#CharTubeMouth"}}}]},
+      {"name": "CharTubeArea", "position": [0, 1, 20], "components": {"BoxCollider": {"isTrigger": true, "size": [6, 3, 6]}, "DataBodyCollisionTrigger": {}}},
+      {"name": "CharTubeMouth", "position": [0, 1, 22], "components": {"BoxCollider": {"isTrigger": true, "size": [1, 3, 1]}, "DataBodyCollisionTrigger": {}}},
+      {"name": "CharVuzedizu", "position": [3, 0, 3], "components": {
+         "Vuzedizu": {"dialogueSource": ":VPDialogueSource", "head": "Head", "loudness": ":AudioSourceLoudness",
+                      "mouth": "Head/Mouth:MeshRenderer", "mouthFullyLitEmissive": "#ff8000"},
+         "VPNpc": {"identity": "Vuzi", "dialogueSource": "."}, "VPDialogueSource": {}, "AudioSourceLoudness": {"dialogueSource": "."}},
+       "children": [{"name": "Head", "position": [0, 1.7, 0], "children": [
+         {"name": "Mouth", "position": [0, -0.1, 0.1], "scale": [0.1, 0.02, 0.02], "components": {"MeshRenderer": {"mesh": "@builtin/box", "materials": ["@materials/palette#white"]}}}]}]},
+      {"name": "CharLook", "position": [3, 1.7, 8]},
+      {"name": "CharRazozeRig", "template": "@templates/characters/razoze",
+       "overrides": {"Razoze": {"components": {"Razoze": {"controller": "#CharController"}}}}}]})");
+  }
+};
+
+TEST_F(PlazaCharactersTest, VuzedizusMouthSwellsToItsLimitButGlowsPastItsFullColour) {
+  const Ref<Vuzedizu> salesman = Find<Vuzedizu>("CharVuzedizu");
+  const Ref<Transform> mouth = Find("CharVuzedizu/Head/Mouth")->GetTransform();
+  const Vec3 rest = mouth->GetLocalScale();
+  Find<AudioSourceLoudness>("CharVuzedizu")->OverrideLoudness = 1.0f;
+  salesman->dialogueSource->PlayDialogueImmediately(
+      *Content::Load<VPDialogueData>("dialogue/plaza_side#vuzedizu_line"));
+  RunSeconds(0.5f);
+  EXPECT_NEAR(mouth->GetLocalScale().x, rest.x * 1.35f, 1e-4f);
+  const Color glow = Find<Renderer>("CharVuzedizu/Head/Mouth")
+                         ->GetMaterial()
+                         ->GetColor(VPGlobalConstants::emissivePropId);
+  EXPECT_GT(glow.r, 1.0f);  // five times the full colour
+  ASSERT_TRUE(RunUntil([&] { return !salesman->dialogueSource->IsPlaying(); }, 4.0f));
+  RunFrames(1);
+  EXPECT_EQ(mouth->GetLocalScale(), rest);
+}
+
+TEST_F(PlazaCharactersTest, ATimedLookOfNoTimeTurnsAtOnce) {
+  const Ref<Vuzedizu> salesman = Find<Vuzedizu>("CharVuzedizu");
+  salesman->LookAt(Find("CharLook")->GetTransform(), 0.0f);
+  EXPECT_GT(Dot(salesman->GetTransform()->GetForward(), Vec3::Forward()), 0.999f);
+}
+
+TEST_F(PlazaCharactersTest, TryingTheTubeEndsTheNaggingButTheChatWaitsForTheWalkOut) {
+  const Ref<PneumaticTubeSequence> tube = Find<PneumaticTubeSequence>("CharTube");
+  Switch().TeleportMechAndBody(Vec3(0, 0, 20), Quat::Identity(), SpawnConfig::StandaloneDataBody);
+  ASSERT_TRUE(RunUntil([&] { return tube->playbackState == State::Playing; }, 3.0f));
+  Switch().TeleportMechAndBody(Vec3(0, 0, 22), Quat::Identity(), SpawnConfig::StandaloneDataBody);
+  ASSERT_TRUE(RunUntil([&] { return tube->playerMoved; }, 2.0f));
+  EXPECT_FALSE(tube->walkedOut);
+  RunSeconds(4.0f);
+  EXPECT_EQ(tube->playbackState, State::Playing);
+  Switch().TeleportMechAndBody(Vec3(0, 0, 0), Quat::Identity(), SpawnConfig::StandaloneDataBody);
+  ASSERT_TRUE(RunUntil([&] { return tube->walkedOut; }, 2.0f));
+  ASSERT_TRUE(RunUntil([&] { return tube->playbackState != State::Playing; }, 8.0f));
+}
+
+}  // namespace
+}  // namespace vp
