@@ -53,8 +53,9 @@ VP_DESCRIBE(BoardMechBossBrain, Component) {
             emotionEnviroProps, enviroPropsBlend, bossSequence, onTreadsHitPlayer, onEmotionUpdate);
   VP_OPERATIONS(DebugSetEmotionInactive, DebugSetEmotionSearchingForPlayer,
                 DebugSetEmotionAttackingPlayer, DebugSetEmotionAttackingPlayerExtraAngry,
-                DebugSetEmotionLaser, StopBehavior, ResetBehaviorExecution, DisableBackboardTurrets,
-                RespawnBackboardEnemies, KillAllDrones, LightUpSockets);
+                DebugSetEmotionLaser, RunBehavior, StopBehavior, ResetBehaviorExecution,
+                SetBehaviorToCutscenePause, DisableBackboardTurrets, RespawnBackboardEnemies,
+                KillAllDrones, LightUpSockets);
   VP_READOUT("currentEmotion", self.GetCurrentEmotion());
   VP_READOUT("intactWeakSpots", self.GetNumIntactWeakSpots());
 }
