@@ -7,7 +7,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event_group.h"
-#include "game/chapters/endgame/vp_sequence_hologram_projection.h"
+#include "game/chapters/endgame/climb/vp_sequence_hologram_projection.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/vp_dialogue_data.h"
 #include "game/dialogue/vp_dialogue_playback_instance.h"

@@ -44,6 +44,7 @@ class VPRecorderNpc final : public VPNpc, public IResettable {
   void ForceProject() { SetState(State::Projecting); }
   void Shock();
   void SetSequence(Ref<VPSequenceHologramProjection> newSequence) { sequence = newSequence; }
+  Ref<PunchOutlet> GetOutlet() const { return outlet; }
   void OnPlugAttach();
   void OnPlugDetach();
   void SetIgnoreFistCollider(bool ignore);
