@@ -11,6 +11,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/light.h"
 #include "engine/render/light_beam_renderer.h"
+#include "engine/render/particles/particle_system.h"
 #include "engine/scene/prelude.h"
 #include "game/enemies/bosses/boardmech/body/board_mech_body.h"
 #include "game/enemies/bosses/boardmech/brain/board_mech_boss_brain.h"
@@ -550,6 +551,42 @@ TEST_F(BoardMechTreeTest, ATwistDuringTheCollapseStillStopsTheCrawlOnceItBegins)
   body->headController->entrancePlugKey->OnPlugTwist.Raise();
   RunFrames(2);
   EXPECT_EQ(body->GetActiveMoveTask(), nullptr);
+}
+
+TEST_F(BoardMechRigTest, TheLaserHurtsTheMechAtMostOnceInItsCooldown) {
+  const Ref<BoardMechLaser> laser = body->laser;
+  int hits = 0;
+  laser->onLaserHitMech.Add(ListenerOwner::Forever(), [&] { ++hits; });
+  const auto damageTaken = [&] {
+    const float before = Duzu9000::i->GetHealth();
+    laser->DamageMechFromLaser();
+    return before - Duzu9000::i->GetHealth();
+  };
+  EXPECT_GT(damageTaken(), 0.0f);
+  RunSeconds(1.0f);
+  EXPECT_EQ(damageTaken(), 0.0f);
+  EXPECT_EQ(hits, 1);
+  RunSeconds(0.3f);
+  EXPECT_GT(damageTaken(), 0.0f);
+  EXPECT_EQ(hits, 2);
+}
+
+TEST_F(BoardMechRigTest, AnObstacleInTheBeamTakesTheBurnAndShieldsTheMech) {
+  Boot(R"(, {"name": "Shield under test", "position": [40, 5, 25], "layer": "ExteriorFixed",
+            "components": {"RigidBody": {"isKinematic": true}, "BoxCollider": {"size": [60, 10, 2]},
+                           "BoardMechDestructible": {}}})");
+  const Ref<BoardMechLaser> laser = body->laser;
+  auto sweep = std::make_shared<BoardMechBody::LaserSweepTask>();
+  sweep->target = kPosition + Vec3(0, 0, 40);
+  sweep->sweepDirection = -1;
+  sweep->sweepRadius = 5.0f;
+  sweep->sweepDuration = 3.0f;
+  body->LaserSweep(sweep);
+  RunSeconds(1.0f);
+  EXPECT_NEAR(laser->GetLaserTarget().GetPosition().z, 24.0f, 0.1f) << "it burns on the obstacle";
+  EXPECT_FALSE(laser->mechDamager->GetSceneObject()->IsActiveSelf());
+  EXPECT_TRUE(laser->hitObstacleParticles.front()->emissionEnabled);
+  EXPECT_FALSE(laser->hitGroundParticles.front()->emissionEnabled);
 }
 
 }  // namespace
