@@ -2,6 +2,7 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "game/audio/audio_source_loudness.h"
+#include "game/chapters/plaza/plaza_main_looping.h"
 #include "game/chapters/plaza/plaza_npc.h"
 #include "game/chapters/plaza/pneumatic_tube_sequence.h"
 #include "game/chapters/plaza/razoze_small_sequences.h"
@@ -38,6 +39,10 @@ class PlazaCharactersTest : public PlayerTest {
        "children": [{"name": "Head", "position": [0, 1.7, 0], "children": [
          {"name": "Mouth", "position": [0, -0.1, 0.1], "scale": [0.1, 0.02, 0.02], "components": {"MeshRenderer": {"mesh": "@builtin/box", "materials": ["@materials/palette#white"]}}}]}]},
       {"name": "CharLook", "position": [3, 1.7, 8]},
+      {"name": "CharGroup", "position": [-6, 0, 6], "components": {"PlazaMainLoopingManager": {"controller": "#CharController"}},
+       "children": [{"name": "CharLoop", "components": {"PlazaMainLoopingSequences": {
+         "mainLoopCovnersation": "@dialogue/plaza#plaza_arrival", "talkBark": "@dialogue/plaza_side#tube_in",
+         "phisicalConversationInterrupts": ["@dialogue/plaza_side#tube_beat"]}}}]},
       {"name": "CharRazozeRig", "template": "@templates/characters/razoze",
        "overrides": {"Razoze": {"components": {"Razoze": {"controller": "#CharController"}}}}}]})");
   }
@@ -79,6 +84,28 @@ TEST_F(PlazaCharactersTest, TryingTheTubeEndsTheNaggingButTheChatWaitsForTheWalk
   Switch().TeleportMechAndBody(Vec3(0, 0, 0), Quat::Identity(), SpawnConfig::StandaloneDataBody);
   ASSERT_TRUE(RunUntil([&] { return tube->walkedOut; }, 2.0f));
   ASSERT_TRUE(RunUntil([&] { return tube->playbackState != State::Playing; }, 8.0f));
+}
+
+TEST_F(PlazaCharactersTest, SpeakingToALoopingGroupPlaysItsConversationOnceThenBarks) {
+  const Ref<PlazaMainLoopingSequences> loop = Find<PlazaMainLoopingSequences>("CharLoop");
+  EXPECT_EQ(loop->tutorialController, TutorialController::instance);
+  loop->InitializeLoopingSequence();
+  const float started = Time::Now();
+  ASSERT_TRUE(RunUntil([&] { return loop->IsMainConversationPlaying(); }, 3.0f));
+  EXPECT_GE(Time::Now() - started, 0.5f);  // no place for Razoze: half a second first
+  EXPECT_EQ(TutorialController::instance->razoze->state, Razoze::State::sequence);
+
+  loop->OnPlayerSpeak(0.0f);
+  RunFrames(2);
+  EXPECT_TRUE(loop->isInMidBark);
+  ASSERT_TRUE(RunUntil([&] { return !loop->isInMidBark; }, 15.0f));  // with the bump after
+  EXPECT_TRUE(loop->canBarkNow);
+  EXPECT_EQ(loop->convoCount, 0);
+  ASSERT_TRUE(RunUntil([&] { return loop->IsMainConversationPlaying(); }, 8.0f));
+  loop->OnPlayerSpeak(0.0f);
+  RunFrames(2);
+  EXPECT_FALSE(loop->isInMidBark);  // a bark this time
+  EXPECT_TRUE(loop->IsInterrupt());
 }
 
 }  // namespace

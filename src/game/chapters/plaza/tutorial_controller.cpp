@@ -7,6 +7,7 @@
 #include "game/audio/music/vp_music_manager.h"
 #include "game/chapters/plaza/aoa_new_sequence.h"
 #include "game/chapters/plaza/apocalypse_timeline_controller.h"
+#include "game/chapters/plaza/plaza_main_looping.h"
 #include "game/chapters/plaza/razoze_intro_sequence.h"
 #include "game/chapters/plaza/razoze_sequence.h"
 #include "game/chapters/plaza/survey_menu_sequence.h"
@@ -69,9 +70,9 @@ void SpawnAt(const Ref<VPSpawnPoint>& point) {
 }  // namespace
 
 VP_DESCRIBE(TutorialController, Component) {
-  VP_FIELDS(defaultPlazaMusic, surveyUpload, intro, AoAObject, aoaSequence, spawnOutsideGate,
-            surveySpawn, introSequenceSpawn, croquetSpawn, tinasSpawn, aoaSpawn, razoze,
-            wholeRazoze, uploadRoom, croquetRemindersBark, dateReminderBark,
+  VP_FIELDS(defaultPlazaMusic, surveyUpload, intro, loopingSequences, AoAObject, aoaSequence,
+            spawnOutsideGate, surveySpawn, introSequenceSpawn, croquetSpawn, tinasSpawn, aoaSpawn,
+            razoze, wholeRazoze, uploadRoom, croquetRemindersBark, dateReminderBark,
             secondsBetweenReminders);
   VP_FIELD_AS("Croquet", croquet);
   VP_FIELD_AS("Dating", dating);
@@ -94,7 +95,11 @@ void TutorialController::WhenWoken() {
     smallRazozeConversation.push_back(convo);
     convo->controller = this;
   }
-  // TODO(plaza): hand this controller to every looping conversation of `loopingSequences`.
+  if (loopingSequences) {
+    for (const Ref<PlazaMainLoopingSequences>& loop : loopingSequences->plazaLoopingSequence) {
+      loop->tutorialController = this;
+    }
+  }
 }
 
 void TutorialController::WhenDestroyed() {

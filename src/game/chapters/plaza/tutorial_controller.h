@@ -9,6 +9,7 @@ namespace vp {
 
 class AoANewSequence;
 class NewRazozeConversationSequence;
+class PlazaMainLoopingManager;
 class Razoze;
 class RazozeIntroSequence;
 class RazozeSequence;
@@ -55,6 +56,8 @@ class TutorialController final : public Component {
 
   Ref<SurveyMenuSequence> surveyUpload;
   Ref<RazozeIntroSequence> intro;
+  /// Optional: the plaza's looping conversations.
+  Ref<PlazaMainLoopingManager> loopingSequences;
   Ref<RazozeSequence> GetCroquet() const { return croquet; }
   Ref<VudeSequence> GetDating() const { return dating; }
 
