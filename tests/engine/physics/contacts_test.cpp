@@ -205,5 +205,46 @@ TEST_F(Contacts, ABodyMovedByHandEachStepStillReportsWhereItHit) {
   EXPECT_FALSE(log->firstCollision.body);
 }
 
+// It ends each step where it was told, so it passes through both; what it met still hears of it.
+TEST_F(Contacts, AKinematicBodyMovedFarInAStepFiresWhatItPassesAndHitsTheFirstWall) {
+  AddBox({5.1f, 0, 0}, {0.01f, 4, 4})->SetTrigger(true);
+  const Ref<Collider> wall = AddBox({7.1f, 0, 0}, {0.05f, 4, 4});
+  const Ref<ContactLog> wallLog = wall->AddComponent<ContactLog>();
+  AddBox({7.6f, 0, 0}, {0.05f, 4, 4});  // passed in the same step, behind the first
+  const Ref<RigidBody> mover = Spawn<RigidBody>("Mover");
+  mover->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+  mover->SetKinematic(true);
+  const Ref<ContactLog> log = mover->AddComponent<ContactLog>();
+  float goal = 0.0f;
+  for (int step = 0; step < 4; ++step) {
+    goal += 2.0f;  // the trigger is passed on the way to 6, the walls on the way to 8
+    mover->MovePosition({goal, 0, 0});
+    RunFrames();
+    EXPECT_NEAR(mover->GetPosition().x, goal, 1e-4f) << "it ends where it was told";
+  }
+  RunFrames();
+  EXPECT_EQ(log->triggers.entered, 1);
+  EXPECT_EQ(log->triggers.exited, 1);
+  EXPECT_EQ(log->collisions.entered, 1) << "with the first wall that it met";
+  EXPECT_EQ(log->collisions.exited, 1);
+  EXPECT_TRUE(IsNear(log->firstCollision.GetContact(0).normal, Vec3::Left(), 0.01f));
+  EXPECT_NEAR(log->firstCollision.GetContact(0).point.x, 7.075f, 0.01f);
+  EXPECT_TRUE(IsNear(log->firstCollision.relativeVelocity, {-144, 0, 0}, 0.5f));
+  EXPECT_EQ(wallLog->collisions.entered, 1);
+  EXPECT_TRUE(IsNear(wallLog->firstCollision.GetContact(0).normal, Vec3::Right(), 0.01f));
+
+  // A slow one touches as it always did, from the next step on.
+  const Ref<ContactLog> slowLog = Spawn<RigidBody>("Slow")->AddComponent<ContactLog>();
+  const Ref<RigidBody> slow = slowLog->GetSceneObject()->FindComponent<RigidBody>();
+  slow->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+  slow->SetKinematic(true);
+  slow->GetTransform()->SetPosition({6.9f, 0, 2});
+  RunFrames();
+  slow->MovePosition({6.98f, 0, 2});
+  RunFrames(2);
+  EXPECT_EQ(slowLog->collisions.entered, 1);
+  EXPECT_EQ(slowLog->collisions.exited, 0) << "it rests against the wall";
+}
+
 }  // namespace
 }  // namespace vp

@@ -234,6 +234,20 @@ void Pairs::ReportSolids(Reports& reports) {
   }
 }
 
+void Pairs::TouchInPassing(Shape& mover, Shape& other, const SweepHit& hit, Reports& reports) {
+  Pair& pair = FindOrAdd(mover, other);
+  if (pair.meeting == Meeting::Solid && pair.isTouching) return;  // reported as a contact
+  if (pair.meeting != Meeting::Nothing && pair.meeting != Meeting::Solid) return;
+  pair.meeting = Meeting::Solid;
+  pair.isTouching = true;
+  pair.isNewTouch = false;
+  pair.checkedAt = -1;
+  pair.approach = ToVec3(GetVelocity(*pair.b) - GetVelocity(*pair.a));
+  // The hit's normal leads from what was met towards the mover.
+  const Vec3 normal = ToVec3(&mover == pair.a ? hit.normal : -hit.normal);
+  reports.AddInPassing(pair, ToVec3(hit.point), normal);
+}
+
 void Pairs::UpdateTriggers(int64_t now, Reports& reports) {
   for (const auto& entry : pairs) {
     Pair& pair = *entry;

@@ -52,6 +52,9 @@ class Pairs {
   void ReportSolids(Reports& reports);
   /// After the bodies have moved. Also drops the pairs that have parted.
   void UpdateTriggers(int64_t now, Reports& reports);
+  /// `mover` met `other` part way through its move and went on: reported as a touch at `hit` now,
+  /// which the next check of the pair ends unless they still touch.
+  void TouchInPassing(Shape& mover, Shape& other, const SweepHit& hit, Reports& reports);
 
  private:
   void Reset(Pair& pair);

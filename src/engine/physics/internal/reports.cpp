@@ -59,6 +59,13 @@ void Reports::Add(Touch touch, const Pair& pair) {
   waiting.push_back({touch, isTrigger, BodyOf(*pair.a), collision});
 }
 
+void Reports::AddInPassing(const Pair& pair, Vec3 point, Vec3 normal) {
+  Collision collision{pair.b->collider, BodyOf(*pair.b), pair.a->collider, pair.approach};
+  collision.contactCount = 1;
+  collision.contacts[0] = {point, normal, 0.0f};
+  waiting.push_back({Touch::Entered, false, BodyOf(*pair.a), collision});
+}
+
 void Reports::DeliverOneSide(const Report& report) {
   if (!report.collision.ownCollider) return;
   const Ref<SceneObject> object = report.collision.ownCollider->GetSceneObject();

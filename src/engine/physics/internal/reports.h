@@ -15,6 +15,8 @@ enum class Touch { Entered, Stayed, Exited };
 class Reports {
  public:
   void Add(Touch touch, const Pair& pair);
+  /// A touch found by a sweep, with one contact whose normal leads towards the pair's first shape.
+  void AddInPassing(const Pair& pair, Vec3 point, Vec3 normal);
   /// Each goes to both colliders' objects and to their bodies' objects.
   void Deliver();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <unordered_map>
 
 #include "engine/physics/internal/solver.h"
@@ -57,6 +58,19 @@ class World {
   void MoveBodies(float step);
   /// The share of this step's travel that a fast body makes before it meets something solid.
   float SweepFastBody(Body& body, float step);
+  /// A kinematic body ends where it was told, but what it passed on the way still hears of it.
+  void SweepDrivenBody(Body& body, float step);
+  /// The travel of a fast body in this step, or nothing for one that cannot miss what it passes.
+  std::optional<Sweep> MakeFastSweep(const Body& body, float step) const;
+  /// The nearest solid that one of a body's shapes meets on a sweep.
+  struct SweptSolid {
+    Shape* mover;
+    Shape* other;
+    SweepHit hit;
+  };
+  /// Shortens the sweep to the nearest solid that it meets, and tells which that is.
+  std::optional<SweptSolid> FindFirstSolid(Body& body, Sweep& sweep, float step);
+  void MarkTriggersAlong(Body& body, const Sweep& sweep);
   void WriteTransform(Body& body);
   void BreakJoints();
 

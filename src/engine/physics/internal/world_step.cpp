@@ -144,6 +144,7 @@ void World::MoveBodies(float step) {
   }
   for (Body* body : bodies) {
     if (body->IsDriven()) {
+      SweepDrivenBody(*body, step);
       body->Advance(step, 1.0f);
     } else if (!body->IsSimulated()) {
       continue;
@@ -152,34 +153,69 @@ void World::MoveBodies(float step) {
   }
 }
 
-float World::SweepFastBody(Body& body, float step) {
-  if (body.owner.GetDetection() != CollisionDetection::Continuous) return 1.0f;
+std::optional<Sweep> World::MakeFastSweep(const Body& body, float step) const {
+  if (body.owner.GetDetection() != CollisionDetection::Continuous) return {};
   const btVector3 travel = body.rigid.getLinearVelocity() * step;
   const float length = travel.length();
   const auto isFast = [&](const Shape* shape) {
     return shape->form->IsConvex() && length > GetThinnestExtent(*shape);
   };
-  if (std::ranges::none_of(body.shapes, isFast)) return 1.0f;
+  if (std::ranges::none_of(body.shapes, isFast)) return {};
+  return Sweep{travel / length, length, StartInside::Skip};
+}
 
-  Sweep sweep{travel / length, length, StartInside::Skip};
-  for (const Meeting wanted : {Meeting::Solid, Meeting::Trigger}) {
-    for (Shape* shape : body.shapes) {
-      if (!shape->form->IsConvex()) continue;
-      const Convex moving = Inset(*shape);
-      broadphase.VisitAlong(shape->box, sweep, [&](Shape& other) {
-        if (GetMeeting(*shape, other) != wanted) return;
-        if (wanted == Meeting::Solid && other.body && other.body->IsSimulated() &&
-            other.body->rigid.getLinearVelocity().dot(sweep.direction) * step > length / 2) {
-          return;  // it flies ahead, and will be gone from there
-        }
-        const auto hit = other.form->SweepAgainst(other.GetPose(), moving, sweep);
-        if (hit && wanted == Meeting::Solid) sweep.length = hit->distance;
-        if (hit && wanted == Meeting::Trigger)
-          pairs.FindOrAdd(*shape, other).wasSweptThrough = true;
-      });
-    }
+std::optional<World::SweptSolid> World::FindFirstSolid(Body& body, Sweep& sweep, float step) {
+  std::optional<SweptSolid> first;
+  const float length = sweep.length;
+  for (Shape* shape : body.shapes) {
+    if (!shape->form->IsConvex()) continue;
+    const Convex moving = Inset(*shape);
+    broadphase.VisitAlong(shape->box, sweep, [&](Shape& other) {
+      if (GetMeeting(*shape, other) != Meeting::Solid) return;
+      if (other.body && other.body->IsSimulated() &&
+          other.body->rigid.getLinearVelocity().dot(sweep.direction) * step > length / 2) {
+        return;  // it flies ahead, and will be gone from there
+      }
+      const auto found = other.form->SweepAgainst(other.GetPose(), moving, sweep);
+      if (!found) return;
+      sweep.length = found->distance;
+      first = SweptSolid{shape, &other, *found};
+    });
   }
-  return sweep.length / length;
+  return first;
+}
+
+void World::MarkTriggersAlong(Body& body, const Sweep& sweep) {
+  for (Shape* shape : body.shapes) {
+    if (!shape->form->IsConvex()) continue;
+    const Convex moving = Inset(*shape);
+    broadphase.VisitAlong(shape->box, sweep, [&](Shape& other) {
+      if (GetMeeting(*shape, other) != Meeting::Trigger) return;
+      if (other.form->SweepAgainst(other.GetPose(), moving, sweep)) {
+        pairs.FindOrAdd(*shape, other).wasSweptThrough = true;
+      }
+    });
+  }
+}
+
+float World::SweepFastBody(Body& body, float step) {
+  std::optional<Sweep> sweep = MakeFastSweep(body, step);
+  if (!sweep) return 1.0f;
+  const float length = sweep->length;
+  FindFirstSolid(body, *sweep, step);
+  MarkTriggersAlong(body, *sweep);
+  return sweep->length / length;
+}
+
+void World::SweepDrivenBody(Body& body, float step) {
+  const std::optional<Sweep> sweep = MakeFastSweep(body, step);
+  if (!sweep) return;
+  Sweep untilSolid = *sweep;
+  if (const auto first = FindFirstSolid(body, untilSolid, step)) {
+    pairs.TouchInPassing(*first->mover, *first->other, first->hit, reports);
+  }
+  // It goes on through the solid, and so past the triggers beyond it too.
+  MarkTriggersAlong(body, *sweep);
 }
 
 void World::WriteTransform(Body& body) {
