@@ -32,6 +32,7 @@ VP_DESCRIBE(VPDissolveController, Component) {
   VP_FIELDS(DissolveRoots, DissolveDuration, DelayPerRoot, DType, DisableRootsOnDissolved,
             StartDissolved);
   VP_OPERATIONS(DissolveOut, DissolveIn);
+  VP_READOUT("dissolvedOut", self.dissolvedOut);
 }
 
 std::shared_ptr<MaterialGroup> VPDissolveController::GetFullyDissolvedGroup(DissolveTypes type) {
@@ -122,7 +123,7 @@ void VPDissolveController::DissolveOut() {
   Log::Info("{}: DissolveOut on {}", GetClassName(), GetSceneObject()->GetPath());
   if (dissolving) {
     if (dissolvingOut) return;
-    dissolveRoutine.Stop();
+    if (dissolveRoutine.IsActive()) dissolveRoutine.Stop();
   } else if (dissolvedOut) {
     return;
   }
@@ -132,7 +133,7 @@ void VPDissolveController::DissolveOut() {
 void VPDissolveController::DissolveIn() {
   if (dissolving) {
     if (!dissolvingOut) return;
-    dissolveRoutine.Stop();
+    if (dissolveRoutine.IsActive()) dissolveRoutine.Stop();
   } else if (!dissolvedOut) {
     return;
   }

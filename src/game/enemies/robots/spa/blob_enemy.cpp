@@ -48,7 +48,9 @@ VP_DESCRIBE(BlobEnemy, VPObjectBehavior) {
             moveChangeFrequency, grabTryFrequency, moveForce, spitForce, desiredSize, startSize,
             growIncrement, killSize, splineMoveSpeed, hitCooldown, shockCooldown);
   VP_FIELDS(OnBlobDestroyed);
-  VP_OPERATIONS(Spawn, Die, Shrink);
+  VP_OPERATIONS(Spawn, GoToNextRoom, Die, Shrink);
+  VP_READOUT("alive", self.alive);
+  VP_READOUT("currentSize", self.currentSize);
 }
 
 float BlobEnemy::GetLargestBound(const Bounds& bounds) {
@@ -95,7 +97,7 @@ void BlobEnemy::OnDoReset() {
 void BlobEnemy::StopRoutines() {
   for (RoutineHandle* handle : {&spawnRoutine, &lifeCycleRoutine, &zapRoutine, &grabRoutine,
                                 &eatRoutine, &growRoutine, &attackRoutine}) {
-    handle->Stop();
+    if (handle->IsActive()) handle->Stop();
     *handle = {};
   }
 }
@@ -400,7 +402,7 @@ void BlobEnemy::SettleEatenObjects() {
 
 void BlobEnemy::ChangeSize(float newSize, float time) {
   targetSize = newSize;
-  growRoutine.Stop();
+  if (growRoutine.IsActive()) growRoutine.Stop();
   growRoutine =
       GlobalCoroutineContainer::AddThread(GrowRoutine(currentSize, targetSize, time), this);
 }

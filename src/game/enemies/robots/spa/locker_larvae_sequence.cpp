@@ -14,6 +14,7 @@ namespace vp {
 VP_DESCRIBE(LockerLarvaeSequence, VPSequenceBigCoroutine) {
   VP_FIELDS(ReactToLarvae, openLockerHurry, killLarvaeHurry, larvaeSpawnBark, larvaeKillBark);
   VP_OPERATIONS(EndSequence);
+  VP_READOUT("larvaeCount", self.larvaeCount);
 }
 
 Ref<VPDialogueSource> LockerLarvaeSequence::DaverudSource() {

@@ -22,6 +22,7 @@ VP_DESCRIBE(LockerLarvaeSpawner, Component) {
   VP_FIELDS(locker, LarvaeEncounter, ambushBehavior, shouldRattle, spawnOnGrab, shouldAmbush,
             NextLarvaeLockerToSpawn);
   VP_OPERATIONS(SpawnLarvae, RattleSpawnLarvae);
+  VP_READOUT("spawned", self.spawned);
 }
 
 void LockerLarvaeSpawner::WhenTriggerEntered(Collider& other) {
@@ -82,15 +83,15 @@ Routine LockerLarvaeSpawner::C_RaiseNextLocker() {
 // A reset also ends the watch and the next-locker call, or a reload followed by a second spawn
 // would report one encounter's defeat twice.
 void LockerLarvaeSpawner::StopWatches() {
-  larvaeLifetime.Stop();
+  if (larvaeLifetime.IsActive()) larvaeLifetime.Stop();
   larvaeLifetime = {};
-  nextLockerRoutine.Stop();
+  if (nextLockerRoutine.IsActive()) nextLockerRoutine.Stop();
   nextLockerRoutine = {};
 }
 
 void LockerLarvaeSpawner::DoReset() {
   rattling = false;
-  rattleRoutine.Stop();
+  if (rattleRoutine.IsActive()) rattleRoutine.Stop();
   rattleRoutine = {};
   StopWatches();
   spawned = false;

@@ -19,6 +19,8 @@ constexpr float kRefillShare = 0.5f;  // of the draining speed
 
 VP_DESCRIBE(SteamSurfaceRegion, Component) {
   VP_FIELDS(ParentSurface, RegionInd, Width, Depth, Height, BoxCol);
+  VP_READOUT("health", self.health);
+  VP_READOUT("IsDepleted", self.IsDepleted);
 }
 
 void SteamSurfaceRegion::WhenEnabled() { enabledRegions.emplace_back(this); }
@@ -48,7 +50,7 @@ void SteamSurfaceRegion::OnVacuumSuck(ShopVacTool& /*tool*/, float suckIntensity
   }
   if (health <= 0.0f) {
     IsDepleted = true;
-    restoreRoutine.Stop();
+    if (restoreRoutine.IsActive()) restoreRoutine.Stop();
     restoreRoutine = {};
     health = 0.0f;
   }
