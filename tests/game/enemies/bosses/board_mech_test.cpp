@@ -15,6 +15,7 @@
 #include "engine/scene/prelude.h"
 #include "game/enemies/bosses/boardmech/body/board_mech_body.h"
 #include "game/enemies/bosses/boardmech/brain/board_mech_boss_brain.h"
+#include "game/enemies/bosses/boardmech/fight/board_mech_boss_sequence.h"
 #include "game/enemies/bosses/boardmech/parts/board_mech_destructible.h"
 #include "game/enemies/bosses/boardmech/parts/board_mech_head.h"
 #include "game/enemies/bosses/boardmech/parts/board_mech_laser.h"
@@ -26,6 +27,7 @@
 #include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/rooms/splines/bezier_spline.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/shell/restrictions/vp_restrictable_ability.h"
 #include "game/shell/time/vp_time_info.h"
 #include "game/tools/plug_gun/plug_gun.h"
 #include "game/tools/plug_gun/punch_outlet.h"
@@ -587,6 +589,70 @@ TEST_F(BoardMechRigTest, AnObstacleInTheBeamTakesTheBurnAndShieldsTheMech) {
   EXPECT_FALSE(laser->mechDamager->GetSceneObject()->IsActiveSelf());
   EXPECT_TRUE(laser->hitObstacleParticles.front()->emissionEnabled);
   EXPECT_FALSE(laser->hitGroundParticles.front()->emissionEnabled);
+}
+
+/// The boss with its fight's sequence beside it, not started.
+class BoardMechFightTest : public BoardMechRigTest {
+ protected:
+  void SetUp() override {
+    Boot(R"(, {"name": "Fight under test", "components": {"BoardMechBossSequence": {
+                 "bossBrain": "#Boss under test:BoardMechBossBrain",
+                 "malletTraps": ["#First trap:BoardMechMalletTrap", "#Second trap:BoardMechMalletTrap"]}}},
+              {"name": "First trap", "template": "@templates/enemies/bosses/board_mech_trap", "position": [90, 0, 60], "active": false},
+              {"name": "Second trap", "template": "@templates/enemies/bosses/board_mech_trap", "position": [-10, 0, 60], "active": false})");
+    fight = Find<BoardMechBossSequence>("Fight under test");
+  }
+
+  Ref<BoardMechBossSequence> fight;
+};
+
+TEST_F(BoardMechFightTest, TheFightLendsTheGlovesOnlyOnceTheirRoommatesAreBack) {
+  using Ability = VPRestrictableAbility;
+  EXPECT_FALSE(fight->IsPermitted(Ability::PuppetTool));
+  EXPECT_FALSE(fight->IsPermitted(Ability::HackingGloveTool));
+  EXPECT_FALSE(fight->IsPermitted(Ability::ElectroBoxingGlove));
+  EXPECT_TRUE(fight->IsPermitted(Ability::ShopVacTool));
+  fight->isRezovudovRescued = true;
+  fight->isZodidaRescued = true;
+  EXPECT_TRUE(fight->IsPermitted(Ability::HackingGloveTool));
+  EXPECT_TRUE(fight->IsPermitted(Ability::ElectroBoxingGlove));
+  EXPECT_FALSE(fight->IsPermitted(Ability::PuppetTool));
+}
+
+TEST_F(BoardMechFightTest, BarkCooldownsRunInPauseFriendlyTimeAndMinusOneClearsThem) {
+  using Event = BoardMechBossSequence::CombatEvent;
+  EXPECT_TRUE(fight->IsBarkCooledDown(Event::DashStart));
+  fight->ResetBarkCooldown(Event::DashStart, 1.0f);
+  EXPECT_FALSE(fight->IsBarkCooledDown(Event::DashStart));
+  EXPECT_TRUE(fight->IsBarkCooledDown(Event::DashHint)) << "each event on its own";
+  RunSeconds(1.1f);
+  EXPECT_TRUE(fight->IsBarkCooledDown(Event::DashStart));
+  fight->ResetBarkCooldown(Event::LaserStart, 60.0f);
+  fight->ResetBarkCooldown(Event::LaserStart, -1.0f);
+  EXPECT_TRUE(fight->IsBarkCooledDown(Event::LaserStart));
+  // An event with no bark container is dropped quietly.
+  fight->NoticeEvent(Event::LaserStart);
+}
+
+TEST_F(BoardMechFightTest, TheFirstTrapComesBackAtOnceAndTheOthersLater) {
+  const Ref<BoardMechMalletTrap> first = fight->malletTraps[0];
+  const Ref<BoardMechMalletTrap> second = fight->malletTraps[1];
+  fight->SpawnTraps();
+  fight->SpawnTraps();
+  EXPECT_TRUE(first->isInitialized);
+  RunFrames(3);
+  EXPECT_TRUE(first->GetSceneObject()->IsActiveSelf());
+  EXPECT_FALSE(second->GetSceneObject()->IsActiveSelf());
+  EXPECT_EQ(BoardMechMalletTrap::allTraps.size(), 2u);
+  RunSeconds(10.0f);
+  EXPECT_TRUE(second->GetSceneObject()->IsActiveSelf());
+}
+
+TEST_F(BoardMechFightTest, WithoutEnemyGroupsTheSpawnLoopSaysSoOnceAndSpawnsNothing) {
+  ExpectError("has no enemy groups to spawn");
+  fight->StartEnemySpawnLoop();
+  RunSeconds(5.0f);
+  EXPECT_EQ(CountLogged("has no enemy groups to spawn"), 1);
 }
 
 }  // namespace

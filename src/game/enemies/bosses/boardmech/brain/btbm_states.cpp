@@ -233,6 +233,7 @@ void BtbmTask_StunnedState::OnWeakSpotPopped(BoardMechWeakSpot& /*ws*/, int rema
 void BtbmTask_StunnedState::ShatterMalletTrap(Ref<IBoardMechHitReceiver> receiver) {
   const Vec3 direction = MalletHitDirection();
   receiver->ReceiveHit(body, BoardMechPart::Mallet, direction);
+  if (receiver.As<BoardMechMalletTrap>() && bossSequence) bossSequence->DoPropSurge();
   const BoardMechBody::ArmController& arm = body->LeftArm();
   const Ref<Transform> finger = arm.TopFingers.size() > 1 ? arm.TopFingers[1] : arm.Wrist;
   const RayHit ground =

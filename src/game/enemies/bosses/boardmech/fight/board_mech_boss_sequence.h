@@ -2,22 +2,35 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/base/enum.h"
+#include "engine/math/curve.h"
+#include "game/core/components/contacts/object_trigger.h"
+#include "game/core/math/min_max_range.h"
 #include "game/dialogue/barks/vp_bark_container.h"
 #include "game/dialogue/dialogue_fwd.h"
+#include "game/enemies/bosses/boardmech/brain/board_mech_boss_brain.h"
+#include "game/shell/restrictions/vp_restrictable_ability.h"
 #include "game/story/sequences/vp_scripted_sequence.h"
 
 namespace vp {
 
 class BaseEnemyGroup;
-class BoardMechBossBrain;
+class BoardMechMalletTrap;
+class EnvironmentProperties;
+class VPAudioEvent;
+class VPConversationBeatData;
 class VPDialogueData;
+class VPSpawnPoint;
+namespace VPAudio {
+class VPAudioEmitter;
+}
 
 /// The final boss's fight: the phases it runs through, and the barks that its combat events call
 /// for.
-class BoardMechBossSequence final : public VPScriptedSequence {
+class BoardMechBossSequence final : public VPScriptedSequence, public IAbilityRestricter {
  public:
   enum class FightPhase { HeadsetRescue, Intro, RunAndHide, AttackBackPlate, BossIncapacitated };
   enum class CombatEvent {
@@ -41,16 +54,45 @@ class BoardMechBossSequence final : public VPScriptedSequence {
     MalletHint,
     COUNT
   };
+  enum class EnvironmentState { Default, Degrading };
   static constexpr int kCombatEventCount = static_cast<int>(CombatEvent::COUNT);
+  static constexpr int kPhaseCount = static_cast<int>(FightPhase::BossIncapacitated) + 1;
 
   Ref<BoardMechBossBrain> bossBrain;
   /// The groups that the spawn loop draws from.
   std::vector<Ref<BaseEnemyGroup>> enemySpawners;
+  std::vector<Ref<BoardMechMalletTrap>> malletTraps;
+  /// Where the player may come back during the fight.
+  std::vector<Ref<VPSpawnPoint>> fightRespawns;
+  /// Seconds between spawn attempts.
+  float enemySpawnInterval = 2.0f;
+  /// The volume of the background effects while dialogue plays, and the base music volume.
+  float sfxMuffledByDialogueModifier = 0.2f;
+  float foregroundSfxMuffledByDialogueModifier = 0.5f;
+  /// Seconds between switches of the degraded look.
+  MinMaxRange glitchPropSwitchInterval{0.25f, 2.0f};
+  float perlinSpeedMult = 1.0f;
+  float perlinLerpPow = 1.5f;
+  Curve glitchPropSurgeCurve{std::vector<CurveKey>{{0.0f, 0.0f}, {0.2f, 1.0f}, {1.0f, 0.0f}}};
+  /// How many times longer the switches take outside a surge.
+  float outOfSurgeSlowFactor = 60.0f;
+  MinMaxRange surgeDurRange{1.0f, 3.0f};
   /// By combat event.
   std::array<Ref<VPBarkContainer>, kCombatEventCount> bc_CombatBarks{};
   /// For the last weak spot.
   Ref<VPDialogueData> dg_FinalTankDestroyed;
+  /// The degraded looks, and a work buffer for blending them.
+  std::vector<Ref<EnvironmentProperties>> glitchEnviroProps;
+  Ref<EnvironmentProperties> scratchEnviroProps;
+  /// By phase; a phase without a stealth piece changes no music.
+  std::vector<Ref<VPAudioEvent>> stealthMusics;
+  std::vector<Ref<VPAudioEvent>> aggroedMusics;
+  Ref<VPAudioEvent> sfx_EnviroPropGlitch;
+  Ref<VPAudioEvent> sfx_DegredationSurge;
   FightPhase phase = FightPhase::HeadsetRescue;
+  bool isRezovudovRescued = false;
+  bool isZodidaRescued = false;
+  EnvironmentState environmentState = EnvironmentState::Default;
 
   /// The first stage of the fight is every phase before the attack on the backboard.
   bool IsBeforeBackPlate() const { return phase < FightPhase::AttackBackPlate; }
@@ -62,11 +104,37 @@ class BoardMechBossSequence final : public VPScriptedSequence {
   bool IsBarkCooledDown(CombatEvent evt) const;
   /// Stops the spawning and kills every group's enemies.
   void DisableAndKillEnemies();
+  /// A surge of the world's deterioration: the degraded looks switch fast for a moment.
+  void DoPropSurge();
+  /// Which tools the player has in the fight: not the puppet, and each glove once its roommate is
+  /// rescued.
+  bool IsPermitted(VPRestrictableAbility ability) const override;
+
+  void PlayMusicForPhase(FightPhase newPhase);
+  void UpdateMusic(BoardMechBossBrain::Emotion boardEmotion);
+  void StopActiveConvo();
+  std::shared_ptr<VPConversationBeatInstance> ReplaceActiveConvo(
+      Ref<VPConversationBeatData> newData);
+  RoutineHandle ReplaceActiveConvoAndAwait(Ref<VPConversationBeatData> newData);
+  /// Brings the traps in: the first at once, each other one a little later. Once only.
+  void SpawnTraps();
+  /// Starts the loop that spawns enemy groups away from the mech.
+  RoutineHandle StartEnemySpawnLoop();
+  void OnDataEaterMouthCollision(ObjectTrigger& reporter, Collider& hitCollider,
+                                 ObjectTrigger::ImpactType collisionType);
+  void ApplyEnviroPropsProcessing(EnvironmentProperties& insideProps,
+                                  EnvironmentProperties& outsideProps);
 
  private:
   VP_DESCRIBED(BoardMechBossSequence);
 
+  void WhenEnabled() override;
+  void WhenDisabled() override;
+  void EveryFrame() override;
   bool IsDialogueUnderWay() const;
+  Routine C_EnemySpawnLoop();
+  void MoveMusicVolumes(float deltaTime);
+  void ChooseRespawnPoint();
 
   /// The conversation that this sequence started last.
   std::shared_ptr<VPConversationBeatInstance> activeConvo;
@@ -75,7 +143,22 @@ class BoardMechBossSequence final : public VPScriptedSequence {
   /// Pause-friendly time from which each event may bark again.
   std::array<float, kCombatEventCount> nextBarkAllowedTses{};
   RoutineHandle enemySpawnLoop;
+  bool areTrapsSpawned = false;
+  Ref<VPAudio::VPAudioEmitter> stealthMusicEmitter;
+  Ref<VPAudio::VPAudioEmitter> aggroedMusicEmitter;
+  bool useLowKeyMusic = false;
+  float lastRespawnDistanceCheckTs = 0.0f;
+  int enviroPropIdx = 0;
+  int lastEnviroPropIdx = 0;
+  float lastEnviroPropChangeTs = -1.0f;
+  float lastEnviroPropSfxTs = -1.0f;
+  float degredationSurgeTs = 0.0f;
+  float degredationSurgeDur = 0.0f;
+  bool hasWarnedOfNoSpawners = false;
+  /// Where the group spawned last stands; none before the first.
+  std::optional<Vec3> lastSpawnPosition;
 };
+VP_ENUM(BoardMechBossSequence::EnvironmentState, Default, Degrading);
 VP_ENUM(BoardMechBossSequence::FightPhase, HeadsetRescue, Intro, RunAndHide, AttackBackPlate,
         BossIncapacitated);
 VP_ENUM(BoardMechBossSequence::CombatEvent, DashStart, DashHitsPlayer, LaserStart, LaserHitsPlayer,
