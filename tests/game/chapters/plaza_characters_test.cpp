@@ -6,8 +6,10 @@
 #include "game/chapters/plaza/plaza_npc.h"
 #include "game/chapters/plaza/pneumatic_tube_sequence.h"
 #include "game/chapters/plaza/razoze_small_sequences.h"
+#include "game/chapters/plaza/shopping_sequences.h"
 #include "game/chapters/plaza/tutorial_controller.h"
 #include "game/characters/razoze/razoze.h"
+#include "game/dialogue/actions/vp_dialogue_action.h"
 #include "game/dialogue/beats/vp_conversation_beat_data.h"
 #include "game/dialogue/vp_dialogue_data.h"
 #include "game/dialogue/vp_dialogue_source.h"
@@ -39,6 +41,10 @@ class PlazaCharactersTest : public PlayerTest {
        "children": [{"name": "Head", "position": [0, 1.7, 0], "children": [
          {"name": "Mouth", "position": [0, -0.1, 0.1], "scale": [0.1, 0.02, 0.02], "components": {"MeshRenderer": {"mesh": "@builtin/box", "materials": ["@materials/palette#white"]}}}]}]},
       {"name": "CharLook", "position": [3, 1.7, 8]},
+      {"name": "CharShop", "components": {"ShoppingSequence": {"vuzedizu": "#CharVuzedizu",
+         "mannequins": ["CharM1", "CharM2", "CharM3"], "curtains": "CharCurtains", "popSound": {"sound": "@sounds/pop"}}},
+       "children": [{"name": "CharM1", "active": false}, {"name": "CharM2", "active": false},
+                    {"name": "CharM3", "active": false}, {"name": "CharCurtains", "active": false}]},
       {"name": "CharGroup", "position": [-6, 0, 6], "components": {"PlazaMainLoopingManager": {"controller": "#CharController"}},
        "children": [{"name": "CharLoop", "components": {"PlazaMainLoopingSequences": {
          "mainLoopCovnersation": "@dialogue/plaza#plaza_arrival", "talkBark": "@dialogue/plaza_side#tube_in",
@@ -64,6 +70,32 @@ TEST_F(PlazaCharactersTest, VuzedizusMouthSwellsToItsLimitButGlowsPastItsFullCol
   ASSERT_TRUE(RunUntil([&] { return !salesman->dialogueSource->IsPlaying(); }, 4.0f));
   RunFrames(1);
   EXPECT_EQ(mouth->GetLocalScale(), rest);
+}
+
+TEST_F(PlazaCharactersTest, TheShopShowsNoMoreMannequinsThanItHasAndOneHideEndsBothHides) {
+  const Ref<VPDialogueSource> salesman = Find<VPDialogueSource>("CharVuzedizu");
+  const auto fire = [&](std::string name) {
+    VPDialogueAction action;
+    action.outputType = VPDialogueAction::OutputType::CustomString;
+    action.functionName = std::move(name);
+    salesman->ManuallyTriggerDialogueAction(action);
+  };
+  for (int i = 0; i < 5; ++i) fire("SHOP_SpawnMannequin");
+  EXPECT_EQ(Find<ShoppingSequence>("CharShop")->mannequinIndex, 3u);
+  EXPECT_TRUE(Find("CharM3")->IsActiveSelf());
+  fire("SHOP_ShowCurtains");
+  EXPECT_TRUE(Find("CharCurtains")->IsActiveSelf());
+  fire("SHOP_HideMannequins");  // the mannequins go one by one, the curtains at once
+  EXPECT_FALSE(Find("CharCurtains")->IsActiveSelf());
+  RunSeconds(1.0f);
+  EXPECT_FALSE(Find("CharM1")->IsActiveSelf() || Find("CharM2")->IsActiveSelf() ||
+               Find("CharM3")->IsActiveSelf());
+  // Each of these acts once.
+  ExpectError("hit action <b>SHOP_ShowCurtains");
+  fire("SHOP_ShowCurtains");
+  EXPECT_FALSE(Find("CharCurtains")->IsActiveSelf());
+  ExpectError("hit action <b>SHOP_HideMannequins");
+  fire("SHOP_HideMannequins");
 }
 
 TEST_F(PlazaCharactersTest, ATimedLookOfNoTimeTurnsAtOnce) {
