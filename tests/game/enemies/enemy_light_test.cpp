@@ -36,6 +36,8 @@ TEST_F(EnemyLightTest, ARangeShrinksOverItsDurationAndTheLightGoesBackOnTime) {
   EXPECT_GE(Time::Now() - start, 1.0f);
   EXPECT_LT(Time::Now() - start, 1.0f + 1.5f / 72.0f);  // the first frame at or past the end
   EXPECT_EQ(pool->GetNextAvailableLight(), light);
+  EXPECT_EQ(CountAllocations([&] { pool->PlayLight(Vec3(0, 1, 0), 1.0f, 8.0f, 2.0f, 1.0f); }), 0)
+      << "a light comes from the pool as it is";
 }
 
 TEST_F(EnemyLightTest, WithEveryLightBusyARequestWarnsAndLeavesTheOthersAlone) {
