@@ -1,4 +1,6 @@
 #include "game/mech/hub/vp_mech.h"
+
+#include "game/enemies/larvae/capture/larvae_capture_device.h"
 #include "game/npc/roommates/roommate_coordinator.h"
 #include "game/objects/doors/vp_door.h"
 #include "game/vehicles/headset/entry/roro_flap_controller.h"
@@ -57,9 +59,7 @@ VP_DESCRIBE(VPMech, Component) {
             DoorHangarFannyPack, DoorKeyCase, DoorMainroomServer, DoorMainroomShoulder,
             DoorMainroomVacuum, DoorServerBridge, DoorShoulderServer);
 
-  VP_FIELDS(roommateCoordinator);
-
-  // TODO(larvae): list larvaeCaptureDevice.
+  VP_FIELDS(roommateCoordinator, larvaeCaptureDevice);
 }
 
 Ref<CharacterController> VPMech::GetCharacterController() const {
