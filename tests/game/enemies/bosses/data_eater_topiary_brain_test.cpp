@@ -122,7 +122,7 @@ TEST_F(DataEaterTopiaryBrainTest, ThePunchedSpotPopsFirstElseTheNearestAndItsSca
 
 TEST_F(DataEaterTopiaryBrainTest, AChunkIsEatenAlongItsPathAndTheTreeComesBackOnlyIfStillInCharge) {
   const Ref<DataEaterTopiaryBossBrain> brain = BootBoss(R"(,
-      {"name": "Chunk path", "template": "@templates/splines/straight", "position": [60, 0, 64]},
+      {"name": "Chunk path", "template": "@templates/splines/straight", "position": [60, 2.35, 64]},
       {"name": "Lab chunk", "position": [60, 2.35, 69], "layer": "ExteriorDynamic", "components": {
         "RigidBody": {"isKinematic": true}, "BoxCollider": {"size": 2}, "VPObject": {}}},
       {"name": "Loose bit", "position": [60, 4, 69], "layer": "ExteriorDynamic", "components": {

@@ -122,11 +122,13 @@ TEST_F(TopiaryBossFightTest, TheIntroLineBringsTheWormInAndEachLostSpotEatsTheNe
   EatScales(4);
   EXPECT_EQ(fight->GetNextLabChunkEatIndex(), 2);
   EXPECT_EQ(fight->GetActiveConvo()->data->GetName(), "tpde_cb_stage1");
+  RunSeconds(4);  // the chunk is eaten before larvae finish the next scales
   EatScales(4);
   EXPECT_EQ(fight->GetNextLabChunkEatIndex(), 3);
   EXPECT_EQ(fight->GetActiveConvo()->data->GetName(), "tpde_cb_stage2");
   EXPECT_FLOAT_EQ(brain->body->moveSpeed, speed * 1.25f);
 
+  RunSeconds(4);
   EatScales(4);
   EXPECT_EQ(fight->GetFightPhase(), Phase::Victory);
   EXPECT_EQ(fight->GetNextLabChunkEatIndex(), 3) << "no chunk for the last spot";
@@ -136,7 +138,7 @@ TEST_F(TopiaryBossFightTest, TheIntroLineBringsTheWormInAndEachLostSpotEatsTheNe
   RunFrames(2);
   EXPECT_TRUE(fight->IsDying());
   float lastSpeed = 5.5f;
-  while (crash->IsRunning()) {
+  for (int frame = 0; frame < 72 * 20 && crash->IsRunning(); ++frame) {
     const float t = crash->currentT;
     const float expected = 5.5f + (0.333f - 5.5f) * std::clamp((t - 0.5f) * 2, 0.0f, 1.0f);
     EXPECT_NEAR(crash->speedModifier, expected, 0.6f) << "at " << t;  // set a frame before
@@ -144,6 +146,7 @@ TEST_F(TopiaryBossFightTest, TheIntroLineBringsTheWormInAndEachLostSpotEatsTheNe
     lastSpeed = crash->speedModifier;
     RunFrames(1);
   }
+  ASSERT_FALSE(crash->IsRunning());
   RunFrames(1);
   EXPECT_TRUE(brain->IsDead());
   EXPECT_FALSE(fight->IsDying());
