@@ -3,6 +3,7 @@
 #include "engine/ui/text.h"
 #include "game/core/components/debris/debris.h"
 #include "game/enemies/framework/vp_enemy.h"
+#include "game/enemies/robots/spa/steam_surface_region.h"
 #include "game/render/ropes/spline_shader_rope.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "vacuum_fixture.h"
@@ -65,6 +66,24 @@ TEST_F(ShopVacTest, SwallowsAnObjectAndShootsItOutAgain) {
               0.04f);
   EXPECT_GT(box->GetTransform()->GetPosition().z, 4.0f);
   EXPECT_EQ(Vac().GetShopVacCount(), 0);
+}
+
+TEST_F(ShopVacTest, SuctionDrainsTheSteamPatchItsAreaReachesAndNoOther) {
+  PossessWithVac(R"({"name": "Patch ahead", "components": {
+      "BoxCollider": {"isTrigger": true, "size": [5, 1, 5]},
+      "SteamSurfaceRegion": {"Width": 5, "Depth": 5, "Height": 1, "BoxCol": "."}}},
+    {"name": "Patch behind", "position": [0, 0.5, -30], "components": {
+      "BoxCollider": {"isTrigger": true, "size": [5, 1, 5]},
+      "SteamSurfaceRegion": {"Width": 5, "Depth": 5, "Height": 1, "BoxCol": "."}}})");
+  const Ref<SteamSurfaceRegion> ahead = Find<SteamSurfaceRegion>("Patch ahead");
+  ahead->GetTransform()->SetPosition(Vac().vacMouth->GetPosition() +
+                                     Vac().vacMouth->GetForward() * 3.0f);
+  RunSeconds(0.5f);
+  EXPECT_EQ(ahead->GetHealth(), 1.0f) << "not while it is off";
+  Device().SetTrigger(Side::Right, 1.0f);
+  ASSERT_TRUE(RunUntil([&] { return ahead->GetIsDepleted(); }, 4.0f));
+  EXPECT_EQ(Find<SteamSurfaceRegion>("Patch behind")->GetHealth(), 1.0f);
+  Device().SetTrigger(Side::Right, 0.0f);
 }
 
 TEST_F(ShopVacTest, EatsWhenTheDisplayRunsTwiceAsFastAsItsSteps) {
