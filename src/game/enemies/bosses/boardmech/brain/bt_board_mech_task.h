@@ -12,6 +12,7 @@ namespace vp {
 
 class BoardMechBossBrain;
 class BoardMechBossSequence;
+class Collider;
 
 /// The base of the board mech's tree actions: it finds the boss's brain, body and fight on its
 /// object, and when a run ends it aborts the body tasks and stops the routines it registered.
@@ -35,6 +36,14 @@ class BTBoardMechAction : public BehaviorTreeAction {
   /// Starts a routine owned by the body and registers it.
   RoutineHandle StartRoutine(Routine routine);
   bool IsBeforeBackPlate() const;
+  /// Where the mallet comes down under the left hand: plays the impact there and answers what lies
+  /// in a box of these half-extents; nothing without ground under the hand.
+  std::vector<Ref<Collider>> CastMalletImpact(Vec3 halfExtents) const;
+  /// A hit receiver gets a mallet hit in this direction; an enemy is killed. Others are left.
+  /// Answers whether the collider was either.
+  bool StrikeWithMallet(Ref<Collider> collider, Vec3 direction) const;
+  /// Along which the mallet knocks things: against the left wrist's right axis.
+  Vec3 MalletHitDirection() const;
 
   Ref<BoardMechBody> body;
   Ref<BoardMechBossBrain> bossBrain;

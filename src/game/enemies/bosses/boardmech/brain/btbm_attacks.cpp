@@ -66,9 +66,7 @@ constexpr float kMalletHitFrom = 0.591f;
 constexpr float kMalletHitBelow = 0.99f;
 constexpr float kPauseAfterSwing = 0.25f;
 constexpr float kTrapProbeAhead = 5.0f;
-constexpr float kImpactProbeLift = 5.0f;
-constexpr float kImpactProbeLength = 50.0f;
-constexpr float kEnemyDamage = 999.0f;
+constexpr float kTrapProbeLength = 50.0f;
 
 Vec3 Flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -335,7 +333,7 @@ bool BtbmTask_MalletAttack::TryDetectMalletTrap(Ref<BoardMechMalletTrap>& trap,
   const Transform& root = *body->CharacterRoot;
   const RayHit ground =
       Physics::Raycast(Ray(root.GetPosition() + root.GetForward() * kTrapProbeAhead, Vec3::Down()),
-                       kImpactProbeLength, LayerMask(kGroundMask), Triggers::Include);
+                       kTrapProbeLength, LayerMask(kGroundMask), Triggers::Include);
   inFrontPoint = ground.point;
   if (!ground) return false;
   const Vec3 facing = Flat(root.GetForward()).Normalized();
@@ -355,41 +353,24 @@ bool BtbmTask_MalletAttack::TryDetectMalletTrap(Ref<BoardMechMalletTrap>& trap,
 
 void BtbmTask_MalletAttack::CastForDamage() {
   const BoardMechBody::ArmController& arm = body->LeftArm();
-  const Ref<Transform> finger = arm.TopFingers.size() > 1 ? arm.TopFingers[1] : arm.Wrist;
-  const RayHit ground =
-      Physics::Raycast(Ray(finger->GetPosition() + Vec3::Up() * kImpactProbeLift, Vec3::Down()),
-                       kImpactProbeLength, LayerMask(kGroundMask), Triggers::Include);
-  if (!ground) return;
-  VPParticleManager::PlayParticle(body, ParticleTypes::DeathCubes, ground.point);
-  const Vec3 facing = Flat(arm.Forearm->GetForward()).Normalized();
-  const Vec3 wristRight = arm.Wrist->GetRight();
   const Ref<VPMech> mech = Mech();
   bool hasHitMech = false;
-  for (const Ref<Collider>& collider : Physics::OverlapBox(
-           ground.point, fakeMalletCastExtents, Quat::LookRotation(facing, Vec3::Up()),
-           ZoExtensions::GetCollisionMaskForLayer(kDebrisLayer))) {
+  for (const Ref<Collider>& collider : CastMalletImpact(fakeMalletCastExtents)) {
     if (mech && std::ranges::find(mech->mechColliders, collider) != mech->mechColliders.end()) {
+      // The mech is hit once, however many of its colliders lie under the mallet.
       if (hasHitMech) continue;
       hasHitMech = true;
       if (body->sfx_MalletHitsMech) {
         body->sfx_MalletHitsMech->PlayEvent(arm.Wrist->GetPosition(), VPSpaces::World);
       }
-      mech->locomotion->ApplyHit(GetSceneObject(), wristRight * -malletHitVelocity, malletHitMass,
-                                 true);
+      mech->locomotion->ApplyHit(GetSceneObject(), arm.Wrist->GetRight() * -malletHitVelocity,
+                                 malletHitMass, true);
       IBoardMechHitReceiver::MarkPlayerSkidWindow();
       if (Duzu9000::i) Duzu9000::i->DamageMech(malletDamage, true);
       Notice(bossSequence, CombatEvent::MalletHitsPlayer);
       continue;
     }
-    Ref<IBoardMechHitReceiver> receiver;
-    if (IBoardMechHitReceiver::TryGetFromCollider(collider, receiver)) {
-      receiver->ReceiveHit(body, BoardMechPart::Mallet, -wristRight);
-      continue;
-    }
-    Ref<VPEnemy> enemy;
-    if (VPEnemy::TryGetEnemyFromCollider(collider, enemy)) {
-      enemy->TakeDamage(kEnemyDamage, body->GetTransform());
-    }
+    StrikeWithMallet(collider, MalletHitDirection());
   }
 }
 

@@ -105,7 +105,7 @@ Routine BtbmTask_SearchForPlayer::C_Search() {
       if (!hasHit && progress >= kSmashHitFrom && progress < kSmashHitBelow) {
         hasHit = true;
         if (prop) {
-          prop->ReceiveHit(body, BoardMechPart::Mallet, -body->LeftArm().Wrist->GetRight());
+          prop->ReceiveHit(body, BoardMechPart::Mallet, MalletHitDirection());
         }
       }
       co_yield Wait::NextFrame();

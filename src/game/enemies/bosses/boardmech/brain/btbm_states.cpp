@@ -32,8 +32,6 @@ namespace {
 
 using CombatEvent = BoardMechBossSequence::CombatEvent;
 
-constexpr int kGroundMask = 1024;
-constexpr int kDebrisLayer = 9;
 constexpr float kHurryUpShare = 0.66f;
 constexpr float kMalletHitFrom = 0.591f;
 constexpr float kMalletHitBelow = 0.99f;
@@ -41,9 +39,6 @@ constexpr float kRecoverDelay = 3.0f;
 // The get-up, as the stunned pose unwinds.
 constexpr float kGetUpSoundProgress = 0.71f;
 constexpr float kThrowOffProgress = 0.64f;
-constexpr float kImpactProbeLift = 5.0f;
-constexpr float kImpactProbeLength = 50.0f;
-constexpr float kEnemyDamage = 999.0f;
 // The destroyed boss crawls along its spline, this far ahead of where it is, this slowly.
 constexpr float kCirclingLead = 0.1f;
 constexpr float kCirclingAccuracy = 50.0f;
@@ -149,10 +144,6 @@ void BtbmTask_StunnedState::StopWarningLoop() {
   recoverWarningEmitter = nullptr;
 }
 
-Vec3 BtbmTask_StunnedState::MalletHitDirection() const {
-  return -body->LeftArm().Wrist->GetRight();
-}
-
 Routine BtbmTask_StunnedState::C_FallWaitAndRecover() {
   if (body->MalletCollisionReporter) {
     body->MalletCollisionReporter->OnAnyCollision.Add(
@@ -234,26 +225,9 @@ void BtbmTask_StunnedState::ShatterMalletTrap(Ref<IBoardMechHitReceiver> receive
   const Vec3 direction = MalletHitDirection();
   receiver->ReceiveHit(body, BoardMechPart::Mallet, direction);
   if (receiver.As<BoardMechMalletTrap>() && bossSequence) bossSequence->DoPropSurge();
-  const BoardMechBody::ArmController& arm = body->LeftArm();
-  const Ref<Transform> finger = arm.TopFingers.size() > 1 ? arm.TopFingers[1] : arm.Wrist;
-  const RayHit ground =
-      Physics::Raycast(Ray(finger->GetPosition() + Vec3::Up() * kImpactProbeLift, Vec3::Down()),
-                       kImpactProbeLength, LayerMask(kGroundMask), Triggers::Include);
-  if (!ground) return;
-  VPParticleManager::PlayParticle(body, ParticleTypes::DeathCubes, ground.point);
-  const Vec3 facing = Flat(arm.Forearm->GetForward()).Normalized();
-  for (const Ref<Collider>& collider : Physics::OverlapBox(
-           ground.point, fakeMalletCastExtents, Quat::LookRotation(facing, Vec3::Up()),
-           ZoExtensions::GetCollisionMaskForLayer(kDebrisLayer))) {
-    Ref<IBoardMechHitReceiver> hit;
-    if (IBoardMechHitReceiver::TryGetFromCollider(collider, hit)) {
-      hit->ReceiveHit(body, BoardMechPart::Mallet, direction);
-      continue;
-    }
-    Ref<VPEnemy> enemy;
-    if (VPEnemy::TryGetEnemyFromCollider(collider, enemy)) {
-      enemy->TakeDamage(kEnemyDamage, body->GetTransform());
-    }
+  // The impact spares the mech.
+  for (const Ref<Collider>& collider : CastMalletImpact(fakeMalletCastExtents)) {
+    StrikeWithMallet(collider, direction);
   }
 }
 

@@ -36,7 +36,6 @@ class BtbmTask_StunnedState final : public BTBoardMechAction {
   Routine C_FallWaitAndRecover();
   Routine C_Recover(float startDelay);
   void ShatterMalletTrap(Ref<IBoardMechHitReceiver> receiver);
-  Vec3 MalletHitDirection() const;
   void StopWarningLoop();
 
   Vec3 fakeMalletCastExtents{14.0f, 7.0f, 7.0f};
