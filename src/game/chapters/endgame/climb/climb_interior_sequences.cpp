@@ -186,8 +186,8 @@ Routine VPScriptedSequenceRestStopBAscentTransition::SequenceBody() {
   if (const Ref<VPMusicManager> music = VPMusicManager::Find()) music->SetCombatMusicAllowed(false);
   // Not awaited as a child: the song marks the beat finished, which stops the body, and goes on to
   // put the keyboard away once Vudav is back.
-  const RoutineHandle song = Run(C_Song());
-  while (song.IsActive()) co_yield Wait::NextFrame();
+  songRoutine = Run(C_Song());
+  while (songRoutine.IsActive()) co_yield Wait::NextFrame();
 }
 
 Routine VPScriptedSequenceRestStopBAscentTransition::C_Song() {
@@ -235,6 +235,12 @@ Routine VPScriptedSequenceRestStopBAscentTransition::C_Song() {
 
 void VPScriptedSequenceRestStopBAscentTransition::CleanUpSequence() {
   if (const Ref<VPMusicManager> music = VPMusicManager::Find()) music->SetCombatMusicAllowed(true);
+  // Only a beat that played out lets the song routine finish; an aborted one ends it here.
+  if (playbackState == PlaybackState::Aborted && songRoutine.IsActive()) {
+    songRoutine.Stop();
+    inSequence = false;
+    if (keyboard) keyboard->SetActive(false);
+  }
   VPSequenceBigCoroutine::CleanUpSequence();
 }
 

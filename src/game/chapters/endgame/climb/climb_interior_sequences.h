@@ -79,6 +79,7 @@ class VPScriptedSequenceRestStopBAscentTransition final : public VPSequenceBigCo
 
   float songStartedTs = 0.0f;
   bool inSequence = false;
+  RoutineHandle songRoutine;
 };
 
 }  // namespace vp
