@@ -60,7 +60,7 @@ void Self::SetSubsectionReactions(char identifier) {
   const auto group = std::ranges::find(kReactionGroups, identifier, &ReactionGroup::identifier);
   if (group == kReactionGroups.end()) {
     Log::Error(
-        "Error: {} received out of range reaction group \"{}\". Should be single, A-F character",
+        "Error: {0} received out of range reaction group \"{1}\". Should be single, A-F character",
         cda_EnableReactionGroup.ToString(), identifier);
     return;
   }
