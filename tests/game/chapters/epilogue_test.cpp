@@ -161,6 +161,9 @@ TEST_F(BoardMechEpilogueTest, ThePlayerSitsDownAmongTheRoommatesAndIsHeldInTheSe
   Ref<VPNpc> holder;
   ASSERT_TRUE(VPDirectory::GetReference(NpcIdentity::Vuzi, holder));
   EXPECT_EQ(holder, Find<VPNpc>("Stage Vuzi"));
+  Ref<VPNpc> zozivo;
+  ASSERT_TRUE(
+      VPDirectory::GetReference(NpcIdentity::Zozivo, zozivo));  // the mech's, who came first
 
   ExpectError("Tried to scan before eye was turned on. failing");
   epilogue->ScanInZodida();
@@ -176,7 +179,7 @@ TEST_F(BoardMechEpilogueTest, ThePlayerSitsDownAmongTheRoommatesAndIsHeldInTheSe
   EXPECT_FALSE(VPAbilityPermission::Instance().Permitted(Ability::DataTeleport));
   EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(Ability::Speak));
   // The roommate who held the seat's identity gives it up and goes.
-  EXPECT_FALSE(Find("Stage Zozivo")->IsActiveSelf());
+  EXPECT_FALSE(zozivo->GetSceneObject()->IsActiveSelf());
   ASSERT_TRUE(VPDirectory::GetReference(NpcIdentity::Zozivo, holder));
   EXPECT_EQ(holder, Find<VPNpc>("Headset Zozivo"));
 }

@@ -222,12 +222,13 @@ TEST_F(OnboardAiTest, BarksShareOneCooldown) {
 }
 
 TEST_F(OnboardAiTest, ZozivoRemindsOfSlowMotionOnceAfterAHitAndMuchLaterAfterADeath) {
-  Board(R"({"name": "Test rat", "template": "@templates/interior/zozivo", "components": {
+  Board(R"({"name": "Test quests", "components": {
     "InteriorQuestManager": {
       "ZozivoSlowmoDamageReminder": {"character": "Zozivo", "sound": "@sounds/voice_1s"},
       "ZozivoSlowmoDeathReminder": {"character": "Zozivo", "sound": "@sounds/voice_1s"}}}})");
   InteriorQuestSaveData& save = *VPGameData::ZOZIVOFLASHBACKDATA;
-  VPDialogueSource& voice = *Find<VPDialogueSource>("Test rat");
+  // Zozivo lives in the mech.
+  VPDialogueSource& voice = *VPDialogueSource::OfCharacter(NpcIdentity::Zozivo);
   float& now = VPTimeInfo::I->PauseFriendlyTime;
   save.GooStealingSection3Completed = true;
   Ai().SetSlowMoGoo(1.0f);

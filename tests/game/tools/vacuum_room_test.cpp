@@ -5,7 +5,9 @@
 #include "game/core/components/debris/debris.h"
 #include "game/core/game_layers.h"
 #include "game/mech/cockpit/mech_control_center.h"
+#include "game/npc/body/vp_npc.h"
 #include "game/objects/buttons/object_button_real.h"
+#include "game/shell/globals/vp_directory.h"
 #include "game/tools/goo/goo_for_zozivo_object.h"
 #include "game/tools/goo/grinder_dispensed_object_controller.h"
 #include "game/tools/vacuum_room/tumbler_controls.h"
@@ -104,13 +106,14 @@ TEST_F(VacuumRoomTest, ASmallLoadIsNotGroundAndGoesBackToTheBag) {
 
 TEST_F(VacuumRoomTest, ZozivoTakesALumpOnceAndTurnsShyAgain) {
   BootWith(R"({"name": "Vent", "template": "@templates/interior/rat_vent", "position": [0, 1, 0],
-               "components": {"RatVent": {"id": "MainRoom_Cockpit"}}},
-              {"name": "Zozivo", "template": "@templates/interior/zozivo"})");
+               "components": {"RatVent": {"id": "MainRoom_Cockpit"}}})");
   ExpectError("is missing a room assignment");
   Panel().GetGrinderDispensedObjectController()->DispenseGoo(5.0f);
   RunSeconds(3.0f);
   const Ref<GooForZozivoObject> goo = FindInScenes<GooForZozivoObject>();
-  const Ref<RoroRat> rat = Find<RoroRat>("Zozivo");
+  Ref<VPNpc> zozivo;
+  ASSERT_TRUE(VPDirectory::GetReference(NpcIdentity::Zozivo, zozivo)) << "he lives in the mech";
+  const Ref<RoroRat> rat = zozivo->FindComponent<RoroRat>();
   EXPECT_TRUE(rat->HideOnColliderEnter);
   goo->GetTransform()->SetPosition({0.0f, 0.2f, 1.0f});
   ASSERT_TRUE(RunUntil([&] { return !goo->GetSceneObject()->IsActiveSelf(); }));

@@ -1,14 +1,21 @@
 #include <vector>
 
 #include "engine/content/content.h"
+#include "game/chapters/interior/quietplace/battery_puzzle_sequence.h"
 #include "game/chapters/interior/quietplace/quiet_place_save_manager.h"
 #include "game/chapters/interior/quietplace/scripted_sequence_tutorial_quiet_place.h"
+#include "game/chapters/interior/zozivo/rat_vent.h"
+#include "game/chapters/interior/zozivo/roro_rat.h"
 #include "game/chapters/plaza/tutorial_popup.h"
 #include "game/dialogue/vp_dialogue_data.h"
 #include "game/dialogue/vp_dialogue_playback_instance.h"
 #include "game/dialogue/vp_dialogue_source.h"
+#include "game/mech/onboard_ai/duzu9000.h"
+#include "game/npc/body/vp_npc.h"
+#include "game/shell/globals/vp_directory.h"
 #include "game/shell/save/vp_scene_save_manager.h"
 #include "game/story/sequences/vp_stage_manager.h"
+#include "game/tools/batteries/battery_manager.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -105,6 +112,89 @@ TEST_F(QuietPlaceTest, AMutePlayerAfterAReloadIsNotAskedForANameThatCannotBeSaid
   ASSERT_TRUE(RunUntil([&] { return Spoke("tqpt_voicebox_1"); }, 25.0f));
   EXPECT_FALSE(Spoke("dg_c_prpRequestName"));
   EXPECT_FALSE(Spoke("tqpt_sidebar_1"));
+}
+
+/// The battery puzzle straight away, with the player in the main room.
+class BatteryPuzzleTest : public QuietPlaceTest {
+ protected:
+  static constexpr Vec3 kInMainRoom{0.0f, 0.0f, 2.5f};
+  static constexpr Vec3 kInDoorway{1.7f, 0.0f, -0.4f};
+  static constexpr Vec3 kInBatteryRoom{2.6f, 0.0f, -3.7f};
+
+  void SetUp() override {
+    QuietPlaceTest::SetUp();
+    VPStageManager::Find()->AbortActiveSequence();
+    // The wake-up had hidden Daverud until he walks in.
+    Ref<VPNpc> daverud;
+    ASSERT_TRUE(VPDirectory::GetReference(NpcIdentity::Daverud, daverud));
+    daverud->GetSceneObject()->SetActive(true);
+    RunFrames(2);
+    StandAt(kInMainRoom);
+    ASSERT_TRUE(VPStageManager::Find()->TryStartSequence(
+        Content::Load<BatteryPuzzleSequence>("templates/interior/battery_puzzle")));
+    puzzle = VPStageManager::Find()->playingSequence.As<BatteryPuzzleSequence>();
+    Ref<VPNpc> zozivo;
+    ASSERT_TRUE(VPDirectory::GetReference(NpcIdentity::Zozivo, zozivo));
+    rat = zozivo->FindComponent<RoroRat>();
+  }
+
+  static void StandAt(Vec3 place) {
+    Root().SetPosition(place);
+    RunFrames(5);
+  }
+
+  /// Through the doorway, which sets Zozivo scurrying ahead, into the battery room.
+  static void EnterBatteryRoom() {
+    StandAt(kInDoorway);
+    StandAt(kInBatteryRoom);
+  }
+
+  static void PowerUp() { BatteryManager::instance->UpdateTotalPower(3, false, true); }
+
+  Ref<BatteryPuzzleSequence> puzzle;
+  Ref<RoroRat> rat;
+};
+
+TEST_F(BatteryPuzzleTest, AnIdlePlayerIsToldOffFifteenSecondsAfterTheScurryAlongTheWires) {
+  EnterBatteryRoom();
+  Ref<RatVent> wires;
+  ASSERT_TRUE(VPDirectory::GetReference(RatVentId::Battery_WiresScurry, wires));
+  ASSERT_TRUE(RunUntil([&] {
+    return rat->CurrentVent() == wires && rat->GetRatState() == RoroRat::RatState::hiding;
+  }));
+  const float scurried = Time::Now();
+  ASSERT_TRUE(RunUntil([&] { return Spoke("btr_NotHowYouDoThat"); }, 20.0f));
+  EXPECT_NEAR(Time::Now() - scurried, 15.5f, 0.1f);
+  ASSERT_TRUE(RunUntil([&] { return puzzle->IsInMainSequence(); }, 15.0f));
+  EXPECT_TRUE(Spoke("btr_areBatteriesOnlineYet"));
+  EXPECT_TRUE(Spoke("btr_GoOnTalkLater"));
+}
+
+TEST_F(BatteryPuzzleTest, LeavingDuringTheRepairPausesItAndZozivoAsksWhere) {
+  EnterBatteryRoom();
+  ASSERT_TRUE(RunUntil([&] { return puzzle->IsInMainSequence(); }, 30.0f));
+  StandAt(kInMainRoom);
+  EXPECT_EQ(puzzle->playbackState, VPScriptedSequence::PlaybackState::Paused);
+  EXPECT_TRUE(Spoke("btr_askWherePlayerIsGoing"));
+  StandAt(kInBatteryRoom);
+  EXPECT_EQ(puzzle->playbackState, VPScriptedSequence::PlaybackState::Playing);
+}
+
+TEST_F(BatteryPuzzleTest, ItEndsOnlyWithTheMechPoweredAndThePlayerBackInTheMainRoom) {
+  EnterBatteryRoom();
+  ASSERT_TRUE(RunUntil([&] { return puzzle->IsInMainSequence(); }, 30.0f));
+  PowerUp();
+  ASSERT_TRUE(RunUntil([&] { return Spoke("btr_daverudCallPlayerUp"); }, 10.0f));
+  EXPECT_TRUE(Duzu9000::i->IsMechPowered());
+  StandAt(kInMainRoom);
+  EXPECT_EQ(puzzle->playbackState, VPScriptedSequence::PlaybackState::Playing)
+      << "after the repair, leaving the room pauses nothing";
+  BatteryManager::instance->UpdateTotalPower(1, false, true);
+  RunSeconds(3.0f);
+  EXPECT_EQ(VPStageManager::Find()->playingSequence, puzzle) << "an unpowered mech keeps it going";
+  PowerUp();
+  ASSERT_TRUE(RunUntil([&] { return !puzzle; }, 10.0f));
+  EXPECT_EQ(SavedStep(), Step::VacuumTutorial);
 }
 
 }  // namespace
