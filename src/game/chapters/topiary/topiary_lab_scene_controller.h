@@ -4,6 +4,8 @@
 
 namespace vp {
 
+class TopiaryDataEaterBossController;
+
 /// The hub of the research labs.
 class TopiaryLabSceneController final : public Component {
  public:
@@ -14,6 +16,10 @@ class TopiaryLabSceneController final : public Component {
 
  private:
   VP_DESCRIBED(TopiaryLabSceneController);
+
+  void WhenStarted() override;
+
+  Ref<TopiaryDataEaterBossController> dataEaterFightSequence;
 };
 VP_ENUM(TopiaryLabSceneController::EnvironmentSetup, Dark, Light);
 
