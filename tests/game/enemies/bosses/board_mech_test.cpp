@@ -13,6 +13,7 @@
 #include "engine/render/light_beam_renderer.h"
 #include "engine/render/particles/particle_system.h"
 #include "engine/scene/prelude.h"
+#include "game/dialogue/actions/vp_dialogue_action.h"
 #include "game/enemies/bosses/boardmech/body/board_mech_body.h"
 #include "game/enemies/bosses/boardmech/brain/board_mech_boss_brain.h"
 #include "game/enemies/bosses/boardmech/fight/board_mech_boss_sequence.h"
@@ -21,6 +22,7 @@
 #include "game/enemies/bosses/boardmech/parts/board_mech_laser.h"
 #include "game/enemies/bosses/boardmech/parts/board_mech_mallet_trap.h"
 #include "game/enemies/bosses/boardmech/parts/board_mech_weak_spot.h"
+#include "game/enemies/bosses/dataeater/body/data_eater.h"
 #include "game/enemies/robots/turret/owl_turret_brain.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/onboard_ai/duzu9000.h"
@@ -597,7 +599,9 @@ class BoardMechFightTest : public BoardMechRigTest {
   void SetUp() override {
     Boot(R"(, {"name": "Fight under test", "components": {"BoardMechBossSequence": {
                  "bossBrain": "#Boss under test:BoardMechBossBrain",
-                 "malletTraps": ["#First trap:BoardMechMalletTrap", "#Second trap:BoardMechMalletTrap"]}}},
+                 "malletTraps": ["#First trap:BoardMechMalletTrap", "#Second trap:BoardMechMalletTrap"],
+                 "dataEater": "#Victory worm:DataEater"}}},
+              {"name": "Victory worm", "template": "@templates/enemies/bosses/data_eater", "position": [40, 3, -60]},
               {"name": "First trap", "template": "@templates/enemies/bosses/board_mech_trap", "position": [90, 0, 60], "active": false},
               {"name": "Second trap", "template": "@templates/enemies/bosses/board_mech_trap", "position": [-10, 0, 60], "active": false})");
     fight = Find<BoardMechBossSequence>("Fight under test");
@@ -653,6 +657,23 @@ TEST_F(BoardMechFightTest, WithoutEnemyGroupsTheSpawnLoopSaysSoOnceAndSpawnsNoth
   fight->StartEnemySpawnLoop();
   RunSeconds(5.0f);
   EXPECT_EQ(CountLogged("has no enemy groups to spawn"), 1);
+}
+
+TEST_F(BoardMechFightTest, TheMainframePlugStartsTheVictoryOnceAndOnlyAfterTheTempleBurns) {
+  const Ref<PunchOutlet> mainframe = body->headController->mainframePlugKey;
+  mainframe->OnPlugTwist.Raise();
+  EXPECT_FALSE(fight->HasTriggeredDataEater());
+  fight->LaserZaduvaTemple(VPDialogueAction());
+  RunSeconds(1.5f);
+  mainframe->OnPlugTwist.Raise();
+  mainframe->OnPlugTwist.Raise();
+  EXPECT_TRUE(fight->HasTriggeredDataEater());
+  // After the hacked song the worm charges the head from far off.
+  RunSeconds(9.0f);
+  const Ref<DataEater> worm = fight->dataEater;
+  ASSERT_TRUE(worm->GetActiveMoveTask());
+  EXPECT_TRUE(worm->GetActiveMoveTask()->goal.WrapsTransform(body->headController->GetTransform()));
+  EXPECT_GT(Distance(worm->GetHead()->GetPosition(), body->Head()->GetPosition()), 300.0f);
 }
 
 }  // namespace

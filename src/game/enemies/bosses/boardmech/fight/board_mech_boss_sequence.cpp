@@ -7,9 +7,11 @@
 #include "engine/math/random.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/prelude.h"
+#include "game/audio/music/vp_music_manager.h"
 #include "game/audio/vp_audio_emitter.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/core/collections/random_choice.h"
+#include "game/core/math/vector_helpers.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/barks/vp_hurry_up.h"
 #include "game/dialogue/beats/vp_conversation_beat_data.h"
@@ -19,15 +21,22 @@
 #include "game/enemies/bosses/boardmech/brain/board_mech_boss_brain.h"
 #include "game/enemies/bosses/boardmech/parts/board_mech_head.h"
 #include "game/enemies/bosses/boardmech/parts/board_mech_mallet_trap.h"
+#include "game/enemies/bosses/dataeater/body/data_eater.h"
 #include "game/enemies/framework/base_enemy_group.h"
+#include "game/mech/eyes/mech_iris.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
 #include "game/mech/spawn/vp_spawn_point.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
+#include "game/npc/body/vp_npc.h"
 #include "game/render/environment/environment_properties.h"
 #include "game/rooms/manager/vp_room_manager.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/shell/milestones/milestone_actions.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/tools/plug_gun/punch_outlet.h"
 
 namespace vp {
 
@@ -46,6 +55,13 @@ constexpr float kMaxTrapDelay = 10.0f;
 constexpr float kMinGlitchSoundSpacing = 0.05f;
 constexpr float kSurgeLeastWeight = 0.2f;
 constexpr std::string_view kEnviroProcessName = "BoardMechBossSequence";
+constexpr float kTempleLaserSeconds = 1.0f;
+constexpr float kVictoryMusicFade = 1.0f;
+constexpr float kHackedSongSeconds = 8.5f;
+/// The data eater comes from this far off, within this angle below the head's level.
+constexpr float kChargeDistance = 400.0f;
+constexpr float kChargeMaxDegrees = 7.5f;
+constexpr float kChargeSpeed = 4.0f;
 
 }  // namespace
 
@@ -54,10 +70,11 @@ VP_DESCRIBE(BoardMechBossSequence, VPScriptedSequence) {
             sfxMuffledByDialogueModifier, foregroundSfxMuffledByDialogueModifier,
             glitchPropSwitchInterval, perlinSpeedMult, perlinLerpPow, glitchPropSurgeCurve,
             outOfSurgeSlowFactor, surgeDurRange, bc_CombatBarks, dg_FinalTankDestroyed,
-            glitchEnviroProps, scratchEnviroProps, stealthMusics, aggroedMusics,
-            sfx_EnviroPropGlitch, sfx_DegredationSurge, phase, isRezovudovRescued, isZodidaRescued,
-            environmentState);
-  VP_OPERATIONS(DisableAndKillEnemies, DoPropSurge, SpawnTraps);
+            glitchEnviroProps, scratchEnviroProps, stealthMusics, aggroedMusics, dataEater,
+            toEpilogueMilestone, zaduvaConfrontationMusic, sfx_TempLaserZaduva,
+            sfx_EnviroPropGlitch, sfx_DegredationSurge, sfx_HackedPuppetSong, phase,
+            isRezovudovRescued, isZodidaRescued, environmentState);
+  VP_OPERATIONS(DisableAndKillEnemies, DoPropSurge, SpawnTraps, TriggerDataEaterVictory);
   VP_READOUT("phase", self.phase);
 }
 
@@ -266,6 +283,64 @@ void BoardMechBossSequence::OnDataEaterMouthCollision(ObjectTrigger& /*reporter*
   if (IBoardMechHitReceiver::TryGetFromCollider(&hitCollider, receiver)) {
     receiver->Shatter(std::nullopt);
   }
+}
+
+// The end of the fight
+
+void BoardMechBossSequence::LaserZaduvaTemple(const VPDialogueAction& /*action*/) {
+  const Ref<BoardMechHead> head = bossBrain->body->headController;
+  head->mainframePlugKey->OnPlugTwist.Add(*this, &BoardMechBossSequence::TriggerDataEaterVictory);
+  if (sfx_TempLaserZaduva) sfx_TempLaserZaduva->PlayEvent(head->GetTransform());
+  GlobalCoroutineContainer::AddThread(C_LaserZaduva(), this);
+}
+
+Routine BoardMechBossSequence::C_LaserZaduva() {
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  if (!mech) co_return;
+  mech->transitioner->HardCutToData(false);
+  const Ref<BoardMechHead> head = bossBrain->body->headController;
+  co_yield mech->iris->LazerTarget(head->zaduvaTemple->GetTransform()->GetPosition(),
+                                   kTempleLaserSeconds);
+  mech->locomotion->SetIsUnderExteriorControl(false, true, false, false);
+}
+
+void BoardMechBossSequence::TriggerDataEaterVictory() {
+  if (hasTriggeredDataEater) return;
+  hasTriggeredDataEater = true;
+  bossBrain->body->headController->mainframePlugKey->OnPlugTwist.Remove(
+      *this, &BoardMechBossSequence::TriggerDataEaterVictory);
+  GlobalCoroutineContainer::AddThread(C_DataEaterVictory(), this);
+}
+
+Routine BoardMechBossSequence::C_DataEaterVictory() {
+  const Ref<BoardMechHead> head = bossBrain->body->headController;
+  if (const Ref<VPMusicManager> music = VPMusicManager::Find()) {
+    if (zaduvaConfrontationMusic && music->GetCurrentMusicEvent() == zaduvaConfrontationMusic) {
+      music->StopMusic(kVictoryMusicFade);
+    }
+  }
+  if (sfx_HackedPuppetSong) {
+    const Ref<VPAudio::VPAudioEmitter> song = sfx_HackedPuppetSong->PlayEvent(
+        head->mainframePlugKey->GetTransform()->GetPosition(), VPSpaces::World);
+    GlobalCoroutineContainer::AddThread(head->C_RunHackedSpeakerEffect(song), head);
+  }
+  co_yield GlobalCoroutineContainer::SafeWaitForSeconds(kHackedSongSeconds, this);
+
+  const Transform& headTransform = *head->GetTransform();
+  const Vec3 forward = headTransform.GetForward();
+  const Vec3 level = Vec3(forward.x, 0.0f, forward.z).Normalized();
+  const Vec3 from = -ZoExtensions::ClampAngleFromNormal(forward, level, kChargeMaxDegrees);
+  const Vec3 start = headTransform.GetPosition() + from * kChargeDistance;
+  dataEater->Teleport(
+      VPTransform(start, Quat::LookRotation((headTransform.GetPosition() - start).Normalized())));
+  dataEater->Scream(false, true);
+  auto charge = std::make_shared<DataEater::MoveTask>();
+  charge->goal = VPSpatialTarget(head->GetTransform());
+  charge->speedModifier = kChargeSpeed;
+  dataEater->AssignMoveTask(charge);
+  while (charge->IsRunning()) co_yield Wait::NextFrame();
+  dataEater->CloseUnfinishedScream(false, true);
+  if (toEpilogueMilestone) toEpilogueMilestone->LoadMilestone();
 }
 
 // Environment

@@ -19,6 +19,9 @@ namespace vp {
 
 class BaseEnemyGroup;
 class BoardMechMalletTrap;
+class DataEater;
+class LoadMilestoneAction;
+struct VPDialogueAction;
 class EnvironmentProperties;
 class VPAudioEvent;
 class VPConversationBeatData;
@@ -62,6 +65,10 @@ class BoardMechBossSequence final : public VPScriptedSequence, public IAbilityRe
   /// The groups that the spawn loop draws from.
   std::vector<Ref<BaseEnemyGroup>> enemySpawners;
   std::vector<Ref<BoardMechMalletTrap>> malletTraps;
+  /// Ends the fight by eating the boss's head.
+  Ref<DataEater> dataEater;
+  /// Loads the epilogue once the data eater has charged.
+  Ref<LoadMilestoneAction> toEpilogueMilestone;
   /// Where the player may come back during the fight.
   std::vector<Ref<VPSpawnPoint>> fightRespawns;
   /// Seconds between spawn attempts.
@@ -87,8 +94,12 @@ class BoardMechBossSequence final : public VPScriptedSequence, public IAbilityRe
   /// By phase; a phase without a stealth piece changes no music.
   std::vector<Ref<VPAudioEvent>> stealthMusics;
   std::vector<Ref<VPAudioEvent>> aggroedMusics;
+  /// Played by the music manager in the head.
+  Ref<VPAudioEvent> zaduvaConfrontationMusic;
+  Ref<VPAudioEvent> sfx_TempLaserZaduva;
   Ref<VPAudioEvent> sfx_EnviroPropGlitch;
   Ref<VPAudioEvent> sfx_DegredationSurge;
+  Ref<VPAudioEvent> sfx_HackedPuppetSong;
   FightPhase phase = FightPhase::HeadsetRescue;
   bool isRezovudovRescued = false;
   bool isZodidaRescued = false;
@@ -120,6 +131,11 @@ class BoardMechBossSequence final : public VPScriptedSequence, public IAbilityRe
   void SpawnTraps();
   /// Starts the loop that spawns enemy groups away from the mech.
   RoutineHandle StartEnemySpawnLoop();
+  /// The mech's eye burns the temple in the head; from then on the mainframe plug ends the fight.
+  void LaserZaduvaTemple(const VPDialogueAction& action);
+  /// The hacked song plays, and the data eater charges the boss's head. Once only.
+  void TriggerDataEaterVictory();
+  bool HasTriggeredDataEater() const { return hasTriggeredDataEater; }
   void OnDataEaterMouthCollision(ObjectTrigger& reporter, Collider& hitCollider,
                                  ObjectTrigger::ImpactType collisionType);
   void ApplyEnviroPropsProcessing(EnvironmentProperties& insideProps,
@@ -133,6 +149,8 @@ class BoardMechBossSequence final : public VPScriptedSequence, public IAbilityRe
   void EveryFrame() override;
   bool IsDialogueUnderWay() const;
   Routine C_EnemySpawnLoop();
+  Routine C_LaserZaduva();
+  Routine C_DataEaterVictory();
   void MoveMusicVolumes(float deltaTime);
   void ChooseRespawnPoint();
 
@@ -155,6 +173,7 @@ class BoardMechBossSequence final : public VPScriptedSequence, public IAbilityRe
   float degredationSurgeTs = 0.0f;
   float degredationSurgeDur = 0.0f;
   bool hasWarnedOfNoSpawners = false;
+  bool hasTriggeredDataEater = false;
   /// Where the group spawned last stands; none before the first.
   std::optional<Vec3> lastSpawnPosition;
 };
