@@ -40,6 +40,7 @@
 #include "game/rooms/vp_spaces.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/scenes/vp_scene_manager.h"
+#include "game/shell/time/vp_time_info.h"
 
 namespace vp {
 namespace {
@@ -149,6 +150,7 @@ void DataEaterTopiaryBossBrain::WhenStarted() {
 }
 
 void DataEaterTopiaryBossBrain::WhenDestroyed() {
+  if (VPTimeInfo::HasApplicationQuit()) return;
   if (const Ref<LarvaeManager> larvae = LarvaeManager::I()) {
     larvae->GetCharmManager().OnProjectileAttach.RemoveAll(*this);
   }

@@ -482,8 +482,10 @@ void TopiaryDataEaterBossController::CleanUpSequence() {
 }
 
 void TopiaryDataEaterBossController::WhenDestroyed() {
-  RestorePuppetTool();
-  RestoreAudioMuffling();
+  if (!VPTimeInfo::HasApplicationQuit()) {
+    RestorePuppetTool();
+    RestoreAudioMuffling();
+  }
   VPScriptedSequence::WhenDestroyed();
 }
 
