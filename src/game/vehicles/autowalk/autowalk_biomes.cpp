@@ -2,7 +2,7 @@
 
 #include "engine/scene/prelude.h"
 #include "game/core/collections/random_choice.h"
-#include "game/enemies/bosses/generator_system_info.h"
+#include "game/enemies/bosses/generator/generator_system_info.h"
 #include "game/render/environment/environment_properties.h"
 #include "game/vehicles/autowalk/autowalk_controller.h"
 #include "game/vehicles/autowalk/base_autowalk_segment.h"

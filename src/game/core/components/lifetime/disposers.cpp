@@ -3,7 +3,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/particles/particle_system.h"
 #include "engine/scene/prelude.h"
-#include "game/enemies/bosses/spawn_object_template.h"
+#include "game/enemies/bosses/generator/spawn_object_template.h"
 #include "game/shell/time/vp_time_info.h"
 
 namespace vp {

@@ -2,9 +2,9 @@
 
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/prelude.h"
-#include "game/enemies/bosses/generator_system_info.h"
-#include "game/enemies/bosses/spawn_object_provider.h"
-#include "game/enemies/bosses/spawn_object_template.h"
+#include "game/enemies/bosses/generator/generator_system_info.h"
+#include "game/enemies/bosses/generator/spawn_object_provider.h"
+#include "game/enemies/bosses/generator/spawn_object_template.h"
 
 namespace vp {
 

@@ -1,7 +1,7 @@
 #include "game/vehicles/autowalk/segments/junk_path_autowalk_segment.h"
 
 #include "engine/scene/prelude.h"
-#include "game/enemies/bosses/spawn_object_provider.h"
+#include "game/enemies/bosses/generator/spawn_object_provider.h"
 #include "game/vehicles/autowalk/base_autowalk_path.h"
 
 namespace vp {

@@ -1,7 +1,7 @@
 #include "game/vehicles/autowalk/segments/simple_autowalk_segment.h"
 
 #include "engine/scene/prelude.h"
-#include "game/enemies/bosses/base_object_spawner.h"
+#include "game/enemies/bosses/generator/base_object_spawner.h"
 
 namespace vp {
 

@@ -1,4 +1,4 @@
-#include "game/enemies/bosses/base_object_spawner.h"
+#include "game/enemies/bosses/generator/base_object_spawner.h"
 
 #include "engine/scene/prelude.h"
 

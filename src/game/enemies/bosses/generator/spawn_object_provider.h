@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "game/enemies/bosses/spawn_object_template.h"
+#include "game/enemies/bosses/generator/spawn_object_template.h"
 
 namespace vp {
 

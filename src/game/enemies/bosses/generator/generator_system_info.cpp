@@ -1,9 +1,9 @@
-#include "game/enemies/bosses/generator_system_info.h"
+#include "game/enemies/bosses/generator/generator_system_info.h"
 
 #include "engine/scene/prelude.h"
 #include "game/core/scene/hierarchy_helpers.h"
-#include "game/enemies/bosses/spawn_object_provider.h"
-#include "game/enemies/bosses/spawn_object_template.h"
+#include "game/enemies/bosses/generator/spawn_object_provider.h"
+#include "game/enemies/bosses/generator/spawn_object_template.h"
 
 namespace vp {
 

@@ -1,4 +1,4 @@
-#include "game/enemies/bosses/spawn_object_template.h"
+#include "game/enemies/bosses/generator/spawn_object_template.h"
 
 #include "engine/scene/prelude.h"
 

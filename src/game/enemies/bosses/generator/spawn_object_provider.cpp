@@ -1,4 +1,4 @@
-#include "game/enemies/bosses/spawn_object_provider.h"
+#include "game/enemies/bosses/generator/spawn_object_provider.h"
 
 #include "engine/scene/prelude.h"
 #include "game/core/collections/weighted_random.h"
