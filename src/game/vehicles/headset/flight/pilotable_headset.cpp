@@ -48,8 +48,9 @@ constexpr float kVisualRestHeight = -0.95f;
 }  // namespace
 
 VP_DESCRIBE(PilotableHeadset, Component) {
-  VP_FIELDS(extRoot, subtitlesRoot, forwardTransform, headsetVisualRoots, returnPoint, skySphere,
-            spotlight, interiorLightRoot, BoostLightColor, BoostShadowColor);
+  VP_FIELDS(extRoot, subtitlesRoot, forwardTransform, headsetVisualRoots, returnPoint,
+            _rebuildController, _inMechDockingController, skySphere, spotlight, interiorLightRoot,
+            BoostLightColor, BoostShadowColor);
   VP_FIELDS(MotionScreenRoot, MotionScreenUpperEyelids, MotionScreenLowerEyelids,
             MotionScreenGridRenderers, MotionScreenMinRotationThreshold,
             MotionScreenMaxRotationThreshold, MotionScreenThresholdCurve);
