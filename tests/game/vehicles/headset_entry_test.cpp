@@ -5,6 +5,7 @@
 #include "game/shell/save/vp_game_data.h"
 #include "game/vehicles/headset/entry/enter_headset_controller.h"
 #include "game/vehicles/headset/entry/headset_eye.h"
+#include "game/vehicles/headset/entry/headset_rebuild_controller.h"
 #include "game/vehicles/headset/entry/razoze_scan_lines.h"
 #include "game/vehicles/headset/entry/roro_flap_controller.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
@@ -27,7 +28,8 @@ class HeadsetEntryTest : public PlayerTest {
         "targetUpPos": "../Flap up", "FlapLowerMotionCurve": "Linear", "FlapRotateMotionCurve": "Linear",
         "lowerAudioPitchCurve": 1}},
        "children": [{"name": "Turntable", "components": {"BoxCollider": {"size": [3, 0.2, 3]}}}]},
-      {"name": "Entry headset", "template": "@templates/vehicles/pilotable_headset", "position": [0, 0.8, 3]},
+      {"name": "Entry headset", "template": "@templates/vehicles/pilotable_headset", "position": [0, 0.8, 3],
+       "components": {"PilotableHeadset": {"_rebuildController": "../Cabin rebuild"}}},
       {"name": "Left pool", "position": [-0.2, 1.2, 0.8],
        "components": {"MeshRenderer": {"mesh": "@builtin/sphere", "materials": ["@materials/palette#goo"]},
          "SphereCollider": {"radius": 0.2}, "HandCollisionTrigger": {"handSide": "left", "handEnterSFX": {"sound": "@sounds/squelch"}},
@@ -43,9 +45,13 @@ class HeadsetEntryTest : public PlayerTest {
          {"name": "Scanner", "active": false},
          {"name": "Scan lines", "active": false, "components": {"RazozeScanLines": {"lineRendererPool": ["Line"]}},
           "children": [{"name": "Line", "components": {"LineRenderer": {"materials": ["@materials/palette#line"]}}}]}]},
+      {"name": "Cabin lamp", "position": [0, 2.5, 3], "components": {"Light": {"type": "Point", "range": 2}}},
+      {"name": "Cabin rebuild", "components": {"HeadsetRebuildController": {
+        "startingDeletePos": "../Entry headset", "headsetInteriorRoots": ["../Entry headset/Visuals"],
+        "nonRebuildableObjs": ["../Cabin lamp"]}}},
       {"name": "Entry", "components": {"EnterHeadsetController": {
         "gooHandLeft": "../Left pool", "gooHandRight": "../Right pool", "headsetEye": "../Cabin eye",
-        "pilotableHeadset": "../Entry headset"}}}]})");
+        "pilotableHeadset": "../Entry headset", "rebuildController": "../Cabin rebuild"}}}]})");
     Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::StandaloneDataBody);
     Mech().flapController = Find<RoroFlapController>("Hangar flap");
     VPPlayerGlobals::I->pilotableHeadset = Find<PilotableHeadset>("Entry headset");
@@ -102,6 +108,27 @@ TEST_F(HeadsetEntryTest, AResetInMidScanEndsTheBeamAndTheEyeLooksAboutAgain) {
   EXPECT_FALSE(Find<PilotableHeadset>("Entry headset")->IsPlayerInside())
       << "the stopped ritual seats nobody";
   EXPECT_FALSE(IsScannerShown());
+}
+
+TEST_F(HeadsetEntryTest, AFullResetAfterFlightRebuildsTheCabinForSixSecondsWithTheEntryShut) {
+  EnterHeadsetController& entry = Boot();
+  HeadsetRebuildController& rebuild = *Find<HeadsetRebuildController>("Cabin rebuild");
+  const Ref<SceneObject> rebuilder = rebuild.GetSceneObject();
+  rebuild.DestroyHeadsetVisuals();
+  PilotableHeadsetManager::OnHeadsetResetFinish.Raise(false);
+  EXPECT_FALSE(Find("Cabin lamp")->IsActiveSelf()) << "what the sweep cannot draw is hidden";
+  RunFrames();
+  const float rebuiltFrom = Time::Now();
+  EXPECT_FALSE(rebuild.GetNeedsRebuild());
+  EXPECT_EQ(EnterHeadsetController::GetActiveRestricters(), std::vector{rebuilder});
+  BothHandsIn();
+  RunSeconds(1.0f);
+  EXPECT_FALSE(entry.IsRitualRunning()) << "the pools are shut";
+  ASSERT_TRUE(RunUntil([] { return Find("Cabin lamp")->IsActiveSelf(); }, 5.0f));
+  EXPECT_FALSE(EnterHeadsetController::GetActiveRestricters().empty());
+  ASSERT_TRUE(
+      RunUntil([] { return EnterHeadsetController::GetActiveRestricters().empty(); }, 5.0f));
+  EXPECT_GE(Time::Now() - rebuiltFrom, HeadsetRebuildController::kRebuildSeconds - 0.05f);
 }
 
 using ScanLinesTest = GameTest;
