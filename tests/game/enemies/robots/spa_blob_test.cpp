@@ -2,8 +2,11 @@
 #include "engine/scene/prelude.h"
 #include "game/enemies/robots/spa/blob_enemy.h"
 #include "game/mech/damage/mech_hitter.h"
+#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/tools/claw/claw_manipulator.h"
+#include "support/arms_test.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -220,6 +223,40 @@ TEST_F(SpaBlobTest, AWakeBlobSensesALooseObjectNearbyPullsItInAndSwallowsIt) {
   EXPECT_LT((snack->GetTransform()->GetPosition() - blob->GetTransform()->GetPosition()).Length(),
             0.5f)
       << "settled inside";
+}
+
+}  // namespace
+}  // namespace vp
+
+namespace vp {
+namespace {
+
+class SpaBlobClawTest : public ArmsTest {};
+
+TEST_F(SpaBlobClawTest, HeldByTheClawItZapsItAfterItsCooldownAndLetsGo) {
+  Possess(
+      R"({"name": "Test blob", "template": "@templates/enemies/spa/blob", "position": [30, 0.6, 30],
+              "components": {"BlobEnemy": {"shockCooldown": 2}}})");
+  ClawManipulator& claw = *Mech().clawManipulatorTool;
+  Hands().SetToolQuickForMechHand(claw, Hand::left);
+  RunSeconds(0.4f);
+  const Ref<BlobEnemy> blob = Find<BlobEnemy>("Test blob");
+  blob->baseObj->DoReset(false);
+  blob->Spawn();
+  RunSeconds(1.1f);
+  const Ref<Transform> arm = claw.GetTransform();
+  blob->GetTransform()->SetPosition(arm->GetPosition() + arm->GetForward() * 5.0f);
+  RunFrames(2);
+  Tap(Side::Left, ControllerButton::Trigger);
+  RunFrames();
+  ASSERT_TRUE(claw.IsGrabbing());
+  const float health = Duzu9000::i->GetHealth();
+  RunSeconds(2.8f);  // the cooldown and most of the 1 s charge
+  EXPECT_TRUE(claw.IsGrabbing());
+  EXPECT_EQ(Duzu9000::i->GetHealth(), health);
+  ASSERT_TRUE(RunUntil([&] { return !claw.IsGrabbing(); }, 1.5f));
+  EXPECT_LT(Duzu9000::i->GetHealth(), health) << "the claw was shocked";
+  EXPECT_FALSE(blob->baseObj->isGrabbed);
 }
 
 }  // namespace
