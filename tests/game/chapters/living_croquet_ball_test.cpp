@@ -1,6 +1,8 @@
 #include "engine/physics/rigid_body.h"
+#include "game/chapters/plaza/croquet/croquet_balls_spawn.h"
 #include "game/chapters/plaza/croquet/legs.h"
 #include "game/chapters/plaza/croquet/living_ammo_croquet_ball.h"
+#include "game/chapters/topiary/vurara_agent_topiary.h"
 #include "game/enemies/larvae/charm/charmed_larvae_manager.h"
 #include "game/objects/behaviors/move_with_physics.h"
 #include "support/player_test.h"
@@ -93,6 +95,36 @@ TEST_F(LivingCroquetBallTest, ALegWaitsWhileItsPartnerSteps) {
   }
   EXPECT_TRUE(anyStepped);
   EXPECT_FALSE(bothStepped);
+}
+
+TEST_F(LivingCroquetBallTest, TheBurstRigTurnsVazerIntoHerBallsAndBack) {
+  LoadObjects(R"({"name": "BurstRig", "components": {"CroquetBallsSpawn": {
+      "vazerT": "#BurstVazer", "vuraraT": "#BurstVurara", "vazerBody": "#BurstVazerBody",
+      "vuraraBody": "#BurstVuraraBody", "vazerPool": "VazerPool", "vuraraPool": "VuraraPool", "puff": "Puff"},
+      "DebugTransformVisualizer": {"radius": 0.4}},
+    "children": [{"name": "Puff", "components": {"ParticleSystem": {}}},
+      {"name": "VazerPool", "children": [
+        {"name": "VazerBall1", "components": {"RigidBody": {"mass": 0.2}, "SphereCollider": {"radius": 0.1}}},
+        {"name": "VazerBall2", "components": {"RigidBody": {"mass": 0.2}, "SphereCollider": {"radius": 0.1}}}]},
+      {"name": "VuraraPool"}]},
+    {"name": "BurstVazer", "position": [3, 0.5, 3], "components": {"VuraraAgentTopiary": {}}, "children": [{"name": "BurstVazerBody"}]},
+    {"name": "BurstVurara", "position": [-3, 0.5, 3], "components": {"VuraraAgentTopiary": {}}, "children": [{"name": "BurstVuraraBody"}]})");
+  RunFrames(1);
+  EXPECT_FALSE(Find("BurstRig/VazerPool")->IsActiveSelf());
+  const Ref<CroquetBallsSpawn> rig = Find<CroquetBallsSpawn>("BurstRig");
+  EXPECT_FLOAT_EQ(rig->radiousFromVisual, 0.4f);
+  const Vec3 at(3, 0.5, 3);
+  rig->SpawnNow(true, at);
+  EXPECT_TRUE(Find("BurstRig/VazerPool")->IsActiveSelf());
+  EXPECT_FALSE(Find("BurstVazerBody")->IsActiveSelf());
+  EXPECT_FALSE(Find<VuraraAgentTopiary>("BurstVazer")->IsEnabled());
+  EXPECT_TRUE(Find<VuraraAgentTopiary>("BurstVurara")->IsEnabled());
+  EXPECT_LE(Distance(Find("VazerBall1")->GetTransform()->GetPosition(), at), 0.41f);
+
+  rig->GoBackToNormal(true, Vec3(4, 0.5, 3));
+  EXPECT_FALSE(Find("BurstRig/VazerPool")->IsActiveSelf());
+  EXPECT_TRUE(Find("BurstVazerBody")->IsActiveSelf());
+  EXPECT_TRUE(Find<VuraraAgentTopiary>("BurstVazer")->IsEnabled());
 }
 
 }  // namespace
