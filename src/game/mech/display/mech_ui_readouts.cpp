@@ -4,6 +4,8 @@
 #include "engine/ui/text.h"
 #include "game/core/math/easing.h"
 #include "game/core/routines/tweens.h"
+#include "game/enemies/larvae/invasion/larvae_invasion_manager.h"
+#include "game/enemies/larvae/manager/larvae_manager.h"
 #include "game/mech/cockpit/analog_mech_throttle.h"
 #include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/display/display_widgets.h"
@@ -175,7 +177,9 @@ void MechUI::UpdateFireBadge() {
 }
 
 void MechUI::UpdateLarvaBadge() {
-  const int count = 0;  // TODO(larvae): the invasion manager's `NumInvaderLarvae`.
+  const Ref<LarvaeManager> larvae = LarvaeManager::I();
+  const int count =
+      larvae && larvae->invasionManager ? larvae->invasionManager->NumInvaderLarvae() : 0;
   if (count == larvaCountCache) return;
   if (count > larvaCountCache) LarvaBadgeBump();
   if (larvaCountCache == 0 && count == 1) WarnPlayer(WarningType::breach);

@@ -8,6 +8,9 @@
 #include "game/dialogue/vp_dialogue_playback_instance.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/enemies/larvae/arena/larvae_arena_metadata.h"
+#include "game/enemies/larvae/body/larvae_body.h"
+#include "game/enemies/larvae/invasion/interior_larvae_brain.h"
+#include "game/enemies/larvae/invasion/larvae_invasion_manager.h"
 #include "game/enemies/larvae/manager/larvae_manager.h"
 #include "game/mech/cockpit/analog_mech_throttle.h"
 #include "game/mech/cockpit/mech_control_center.h"
@@ -107,7 +110,16 @@ void RoroCliOutputScreen::Subscribe() {
     scheduler.OnInteriorSequenceCanNoLongerBeStarted.Add(
         *this, &Self::OnInteriorSequenceCanNoLongerBeStarted);
   }
-  // TODO(larvae): the four larvae listeners, on the invasion manager.
+  const Ref<LarvaeManager> larvae = LarvaeManager::I();
+  if (!larvae || !larvae->invasionManager) return;
+  const Ref<LarvaeInvasionManager> invasion = larvae->invasionManager;
+  invasion->onLarvaeInvades.Add(
+      *this, [this, invasion](InteriorLarvaeBrain& invader, EnemyLarvaeBrain* /*cause*/) {
+        OnLarvaeInvades(invader.body->arenaStats.GetStatSum(), invasion->NumInvaderLarvae());
+      });
+  invasion->onInvaderKilled.Add(*this, [this](int /*remaining*/) { OnInvaderKilled(); });
+  invasion->onStartLockDown.Add(*this, &Self::OnStartLockDown);
+  invasion->onEndLockDown.Add(*this, &Self::OnEndLockDown);
 }
 
 void RoroCliOutputScreen::Boot() {

@@ -1,0 +1,84 @@
+#include "game/enemies/larvae/body/larvae_body.h"
+#include "game/enemies/larvae/brain/enemy_larvae_brain.h"
+#include "game/enemies/larvae/invasion/interior_larvae_brain.h"
+#include "game/enemies/larvae/invasion/larvae_invasion_manager.h"
+#include "game/shell/save/records/larvae_arena_save_data.h"
+#include "game/shell/save/vp_game_data.h"
+#include "support/game_test.h"
+
+namespace vp {
+namespace {
+
+class LarvaeInvasionTest : public GameTest {
+ protected:
+  /// A manager with a pool of that many interior larvae, which never spawns by chance once one
+  /// invader is in.
+  static LarvaeInvasionManager& BootInvasion(int pooled, int maxTotal = 12) {
+    std::string json;
+    std::string pool;
+    for (int i = 0; i < pooled; ++i) {
+      json += fmt::format(R"({{"name": "Stowaway{0}", "template": "@templates/enemies/larva",
+        "position": [{1}, 0.1, 40], "active": false, "components": {{"EnemyLarvaeBrain": {{
+          "startingBehavior": null, "ignoreGrouplessCulling": true}},
+          "InteriorLarvaeBrain": {{"baseBrain": ".", "body": "."}}}}}},)",
+                          i, 40 + i);
+      pool += fmt::format(R"({}"../Stowaway{}")", i ? ", " : "", i);
+    }
+    json +=
+        fmt::format(R"({{"name": "InvasionUnderTest", "components": {{"LarvaeInvasionManager": {{
+      "invaderSpawnChance": 0, "maxTotalInvaders": {}, "larvaePool": [{}]}}}}}})",
+                    maxTotal, pool);
+    BootWith(json);
+    return *Find<LarvaeInvasionManager>("InvasionUnderTest");
+  }
+};
+
+TEST_F(LarvaeInvasionTest, TheFirstInvasionAlwaysSpawnsAndLaterOnesByChanceOrPriorityUpToTheCap) {
+  LarvaeInvasionManager& invasion = BootInvasion(3, /*maxTotal=*/2);
+  int invaded = 0;
+  invasion.onLarvaeInvades.Add(invasion,
+                               [&](InteriorLarvaeBrain&, EnemyLarvaeBrain*) { ++invaded; });
+  invasion.ExecuteInvasionConsequences(false, nullptr);
+  EXPECT_EQ(invasion.NumInvaderLarvae(), 1);
+  EXPECT_EQ(VPGameData::LARVAEARENADATA->numInvaderLarvae, 1);
+  invasion.ExecuteInvasionConsequences(false, nullptr);
+  EXPECT_EQ(invasion.NumInvaderLarvae(), 1) << "chance 0 with an invader in";
+  invasion.ExecuteInvasionConsequences(true, nullptr);
+  EXPECT_EQ(invasion.NumInvaderLarvae(), 2) << "a vacuumed larva always gets in";
+  invasion.ExecuteInvasionConsequences(true, nullptr);
+  EXPECT_EQ(invasion.NumInvaderLarvae(), 2) << "none at the cap";
+  EXPECT_EQ(invaded, 2);
+
+  int remaining = -1;
+  invasion.onInvaderKilled.Add(invasion, [&](int left) { remaining = left; });
+  invasion.GetInvaderLarvae().front()->body->Kill(false, false);
+  EXPECT_EQ(remaining, 1);
+  EXPECT_EQ(VPGameData::LARVAEARENADATA->numInvaderLarvae, 1);
+  invasion.ExecuteInvasionConsequences(true, nullptr);
+  EXPECT_EQ(invasion.NumInvaderLarvae(), 2) << "a dead invader goes back to the pool";
+  invasion.KillAllInvadingLarvae();
+  EXPECT_EQ(invasion.NumInvaderLarvae(), 0);
+}
+
+TEST_F(LarvaeInvasionTest, ALockdownRefusesTheMechControlsButNotSpeechAndStartsOnce) {
+  LarvaeInvasionManager& invasion = BootInvasion(1);
+  int started = 0;
+  invasion.onStartLockDown.Add(invasion, [&] { ++started; });
+  EXPECT_TRUE(invasion.IsPermitted(VPRestrictableAbility::MechJump));
+  invasion.SetLockedDown(true);
+  invasion.SetLockedDown(true);
+  EXPECT_EQ(started, 1);
+  for (const VPRestrictableAbility refused :
+       {VPRestrictableAbility::MechTurnPulleys, VPRestrictableAbility::MechArmLevers,
+        VPRestrictableAbility::MechThrottle, VPRestrictableAbility::MechJump,
+        VPRestrictableAbility::SwapPerspective, VPRestrictableAbility::ScrunchBud}) {
+    EXPECT_FALSE(invasion.IsPermitted(refused));
+  }
+  EXPECT_TRUE(invasion.IsPermitted(VPRestrictableAbility::Speak));
+  invasion.SetLockedDown(false);
+  EXPECT_TRUE(invasion.IsPermitted(VPRestrictableAbility::MechJump));
+  EXPECT_LT(LarvaeInvasionManager::TimeSinceLastInvasion(), 1.0f);
+}
+
+}  // namespace
+}  // namespace vp
