@@ -1,49 +1,477 @@
 #include "game/chapters/interior/interior_quest_manager.h"
 
 #include "engine/scene/prelude.h"
+#include "game/audio/music/vp_music_manager.h"
+#include "game/audio/vp_audio_event.h"
+#include "game/chapters/interior/interior_sequence_battery_room_controller.h"
+#include "game/chapters/interior/zozivo_flashback_sequences.h"
+#include "game/chapters/spa/spa_level_controller.h"
+#include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/vp_dialogue_data.h"
+#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/milestones/milestone_manager.h"
-#include "game/shell/save/records/interior_quest_save_data.h"
 #include "game/shell/save/vp_game_data.h"
+#include "game/shell/time/vp_time_info.h"
+#include "game/story/scheduler/interior_sequence_request.h"
+#include "game/story/scheduler/interior_sequence_scheduler.h"
+#include "game/tools/vacuum_room/vacuum_story_props.h"
+#include "game/vehicles/wearable/vp_headset.h"
 
 namespace vp {
 namespace {
 
-constexpr float kNotApplicable = -1.0f;
+using Milestone = VPMilestone;
 
-bool IsPast(VPMilestone milestone) {
-  return !VPGlobals::I->milestones->IsCurrentMilestoneInRange(VPMilestone::START, milestone);
+constexpr float kNotOnOffer = -1.0f;
+constexpr float kMusicCrossfade = 5.0f;
+constexpr float kMusicStopFade = 2.5f;
+
+bool IsCurrentMilestoneInRange(Milestone min, Milestone max) {
+  return VPGlobals::I->milestones->IsCurrentMilestoneInRange(min, max);
 }
+
+/// At or before `milestone`.
+bool IsAtOrBefore(Milestone milestone) {
+  return IsCurrentMilestoneInRange(Milestone::START, milestone);
+}
+
+InteriorQuestSaveData& Record() { return *VPGameData::ZOZIVOFLASHBACKDATA; }
 
 }  // namespace
 
 VP_DESCRIBE(InteriorQuestManager, Component) {
-  VP_FIELDS(ZozivoSlowmoDamageReminder, ZozivoSlowmoDeathReminder);
+  VP_FIELDS(_sequence1, _sequence2, _sequence3, _sequence4, _batteryRoomController,
+            _vacuumRoomController, _zozivoBackgroundMusic, _daverudBackgroundMusic,
+            ZozivoSlowmoDeathReminder, ZozivoSlowmoDamageReminder);
+  VP_OPERATIONS(SwitchToZozivoMusic, SwitchToDaverudMusic,
+                SwitchFromInteriorSequenceMusicToPreviousMusic, TryStartZozivoFlashback4,
+                UpdateTotalGooCollectedSinceLastFlashbackCompleted, SetBatteryRoomLocked);
+  VP_READOUT("NormalizedProgressToNextHeadset", self.GetNormalizedProgressToNextHeadset());
+  VP_READOUT("GooStealingSection2Completed", self.GetGooStealingSection2Completed());
+  VP_READOUT("Flashback1Completed", self.GetFlashback1Completed());
 }
 
+// --- Completion flags ---
+
+bool InteriorQuestManager::Completed(const Flag& flag) const {
+  return Record().*flag.saved || flag.thisSession;
+}
+
+void InteriorQuestManager::Set(Flag& flag, bool value, bool refreshesServerRoom) {
+  Record().*flag.saved = value;
+  flag.thisSession = value;
+  Record().MarkDirty();
+  // TODO(interior): the server room controller refreshes its look here
+  // (UpdateServerRoomVisualStateIfChanged) when `refreshesServerRoom` is set.
+  (void)refreshesServerRoom;
+}
+
+bool InteriorQuestManager::GetGooStealingIntroAPt1Completed() const {
+  return Completed(gooStealingIntroAPt1) || PlayerPastGooStealingDeadline();
+}
+bool InteriorQuestManager::GetGooStealingIntroAPt2Completed() const {
+  return Completed(gooStealingIntroAPt2) || PlayerPastGooStealingDeadline();
+}
+bool InteriorQuestManager::GetGooStealingSection1Completed() const {
+  return Completed(gooStealingSection1) || PlayerPastGooStealingDeadline();
+}
+bool InteriorQuestManager::GetGooStealingSection2Completed() const {
+  return Completed(gooStealingSection2) || PlayerPastGooStealingDeadline();
+}
 bool InteriorQuestManager::GetGooStealingSection3Completed() const {
-  return VPGameData::ZOZIVOFLASHBACKDATA->GooStealingSection3Completed;
+  return Completed(gooStealingSection3);
+}
+bool InteriorQuestManager::GetGooGrindingSection1Completed() const {
+  return Completed(gooGrindingSection1) || PlayerPastGooGrindingAndHeadsetDeadline();
+}
+bool InteriorQuestManager::GetGooGrindingSection2Completed() const {
+  return Completed(gooGrindingSection2) || PlayerPastGooGrindingAndHeadsetDeadline();
+}
+bool InteriorQuestManager::GetRezovudovQuestboardSequenceCompleted() const {
+  return Completed(rezovudovQuestBoardSequence);
+}
+bool InteriorQuestManager::GetFlashback1Completed() const {
+  return Completed(zozivoFlashback1) || PlayerPastGooGrindingAndHeadsetDeadline();
+}
+bool InteriorQuestManager::GetFlashback2Completed() const {
+  return Completed(zozivoFlashback2) || PlayerPastGooGrindingAndHeadsetDeadline();
+}
+bool InteriorQuestManager::GetFlashback3Completed() const {
+  return Completed(zozivoFlashback3) || PlayerPastGooGrindingAndHeadsetDeadline();
+}
+bool InteriorQuestManager::GetFlashback4Completed() const { return Completed(zozivoFlashback4); }
+
+void InteriorQuestManager::SetGooStealingIntroAPt1Completed(bool value) {
+  Set(gooStealingIntroAPt1, value, true);
+}
+void InteriorQuestManager::SetGooStealingIntroAPt2Completed(bool value) {
+  Set(gooStealingIntroAPt2, value, true);
+}
+void InteriorQuestManager::SetGooStealingSection1Completed(bool value) {
+  Set(gooStealingSection1, value, true);
+}
+void InteriorQuestManager::SetGooStealingSection2Completed(bool value) {
+  Set(gooStealingSection2, value, true);
+}
+void InteriorQuestManager::SetGooStealingSection3Completed(bool value) {
+  Set(gooStealingSection3, value, false);
+}
+void InteriorQuestManager::SetGooGrindingSection1Completed(bool value) {
+  Set(gooGrindingSection1, value, true);
+}
+void InteriorQuestManager::SetGooGrindingSection2Completed(bool value) {
+  Set(gooGrindingSection2, value, true);
+}
+void InteriorQuestManager::SetRezovudovQuestboardSequenceCompleted(bool value) {
+  Set(rezovudovQuestBoardSequence, value, false);
+}
+void InteriorQuestManager::SetFlashback1Completed(bool value) {
+  Set(zozivoFlashback1, value, false);
+}
+void InteriorQuestManager::SetFlashback2Completed(bool value) {
+  Set(zozivoFlashback2, value, false);
+}
+void InteriorQuestManager::SetFlashback3Completed(bool value) {
+  Set(zozivoFlashback3, value, false);
+}
+void InteriorQuestManager::SetFlashback4Completed(bool value) {
+  Set(zozivoFlashback4, value, false);
+}
+
+// --- Goo ---
+
+float InteriorQuestManager::GetTotalGooCollectedWhenLastFlashbackCompleted() const {
+  return Record().TotalGooCollectedWhenLastFlashbackCompleted;
+}
+
+void InteriorQuestManager::SetTotalGooCollectedWhenLastFlashbackCompleted(float goo) {
+  Record().TotalGooCollectedWhenLastFlashbackCompleted = goo;
+  Record().MarkDirty();
+}
+
+void InteriorQuestManager::UpdateTotalGooCollectedSinceLastFlashbackCompleted() {
+  SetTotalGooCollectedWhenLastFlashbackCompleted(currentGooCount());
+}
+
+float InteriorQuestManager::currentGooCount() const { return Duzu9000::i->GetCollectedGoo(); }
+
+bool InteriorQuestManager::ImportantGooGrindingSequenceExists() const {
+  const auto scheduler = InteriorSequenceScheduler::Find();
+  return scheduler && (scheduler->SequenceWithNameExists("DaverudGooGrindingSection2Reminder") ||
+                       scheduler->SequenceWithNameExists("DaverudGooGrindingSection2"));
 }
 
 float InteriorQuestManager::GetNormalizedProgressToNextHeadset() const {
-  const InteriorQuestSaveData& save = *VPGameData::ZOZIVOFLASHBACKDATA;
-  // TODO(interior): nor while an important goo-grinding sequence is scheduled.
-  const bool hasBegun =
-      save.GooStealingSection2Completed || IsPast(VPMilestone::_070_Upload_Rezovudov);
-  const bool isOver = save.Flashback3Completed || IsPast(VPMilestone::_220_Upload_Zodida);
-  const bool isTooEarly =
-      !IsPast(VPMilestone::_040_PlazaEscape) ||
-      (save.Flashback1Completed && !IsPast(VPMilestone::_070_Upload_Rezovudov)) ||
-      (save.Flashback2Completed && !IsPast(VPMilestone::_130_AutoWalkBush));
-  if (!hasBegun || isOver || isTooEarly) return kNotApplicable;
+  if (!GetGooStealingSection2Completed() || ImportantGooGrindingSequenceExists()) {
+    return kNotOnOffer;
+  }
+  if (IsAtOrBefore(Milestone::_040_PlazaEscape) ||
+      (GetFlashback1Completed() && IsAtOrBefore(Milestone::_070_Upload_Rezovudov)) ||
+      (GetFlashback2Completed() && IsAtOrBefore(Milestone::_130_AutoWalkBush)) ||
+      GetFlashback3Completed()) {
+    return kNotOnOffer;
+  }
+  const float needed = !GetFlashback1Completed()   ? GOO_DELTA_REQUIREMENT_FLASHBACK_1
+                       : !GetFlashback2Completed() ? GOO_DELTA_REQUIREMENT_FLASHBACK_2
+                                                   : GOO_DELTA_REQUIREMENT_FLASHBACK_3;
+  return Math::Clamp01((currentGooCount() - GetTotalGooCollectedWhenLastFlashbackCompleted()) /
+                       needed);
+}
 
-  const float needed = !save.Flashback1Completed   ? 125.0f
-                       : !save.Flashback2Completed ? 150.0f
-                                                   : 200.0f;
-  const float collected =
-      VPGameData::GOO->TotalCollected - save.TotalGooCollectedWhenLastFlashbackCompleted;
-  return Math::Clamp01(collected / needed);
+// --- Deadlines ---
+
+bool InteriorQuestManager::PlayerBeforeGooStealingDeadline() {
+  return IsAtOrBefore(Milestone::_070_Upload_Rezovudov);
+}
+
+bool InteriorQuestManager::PlayerBeforeGooGrindingAndHeadsetDeadline() {
+  return IsAtOrBefore(Milestone::_220_Upload_Zodida);
+}
+
+bool InteriorQuestManager::PlayerBeforeRezovudovQuestboardDeadline() {
+  return IsAtOrBefore(Milestone::_220_Upload_Zodida);
+}
+
+bool InteriorQuestManager::PlayerAtGooGrindingSequence1Deadline() {
+  return VPGlobals::I->milestones->GetCurrentMilestone() == Milestone::_105_Lab_PreUpload;
+}
+
+bool InteriorQuestManager::ShouldForceGooGrindingSequence1() const {
+  return !GetGooGrindingSection1Completed() && PlayerAtGooGrindingSequence1Deadline();
+}
+
+bool InteriorQuestManager::PlayerCompletedHotYogaMainSequence() {
+  if (IsAtOrBefore(Milestone::_050_QuietPlace)) return false;
+  if (!IsAtOrBefore(Milestone::_060_RezovudovWellness)) return true;
+  return SpaLevelController::i && SpaLevelController::i->HotYogaMainSequenceCompleted();
+}
+
+// --- Music ---
+
+void InteriorQuestManager::SwitchToMusic(Ref<VPAudioEvent> music) {
+  const Ref<VPMusicManager> manager = VPMusicManager::Find();
+  if (!manager || manager->GetCurrentMusicEvent() == music) return;
+  _currentBackgroundMusicAudioEvent =
+      manager->IsPlayingMusic() ? manager->GetCurrentMusicEvent() : Ref<VPAudioEvent>();
+  manager->PlayMusic(music, kMusicCrossfade);
+}
+
+void InteriorQuestManager::SwitchToZozivoMusic() {
+  Log::Info("Switching to Zozivo music");
+  SwitchToMusic(_zozivoBackgroundMusic);
+}
+
+void InteriorQuestManager::SwitchToDaverudMusic() {
+  Log::Info("Switching to Daverud Music");
+  SwitchToMusic(_daverudBackgroundMusic);
+}
+
+void InteriorQuestManager::SwitchFromInteriorSequenceMusicToPreviousMusic() {
+  Log::Info("Switching back to old music");
+  const Ref<VPMusicManager> manager = VPMusicManager::Find();
+  if (!manager) return;
+  // What was playing before stays remembered for the next switch back.
+  if (_currentBackgroundMusicAudioEvent) {
+    manager->PlayMusic(_currentBackgroundMusicAudioEvent, kMusicCrossfade);
+  } else {
+    manager->StopMusic(kMusicStopFade);
+  }
+}
+
+// --- Flashbacks ---
+
+void InteriorQuestManager::SetSequenceRequestInQueue(
+    std::shared_ptr<InteriorSequenceRequest> request) {
+  _requestInQueueOrPlaying = std::move(request);
+}
+
+void InteriorQuestManager::SetPlayingSequenceEnded() {
+  if (const auto request = std::exchange(_requestInQueueOrPlaying, nullptr)) {
+    request->SetSequenceEnded();
+  }
+}
+
+void InteriorQuestManager::ReleaseLapsedRequest() {
+  // A queue emptied without callbacks would otherwise freeze the choice for the rest of the run.
+  const auto scheduler = InteriorSequenceScheduler::Find();
+  if (_requestInQueueOrPlaying && scheduler &&
+      !scheduler->SequenceWithNameExists(_requestInQueueOrPlaying->Name)) {
+    _requestInQueueOrPlaying = nullptr;
+  }
+}
+
+void InteriorQuestManager::TryStartZozivoFlashback4() {
+  if (GetFlashback4Completed()) {
+    Log::Info("Not starting Flashback 4 because we have already completed it");
+    return;
+  }
+  Log::Info("Starting the Zozivo flashback sequence 4");
+  _enabledSequenceScript = _sequence4;
+  _currentEnabledSequenceScript = _sequence4;
+  _enabledSequence = CurrentFlashback::Automatic;
+  if (_sequence4) _sequence4->Initialize(this);
+  SetFirstHeadsetVisible(false);
+}
+
+Ref<BaseZozivoFlashbackSequence> InteriorQuestManager::ChooseFlashback() const {
+  if (!GetGooGrindingSection1Completed()) return nullptr;
+  if (IsCurrentMilestoneInRange(Milestone::_050_QuietPlace, Milestone::_220_Upload_Zodida) &&
+      !GetFlashback1Completed()) {
+    return _sequence1;
+  }
+  if (IsCurrentMilestoneInRange(Milestone::_075_RezovudovWellness_PostUpload,
+                                Milestone::_220_Upload_Zodida) &&
+      GetFlashback1Completed() && !GetFlashback2Completed()) {
+    return _sequence2;
+  }
+  if (IsCurrentMilestoneInRange(Milestone::_150_PlazaDestroyed_RedLightDistrict,
+                                Milestone::_220_Upload_Zodida) &&
+      GetFlashback1Completed() && GetFlashback2Completed() && !GetFlashback3Completed()) {
+    return _sequence3;
+  }
+  return nullptr;
+}
+
+void InteriorQuestManager::SetSequenceByGameProgress() {
+  _enabledSequence = CurrentFlashback::Automatic;
+  _enabledSequenceScript = ChooseFlashback();
+  if (_enabledSequenceScript != _currentEnabledSequenceScript) {
+    _currentEnabledSequenceScript = _enabledSequenceScript;
+    VerboseLog("The enabled flashback changed");
+  }
+  if (_enabledSequenceScript && !_enabledSequenceScript->IsInitialized()) {
+    _enabledSequenceScript->Initialize(this);
+  }
+}
+
+// --- The room controllers' ---
+
+bool InteriorQuestManager::PlayerHasBeenInsideBatteryRoomForShortPeriod() const {
+  return _batteryRoomController &&
+         _batteryRoomController->PlayerHasBeenInsideBatteryRoomForShortPeriod();
+}
+
+Ref<SceneObject> InteriorQuestManager::VacuumHologramObject() const {
+  return _batteryRoomController ? _batteryRoomController->VacuumHologram() : nullptr;
+}
+
+void InteriorQuestManager::ForceMovePlayerToBatteryRoom() {
+  if (_batteryRoomController) _batteryRoomController->ForceMovePlayerToBatteryRoom();
+}
+
+Routine InteriorQuestManager::ForceHeadsetOn() {
+  if (!_batteryRoomController) co_return;
+  co_yield GlobalCoroutineContainer::AddThread(_batteryRoomController->ForceHeadsetOn(),
+                                               _batteryRoomController);
+}
+
+void InteriorQuestManager::SetFirstHeadsetScene(const VPScene& scene) {
+  if (_batteryRoomController) _batteryRoomController->SetFirstVPHeadsetScene(scene);
+}
+
+void InteriorQuestManager::SetFirstHeadsetVisible(bool visible) {
+  if (_batteryRoomController) _batteryRoomController->SetFirstHeadsetVisible(visible);
+}
+
+void InteriorQuestManager::SetFirstHeadsetInteractable(bool interactable) {
+  if (_batteryRoomController) _batteryRoomController->SetFirstHeadsetInteractable(interactable);
+}
+
+void InteriorQuestManager::SetBatteryRoomLocked(bool locked) {
+  if (_batteryRoomController) _batteryRoomController->KeepPlayerInsideBatteryRoom(locked);
+}
+
+void InteriorQuestManager::LogError(std::string_view message) const {
+  Log::Error("ZozivoFlashback.{}: {}", GetSceneObject()->GetName(), message);
+}
+
+void InteriorQuestManager::LogWarning(std::string_view message) const {
+  Log::Warning("ZozivoFlashback.{}: {}", GetSceneObject()->GetName(), message);
+}
+
+// --- Life ---
+
+void InteriorQuestManager::WhenStarted() { GlobalCoroutineContainer::AddThread(C_Start(), this); }
+
+Routine InteriorQuestManager::C_Start() {
+  if (VPGlobals::I->interiorQuestManager && VPGlobals::I->interiorQuestManager != this) {
+    LogError(fmt::format("Singleton {0} is not single!", GetClassName()));
+    co_return;
+  }
+  VPGlobals::I->interiorQuestManager = this;
+  Instance = this;
+  startTime = VPTimeInfo::Now();
+  // TODO(interior): the goo-stealing quest is initialised from this manager here.
+  SetFirstHeadsetVisible(false);
+  const Ref<SceneObject> zodidaGoo =
+      _batteryRoomController ? _batteryRoomController->ZodidaGoo() : nullptr;
+  if (zodidaGoo) zodidaGoo->SetActive(true);
+  co_yield Wait::NextFrame();
+  if (zodidaGoo) zodidaGoo->SetActive(false);
+  // TODO(interior): the server room and main room controllers initialise from this manager here.
+  ValidateSaveData();
+  isInitialized = true;
+}
+
+void InteriorQuestManager::EveryFrame() {
+  if (!isInitialized || VPTimeInfo::Now() - startTime < kChoiceDelay) return;
+  ReleaseLapsedRequest();
+  if (!_requestInQueueOrPlaying &&
+      (GetGooStealingSection3Completed() || (_sequence4 && _enabledSequenceScript == _sequence4))) {
+    SetSequenceByGameProgress();
+  }
+}
+
+void InteriorQuestManager::WhenDestroyed() {
+  if (VPGlobals::I && VPGlobals::I->interiorQuestManager == this) {
+    VPGlobals::I->interiorQuestManager = nullptr;
+  }
+}
+
+void InteriorQuestManager::ValidateSaveData() {
+  bool mustResave = false;
+  bool repaired = false;
+  const auto invalid = [&](bool& group, std::initializer_list<std::string_view> messages) {
+    for (const std::string_view message : messages) Log::Error("{}", message);
+    group = true;
+    repaired = true;
+  };
+
+  if (GetTotalGooCollectedWhenLastFlashbackCompleted() > currentGooCount()) {
+    invalid(mustResave,
+            {"INVALID: TotalGooCollectedSinceLastFlashbackCompleted > Duzu9000.i.collectedGoo",
+             "Forcing TotalGooCollectedSinceLastFlashbackCompleted to equal Total Goo Collected "
+             "ever"});
+    SetTotalGooCollectedWhenLastFlashbackCompleted(currentGooCount());
+  }
+  if (GetGooStealingIntroAPt2Completed() && !PlayerCompletedHotYogaMainSequence()) {
+    invalid(mustResave, {"INVALID: Goo Stealing Intro A Pt 2 marked completed although it cannot "
+                         "occur before HotYoga",
+                         "Forcing GooStealingIntroAPt2Completed to false"});
+    SetGooStealingIntroAPt2Completed(false);
+  }
+  if (GetGooStealingIntroAPt2Completed() && !GetGooStealingSection2Completed()) {
+    invalid(mustResave, {"INVALID: Goo Stealing Intro A Pt 2 marked completed and "
+                         "GooStealingSection2 marked incompleted at the start of a session",
+                         "Forcing GooStealingIntroAPt2Completed to false"});
+    SetGooStealingIntroAPt2Completed(false);
+  }
+  if (mustResave) {
+    Log::Error("Resaving save data...");
+    VPGameData::SaveToFile();
+  }
+
+  bool unused = false;
+  if (GetGooStealingIntroAPt2Completed() && !GetGooStealingIntroAPt1Completed()) {
+    invalid(unused, {"INVALID: Goo Stealing Section IA2 marked completed when Goo Stealing Section "
+                     "IA1 marked incomplete.",
+                     "Forcing GooStealingIntroAPt1Completed to true"});
+    SetGooStealingIntroAPt1Completed(true);
+  }
+  if (GetGooStealingSection2Completed() && !GetGooStealingSection1Completed()) {
+    invalid(unused, {"INVALID: Goo Stealing Section 2 marked completed when Goo Stealing Section 1 "
+                     "marked incomplete"});
+    SetGooStealingSection1Completed(true);
+  }
+  if (GetGooStealingSection3Completed() && !GetGooStealingSection2Completed()) {
+    invalid(unused, {"INVALID: Goo Stealing Section 3 marked completed when Goo Stealing Section 2 "
+                     "marked incomplete",
+                     "Forcing GooStealingSection2Completed to true"});
+    SetGooStealingSection2Completed(true);
+  }
+  if (GetGooGrindingSection1Completed() && !GetGooStealingSection2Completed()) {
+    invalid(unused, {"Forcing GooStealingSection2Completed to true"});
+    SetGooStealingSection2Completed(true);
+  }
+  if (GetGooGrindingSection2Completed() && !GetGooGrindingSection1Completed()) {
+    invalid(unused, {"INVALID: Goo Grinding Section 2 marked completed when Goo Grinding Section 1 "
+                     "marked incomplete",
+                     "Forcing GooGrindingSection1Completed to true"});
+    SetGooGrindingSection1Completed(true);
+  }
+  if (GetFlashback1Completed() && !GetGooStealingSection2Completed()) {
+    invalid(unused, {"INVALID: Flashback 1 marked completed when Goo Stealing Section 2 marked "
+                     "incomplete",
+                     "Forcing GooStealingSection2Completed to true"});
+    SetGooStealingSection2Completed(true);
+    if (!GetGooStealingSection1Completed()) SetGooStealingSection1Completed(true);
+  }
+  if (GetFlashback2Completed() && !GetFlashback1Completed()) {
+    invalid(unused, {"INVALID: Flashback 2 marked completed when Flashback 1 marked incomplete",
+                     "Forcing Flashback1Completed to true"});
+    SetFlashback1Completed(true);
+  }
+  if (GetFlashback3Completed() && !GetFlashback2Completed()) {
+    invalid(unused, {"INVALID: Flashback 3 marked completed when Flashback 2 marked incomplete",
+                     "Forcing Flashback2Completed to true"});
+    SetFlashback2Completed(true);
+  }
+  if (repaired) {
+    Log::Error(
+        "Interior Sequence Saves are in an invalid state! Attempted to modify save state to a "
+        "valid state. Weird things may still occur.");
+  }
 }
 
 }  // namespace vp

@@ -5,6 +5,13 @@
 namespace vp {
 
 VP_DESCRIBE(BaseZozivoFlashbackSequence, VPSequenceBigCoroutine) {}
+void BaseZozivoFlashbackSequence::Initialize(Ref<InteriorQuestManager> manager) {
+  questManager = manager;
+  isInitialized = true;
+  // TODO(interior): the flashback's frame waits here for its goo and queues its scheduler
+  // request, which it stores in the manager.
+}
+
 VP_DESCRIBE(ZozivoFlashbackSequence1Survivor, BaseZozivoFlashbackSequence) {}
 VP_DESCRIBE(ZozivoFlashbackSequence2ZozivoJoins, BaseZozivoFlashbackSequence) {}
 VP_DESCRIBE(ZozivoFlashbackSequence3LivingLaVidaZozivo, BaseZozivoFlashbackSequence) {}

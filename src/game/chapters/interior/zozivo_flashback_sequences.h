@@ -4,11 +4,23 @@
 
 namespace vp {
 
+class InteriorQuestManager;
+
 /// One of Zozivo's four memories, which the player watches through the battery room's headset.
 /// The interior quest manager enables at most one at a time.
 class BaseZozivoFlashbackSequence : public VPSequenceBigCoroutine {
+ public:
+  /// Sets it up for the manager that enabled it; again for each new enabling.
+  void Initialize(Ref<InteriorQuestManager> manager);
+  bool IsInitialized() const { return isInitialized; }
+
+ protected:
+  Ref<InteriorQuestManager> questManager;
+
  private:
   VP_DESCRIBED(BaseZozivoFlashbackSequence);
+
+  bool isInitialized = false;
 };
 
 // TODO(interior): the frame of the flashbacks and each flashback's stages, goo requirement and

@@ -6,6 +6,7 @@
 #include "game/audio/music/vp_music_manager.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/chapters/endgame/climb/upward_ho_save_manager.h"
+#include "game/chapters/interior/interior_quest_manager.h"
 #include "game/dialogue/vp_global_event_router.h"
 #include "game/enemies/framework/enemy_encounter_group.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
@@ -341,7 +342,9 @@ void UpwardHoLevelController::TryStartZozivoFlashbackSequence4() {
     stage->AbortActiveSequence();
     Log::Warning("Had to abort an active sequence that wasn't cleaned up");
   }
-  // TODO(interior): ask the interior quest manager to start Zozivo's fourth flashback.
+  if (const Ref<InteriorQuestManager> quests = InteriorQuestManager::Instance) {
+    quests->TryStartZozivoFlashback4();
+  }
 }
 
 }  // namespace vp

@@ -1,0 +1,148 @@
+#include "game/chapters/interior/interior_quest_manager.h"
+#include "game/chapters/interior/zozivo_flashback_sequences.h"
+#include "game/mech/onboard_ai/duzu9000.h"
+#include "game/shell/milestones/milestone_manager.h"
+#include "game/shell/save/vp_game_data.h"
+#include "game/story/scheduler/interior_sequence_request.h"
+#include "game/story/scheduler/interior_sequence_scheduler.h"
+#include "support/game_test.h"
+
+namespace vp {
+namespace {
+
+using Milestone = VPMilestone;
+
+/// A quest manager with flashback 1, on a fresh slot whose record and milestone each test sets
+/// before it starts the manager.
+class InteriorQuestManagerTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    BootWith(R"({"name": "Test quests", "active": false,
+                 "components": {"InteriorQuestManager": {"_sequence1": "Flashback 1"}},
+                 "children": [{"name": "Flashback 1",
+                               "components": {"ZozivoFlashbackSequence1Survivor": {}}}]})");
+  }
+
+  static InteriorQuestSaveData& Record() { return *VPGameData::ZOZIVOFLASHBACKDATA; }
+  static void At(Milestone milestone) { MilestoneManager::Instance->SetMilestone(milestone); }
+
+  static Ref<InteriorQuestManager> Start() {
+    Find("Test quests")->SetActive(true);
+    RunFrames(2);
+    return Find<InteriorQuestManager>("Test quests");
+  }
+};
+
+TEST_F(InteriorQuestManagerTest, DeadlinesCompleteTheQuestsOfEarlierChapters) {
+  const Ref<InteriorQuestManager> quests = Start();
+  EXPECT_FALSE(quests->GetGooStealingIntroAPt1Completed()) << "the plaza is before every deadline";
+  EXPECT_EQ(quests->GetNormalizedProgressToNextHeadset(), -1.0f);
+
+  At(Milestone::_075_RezovudovWellness_PostUpload);
+  EXPECT_TRUE(quests->GetGooStealingIntroAPt1Completed());
+  EXPECT_TRUE(quests->GetGooStealingIntroAPt2Completed());
+  EXPECT_TRUE(quests->GetGooStealingSection1Completed());
+  EXPECT_TRUE(quests->GetGooStealingSection2Completed());
+  EXPECT_FALSE(quests->GetGooStealingSection3Completed()) << "section 3 has no deadline";
+  EXPECT_FALSE(quests->GetGooGrindingSection1Completed());
+
+  At(Milestone::_225_PlazaDestroyed_AfterUploadZodida);
+  EXPECT_TRUE(quests->GetGooGrindingSection1Completed());
+  EXPECT_TRUE(quests->GetGooGrindingSection2Completed());
+  EXPECT_TRUE(quests->GetFlashback1Completed());
+  EXPECT_TRUE(quests->GetFlashback3Completed());
+  EXPECT_FALSE(quests->GetFlashback4Completed());
+  quests->SetFlashback4Completed(true);
+  EXPECT_TRUE(quests->GetFlashback4Completed());
+  EXPECT_TRUE(Record().Flashback4Completed);
+
+  quests->TryStartZozivoFlashback4();
+  EXPECT_EQ(CountLogged("Not starting Flashback 4 because we have already completed it"), 1);
+}
+
+TEST_F(InteriorQuestManagerTest, ProgressToTheFirstHeadsetIsTheShareOfAHundredAndTwentyFive) {
+  At(Milestone::_050_QuietPlace);
+  Record().GooStealingSection1Completed = true;
+  Record().GooStealingSection2Completed = true;
+  Duzu9000::i->SetCollectedGoo(100.0f);
+  Record().TotalGooCollectedWhenLastFlashbackCompleted = 37.5f;
+  const Ref<InteriorQuestManager> quests = Start();
+  EXPECT_FLOAT_EQ(quests->GetNormalizedProgressToNextHeadset(), 0.5f);
+  Duzu9000::i->SetCollectedGoo(237.5f);
+  EXPECT_FLOAT_EQ(quests->GetNormalizedProgressToNextHeadset(), 1.0f);
+
+  const auto grinding = std::make_shared<InteriorSequenceRequest>(
+      "DaverudGooGrindingSection2", 10000.0f, std::vector<Roommate>{}, [] {}, [] {});
+  InteriorSequenceScheduler::Find()->RequestInteriorSequence(grinding);
+  EXPECT_EQ(quests->GetNormalizedProgressToNextHeadset(), -1.0f)
+      << "Daverud's grinding comes first";
+}
+
+TEST_F(InteriorQuestManagerTest, AMarkAboveTheCollectedGooIsLoweredAndSavedAtOnce) {
+  At(Milestone::_050_QuietPlace);
+  Duzu9000::i->SetCollectedGoo(40.0f);
+  Record().TotalGooCollectedWhenLastFlashbackCompleted = 90.0f;
+  ExpectError("INVALID: TotalGooCollectedSinceLastFlashbackCompleted > Duzu9000.i.collectedGoo");
+  ExpectError("Forcing TotalGooCollectedSinceLastFlashbackCompleted to equal Total Goo Collected");
+  ExpectError("Resaving save data...");
+  ExpectError("Interior Sequence Saves are in an invalid state!");
+  const Ref<InteriorQuestManager> quests = Start();
+  EXPECT_EQ(quests->GetTotalGooCollectedWhenLastFlashbackCompleted(), 40.0f);
+}
+
+TEST_F(InteriorQuestManagerTest, AContradictoryRecordIsMendedInOnePassInTheRulesOrder) {
+  At(Milestone::_050_QuietPlace);
+  Record().Flashback2Completed = true;
+  Record().GooGrindingSection2Completed = true;
+  Record().GooStealingSection3Completed = true;
+  for (const char* line :
+       {"INVALID: Goo Stealing Section 3 marked completed when Goo Stealing Section 2",
+        "Forcing GooStealingSection2Completed to true",
+        "INVALID: Goo Grinding Section 2 marked completed when Goo Grinding Section 1",
+        "Forcing GooGrindingSection1Completed to true",
+        "INVALID: Flashback 2 marked completed when Flashback 1 marked incomplete",
+        "Forcing Flashback1Completed to true",
+        "Interior Sequence Saves are in an invalid state!"}) {
+    ExpectError(line);
+  }
+  Start();
+  EXPECT_TRUE(Record().GooStealingSection2Completed);
+  EXPECT_TRUE(Record().GooGrindingSection1Completed);
+  EXPECT_TRUE(Record().Flashback1Completed);
+  EXPECT_FALSE(Record().GooStealingSection1Completed)
+      << "the section 1 rule came before the repair of section 2; the next start mends it";
+  EXPECT_EQ(CountLogged("Resaving save data..."), 0) << "only the first three rules resave";
+}
+
+TEST_F(InteriorQuestManagerTest, TheFirstFlashbackIsEnabledThreeSecondsInOnceTheQuestsAllowIt) {
+  At(Milestone::_050_QuietPlace);
+  Record().GooStealingSection1Completed = true;
+  Record().GooStealingSection2Completed = true;
+  Record().GooStealingSection3Completed = true;
+  Record().GooGrindingSection1Completed = true;
+  const Ref<InteriorQuestManager> quests = Start();
+  const Ref<BaseZozivoFlashbackSequence> first =
+      Find<ZozivoFlashbackSequence1Survivor>("Test quests/Flashback 1");
+  RunSeconds(2.5f);
+  EXPECT_FALSE(quests->GetCurrentFlashbackSequence());
+  RunSeconds(1.0f);
+  EXPECT_EQ(quests->GetCurrentFlashbackSequence(), first);
+  EXPECT_TRUE(first->IsInitialized());
+
+  // A stored request freezes the choice until the scheduler no longer knows it.
+  const auto request = std::make_shared<InteriorSequenceRequest>(
+      "ZozivoFlashback1", 1000.0f, std::vector<Roommate>{}, [] {}, [] {});
+  InteriorSequenceScheduler::Find()->RequestInteriorSequence(request);
+  quests->SetSequenceRequestInQueue(request);
+  quests->SetFlashback1Completed(true);
+  RunFrames(2);
+  EXPECT_EQ(quests->GetCurrentFlashbackSequence(), first);
+  InteriorSequenceScheduler::Find()->ForceClearAllQueuedSequences();
+  RunFrames(2);
+  EXPECT_FALSE(quests->CurrentRequestInQueueOrPlaying());
+  EXPECT_FALSE(quests->GetCurrentFlashbackSequence()) << "flashback 2 waits for a later chapter";
+}
+
+}  // namespace
+}  // namespace vp
