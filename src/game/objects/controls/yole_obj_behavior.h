@@ -31,6 +31,9 @@ class YoleObjBehavior final : public VPObjectBehavior, public IVPShaderVariantRe
   /// The drawn yoke sits on the target instead, facing the other way.
   void SetOverridePositionTarget(Ref<Transform> target) { overridePositionTarget = target; }
   void ClearOverridePositionTarget() { overridePositionTarget = nullptr; }
+  void SetMaxDistance(float distance) { maxDistance = distance; }
+  /// Lays out the grab rings, in that space's coordinates.
+  void InitializeRings(VPSpaces space);
 
   void OnAwake(VPObject& object) override;
   void OnGrabInitialize(IGrabber& newGrabber) override;
@@ -52,7 +55,6 @@ class YoleObjBehavior final : public VPObjectBehavior, public IVPShaderVariantRe
   void UpdateCord();
   Routine RetractRoutine();
 
-  void InitializeRings(VPSpaces space);
   void UpdateRings();
   Color GetRingColor() const;
   void BlinkRings(bool on);

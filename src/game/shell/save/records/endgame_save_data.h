@@ -2,8 +2,7 @@
 
 #include "game/shell/save/save_data_object.h"
 
-// The records of the climb, the trench and the board prison.
-// TODO(endgame): UpwardHoSaveManager, TrenchSaveManager and BoardPrisonSaveManager.
+// The records of the climb, the trench and the board prison, kept by their scenes' save managers.
 
 namespace vp {
 

@@ -26,6 +26,7 @@ class HeadsetUI final : public Component {
   void DisableTutorialGraphic(int handSide);
   /// The grab graphic with `isGrab`, the push graphic without.
   void EnableThrotleTutorial(bool isGrab);
+  Ref<ScanBar> GetScanBar() const { return scanBar; }
   void DisableThrotleTutorial();
   void EnableLazerHint();
   void DisableLazerHint();

@@ -124,6 +124,8 @@ class PilotableHeadset final : public Component, public IRestricterGeneric<VPRes
   void SetInFlight(bool flying);
   bool PlayerInside() const { return playerInside; }
   bool IsPlayerInside() const { return playerInside; }
+  Ref<SceneObject> GetSkySphere() const { return skySphere; }
+  Ref<HeadsetUI> GetUI() const { return headsetUi; }
   float CurrentSpeed() const { return currentSpeed; }
   Vec3 CurrentVelocity() const { return currentVelocity; }
   /// In metres per second, with the governing region's factor.

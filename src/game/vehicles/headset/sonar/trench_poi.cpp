@@ -1,7 +1,7 @@
 #include "game/vehicles/headset/sonar/trench_poi.h"
 
 #include "engine/scene/prelude.h"
-#include "game/chapters/endgame/vp_scripted_sequence_trench.h"
+#include "game/chapters/endgame/trench/vp_scripted_sequence_trench.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/beats/vp_conversation_beat_data.h"
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"

@@ -27,6 +27,7 @@ class TrenchPoiManager final : public Component {
   void CompletePoi();
   void MarkPoIsComplete() { allPoisCompleted = true; }
   void SetActivePoi(Ref<PoiSegment> point) { activePoiSegment = point; }
+  Ref<PoiSegment> GetActivePoi() const { return activePoiSegment; }
   void ClearActivePoi(const PoiSegment& point);
   void StopPoiConversations();
 

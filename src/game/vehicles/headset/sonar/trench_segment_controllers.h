@@ -61,6 +61,8 @@ class TrenchZodidaSegmentController final : public Component {
  public:
   void EnableZodida();
   void DisableZodida();
+  Ref<VPNpc> GetZodida() const { return zodida; }
+  Ref<SonarScannable> GetScannable() const { return scannable; }
 
  private:
   VP_DESCRIBED(TrenchZodidaSegmentController);

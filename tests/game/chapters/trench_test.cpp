@@ -1,0 +1,74 @@
+#include "game/chapters/endgame/trench/trench_asteroids.h"
+#include "game/chapters/endgame/trench/trench_effects.h"
+#include "game/chapters/endgame/trench/trench_scene_controller.h"
+#include "game/chapters/endgame/trench/vp_scripted_sequence_trench.h"
+#include "game/rooms/manager/vp_room_manager.h"
+#include "support/player_test.h"
+
+namespace vp {
+namespace {
+
+using Stage = VPScriptedSequenceTrench::SequenceState;
+
+TEST(TrenchGlitchTest, TheSameGlitchEnvironmentNeverComesTwiceInARow) {
+  EXPECT_EQ(TrenchFlashFxManager::PickNext(0, 1), 0);
+  for (int i = 0; i < 50; ++i) {
+    for (const int previous : {0, 1, 2}) {
+      const int pick = TrenchFlashFxManager::PickNext(previous, 3);
+      EXPECT_NE(pick, previous);
+      EXPECT_GE(pick, 0);
+      EXPECT_LT(pick, 3);
+    }
+  }
+}
+
+class TrenchTest : public PlayerTest {};
+
+TEST_F(TrenchTest, TheGlitchIsAddedOnceAndASurgeHoldsTheGlitchSoundBack) {
+  BootWith(R"(
+    {"name": "Glitch a", "template": "@templates/render/environment_day"},
+    {"name": "Glitch b", "template": "@templates/render/environment_dusk"},
+    {"name": "Scratch", "template": "@templates/render/environment_day"},
+    {"name": "Surge sound", "components": {"VPAudioEvent": {"sound": "@sounds/voice_2s"}}},
+    {"name": "Glitches", "components": {"TrenchFlashFxManager": {
+      "glitchEnviroProps": ["#Glitch a:EnvironmentProperties", "#Glitch b:EnvironmentProperties"],
+      "scratchEnviroProps": "#Scratch:EnvironmentProperties", "sfx_DegredationSurge": "#Surge sound:VPAudioEvent"}}})");
+  const auto glitches = Find<TrenchFlashFxManager>("Glitches");
+  glitches->EnablePostProcessing();
+  glitches->EnablePostProcessing();
+  const std::string stack = VPRoomManager::GetInstance()->GetPostProcessStackDebug();
+  size_t count = 0;
+  for (size_t at = stack.find("Trench glitch"); at != std::string::npos;
+       at = stack.find("Trench glitch", at + 1)) {
+    ++count;
+  }
+  EXPECT_EQ(count, 1u);
+  const float before = glitches->GetLastEnviroPropSfxTs();
+  glitches->DoPropSurge();
+  EXPECT_GT(glitches->GetLastEnviroPropSfxTs(), before + 1.5f);  // the two-second surge sound
+  RunFrames(3);
+  glitches->DisablePostProcessing();
+}
+
+TEST_F(TrenchTest, OnlyMechDamageIsRefusedAndAsteroidsBarkOnlyDuringTheSearch) {
+  BootWith(R"(
+    {"name": "Razoze", "template": "@templates/dialogue/speaker"},
+    {"name": "Trench story", "components": {"VPScriptedSequenceTrench": {}}},
+    {"name": "Trench setup", "components": {"TrenchSceneController": {"sequence": "#Trench story:VPScriptedSequenceTrench"}}},
+    {"name": "Rocks", "components": {"SpawnedAsteroidPool": {"parentSequence": "#Trench story:VPScriptedSequenceTrench",
+      "asteroidBarks": "@dialogue/welcome#welcome_ouch"}}})");
+  const auto setup = Find<TrenchSceneController>("Trench setup");
+  EXPECT_FALSE(setup->IsPermitted(VPRestrictableAbility::TakeMechDamage));
+  EXPECT_TRUE(setup->IsPermitted(VPRestrictableAbility::MechThrottle));
+
+  const auto rocks = Find<SpawnedAsteroidPool>("Rocks");
+  rocks->EnableAsteroids();  // during the intro: no bark
+  EXPECT_FALSE(rocks->HasPlayedBark());
+  Find<VPScriptedSequenceTrench>("Trench story")
+      ->LoadSequence(static_cast<int>(Stage::LookingForZodida));
+  rocks->EnableAsteroids();
+  EXPECT_TRUE(rocks->HasPlayedBark());
+}
+
+}  // namespace
+}  // namespace vp
