@@ -16,6 +16,7 @@ namespace vp {
 
 VP_DESCRIBE(VPEnemyManager, Component) {
   VP_FIELDS(defaultUncullDistance, defaultCullDistance, enemyRoomChecksPerFrame);
+  VP_READOUT("IsAnyEnemyAggroed", self.IsAnyEnemyAggroed(true, 0));
 }
 
 namespace {
