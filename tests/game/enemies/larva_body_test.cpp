@@ -4,6 +4,7 @@
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
 #include "game/npc/paths/waypoint_path.h"
+#include "game/objects/object/vp_object.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -146,6 +147,18 @@ TEST_F(LarvaBodyTest, ALatchAbortedMidSpinPutsTheLarvaBackAndInvadesNothing) {
   EXPECT_TRUE(IsNear(larva.joints[1]->GetLocalScale(), Vec3::Splat(0.14f)));
   const Ref<Material> segments = larva.segmentRenderers[0]->GetMaterial();
   EXPECT_FLOAT_EQ(segments->GetFloat("_BlockScale"), 5.0f);
+}
+
+TEST_F(LarvaBodyTest, HiddenInACrateItGoesOnEatingAndComesOutWhenTheCrateGoes) {
+  LarvaeBody& larva = SpawnLarva(R"(, {"name": "Meal", "template": "@templates/objects/crate",
+    "position": [31, 0.15, 0]})");
+  const Ref<VPObject> crate = Find<VPObject>("Meal");
+  larva.StartInfest(crate.As<IInfestable>(), /*eatInfested=*/true, /*giveInfestedGravity=*/false);
+  EXPECT_FALSE(larva.larvaeBody->GetParent()->GetSceneObject()->IsActiveInHierarchy());
+  EXPECT_TRUE(larva.IsActiveAndEnabled()) << "only the body hides";
+  crate->GetSceneObject()->SetActive(false);
+  ASSERT_TRUE(RunUntil([&] { return !larva.IsInfesting(); }, 1.0f));
+  EXPECT_TRUE(larva.larvaeBody->GetParent()->GetSceneObject()->IsActiveInHierarchy());
 }
 
 TEST_F(LarvaBodyTest, ALeapStraightUpStaysFinite) {
