@@ -1,24 +1,28 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/component.h"
+#include "game/enemies/bosses/generator/i_generator_info.h"
 
 namespace vp {
 
-class SpawnObjectProvider;
-class SpawnObjectTemplatePool;
-
 /// What the spawners of one generated area share: the pool of placed copies, how deep spawners may
-/// nest, and the provider of templates.
-// TODO(bosses): the weighted collections, CopyInfoFrom and the editor set-up.
-class GeneratorSystemInfo final : public Component {
+/// nest, the provider of templates and the weighted collections of materials and colours.
+// TODO(bosses): the editor set-up.
+class GeneratorSystemInfo final : public Component, public IGeneratorInfo {
  public:
-  /// Makes the pool when there is none, and starts its bookkeeping afresh: copies parked before
-  /// stay where they are and are not handed out again.
+  /// Makes the pool the first time. Later calls keep it, and with it the copies it has parked, so
+  /// that switching between areas does not strand them.
   void Init();
 
-  Ref<SpawnObjectProvider> GetObjectProvider() const { return _rootObjectProvider; }
-  int GetMaxSpawnerDepth() const { return _maxSpawnerDepth; }
-  Ref<SpawnObjectTemplatePool> GetPool() const { return _templatePool; }
+  Ref<SpawnObjectProvider> GetObjectProvider() const override { return _rootObjectProvider; }
+  int GetMaxSpawnerDepth() const override { return _maxSpawnerDepth; }
+  Ref<SpawnObjectTemplatePool> GetPool() const override { return _templatePool; }
+  void CopyInfoFrom(const IGeneratorInfo& info) override;
+
+ protected:
+  Ref<BaseCollectionBase> FindCollection(CollectionTest test) const override;
 
  private:
   VP_DESCRIBED(GeneratorSystemInfo);
@@ -26,6 +30,7 @@ class GeneratorSystemInfo final : public Component {
   Ref<SpawnObjectTemplatePool> _templatePool;
   int _maxSpawnerDepth = 3;  // a spawner of depth d places objects while d + 1 is at most this
   Ref<SpawnObjectProvider> _rootObjectProvider;
+  std::vector<Ref<BaseCollectionBase>> _collections;
 };
 
 }  // namespace vp

@@ -22,7 +22,7 @@ void SpawnObjectProvider::Init() {
   _categorizedTemplates.clear();
   for (const Ref<SpawnObjectTemplate>& spawnTemplate : _spawnTemplates) {
     if (!spawnTemplate) continue;
-    // TODO(bosses): InitializeTemplate, which finds its randomised elements and snap override.
+    spawnTemplate->InitializeTemplate();
     spawnTemplate->GetSceneObject()->SetActive(false);
     for (const Category category : _allCategories) {
       if (HasAny(spawnTemplate->GetMyCategory(), category)) {
