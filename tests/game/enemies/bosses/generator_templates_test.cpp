@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/prelude.h"
@@ -30,8 +31,13 @@ class GeneratorTemplatesTest : public GameTest {
         templates));
     RunFrames(1);
     const Ref<GeneratorSystemInfo> info = Find<GeneratorSystemInfo>("Test generator");
-    info->GetObjectProvider()->RepopulateWithChildTemplates();
-    info->GetObjectProvider()->Init();
+    const Ref<SpawnObjectProvider> provider = info->GetObjectProvider();
+    provider->RepopulateWithChildTemplates();
+    // As a provider that lists them keeps them from its wake on.
+    for (const auto& listed : provider->GetPotentialSpawns(SpawnObjectProvider::kEveryCategory)) {
+      listed->GetSceneObject()->SetActive(false);
+    }
+    provider->Init();
     info->Init();
     return info;
   }
@@ -79,10 +85,14 @@ TEST_F(GeneratorTemplatesTest, APlacedCopyVariesItsLookByItsElementsFromTheShare
         {"name": "Shrunk", "scale": 2, "components": {"ScaleRandomizedElement": {}}},
         {"name": "Turned", "rotation": [0, 90, 0], "components": {"RotationRandomizedElement": {
           "_addRandomToStartingRotation": false}}},
+        {"name": "Dressed", "components": {"MaterialRandomizedElement": {"_allSameMaterial": false,
+          "_materialCollection": {"class": "MaterialCollection", "_values": ["@materials/outdoor#pink"], "_weights": [1]}}},
+         "children": [{"name": "Dress look", "components": {"MeshRenderer": {"mesh": "@builtin/box",
+           "materials": ["@materials/outdoor#grey"]}}}]},
         {"name": "Painted", "components": {"VertexColorsRandomizedElement": {}}, "children": [
           {"name": "Paint look", "components": {"MeshRenderer": {"mesh": "@builtin/sphere"}}}]}]})");
   const Ref<SpawnObjectTemplate> kit = Find<SpawnObjectTemplate>("Provider/Crate kit");
-  EXPECT_EQ(kit->GetRandomizationElements().size(), 4u) << "found below the inactive template";
+  EXPECT_EQ(kit->GetRandomizationElements().size(), 5u) << "found below the inactive template";
 
   const Ref<SpawnObjectTemplate> copy = info->GetPool()->GetInstance(kit);
   ASSERT_TRUE(copy);
@@ -103,6 +113,9 @@ TEST_F(GeneratorTemplatesTest, APlacedCopyVariesItsLookByItsElementsFromTheShare
   EXPECT_EQ(childNamed("Shrunk")->GetLocalScale(), Vec3::Zero()) << "the defaults scale to nothing";
   EXPECT_TRUE(IsNear(childNamed("Turned")->GetForward(), root->GetForward()))
       << "the authored turn is dropped";
+  const Ref<Renderer> dressed =
+      childNamed("Dressed")->GetChild(0)->GetSceneObject()->FindComponent<MeshRenderer>();
+  EXPECT_EQ(dressed->GetMaterials().front()->GetName(), "pink");
   const Ref<Mesh> painted = childNamed("Painted")
                                 ->GetChild(0)
                                 ->GetSceneObject()

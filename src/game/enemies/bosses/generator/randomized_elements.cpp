@@ -91,7 +91,8 @@ Routine ScaleRandomizedElement::Randomize(Ref<IGeneratorInfo> /*info*/) {
 }
 
 void MaterialRandomizedElement::InitializeTemplate() {
-  _renderers = GetSceneObject()->FindAllInChildren<Renderer>();
+  // Inactive ones too: templates are kept inactive when they are readied.
+  _renderers = GetSceneObject()->FindAllInChildren<Renderer>(Search::IncludeInactive);
   BaseRandomizedElement::InitializeTemplate();
 }
 
