@@ -421,6 +421,19 @@ TEST_F(BoardMechRigTest, TreadsHurtAndPushTheMechOnlyAtSpeedAndOnceASecond) {
   EXPECT_EQ(hits, 2);
 }
 
+TEST_F(BoardMechRigTest, TreadsKillAnyEnemyTheyTouchWhateverTheirSpeed) {
+  LoadObjects(R"({"name": "Turret under tread", "template": "@templates/enemies/owl_turret",
+                  "position": [70, 0, -20]})");
+  RunFrames(2);
+  const Ref<BoardMechBossBrain> brain = body->FindComponent<BoardMechBossBrain>();
+  const Ref<OwlTurretBrain> turret = Find<OwlTurretBrain>("Turret under tread");
+  const Ref<Collider> shell = turret->FindInChildren<Collider>();
+  ASSERT_TRUE(shell);
+  body->Tail().MovementVector = Vec2();
+  brain->HandleTreadTrigger(shell, body->Tail().LeftSegments.front());
+  EXPECT_TRUE(turret->IsDefeated());
+}
+
 TEST_F(BoardMechRigTest, OnlyTheFrontOfATreadSmashesAProp) {
   Boot(R"(, {"name": "Prop under test", "position": [60, 1, 0],
             "components": {"BoardMechDestructible": {"chunkRbs": ["Piece"]}},
