@@ -26,7 +26,7 @@ class LockerObjectSpawner final : public Component {
 
   Ref<LockerObjectPool> pool;
   Ref<Transform> drawerSpawn, hatSpawn, coatSpawn, shoeSpawn;
-  int spawnChance = 20;  // percent, near enough
+  int spawnChance = 20;  // percent, as `RollSpawn` reads it
   bool objectSpawned = false;
 };
 
