@@ -4,6 +4,7 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_emitter.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/chapters/endgame/climb/climb_crew.h"
 #include "game/core/components/contacts/data_body_collision_trigger.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
@@ -34,27 +35,15 @@ namespace vp {
 
 namespace {
 
+using Climb::CutToDataBody;
+using Climb::RoommateNpc;
+
 constexpr float kVudavSkipsKitchenAfter = 90.0f;  // seconds
 constexpr float kRezovudovCheckDelay = 1.5f;
 constexpr float kBeforeZodidaMoves = 7.0f;
 constexpr float kRezovudovTalkTail = 10.0f;  // seconds before its end that send Vudav in
 constexpr float kBrokenEffectDelay = 0.2f;
 constexpr float kWrenchGrabSeconds = 0.5f;
-
-Ref<VPNpc> RoommateNpc(Roommate roommate) {
-  const Ref<RoommateCoordinator> roommates = RoommateCoordinator::Find();
-  if (!roommates) return nullptr;
-  const Ref<RoommateBrain> brain = roommates->GetRoommate(static_cast<int>(roommate));
-  return brain ? brain->npc : nullptr;
-}
-
-void Send(Roommate roommate, const Ref<Transform>& goal,
-          BaseNpcLocomotion::FinishCallback onFinished = nullptr) {
-  const Ref<VPNpc> npc = RoommateNpc(roommate);
-  if (npc && npc->locomotion && goal) {
-    npc->locomotion->AssignMovementTask(VPSpatialTarget(goal), true, std::move(onFinished));
-  }
-}
 
 void SetTriggerOn(const Ref<DataBodyCollisionTrigger>& trigger, bool on) {
   if (trigger) trigger->GetSceneObject()->SetActive(on);
@@ -170,14 +159,16 @@ void VPScriptedSequenceAccountingIntro::Init() {
                                           [work](const VPDialogueAction&) { work(); });
   };
   on(cda_GoToServerRoom, [this] {
-    Send(Roommate::Daverud, vudavServerRoomTarget, [this](bool ok) { OnVudavReachServerRoom(ok); });
+    Climb::SendRoommate(Roommate::Daverud, vudavServerRoomTarget,
+                        [this](bool ok) { OnVudavReachServerRoom(ok); });
   });
   on(cda_GoUpstairs, [this] {
     if (wrenchToGrab) wrenchToGrab->GetSceneObject()->SetActive(true);
-    Send(Roommate::Daverud, vudavUpstairsTarget, [this](bool ok) { OnVudavReachUpstairs(ok); });
+    Climb::SendRoommate(Roommate::Daverud, vudavUpstairsTarget,
+                        [this](bool ok) { OnVudavReachUpstairs(ok); });
   });
   on(cda_ExplodeServers, [this] { ExplodeServers(); });
-  on(cda_GoNearBush, [this] { Send(Roommate::Zodida, zodidaIntroTarget); });
+  on(cda_GoNearBush, [this] { Climb::SendRoommate(Roommate::Zodida, zodidaIntroTarget); });
 
   bushZodidaDialogueSources.clear();
   for (const Roommate speaker : {Roommate::Zodida, Roommate::Vuzi}) {
@@ -198,10 +189,10 @@ Routine VPScriptedSequenceAccountingIntro::C_Intro() {
   if (startConversation) co_yield startConversation->PlayAndAwait(this, nullptr, false, true);
   if (roommates) roommates->SetForceAutochoreography(false);
 
-  Send(Roommate::Rezovudov, rezovudovKitchenTarget,
-       [this](bool ok) { OnRezovudovReachKitchenPos(ok); });
-  Send(Roommate::Vuzi, bushTarget, [this](bool ok) { OnBushReachRoom(ok); });
-  Send(Roommate::Zodida, zodidaTarget, [this](bool ok) { OnZodidaReachRoom(ok); });
+  Climb::SendRoommate(Roommate::Rezovudov, rezovudovKitchenTarget,
+                      [this](bool ok) { OnRezovudovReachKitchenPos(ok); });
+  Climb::SendRoommate(Roommate::Vuzi, bushTarget, [this](bool ok) { OnBushReachRoom(ok); });
+  Climb::SendRoommate(Roommate::Zodida, zodidaTarget, [this](bool ok) { OnZodidaReachRoom(ok); });
 
   GlobalCoroutineContainer::AddThread(C_EndingAtTheLatest(), this);
   GlobalCoroutineContainer::AddThread(C_VudavSkipsTheKitchen(), this);
@@ -253,7 +244,7 @@ Routine VPScriptedSequenceAccountingIntro::C_BushZodidaFollowUp() {
     co_yield Wait::NextFrame();
   }
   co_yield GlobalCoroutineContainer::SafeWaitForSeconds(kBeforeZodidaMoves, this);
-  Send(Roommate::Zodida, zodidaTargetPostConvo);
+  Climb::SendRoommate(Roommate::Zodida, zodidaTargetPostConvo);
 }
 
 void VPScriptedSequenceAccountingIntro::PlayEavsedroppingInterrupt() {
@@ -310,7 +301,8 @@ Routine VPScriptedSequenceAccountingIntro::C_RezovudovConvo() {
          rezovudovConversationBeatInstance->playbackProgress < sendAt) {
     co_yield Wait::NextFrame();
   }
-  Send(Roommate::Daverud, vudavKitchenTarget, [this](bool ok) { OnVudavReachKitchen(ok); });
+  Climb::SendRoommate(Roommate::Daverud, vudavKitchenTarget,
+                      [this](bool ok) { OnVudavReachKitchen(ok); });
   hasFinishedRezovudovConvo = true;
   rezovudovConvoCoroutine = {};
 }
@@ -337,16 +329,18 @@ Routine VPScriptedSequenceAccountingIntro::C_VudavEnters() {
   }
   if (vudavEnterConvo) co_yield vudavEnterConvo->PlayAndAwait(this);
   SendRezovudovToWorkout();
-  Send(Roommate::Daverud, vudavServerRoomTarget, [this](bool ok) { OnVudavReachServerRoom(ok); });
+  Climb::SendRoommate(Roommate::Daverud, vudavServerRoomTarget,
+                      [this](bool ok) { OnVudavReachServerRoom(ok); });
 }
 
 void VPScriptedSequenceAccountingIntro::SendRezovudovToWorkout() {
-  Send(Roommate::Rezovudov, rezovudovWorkoutTarget);
+  Climb::SendRoommate(Roommate::Rezovudov, rezovudovWorkoutTarget);
 }
 
 void VPScriptedSequenceAccountingIntro::SendVudavToServerRoomSkipKitchen() {
   if (rezovudovConvoCoroutine.IsRunning() || hasFinishedRezovudovConvo || isInServerRoom) return;
-  Send(Roommate::Daverud, vudavServerRoomTarget, [this](bool ok) { OnVudavReachServerRoom(ok); });
+  Climb::SendRoommate(Roommate::Daverud, vudavServerRoomTarget,
+                      [this](bool ok) { OnVudavReachServerRoom(ok); });
 }
 
 void VPScriptedSequenceAccountingIntro::OnVudavReachServerRoom(bool /*success*/) {
@@ -411,9 +405,7 @@ void VPScriptedSequenceAccountingIntro::ExplodeServers() {
 Routine VPScriptedSequenceAccountingIntro::C_Explode() {
   const Ref<VPMech> mech = VPPlayerGlobals::Mech;
   while (mech && mech->locomotion && mech->locomotion->IsAirbone()) co_yield Wait::NextFrame();
-  if (mech && mech->transitioner && mech->transitioner->GetBodyMode() == BodyMode::Mech) {
-    mech->transitioner->HardCutToData();
-  }
+  CutToDataBody();
   if (serverRoomCrashSFX) serverRoomCrashSFX->PlayOnSelf();
   for (const Ref<Transform>& target : pfxTargets) {
     if (!target) continue;

@@ -7,6 +7,7 @@
 #include "game/audio/music/vp_music_manager.h"
 #include "game/audio/vp_audio_emitter.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/chapters/endgame/climb/climb_crew.h"
 #include "game/chapters/endgame/climb/upward_ho_level_controller.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
@@ -32,25 +33,15 @@ namespace vp {
 
 namespace {
 
+using Climb::CutToDataBody;
+using Climb::RoommateNpc;
+
 constexpr float kMusicFadeOut = 1.0f;  // seconds
 constexpr float kCombatFadeOut = 4.0f;
 constexpr float kMusicBackFade = 0.2f;
 constexpr float kAfterSong = 1.0f;
 constexpr float kLookBob = 0.2f;  // metres either way
 constexpr float kLookLift = 0.25f;
-
-Ref<VPNpc> RoommateNpc(Roommate roommate) {
-  const Ref<RoommateCoordinator> roommates = RoommateCoordinator::Find();
-  if (!roommates) return nullptr;
-  const Ref<RoommateBrain> brain = roommates->GetRoommate(static_cast<int>(roommate));
-  return brain ? brain->npc : nullptr;
-}
-
-void Send(Roommate roommate, const Ref<Transform>& goal) {
-  const Ref<VPNpc> npc = RoommateNpc(roommate);
-  if (npc && npc->locomotion && goal)
-    npc->locomotion->AssignMovementTask(VPSpatialTarget(goal), true);
-}
 
 void SendAllToControlPanel() {
   if (const Ref<RoommateCoordinator> roommates = RoommateCoordinator::Find()) {
@@ -110,9 +101,9 @@ Routine VPScriptedSequenceCroquet::SequenceBody() {
                                           [work](const VPDialogueAction&) { work(); });
   };
   on(cda_BreakDown, [this] { EnableServerRoomFire(); });
-  on(cda_GoUpstairs, [this] { Send(Roommate::Daverud, vudavUpstairsTarget); });
-  on(cda_GoLab, [this] { Send(Roommate::Vuzi, bushTarget); });
-  on(cda_GoZozivo, [this] { Send(Roommate::Zodida, ZodidaTarget); });
+  on(cda_GoUpstairs, [this] { Climb::SendRoommate(Roommate::Daverud, vudavUpstairsTarget); });
+  on(cda_GoLab, [this] { Climb::SendRoommate(Roommate::Vuzi, bushTarget); });
+  on(cda_GoZozivo, [this] { Climb::SendRoommate(Roommate::Zodida, ZodidaTarget); });
   SetForcedAutochoreography(true);
   if (startConversation) co_yield startConversation->PlayAndAwait(this, nullptr, false, true);
 
@@ -135,9 +126,7 @@ Routine VPScriptedSequenceCroquet::C_BreakDown() {
   SetRestricting(true);
   const Ref<VPMech> mech = VPPlayerGlobals::Mech;
   while (mech && mech->locomotion && mech->locomotion->IsAirbone()) co_yield Wait::NextFrame();
-  if (mech && mech->transitioner && mech->transitioner->GetBodyMode() == BodyMode::Mech) {
-    mech->transitioner->HardCutToData();
-  }
+  CutToDataBody();
   if (BatteryManager::instance) BatteryManager::instance->BreakDownForClimb();
 }
 

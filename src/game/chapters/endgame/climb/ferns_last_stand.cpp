@@ -6,6 +6,7 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/music/vp_music_manager.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/chapters/endgame/climb/climb_crew.h"
 #include "game/characters/minor/vovo.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/core/routines/tweens.h"
@@ -13,6 +14,7 @@
 #include "game/dialogue/beats/vp_conversation_beat_data.h"
 #include "game/dialogue/vp_dialogue_data.h"
 #include "game/enemies/framework/enemy_encounter_group.h"
+#include "game/enemies/larvae/invasion/larvae_invasion_manager.h"
 #include "game/enemies/larvae/manager/larvae_manager.h"
 #include "game/enemies/robots/drone/drone_manager.h"
 #include "game/enemies/robots/drone/hover_drone_spawn_group.h"
@@ -34,6 +36,10 @@ namespace vp {
 
 namespace {
 
+using Climb::CutToDataBody;
+using Climb::RoommateNpc;
+using Climb::SetInteriorInvasion;
+
 constexpr float kChargeSeconds = 0.5f;
 constexpr float kChargeSpeed = 1.0f;
 constexpr float kLaserSeconds = 1.0f;
@@ -41,23 +47,10 @@ constexpr float kAshesLift = 1.0f;          // metres above Vovo
 constexpr float kDegreesPerSecond = 90.0f;  // of the turn, past its first second
 constexpr float kTurnEasing = 1.5f;
 
-Ref<VPNpc> RoommateNpc(Roommate roommate) {
-  const Ref<RoommateCoordinator> roommates = RoommateCoordinator::Find();
-  if (!roommates) return nullptr;
-  const Ref<RoommateBrain> brain = roommates->GetRoommate(static_cast<int>(roommate));
-  return brain ? brain->npc : nullptr;
-}
-
 void SetLook(const Ref<VPNpc>& npc, VPSpatialTarget target) {
   if (npc && npc->locomotion && npc->locomotion->GetLookAt()) {
     npc->locomotion->GetLookAt()->SetTarget(std::move(target));
   }
-}
-
-void Send(Roommate roommate, const Ref<Transform>& goal) {
-  const Ref<VPNpc> npc = RoommateNpc(roommate);
-  if (npc && npc->locomotion && goal)
-    npc->locomotion->AssignMovementTask(VPSpatialTarget(goal), true);
 }
 
 /// Eases in and out along a power curve.
@@ -138,9 +131,9 @@ Routine ScriptedSequenceFernsLastStand::SequenceBody() {
                                         [this](const VPDialogueAction&) { LaserFern(); });
   dgSubscriptions.AddGlobalSubscription(cda_PlayLazerFernDialogue, true,
                                         [this](const VPDialogueAction&) { PlayFiringDialogue(); });
-  Send(Roommate::Vuzi, bushTarget);
-  Send(Roommate::Zodida, zodidaTarget);
-  Send(Roommate::Rezovudov, rezovudovTarget);
+  Climb::SendRoommate(Roommate::Vuzi, bushTarget);
+  Climb::SendRoommate(Roommate::Zodida, zodidaTarget);
+  Climb::SendRoommate(Roommate::Rezovudov, rezovudovTarget);
 
   if (fern && teleportPos) {
     fern->GetTransform()->SetPosition(teleportPos->GetPosition());
@@ -154,8 +147,7 @@ Routine ScriptedSequenceFernsLastStand::SequenceBody() {
 
   const Ref<VPMusicManager> music = VPMusicManager::Find();
   if (music) music->SetCombatMusicAllowed(false);
-  // TODO(larvae): stop larvae invading the mech and kill those inside, through the invasion
-  // manager's DisableInteriorInvasion(true); the clean-up's EnableInteriorInvasion lets them back.
+  SetInteriorInvasion(false);
   if (enemyEncounterParent) {
     allFinalEnemies = enemyEncounterParent->FindAllInChildren<EnemyEncounterGroup>();
     droneSpawners = enemyEncounterParent->FindAllInChildren<HoverDroneSpawnGroup>();
@@ -186,9 +178,7 @@ Routine ScriptedSequenceFernsLastStand::MechRotation(Ref<Transform> goal) {
   const Ref<VPMech> mech = VPPlayerGlobals::Mech;
   if (!mech || !goal) co_return;
   if (mech->locomotion) mech->locomotion->ForceStop();
-  if (mech->transitioner && mech->transitioner->GetBodyMode() == BodyMode::Mech) {
-    mech->transitioner->HardCutToData();
-  }
+  CutToDataBody();
   restrictAbilities = true;
   if (mech->locomotion) {
     mech->locomotion->SetIsUnderExteriorControl(true);
@@ -268,7 +258,7 @@ void ScriptedSequenceFernsLastStand::CleanUpSequence() {
     }
     holdsMech = false;
   }
-  // TODO(larvae): let larvae invade the interior again (EnableInteriorInvasion).
+  SetInteriorInvasion(true);
   SetRoommatesLooking(false);
 }
 

@@ -5,12 +5,15 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/music/vp_music_manager.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/chapters/endgame/climb/climb_crew.h"
 #include "game/chapters/interior/zozivo/rat_vent.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
 #include "game/dialogue/barks/vp_bark_container.h"
 #include "game/dialogue/beats/vp_conversation_beat_data.h"
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
+#include "game/enemies/larvae/invasion/larvae_invasion_manager.h"
+#include "game/enemies/larvae/manager/larvae_manager.h"
 #include "game/mech/eyes/mech_iris.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/interior/mech_doors.h"
@@ -36,6 +39,10 @@ namespace vp {
 
 namespace {
 
+using Climb::CutToDataBody;
+using Climb::RoommateNpc;
+using Climb::SetInteriorInvasion;
+
 using Task = TaskSystem::AllTaksEnum;
 
 constexpr float kTurnToTable = 0.4f;  // seconds
@@ -54,20 +61,6 @@ Ref<VPMech> Mech() { return VPPlayerGlobals::Mech; }
 
 Ref<PilotableHeadset> Headset() {
   return VPPlayerGlobals::I ? VPPlayerGlobals::I->pilotableHeadset : nullptr;
-}
-
-Ref<VPNpc> RoommateNpc(int roommate) {
-  const Ref<RoommateCoordinator> roommates = RoommateCoordinator::Find();
-  if (!roommates || roommate >= static_cast<int>(roommates->roommates.size())) return nullptr;
-  const Ref<RoommateBrain> brain = roommates->GetRoommate(roommate);
-  return brain ? brain->npc : nullptr;
-}
-
-void CutToDataBody() {
-  const Ref<VPMech> mech = Mech();
-  if (mech && mech->transitioner && mech->transitioner->GetBodyMode() == BodyMode::Mech) {
-    mech->transitioner->HardCutToData();
-  }
 }
 
 Ref<InteriorElevator> HangarElevator() {
@@ -136,8 +129,7 @@ Routine ScriptedSequenceMutiny::SequenceBody() {
   }
   co_yield Run(ToTheTable(_goalToLook, boardTarget));
 
-  // TODO(larvae): stop larvae invading the mech and kill the invaders inside, through the invasion
-  // manager's DisableInteriorInvasion(true); the clean-up's EnableInteriorInvasion lets them back.
+  SetInteriorInvasion(false);
   mechDoors = MechSlidingDoor::GetAllDoors();
   for (const Ref<MechSlidingDoor>& door : mechDoors) {
     if (door) door->SetLocked(true);
@@ -156,12 +148,12 @@ Routine ScriptedSequenceMutiny::SequenceBody() {
   }
   CloseDoors();
 
-  SendRoommate(static_cast<int>(Roommate::Rezovudov), zoruTarget);
-  SendRoommate(static_cast<int>(Roommate::Vuzi), bushTarget);
-  SendRoommate(static_cast<int>(Roommate::Zodida), zodidaTarget);
+  Climb::SendRoommate(Roommate::Rezovudov, zoruTarget);
+  Climb::SendRoommate(Roommate::Vuzi, bushTarget);
+  Climb::SendRoommate(Roommate::Zodida, zodidaTarget);
 
   const Ref<RoommateCoordinator> roommates = RoommateCoordinator::Find();
-  if (const Ref<VPNpc> vudav = RoommateNpc(static_cast<int>(Roommate::Daverud))) {
+  if (const Ref<VPNpc> vudav = RoommateNpc(Roommate::Daverud)) {
     vudav->DeregisterIdent();
   }
   if (roommates) roommates->SetRoommateMutinied(Roommate::Daverud, true);
@@ -190,9 +182,9 @@ Routine ScriptedSequenceMutiny::SequenceBody() {
   }
   if (daverudCurseZozivoBarks)
     daverudCurseZozivoBarkInstance = daverudCurseZozivoBarks->MakeInstance();
-  CancelRoommateMovement(static_cast<int>(Roommate::Rezovudov));
-  CancelRoommateMovement(static_cast<int>(Roommate::Vuzi));
-  CancelRoommateMovement(static_cast<int>(Roommate::Zodida));
+  CancelRoommateMovement(Roommate::Rezovudov);
+  CancelRoommateMovement(Roommate::Vuzi);
+  CancelRoommateMovement(Roommate::Zodida);
   if (loadTrigger) loadTrigger->SetActive(true);
 
   hasRegisteredTurnOnConvo = true;
@@ -236,13 +228,7 @@ void ScriptedSequenceMutiny::TryBark(const BarkInstancePtr& bark) const {
   if (bark) bark->TryInterrupt(false, false, false);
 }
 
-void ScriptedSequenceMutiny::SendRoommate(int roommate, const Ref<Transform>& goal) const {
-  const Ref<VPNpc> npc = RoommateNpc(roommate);
-  if (npc && npc->locomotion && goal)
-    npc->locomotion->AssignMovementTask(VPSpatialTarget(goal), true);
-}
-
-void ScriptedSequenceMutiny::CancelRoommateMovement(int roommate) const {
+void ScriptedSequenceMutiny::CancelRoommateMovement(Roommate roommate) const {
   const Ref<VPNpc> npc = RoommateNpc(roommate);
   if (npc && npc->locomotion) npc->locomotion->CancelTask();
 }
@@ -340,8 +326,8 @@ void ScriptedSequenceMutiny::SetArchieShocked(bool shocked) {
 }
 
 void ScriptedSequenceMutiny::SendBushToAttackDaverud() {
-  const Ref<VPNpc> vuzi = RoommateNpc(static_cast<int>(Roommate::Vuzi));
-  const Ref<VPNpc> vudav = RoommateNpc(static_cast<int>(Roommate::Daverud));
+  const Ref<VPNpc> vuzi = RoommateNpc(Roommate::Vuzi);
+  const Ref<VPNpc> vudav = RoommateNpc(Roommate::Daverud);
   if (vuzi && vuzi->locomotion && vudav) {
     vuzi->locomotion->AssignMovementTask(VPSpatialTarget(vudav->GetTransform()->GetPosition()));
   }
@@ -355,7 +341,7 @@ Routine ScriptedSequenceMutiny::C_EjectRoommates() {
   const Ref<RoommateCoordinator> roommates = RoommateCoordinator::Find();
   if (!roommates) co_return;
   for (int roommate = 0; roommate < static_cast<int>(Roommate::Count); ++roommate) {
-    if (const Ref<VPNpc> npc = RoommateNpc(roommate); npc && popSFX) {
+    if (const Ref<VPNpc> npc = RoommateNpc(static_cast<Roommate>(roommate)); npc && popSFX) {
       popSFX->PlayEvent(npc->GetTransform()->GetPosition(), VPSpaces::MechInterior);
     }
     roommates->SetRoommateMutinied(roommate, true);
@@ -397,7 +383,7 @@ void ScriptedSequenceMutiny::CleanUpSequence() {
   }
   RemoveRestricter();
   VPSequenceBigCoroutine::CleanUpSequence();
-  // TODO(larvae): let larvae invade the interior again (EnableInteriorInvasion).
+  SetInteriorInvasion(true);
 }
 
 void ScriptedSequenceMutiny::WhenDisabled() {

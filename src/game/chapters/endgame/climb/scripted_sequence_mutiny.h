@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/dialogue/dialogue_fwd.h"
+#include "game/npc/roommates/roommate.h"
 #include "game/shell/restrictions/vp_restrictable_ability.h"
 #include "game/story/sequences/vp_sequence_big_coroutine.h"
 
@@ -94,8 +95,7 @@ class ScriptedSequenceMutiny final : public VPSequenceBigCoroutine, public IAbil
   void AddRestricter();
   void RemoveRestricter();
   void SetDoorTriggers(const char* trigger) const;
-  void SendRoommate(int roommate, const Ref<Transform>& goal) const;
-  void CancelRoommateMovement(int roommate) const;
+  void CancelRoommateMovement(Roommate roommate) const;
   void TryBark(const BarkInstancePtr& bark) const;
 
   std::vector<Ref<MechSlidingDoor>> mechDoors;
