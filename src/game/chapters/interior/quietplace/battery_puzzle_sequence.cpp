@@ -115,10 +115,10 @@ Ref<VPScriptedSequence> BatteryPuzzleSequence::ExecuteSequenceStart() {
 
 void BatteryPuzzleSequence::SubscribeToGrid() {
   BatteryManager& grid = *BatteryManager::instance;
-  grid.onConnectLead.AddUnique(*this, &BatteryPuzzleSequence::GiveAdvice);
-  grid.onShortCircuit.AddUnique(*this, &BatteryPuzzleSequence::GiveAdvice);
-  grid.needPower.AddUnique(*this, &BatteryPuzzleSequence::GiveAdvice);
-  grid.onConnectBattery.AddUnique(*this, &BatteryPuzzleSequence::GiveAdvice);
+  grid.onConnectLead.AddUnique(*this, &BatteryPuzzleSequence::ConnectLead);
+  grid.onShortCircuit.AddUnique(*this, &BatteryPuzzleSequence::ShortCircuit);
+  grid.needPower.AddUnique(*this, &BatteryPuzzleSequence::NotEnoughPower);
+  grid.onConnectBattery.AddUnique(*this, &BatteryPuzzleSequence::ConnectBattery);
   grid.onTouchBattery.AddUnique(*this, &BatteryPuzzleSequence::AlertRat);
   grid.onPoweredUp.AddUnique(*this, &BatteryPuzzleSequence::PowerOn);
   isSubscribedToGrid = true;
@@ -128,10 +128,10 @@ void BatteryPuzzleSequence::UnsubscribeFromGrid() {
   if (!isSubscribedToGrid || !BatteryManager::instance) return;
   isSubscribedToGrid = false;
   BatteryManager& grid = *BatteryManager::instance;
-  grid.onConnectLead.Remove(*this, &BatteryPuzzleSequence::GiveAdvice);
-  grid.onShortCircuit.Remove(*this, &BatteryPuzzleSequence::GiveAdvice);
-  grid.needPower.Remove(*this, &BatteryPuzzleSequence::GiveAdvice);
-  grid.onConnectBattery.Remove(*this, &BatteryPuzzleSequence::GiveAdvice);
+  grid.onConnectLead.Remove(*this, &BatteryPuzzleSequence::ConnectLead);
+  grid.onShortCircuit.Remove(*this, &BatteryPuzzleSequence::ShortCircuit);
+  grid.needPower.Remove(*this, &BatteryPuzzleSequence::NotEnoughPower);
+  grid.onConnectBattery.Remove(*this, &BatteryPuzzleSequence::ConnectBattery);
   grid.onTouchBattery.Remove(*this, &BatteryPuzzleSequence::AlertRat);
   grid.onPoweredUp.Remove(*this, &BatteryPuzzleSequence::PowerOn);
 }

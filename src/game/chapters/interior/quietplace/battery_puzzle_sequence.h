@@ -54,6 +54,10 @@ class BatteryPuzzleSequence final : public VPSequenceBigCoroutine,
   // The grid's news.
   void PowerOn();
   void AlertRat() { playerTouchedBattery = true; }
+  void ConnectLead() { GiveAdvice(); }
+  void ShortCircuit() { GiveAdvice(); }
+  void NotEnoughPower() { GiveAdvice(); }
+  void ConnectBattery() { GiveAdvice(); }
   void GiveAdvice();
 
   /// Refused while Zozivo is talking or another interrupt runs.
