@@ -80,5 +80,29 @@ TEST_F(LarvaeInvasionTest, ALockdownRefusesTheMechControlsButNotSpeechAndStartsO
   EXPECT_LT(LarvaeInvasionManager::TimeSinceLastInvasion(), 1.0f);
 }
 
+TEST_F(LarvaeInvasionTest,
+       AForcedLockdownEndsWithTheKillThatLeavesTwoButNotWithCapturesUntilTheLast) {
+  LarvaeInvasionManager& invasion = BootInvasion(6);
+  invasion.invaderLockdownThreshold = 3;
+  invasion.SpawnEnoughInvadersToTriggerLockdown();
+  ASSERT_EQ(invasion.NumInvaderLarvae(), 4) << "one more than the threshold";
+  // Where a foreground sequence could start, the scheduler starts it once it is due.
+  invasion.SetLockedDown(true);
+  invasion.GetInvaderLarvae().back()->body->Kill(false, false);
+  EXPECT_TRUE(invasion.isLockedDown) << "3 left";
+  invasion.GetInvaderLarvae().back()->body->Kill(false, false);
+  EXPECT_FALSE(invasion.isLockedDown) << "2 left";
+
+  invasion.SetLockedDown(true);
+  invasion.MarkInvaderLarvaeAsCaptured(invasion.GetInvaderLarvae().back());
+  EXPECT_TRUE(invasion.isLockedDown) << "a capture down to 1 does not end it";
+  EXPECT_EQ(invasion.GetCapturedArenaLarvae().size(), 1u);
+  invasion.MarkInvaderLarvaeAsCaptured(invasion.GetInvaderLarvae().back());
+  EXPECT_FALSE(invasion.isLockedDown) << "capturing the last does";
+  EXPECT_EQ(VPGameData::LARVAEARENADATA->numInvaderLarvae, 0);
+  invasion.MarkCapturedLarvaeAsInvader(invasion.GetCapturedArenaLarvae().front());
+  EXPECT_EQ(invasion.NumInvaderLarvae(), 1) << "out of its pot it is an invader again";
+}
+
 }  // namespace
 }  // namespace vp

@@ -1,8 +1,14 @@
 #include "game/enemies/larvae/invasion/larvae_invasion_manager.h"
 
 #include "engine/math/random.h"
+#include "engine/physics/joints.h"
 #include "engine/scene/prelude.h"
+#include "game/audio/music/vp_music_manager.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/characters/daverud/daverud_npc_locomotion.h"
+#include "game/core/routines/global_coroutine_container.h"
+#include "game/dialogue/beats/vp_conversation_beat_data.h"
+#include "game/dialogue/beats/vp_conversation_beat_instance.h"
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/body/larvae_perception.h"
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
@@ -10,23 +16,36 @@
 #include "game/enemies/larvae/invasion/interior_larvae_brain.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/interior/mech_prop_manager.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
+#include "game/npc/attention/npc_attention_controller.h"
+#include "game/npc/body/vp_npc.h"
+#include "game/npc/locomotion/base_npc_locomotion.h"
+#include "game/npc/roommates/roommate_brain.h"
+#include "game/npc/roommates/roommate_coordinator.h"
 #include "game/objects/object/infestable.h"
 #include "game/objects/object/vp_object.h"
+#include "game/render/camera/vp_camera_access.h"
 #include "game/rooms/manager/vp_room_manager.h"
+#include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/save/records/larvae_arena_save_data.h"
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/story/scheduler/interior_sequence_scheduler.h"
+#include "game/story/sequences/vp_stage_manager.h"
 
 namespace vp {
 
 VP_DESCRIBE(LarvaeInvasionManager, Component) {
   VP_FIELDS(invaderSpawnChance, maxInvadersPerRoom, maxTotalInvaders, invaderLockdownThreshold,
             invaderEndLockdownThreshold, larvaePool, sfx_lockdownBegin, sfx_roomCleared,
-            sfx_lockdownEnded, invaderSpawningEnabled, onStartLockDown, onEndLockDown);
+            sfx_lockdownEnded, lockdownMusic, roommateLockdownHunkerSpots, cbs_LockdownBegin,
+            cbs_LockdownEnd, bcs_commentOnGrabbedLarvae, bc_OnOverrideLockdown,
+            invaderSpawningEnabled, enableDefaultReactionDg, onStartLockDown, onEndLockDown);
   VP_OPERATIONS(EnableInteriorInvasion, DisableInteriorInvasion, DebugSpawnInvaderLarvae,
-                KillAllInvadingLarvae, SetLockedDown);
+                KillAllInvadingLarvae, SetLockedDown, SpawnEnoughInvadersToTriggerLockdown,
+                OverrideLockdown, SendRoommatesToHidingSpot);
 }
 
 namespace {
@@ -35,6 +54,37 @@ namespace {
 constexpr float kPotPlacementRise = 0.2f;  // metres
 // A restored game keeps this many fewer than a lockdown needs, so it never opens in one.
 constexpr int kRestoredBelowLockdown = 3;
+constexpr float kAllowedSequencesBeforeLockdown = 15.0f;  // seconds
+constexpr float kLockdownCooldown = 1200.0f;              // pause-friendly seconds
+constexpr int kOverrideButtonInvaders = 4;
+constexpr MinMaxRange kHideStagger{0.3f, 0.6f};       // seconds between two roommates
+constexpr float kCommentReach = 15.0f;                // metres from the data body's head
+constexpr MinMaxRange kCommentCooldown{4.0f, 10.0f};  // pause-friendly seconds
+constexpr int kBaseLookPriority = 2;
+constexpr std::array<Roommate, 4> kRoommates{Roommate::Daverud, Roommate::Rezovudov, Roommate::Vuzi,
+                                             Roommate::Zodida};
+
+/// Wrapped by the list's own length; none for an empty list.
+template <class T>
+Ref<T> Wrapped(const std::vector<Ref<T>>& list, int index) {
+  if (list.empty()) return nullptr;
+  const int count = static_cast<int>(list.size());
+  return list[((index % count) + count) % count];
+}
+
+template <class T>
+Ref<T> ByRoommate(const std::vector<Ref<T>>& list, Roommate roommate) {
+  const size_t index = static_cast<size_t>(roommate);
+  return index < list.size() ? list[index] : nullptr;
+}
+
+Ref<RoommateBrain> RoommateOf(Roommate roommate) {
+  const Ref<VPMech> mech = VPPlayerGlobals::Mech;
+  if (!mech || !mech->roommateCoordinator) return nullptr;
+  return mech->roommateCoordinator->GetRoommate(roommate);
+}
+
+Ref<Transform> DataBodyHead() { return VPCameraAccess::Get().GetDataBodyHeadTransform(); }
 
 bool Contains(const std::vector<Ref<InteriorLarvaeBrain>>& list,
               const Ref<InteriorLarvaeBrain>& x) {
@@ -53,19 +103,47 @@ void LarvaeInvasionManager::WhenWoken() {
       if (room) roomsToLarvae.push_back({room, {}});
     }
   }
+  CheckContentLists();
   // TODO(larvae): the invader display's set-up and readout, and the invaded look on the room
   // manager's environment stack.
   for (const Ref<InteriorLarvaeBrain>& larva : larvaePool) {
     if (!larva || !larva->baseBrain || !larva->body) continue;
     larva->baseBrain->OnDefeated().Add(*this, &LarvaeInvasionManager::OnPooledLarvaeDefeated);
     larva->body->onEnterInfest.Add(*this, &LarvaeInvasionManager::OnPooledLarvaeEnterInfest);
-    if (larva->body->perception) {
-      larva->body->perception->onDropped.Add(*this, &LarvaeInvasionManager::OnPooledLarvaeDropped);
+    larva->body->onExitInfest.Add(*this, &LarvaeInvasionManager::OnPooledLarvaeExitInfest);
+    if (const Ref<LarvaePerception> senses = larva->body->perception) {
+      senses->onDropped.Add(*this, &LarvaeInvasionManager::OnPooledLarvaeDropped);
+      senses->onGrabbed.Add(*this, &LarvaeInvasionManager::OnPooledLarvaeGrabbed);
     }
   }
 }
 
+void LarvaeInvasionManager::CheckContentLists() const {
+  // Each list is wrapped or skipped by its own length. A list left empty only loses its step; one
+  // that is there but does not fit is a mistake of the content.
+  if (cbs_LockdownBegin.empty() || cbs_LockdownEnd.empty()) {
+    Log::Warning(
+        "{}: without cbs_LockdownBegin and cbs_LockdownEnd a lockdown has no "
+        "conversations",
+        GetName());
+  } else if (cbs_LockdownBegin.size() != cbs_LockdownEnd.size()) {
+    Log::Error("{}: cbs_LockdownBegin has {} beats and cbs_LockdownEnd {}; they go in pairs",
+               GetName(), cbs_LockdownBegin.size(), cbs_LockdownEnd.size());
+  }
+  const auto checkByRoommate = [this](size_t count, std::string_view field) {
+    if (count == 0) {
+      Log::Warning("{}: without {} the roommates skip that step of a lockdown", GetName(), field);
+    } else if (count < kRoommates.size()) {
+      Log::Error("{}: {} needs one entry for each of the {} roommates, not {}", GetName(), field,
+                 kRoommates.size(), count);
+    }
+  };
+  checkByRoommate(roommateLockdownHunkerSpots.size(), "roommateLockdownHunkerSpots");
+  checkByRoommate(bcs_commentOnGrabbedLarvae.size(), "bcs_commentOnGrabbedLarvae");
+}
+
 void LarvaeInvasionManager::WhenStarted() {
+  RegisterWithInteriorSequenceScheduler();
   const int saved = VPGameData::LARVAEARENADATA->numInvaderLarvae;
   const int restored = std::min(saved, invaderLockdownThreshold - kRestoredBelowLockdown);
   for (int i = 0; i < restored; ++i) SpawnInvaderLarvae(/*applyToSave=*/false);
@@ -160,18 +238,184 @@ void LarvaeInvasionManager::SetLockedDown(bool shouldBeLockedDown) {
   // A second start would play the start twice and lose track of the first music.
   if (isLockedDown == shouldBeLockedDown) return;
   isLockedDown = shouldBeLockedDown;
+  const Ref<VPMusicManager> music = VPMusicManager::Find();
   if (shouldBeLockedDown) {
     if (sfx_lockdownBegin) sfx_lockdownBegin->PlayEvent(GetTransform());
-    // TODO(larvae): the switch back to the data body, the music, the roommates' choreography and
-    // the begin conversation.
+    const Ref<VPMech> mech = VPPlayerGlobals::Mech;
+    if (VPGlobals::GetBodyMode() == BodyMode::Mech && mech && mech->transitioner) {
+      mech->transitioner->FishEyeToData();
+    }
+    if (enableDefaultReactionDg) {
+      if (music) music->MuteBaseMusic(true);
+      if (lockdownMusic) musicEmitter = lockdownMusic->PlayEvent(GetTransform());
+      npcChoreographyRoutine = GlobalCoroutineContainer::AddThread(C_NpcChoreography(), this);
+    }
     onStartLockDown.Raise();
+    // TODO(larvae): refresh the invader display.
     return;
   }
   lastLarvaeInvasionTS = VPTimeInfo::Now();
   if (sfx_lockdownEnded) sfx_lockdownEnded->PlayEvent(GetTransform());
-  // TODO(larvae): the end conversation, the music, the scheduler's next request and the override
-  // button.
+  if (activeConvo && activeConvo->IsActive()) activeConvo->Stop();
+  activeConvo = nullptr;
+  if (enableDefaultReactionDg && !cbs_LockdownEnd.empty()) {
+    if (const Ref<VPConversationBeatData> end = Wrapped(cbs_LockdownEnd, lockdownDgIndex)) {
+      activeConvo = end->Play(this);
+    }
+    lockdownDgIndex = (lockdownDgIndex + 1) % static_cast<int>(cbs_LockdownEnd.size());
+  }
+  if (musicEmitter.IsPlaying()) {
+    musicEmitter.Stop();
+    if (music) music->MuteBaseMusic(false);
+  }
+  musicEmitter = nullptr;
   onEndLockDown.Raise();
+  if (activeIssRequest) activeIssRequest->SetSequenceEnded();
+  RegisterWithInteriorSequenceScheduler();
+  if (ZoExtensions::IsNonNullAndRunningOrPaused(npcChoreographyRoutine)) {
+    npcChoreographyRoutine.Stop();
+  }
+  // TODO(larvae): disable the invader display's override button and refresh the display.
+}
+
+void LarvaeInvasionManager::RegisterWithInteriorSequenceScheduler() {
+  const Ref<VPStageManager> stage = VPStageManager::Find();
+  if (!stage) return;
+  const Ref<LarvaeInvasionManager> self = this;
+  activeIssRequest = std::make_shared<InteriorSequenceRequest>(
+      "Interior Larvae Invasion", InteriorSequenceScheduler::k_LarvaeFightPriority,
+      std::vector<Roommate>(kRoommates.begin(), kRoommates.end()),
+      [self] {
+        if (self) self->SetLockedDown(true);
+      },
+      [self] {
+        if (self) self->AbortFromIss();
+      },
+      InteriorSequenceRequest::InteriorSequenceType::Foreground,
+      [self] { return self && self->IsLockdownDue(); });
+  stage->GetInteriorSequenceScheduler().RequestInteriorSequence(activeIssRequest, false);
+}
+
+bool LarvaeInvasionManager::IsLockdownDue() const {
+  if (isLockedDown || NumInvaderLarvae() < invaderLockdownThreshold) return false;
+  const Ref<VPStageManager> stage = VPStageManager::Find();
+  if (!stage || stage->GetInteriorSequenceScheduler().TimeSinceInteriorSequencesAllowed() <
+                    kAllowedSequencesBeforeLockdown) {
+    return false;
+  }
+  const Ref<VPMech> mech = VPPlayerGlobals::Mech;
+  if (mech && mech->transitioner && mech->transitioner->IsPlayingTransition()) return false;
+  return TimeSinceLastInvasion() > kLockdownCooldown;
+}
+
+void LarvaeInvasionManager::AbortFromIss() {
+  // Every kill ends the lockdown through the defeat handler, quietly.
+  const bool wasEnabled = std::exchange(enableDefaultReactionDg, false);
+  KillAllInvadingLarvae();
+  enableDefaultReactionDg = wasEnabled;
+  if (ZoExtensions::IsNonNullAndRunningOrPaused(npcChoreographyRoutine)) {
+    npcChoreographyRoutine.Stop();
+  }
+}
+
+void LarvaeInvasionManager::OverrideLockdown() {
+  if (!isLockedDown) return;
+  const bool wasEnabled = std::exchange(enableDefaultReactionDg, false);
+  SetLockedDown(false);
+  enableDefaultReactionDg = wasEnabled;
+  if (bc_OnOverrideLockdown) barkPlayer.PlayImmediately(bc_OnOverrideLockdown, true);
+}
+
+void LarvaeInvasionManager::SpawnEnoughInvadersToTriggerLockdown() {
+  const int needed = invaderLockdownThreshold - NumInvaderLarvae() + 1;
+  for (int i = 0; i < needed; ++i) SpawnInvaderLarvae(/*applyToSave=*/true);
+  const Ref<VPStageManager> stage = VPStageManager::Find();
+  if (!stage) return SetLockedDown(true);
+  InteriorSequenceScheduler& scheduler = stage->GetInteriorSequenceScheduler();
+  if (scheduler.ForegroundInteriorSequenceCanBeTriggered()) return;
+  if (activeIssRequest) scheduler.WithdrawRequest(activeIssRequest);
+  SetLockedDown(true);
+}
+
+Routine LarvaeInvasionManager::C_NpcChoreography() {
+  const Ref<RoommateBrain> daverud = RoommateOf(Roommate::Daverud);
+  Ref<Transform> owlNeck;
+  if (daverud && daverud->npc && daverud->npc->locomotion) {
+    if (const Ref<DaverudNpcLocomotion> walk =
+            daverud->npc->locomotion.As<DaverudNpcLocomotion>()) {
+      if (walk->owlNeckJoint) owlNeck = walk->owlNeckJoint->GetTransform();
+    }
+  }
+  for (const Roommate roommate : kRoommates) {
+    if (!RoommateCoordinator::IsRoommateMilestoneUnlocked(roommate)) continue;
+    const Ref<RoommateBrain> brain = RoommateOf(roommate);
+    if (!brain || !brain->npc || !brain->npc->locomotion) continue;
+    const Ref<NpcAttentionController> look = brain->npc->locomotion->GetLookAt();
+    if (!look) continue;
+    const Ref<Transform> target = roommate == Roommate::Daverud ? DataBodyHead() : owlNeck;
+    if (target) look->SetTarget(VPSpatialTarget(target), false, kBaseLookPriority, false);
+  }
+  if (const Ref<VPConversationBeatData> begin = Wrapped(cbs_LockdownBegin, lockdownDgIndex)) {
+    activeConvo = begin->Play(this);
+    while (activeConvo && activeConvo->IsActive()) co_yield Wait::NextFrame();
+  }
+  co_yield SendRoommatesToHidingSpot();
+}
+
+RoutineHandle LarvaeInvasionManager::SendRoommatesToHidingSpot() {
+  return GlobalCoroutineContainer::AddThread(C_SendRoommatesToHidingSpot(), this);
+}
+
+Routine LarvaeInvasionManager::C_SendRoommatesToHidingSpot() {
+  for (const Roommate roommate : kRoommates) {
+    if (!RoommateCoordinator::IsRoommateMilestoneUnlocked(roommate)) continue;
+    const Ref<RoommateBrain> brain = RoommateOf(roommate);
+    const Ref<Transform> spot = ByRoommate(roommateLockdownHunkerSpots, roommate);
+    if (!brain || !brain->npc || !brain->npc->locomotion || !spot) continue;
+    const Ref<BaseNpcLocomotion> walk = brain->npc->locomotion;
+    if (const Ref<NpcAttentionController> look = walk->GetLookAt()) {
+      if (const Ref<Transform> head = DataBodyHead()) {
+        look->SetTarget(VPSpatialTarget(head), false, kBaseLookPriority, false);
+      }
+    }
+    walk->AssignMovementTask(
+        VPSpatialTarget(spot), /*projectTargetOnNav=*/true, [](bool) {},
+        /*followIndefinitely=*/false, /*forceTeleport=*/false);
+    co_yield GlobalCoroutineContainer::SafeWaitForSeconds(kHideStagger.RandomInRange(), this);
+  }
+}
+
+bool LarvaeInvasionManager::TryPlayRoommateLarvaeComment() {
+  if (!isLockedDown || VPTimeInfo::Now() < nextAllowedLockdownGrabBarkTs) return false;
+  if (ZoExtensions::IsNonNullAndRunningOrPaused(npcChoreographyRoutine)) return false;
+  const Ref<Transform> head = DataBodyHead();
+  const int start = Random::Range(0, static_cast<int>(kRoommates.size()));
+  for (int step = 0; step < static_cast<int>(kRoommates.size()); ++step) {
+    const Roommate roommate = kRoommates[(start + step) % kRoommates.size()];
+    if (!RoommateCoordinator::IsRoommateMilestoneUnlocked(roommate)) continue;
+    const Ref<RoommateBrain> brain = RoommateOf(roommate);
+    if (!brain || !brain->npc || brain->npc->IsCulled() || !head) continue;
+    if (DistanceSquared(brain->npc->GetTransform()->GetPosition(), head->GetPosition()) >
+        kCommentReach * kCommentReach) {
+      continue;
+    }
+    const Ref<VPBarkContainer> comment = ByRoommate(bcs_commentOnGrabbedLarvae, roommate);
+    if (!comment) continue;
+    barkPlayer.TryInterrupt(comment, false, false);
+    nextAllowedLockdownGrabBarkTs = VPTimeInfo::Now() + kCommentCooldown.RandomInRange();
+    return true;
+  }
+  return false;
+}
+
+void LarvaeInvasionManager::OnPooledLarvaeGrabbed(LarvaeBody& /*larva*/) {
+  TryPlayRoommateLarvaeComment();
+}
+
+void LarvaeInvasionManager::OnPooledLarvaeExitInfest(LarvaeBody& /*larva*/,
+                                                     IInfestable& /*infested*/,
+                                                     bool wasEvictedRudely) {
+  if (wasEvictedRudely) TryPlayRoommateLarvaeComment();
 }
 
 LarvaeInvasionManager::RoomInvaders* LarvaeInvasionManager::FindRoom(
@@ -291,7 +535,9 @@ void LarvaeInvasionManager::OnPooledLarvaeDefeated(VPEnemy& enemy) {
   }
   SaveInvaderCount();
   onInvaderKilled.Raise(NumInvaderLarvae());
-  // TODO(larvae): the invader display's override button once 4 or fewer are left.
+  if (isLockedDown && NumInvaderLarvae() <= kOverrideButtonInvaders) {
+    // TODO(larvae): enable the invader display's override button when it is not yet.
+  }
 }
 
 void LarvaeInvasionManager::MarkInvaderLarvaeAsCaptured(Ref<InteriorLarvaeBrain> brain) {

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "game/audio/vp_audio_emitter.h"
+#include "game/dialogue/barks/vp_bark_container.h"
+#include "game/dialogue/dialogue_fwd.h"
 #include "game/shell/restrictions/vp_restrictable_ability.h"
+#include "game/story/scheduler/interior_sequence_request.h"
 
 namespace vp {
 
@@ -34,9 +38,20 @@ class LarvaeInvasionManager final : public Component, public IAbilityRestricter 
   Ref<VPAudioEvent> sfx_lockdownBegin;
   Ref<VPAudioEvent> sfx_roomCleared;
   Ref<VPAudioEvent> sfx_lockdownEnded;
+  Ref<VPAudioEvent> lockdownMusic;
+  /// By roommate.
+  std::vector<Ref<Transform>> roommateLockdownHunkerSpots;
+  /// Paired by index; a lockdown plays the next pair.
+  std::vector<Ref<VPConversationBeatData>> cbs_LockdownBegin;
+  std::vector<Ref<VPConversationBeatData>> cbs_LockdownEnd;
+  /// By roommate.
+  std::vector<Ref<VPBarkContainer>> bcs_commentOnGrabbedLarvae;
+  Ref<VPBarkContainer> bc_OnOverrideLockdown;
 
   bool invaderSpawningEnabled = true;
   bool isLockedDown = false;
+  /// Story sequences clear it to keep a lockdown's conversations, music and choreography away.
+  bool enableDefaultReactionDg = true;
 
   /// With the brain of the outside larva that caused it, if any.
   Event<InteriorLarvaeBrain&, EnemyLarvaeBrain*> onLarvaeInvades;
@@ -60,6 +75,11 @@ class LarvaeInvasionManager final : public Component, public IAbilityRestricter 
   void KillAllInvadingLarvae();
   /// Starts or ends the lockdown; a request for the state it is in does nothing.
   void SetLockedDown(bool shouldBeLockedDown);
+  /// Enough invaders for a lockdown, started at once when no foreground sequence could start now.
+  void SpawnEnoughInvadersToTriggerLockdown();
+  /// Ends the lockdown without its end conversation, with the override bark.
+  void OverrideLockdown();
+  RoutineHandle SendRoommatesToHidingSpot();
 
   /// A free prop for a new invader: the main room's until it is full, then one other room at a
   /// time.
@@ -110,6 +130,16 @@ class LarvaeInvasionManager final : public Component, public IAbilityRestricter 
   bool ChooseNewTargetRoom(const MechRoomPropManager& mainRoom);
   void SaveInvaderCount() const;
 
+  void CheckContentLists() const;
+  void RegisterWithInteriorSequenceScheduler();
+  bool IsLockdownDue() const;
+  void AbortFromIss();
+  Routine C_NpcChoreography();
+  Routine C_SendRoommatesToHidingSpot();
+  bool TryPlayRoommateLarvaeComment();
+  void OnPooledLarvaeGrabbed(LarvaeBody& larva);
+  void OnPooledLarvaeExitInfest(LarvaeBody& larva, IInfestable& infested, bool wasEvictedRudely);
+
   void OnPooledLarvaeDefeated(VPEnemy& enemy);
   void OnPooledLarvaeEnterInfest(LarvaeBody& larva, IInfestable& infested);
   void OnPooledLarvaeDropped(LarvaeBody& larva);
@@ -120,6 +150,13 @@ class LarvaeInvasionManager final : public Component, public IAbilityRestricter 
   std::vector<RoomInvaders> roomsToLarvae;
   Ref<MechRoomPropManager> targetInvasionRoom;
   Ref<MechPropManager> propManager;
+  int lockdownDgIndex = 0;
+  InteriorSequenceRequestPtr activeIssRequest;
+  RoutineHandle npcChoreographyRoutine;
+  float nextAllowedLockdownGrabBarkTs = -1.0f;  ///< Pause-friendly seconds.
+  VPAudio::HeldEmitter musicEmitter;
+  BeatInstancePtr activeConvo;
+  VPBarkContainerInstanceGroup barkPlayer;
 };
 
 }  // namespace vp
