@@ -164,6 +164,29 @@ TEST_F(SurveyIntroTest, ASilentPlayerHearsThreeSpeakRemindersThenNothing) {
   for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(heard[i], 10.0f * (i + 1), 0.5f) << i;
 }
 
+TEST_F(SurveyIntroTest, SpeakingTeleportingAndWalkingToTheHologramsEndTheIntroInTheClearedFog) {
+  PlazaMainSaveData saved;
+  saved.ActiveSequence = PlazaMainSaveData::PlazaSequences::Intro;
+  controller->LoadFromSave(saved);
+  ASSERT_TRUE(RunUntil([&] { return Find("Speak panel/Panel")->IsActiveInHierarchy(); }, 15.0f));
+  VPGameData::ABILITIES->SetAbility(VPGameData::AbilitiesSaveData::Ability::VoiceBox, true);
+  Device().SetButton(Side::Right, ControllerButton::Secondary, true);
+  RunFrames(3);
+  Device().SetButton(Side::Right, ControllerButton::Secondary, false);
+  ASSERT_TRUE(RunUntil([&] { return Find("Teleport panel/Panel")->IsActiveInHierarchy(); }, 30.0f));
+  EXPECT_FALSE(Find("Gazebo walls")->IsActiveSelf());
+
+  Body().TeleportDataPlayer(Vec3(0, 0, 13.5f), false, false);
+  ASSERT_TRUE(RunUntil([&] { return !Find("Teleport panel/Panel")->IsActiveInHierarchy(); }, 3.0f));
+  ASSERT_TRUE(RunUntil([&] { return intro->closeToHolograms; }, 3.0f));
+  ASSERT_TRUE(RunUntil([&] { return intro->playbackState == State::FinishedSuccess; }, 15.0f));
+  EXPECT_FLOAT_EQ(Find<EnvironmentProperties>("SurveyFog")->fullOpacityDistance, 185.0f);
+  EXPECT_FALSE(Find("Hologram director")->IsActiveSelf());
+  // The gate opens over 10 s from the timeline's signal, and then Razoze is free.
+  ASSERT_TRUE(RunUntil([&] { return !Find("Gazebo gate")->IsActiveSelf(); }, 12.0f));
+  EXPECT_EQ(controller->razoze->state, Razoze::State::idle);
+}
+
 TEST_F(SurveyIntroTest, TheScanCirclesThePlayerInSeventyDegreeSteps) {
   Find("SurveyGazebo")->SetActive(true);
   RunFrames(2);
