@@ -131,6 +131,35 @@ TEST_F(HeadsetEntryTest, AFullResetAfterFlightRebuildsTheCabinForSixSecondsWithT
   EXPECT_GE(Time::Now() - rebuiltFrom, HeadsetRebuildController::kRebuildSeconds - 0.05f);
 }
 
+TEST_F(HeadsetEntryTest, ALookingEyeTurnsAtMost35DegreesTowardTheBodyAndBlinksNowAndThen) {
+  Boot();
+  HeadsetEye& eye = Eye();
+  // The body stands 56 degrees off the eye's rest.
+  eye.GetTransform()->SetPosition({3, 1.6f, 2});
+  const Vec3 rest = Find("Cabin eye/Rest")->GetTransform()->GetForward();
+  const Vec3 toBody = (Vec3::Zero() - eye.GetTransform()->GetPosition()).WithY(0.0f).Normalized();
+  int blinks = 0;
+  float lastBlink = -10.0f;
+  float shortestGap = Math::kInfinity;
+  bool wasShut = false;
+  for (float clock = 0.0f; clock < 20.0f; clock += Time::Delta()) {
+    RunFrames();
+    const bool isShut = eye.GetEyeCloseAmt() > 0.99f;
+    if (isShut && !wasShut && clock > 0.5f) {
+      shortestGap = std::min(shortestGap, clock - lastBlink);
+      lastBlink = clock;
+      ++blinks;
+    }
+    wasShut = isShut;
+  }
+  EXPECT_GE(blinks, 3);
+  EXPECT_LE(blinks, 9);
+  EXPECT_GE(shortestGap, 2.0f);
+  const Vec3 look = Find("Cabin eye/Pupil")->GetTransform()->GetForward().WithY(0.0f).Normalized();
+  EXPECT_NEAR(Angle(rest.WithY(0.0f), look), 35.0f, 2.0f);
+  EXPECT_GT(Dot(look, toBody), Dot(rest.WithY(0.0f).Normalized(), toBody)) << "toward the body";
+}
+
 using ScanLinesTest = GameTest;
 
 TEST_F(ScanLinesTest, ABeamEndsOnWhatItHitsAndElseAtItsFullLength) {
