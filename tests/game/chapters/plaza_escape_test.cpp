@@ -129,3 +129,25 @@ TEST_F(PlazaEscapeTest, ADeathAtTheControlsRespawnsThereFacingWhereThePlayerLook
 
 }  // namespace
 }  // namespace vp
+
+namespace vp {
+namespace {
+
+using PlazaEscapeSceneTest = PlayerTest;
+
+TEST_F(PlazaEscapeSceneTest, TheGreyBoxChaseStartsInItsFirstSegmentAndSkipsToTheNextBranch) {
+  BootToLevel("scenes/SCN_PlazaEscape");
+  const Ref<PlazaEscapeSequence> chase = Find<PlazaEscapeSequence>("Chase");
+  ASSERT_TRUE(RunUntil(
+      [&] { return chase->playbackState == VPScriptedSequence::PlaybackState::Playing; }, 3.0f));
+  EXPECT_EQ(chase->currSegData, 0);
+  EXPECT_EQ(chase->SegmentData[1].NBranches, 1);
+  chase->PlayDialogue("EscapeSeqStart");
+  chase->LoadInto(1, 1);
+  RunSeconds(1.0f);
+  EXPECT_EQ(chase->currSegData, 1);
+  EXPECT_TRUE(IsNear(VPGlobals::GetMech()->motionRoot->GetPosition(), Vec3(8, 0, 45), 1.0f));
+}
+
+}  // namespace
+}  // namespace vp
