@@ -4,6 +4,8 @@
 #include "game/audio/music/vp_music_manager.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/chapters/interior/interior_sequence_battery_room_controller.h"
+#include "game/chapters/interior/interior_sequence_main_room_controller.h"
+#include "game/chapters/interior/interior_sequence_server_room_controller.h"
 #include "game/chapters/interior/zozivo_flashback_sequences.h"
 #include "game/chapters/spa/spa_level_controller.h"
 #include "game/core/routines/global_coroutine_container.h"
@@ -42,8 +44,9 @@ InteriorQuestSaveData& Record() { return *VPGameData::ZOZIVOFLASHBACKDATA; }
 
 VP_DESCRIBE(InteriorQuestManager, Component) {
   VP_FIELDS(_sequence1, _sequence2, _sequence3, _sequence4, _batteryRoomController,
-            _vacuumRoomController, _zozivoBackgroundMusic, _daverudBackgroundMusic,
-            ZozivoSlowmoDeathReminder, ZozivoSlowmoDamageReminder);
+            _vacuumRoomController, _serverRoomController, _mainRoomController,
+            _zozivoBackgroundMusic, _daverudBackgroundMusic, ZozivoSlowmoDeathReminder,
+            ZozivoSlowmoDamageReminder);
   VP_OPERATIONS(SwitchToZozivoMusic, SwitchToDaverudMusic,
                 SwitchFromInteriorSequenceMusicToPreviousMusic, TryStartZozivoFlashback4,
                 UpdateTotalGooCollectedSinceLastFlashbackCompleted, SetBatteryRoomLocked);
@@ -62,9 +65,9 @@ void InteriorQuestManager::Set(Flag& flag, bool value, bool refreshesServerRoom)
   Record().*flag.saved = value;
   flag.thisSession = value;
   Record().MarkDirty();
-  // TODO(interior): the server room controller refreshes its look here
-  // (UpdateServerRoomVisualStateIfChanged) when `refreshesServerRoom` is set.
-  (void)refreshesServerRoom;
+  if (refreshesServerRoom && _serverRoomController) {
+    _serverRoomController->UpdateServerRoomVisualStateIfChanged();
+  }
 }
 
 bool InteriorQuestManager::GetGooStealingIntroAPt1Completed() const {
@@ -369,7 +372,8 @@ Routine InteriorQuestManager::C_Start() {
   if (zodidaGoo) zodidaGoo->SetActive(true);
   co_yield Wait::NextFrame();
   if (zodidaGoo) zodidaGoo->SetActive(false);
-  // TODO(interior): the server room and main room controllers initialise from this manager here.
+  if (_serverRoomController) _serverRoomController->InitializeFromInteriorQuestManager(this);
+  if (_mainRoomController) _mainRoomController->InitializeFromInteriorQuestManager(this);
   ValidateSaveData();
   isInitialized = true;
 }

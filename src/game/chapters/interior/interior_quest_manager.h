@@ -12,7 +12,9 @@ namespace vp {
 
 class BaseZozivoFlashbackSequence;
 class InteriorSequenceBatteryRoomController;
+class InteriorSequenceMainRoomController;
 class InteriorSequenceRequest;
+class InteriorSequenceServerRoomController;
 class InteriorSequenceVacuumRoomController;
 class VPAudioEvent;
 class VPScene;
@@ -131,6 +133,10 @@ class InteriorQuestManager final : public Component {
   Ref<InteriorSequenceVacuumRoomController> VacuumRoomController() const {
     return _vacuumRoomController;
   }
+  Ref<InteriorSequenceServerRoomController> ServerRoomController() const {
+    return _serverRoomController;
+  }
+  Ref<InteriorSequenceMainRoomController> MainRoomController() const { return _mainRoomController; }
   /// The one flashback enabled, or none.
   Ref<BaseZozivoFlashbackSequence> GetCurrentFlashbackSequence() const {
     return _enabledSequenceScript;
@@ -173,6 +179,8 @@ class InteriorQuestManager final : public Component {
   Ref<ZozivoFlashbackSequence4Decimation> _sequence4;
   Ref<InteriorSequenceBatteryRoomController> _batteryRoomController;
   Ref<InteriorSequenceVacuumRoomController> _vacuumRoomController;
+  Ref<InteriorSequenceServerRoomController> _serverRoomController;
+  Ref<InteriorSequenceMainRoomController> _mainRoomController;
   Ref<VPAudioEvent> _zozivoBackgroundMusic;
   Ref<VPAudioEvent> _daverudBackgroundMusic;
 

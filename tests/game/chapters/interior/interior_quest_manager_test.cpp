@@ -1,4 +1,5 @@
 #include "game/chapters/interior/interior_quest_manager.h"
+#include "game/chapters/interior/interior_sequence_server_room_controller.h"
 #include "game/chapters/interior/zozivo_flashback_sequences.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/shell/milestones/milestone_manager.h"
@@ -19,9 +20,13 @@ class InteriorQuestManagerTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     BootWith(R"({"name": "Test quests", "active": false,
-                 "components": {"InteriorQuestManager": {"_sequence1": "Flashback 1"}},
-                 "children": [{"name": "Flashback 1",
-                               "components": {"ZozivoFlashbackSequence1Survivor": {}}}]})");
+                 "components": {"InteriorQuestManager": {
+                   "_sequence1": "Flashback 1", "_serverRoomController": "Server room"}},
+                 "children": [
+                   {"name": "Flashback 1", "components": {"ZozivoFlashbackSequence1Survivor": {}}},
+                   {"name": "Server room",
+                    "components": {"InteriorSequenceServerRoomController": {"_stealableGooObject": "Goo"}},
+                    "children": [{"name": "Goo", "template": "@templates/objects/mug"}]}]})");
   }
 
   static InteriorQuestSaveData& Record() { return *VPGameData::ZOZIVOFLASHBACKDATA; }
@@ -142,6 +147,28 @@ TEST_F(InteriorQuestManagerTest, TheFirstFlashbackIsEnabledThreeSecondsInOnceThe
   RunFrames(2);
   EXPECT_FALSE(quests->CurrentRequestInQueueOrPlaying());
   EXPECT_FALSE(quests->GetCurrentFlashbackSequence()) << "flashback 2 waits for a later chapter";
+}
+
+TEST_F(InteriorQuestManagerTest, TheServerRoomFollowsTheGooStealingAndGrinding) {
+  using State = InteriorSequenceServerRoomController::GooStealingServerVisualState;
+  At(Milestone::_060_RezovudovWellness);
+  const Ref<InteriorQuestManager> quests = Start();
+  const Ref<InteriorSequenceServerRoomController> room = quests->ServerRoomController();
+  const Ref<SceneObject> goo = Find("Test quests/Server room/Goo");
+  EXPECT_EQ(room->GetVisualState(), State::PreStealing);
+  EXPECT_FALSE(goo->IsActiveSelf());
+
+  quests->SetGooStealingSection1Completed(true);
+  EXPECT_EQ(room->GetVisualState(), State::Stealable);
+  EXPECT_TRUE(goo->IsActiveSelf());
+  RunSeconds(1.1f);
+  EXPECT_TRUE(IsNear(goo->GetTransform()->GetLocalScale(), Vec3::Splat(1.0f)))
+      << "the goo has grown in a second";
+
+  quests->SetGooStealingSection2Completed(true);
+  EXPECT_EQ(room->GetVisualState(), State::Stolen);
+  quests->SetGooGrindingSection2Completed(true);
+  EXPECT_EQ(room->GetVisualState(), State::PostStealing) << "long before the climb";
 }
 
 }  // namespace
