@@ -1,4 +1,6 @@
 #include "game/npc/roommates/roommate_reaction_manager.h"
+#include "game/enemies/larvae/invasion/larvae_invasion_manager.h"
+#include "game/enemies/larvae/manager/larvae_manager.h"
 
 #include "engine/math/random.h"
 #include "engine/physics/physics.h"
@@ -327,7 +329,11 @@ int RoommateReactionManager::RecordAttack() {
 }
 
 Ref<VPBarkContainer> RoommateReactionManager::ChooseAttackedBark(bool isWithExtinguisher) const {
-  // TODO(larvae): bc_AttackedDuringLarvaeInvasion, if set, while the invasion is locked down.
+  const Ref<LarvaeManager> larvae = LarvaeManager::I();
+  if (bc_AttackedDuringLarvaeInvasion && larvae && larvae->invasionManager &&
+      larvae->invasionManager->isLockedDown) {
+    return bc_AttackedDuringLarvaeInvasion;
+  }
   if (bc_AttackedWithFireExtinguisher && isWithExtinguisher) return bc_AttackedWithFireExtinguisher;
   return bc_Attacked;
 }

@@ -56,10 +56,9 @@ constexpr float kPotPlacementRise = 0.2f;  // metres
 constexpr int kRestoredBelowLockdown = 3;
 constexpr float kAllowedSequencesBeforeLockdown = 15.0f;  // seconds
 constexpr float kLockdownCooldown = 1200.0f;              // pause-friendly seconds
-constexpr int kOverrideButtonInvaders = 4;
-constexpr MinMaxRange kHideStagger{0.3f, 0.6f};       // seconds between two roommates
-constexpr float kCommentReach = 15.0f;                // metres from the data body's head
-constexpr MinMaxRange kCommentCooldown{4.0f, 10.0f};  // pause-friendly seconds
+constexpr MinMaxRange kHideStagger{0.3f, 0.6f};           // seconds between two roommates
+constexpr float kCommentReach = 15.0f;                    // metres from the data body's head
+constexpr MinMaxRange kCommentCooldown{4.0f, 10.0f};      // pause-friendly seconds
 constexpr int kBaseLookPriority = 2;
 constexpr std::array<Roommate, 4> kRoommates{Roommate::Daverud, Roommate::Rezovudov, Roommate::Vuzi,
                                              Roommate::Zodida};
@@ -535,9 +534,8 @@ void LarvaeInvasionManager::OnPooledLarvaeDefeated(VPEnemy& enemy) {
   }
   SaveInvaderCount();
   onInvaderKilled.Raise(NumInvaderLarvae());
-  if (isLockedDown && NumInvaderLarvae() <= kOverrideButtonInvaders) {
-    // TODO(larvae): enable the invader display's override button when it is not yet.
-  }
+  // TODO(larvae): while still locked down with 4 invaders or fewer left, enable the
+  // invader display's override button when it is not yet.
 }
 
 void LarvaeInvasionManager::MarkInvaderLarvaeAsCaptured(Ref<InteriorLarvaeBrain> brain) {
