@@ -185,5 +185,20 @@ TEST_F(DataEaterTopiaryBrainTest, TheDeathOpensThePortalStopsTheBodyAndGapesTheM
   EXPECT_EQ(brain->GetNumEatenScales(), 0);
 }
 
+TEST_F(DataEaterTopiaryBrainTest, TheMouthOpensWhileTheMechIsNearItAndClosesWhenItLeaves) {
+  const Ref<DataEaterTopiaryBossBrain> brain = BootBoss();
+  const Ref<DataEater> body = Body(*brain);
+  body->SetEnabled(false);  // held where it is put
+  const Ref<Transform> mech = VPPlayerGlobals::Mech->motionRoot;
+  const Vec3 nearMech = mech->GetPosition() + Vec3(0, 1.5f, -3);
+  body->Teleport(VPTransform(nearMech));
+  RunSeconds(1.5f);
+  EXPECT_GT(body->GetMouthController()->GetOpenness(), 0.7f) << "the mech is in front of it";
+  body->Teleport(VPTransform(nearMech + Vec3(0, 0, -40)));
+  RunSeconds(1.5f);
+  EXPECT_LT(body->GetMouthController()->GetOpenness(), 0.05f)
+      << "closed once the last collider left";
+}
+
 }  // namespace
 }  // namespace vp
