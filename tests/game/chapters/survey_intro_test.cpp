@@ -211,3 +211,22 @@ TEST_F(SurveyIntroTest, TheScanCirclesThePlayerInSeventyDegreeSteps) {
 
 }  // namespace
 }  // namespace vp
+
+namespace vp {
+namespace {
+
+using PlazaSceneTest = PlayerTest;
+
+TEST_F(PlazaSceneTest, ANewGameInTheGreyBoxPlazaSitsInTheUploadRoomAndStartsTheSurvey) {
+  BootToLevel("scenes/SCN_PlazaMain");
+  const Ref<SurveyMenuSequence> survey = Find<SurveyMenuSequence>("Survey");
+  ASSERT_TRUE(RunUntil([&] { return survey->playbackState == State::Playing; }, 5.0f));
+  EXPECT_TRUE(IsNear(Root().GetPosition(), Vec3(-24, 0.1f, 40), 1.0f));
+  EXPECT_FALSE(Find("Razoze rig")->IsActiveSelf());
+  EXPECT_FALSE(Find("Gazebo")->IsActiveSelf());
+  EXPECT_FALSE(Find("Announcement")->IsActiveSelf());
+  ASSERT_TRUE(RunUntil([&] { return Find("Waiver view/Waiver")->IsActiveInHierarchy(); }, 10.0f));
+}
+
+}  // namespace
+}  // namespace vp

@@ -11,9 +11,10 @@ VP_DESCRIBE(PlazaMainSaveManager, VPSceneSaveManagerBase) {
 }
 
 Routine PlazaMainSaveManager::OnLoad() {
-  if (const Ref<TutorialController> controller = TutorialController::instance) {
-    controller->LoadFromSave(*GetData());
-  }
+  // A level loads before its objects wake, so the controller may not have registered yet.
+  Ref<TutorialController> controller = TutorialController::instance;
+  if (!controller) controller = FindInScenes<TutorialController>(Search::IncludeInactive);
+  if (controller) controller->LoadFromSave(*GetData());
   co_return;
 }
 
