@@ -6,6 +6,7 @@
 #include "game/audio/music/vp_music_manager.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/characters/daverud/daverud_npc_locomotion.h"
+#include "game/core/math/interpolation.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/beats/vp_conversation_beat_data.h"
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
@@ -25,7 +26,9 @@
 #include "game/objects/object/infestable.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/camera/vp_camera_access.h"
+#include "game/render/environment/environment_properties.h"
 #include "game/rooms/manager/vp_room_manager.h"
+#include "game/rooms/vp_room.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
@@ -39,7 +42,8 @@ namespace vp {
 
 VP_DESCRIBE(LarvaeInvasionManager, Component) {
   VP_FIELDS(invaderSpawnChance, maxInvadersPerRoom, maxTotalInvaders, invaderLockdownThreshold,
-            invaderEndLockdownThreshold, larvaePool, sfx_lockdownBegin, sfx_roomCleared,
+            invaderEndLockdownThreshold, invadedMechEnviropropBlend, invadedRoomEnviropropBlend,
+            invadedRoomProperties, larvaePool, sfx_lockdownBegin, sfx_roomCleared,
             sfx_lockdownEnded, lockdownMusic, roommateLockdownHunkerSpots, cbs_LockdownBegin,
             cbs_LockdownEnd, bcs_commentOnGrabbedLarvae, bc_OnOverrideLockdown,
             invaderSpawningEnabled, enableDefaultReactionDg, onStartLockDown, onEndLockDown);
@@ -85,6 +89,14 @@ Ref<RoommateBrain> RoommateOf(Roommate roommate) {
 
 Ref<Transform> DataBodyHead() { return VPCameraAccess::Get().GetDataBodyHeadTransform(); }
 
+constexpr std::string_view kInvadedLookStep = "Larvae invasion";
+constexpr float kLookTweenRate = 3.0f;  // a second
+constexpr float kLookNegligible = 0.001f;
+constexpr float kPulseRate = 0.5f;  // ping-pongs a second, in engine time
+constexpr float kPulseEasePower = 1.5f;
+constexpr float kPulseRedShare = 0.4f;
+constexpr float kPulseShadowShare = 0.15f;
+
 bool Contains(const std::vector<Ref<InteriorLarvaeBrain>>& list,
               const Ref<InteriorLarvaeBrain>& x) {
   return std::ranges::count(list, x) > 0;
@@ -99,12 +111,21 @@ void LarvaeInvasionManager::WhenWoken() {
   roomsToLarvae.clear();
   if (propManager) {
     for (const Ref<MechRoomPropManager>& room : propManager->roomManagers) {
-      if (room) roomsToLarvae.push_back({room, {}});
+      if (!room) continue;
+      roomsToLarvae.push_back({room, {}});
+      roomsToEnviroTweens.emplace_back(room, 0.0f);
     }
   }
   CheckContentLists();
-  // TODO(larvae): the invader display's set-up and readout, and the invaded look on the room
-  // manager's environment stack.
+  // TODO(larvae): the invader display's set-up and readout.
+  if (const Ref<VPRoomManager> rooms = VPRoomManager::GetInstance()) {
+    rooms->AddPostProcessToStack(
+        *this, std::string(kInvadedLookStep),
+        [this](EnvironmentProperties& inside, EnvironmentProperties& outside) {
+          ApplyInvadedLook(inside, outside);
+        },
+        0);
+  }
   for (const Ref<InteriorLarvaeBrain>& larva : larvaePool) {
     if (!larva || !larva->baseBrain || !larva->body) continue;
     larva->baseBrain->OnDefeated().Add(*this, &LarvaeInvasionManager::OnPooledLarvaeDefeated);
@@ -146,6 +167,37 @@ void LarvaeInvasionManager::WhenStarted() {
   const int saved = VPGameData::LARVAEARENADATA->numInvaderLarvae;
   const int restored = std::min(saved, invaderLockdownThreshold - kRestoredBelowLockdown);
   for (int i = 0; i < restored; ++i) SpawnInvaderLarvae(/*applyToSave=*/false);
+}
+
+void LarvaeInvasionManager::WhenDestroyed() {
+  if (VPTimeInfo::HasApplicationQuit()) return;
+  if (const Ref<VPRoomManager> rooms = VPRoomManager::GetInstance()) {
+    rooms->RemovePostProcessFromStack(*this, kInvadedLookStep);
+  }
+}
+
+void LarvaeInvasionManager::ApplyInvadedLook(EnvironmentProperties& inside,
+                                             EnvironmentProperties& outside) {
+  const float step = Time::Delta() * kLookTweenRate;
+  baseEnviroTween = Math::Lerp(baseEnviroTween, isLockedDown ? 1.0f : 0.0f, step);
+  float blend = baseEnviroTween * invadedMechEnviropropBlend;
+  for (auto& [room, weight] : roomsToEnviroTweens) {
+    const bool invaded = isLockedDown && !GetRoomInvaders(*room).empty();
+    weight = Math::Lerp(weight, invaded ? 1.0f : 0.0f, step);
+    const float visibility = room->room ? room->room->OverallVisibility : 0.0f;
+    blend = std::max(blend, weight * visibility * invadedRoomEnviropropBlend);
+  }
+  if (blend < kLookNegligible && lastEnviroBlendFactor < kLookNegligible) return;
+  lastEnviroBlendFactor = blend;
+  if (!invadedRoomProperties) return;
+  inside.Blend(inside, *invadedRoomProperties, blend);
+  outside.Blend(outside, *invadedRoomProperties, invadedMechEnviropropBlend);
+  const float pulse = Math::PingPong(Time::Now() * kPulseRate, 1.0f);
+  const float eased =
+      ZoUtil::EaseExp(pulse * baseEnviroTween, ZoUtil::EasingFunctions::EaseInOut, kPulseEasePower);
+  inside.sceneLightColor = Lerp(inside.sceneLightColor, Color::Red(), eased * kPulseRedShare);
+  inside.sceneShadowColor =
+      Lerp(inside.sceneShadowColor, Color::Black(), (1.0f - eased) * kPulseShadowShare);
 }
 
 void LarvaeInvasionManager::WhenEnabled() { VPAbilityPermission::Instance().AddRestricter(this); }

@@ -10,6 +10,7 @@
 namespace vp {
 
 class EnemyLarvaeBrain;
+class EnvironmentProperties;
 class IInfestable;
 class InteriorLarvaeBrain;
 class LarvaeBody;
@@ -32,6 +33,10 @@ class LarvaeInvasionManager final : public Component, public IAbilityRestricter 
   int invaderLockdownThreshold = 8;
   /// A kill that leaves this many or fewer ends the lockdown.
   int invaderEndLockdownThreshold = 2;
+  /// Weights of the invaded look: on the whole interior, and in a visible room with invaders.
+  float invadedMechEnviropropBlend = 0.15f;
+  float invadedRoomEnviropropBlend = 0.9f;
+  Ref<EnvironmentProperties> invadedRoomProperties;
 
   /// The larvae of the interior, taken in this order; invaders and potted larvae share them.
   std::vector<Ref<InteriorLarvaeBrain>> larvaePool;
@@ -121,6 +126,10 @@ class LarvaeInvasionManager final : public Component, public IAbilityRestricter 
   void WhenStarted() override;
   void WhenEnabled() override;
   void WhenDisabled() override;
+  void WhenDestroyed() override;
+
+  /// The room manager's step after its own blending: the interior turns red while locked down.
+  void ApplyInvadedLook(EnvironmentProperties& inside, EnvironmentProperties& outside);
 
   /// The first pooled larva that is not out, or is out and defeated (reset first); none when all
   /// are in use.
@@ -150,6 +159,10 @@ class LarvaeInvasionManager final : public Component, public IAbilityRestricter 
   std::vector<RoomInvaders> roomsToLarvae;
   Ref<MechRoomPropManager> targetInvasionRoom;
   Ref<MechPropManager> propManager;
+  /// Each room's weight of the invaded look, 0 to 1, in the rooms' order.
+  std::vector<std::pair<Ref<MechRoomPropManager>, float>> roomsToEnviroTweens;
+  float baseEnviroTween = 0.0f;
+  float lastEnviroBlendFactor = 0.0f;
   int lockdownDgIndex = 0;
   InteriorSequenceRequestPtr activeIssRequest;
   RoutineHandle npcChoreographyRoutine;
