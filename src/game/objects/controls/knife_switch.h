@@ -73,6 +73,7 @@ class KnifeSwitchNetwork final : public Component {
   /// Neither raises an event.
   void HardSetAllSwitchesUp();
   void HardSetAllSwitchesDown();
+  const std::vector<Ref<KnifeSwitchObjBehavior>>& GetSwitches() const { return knifeSwitches; }
 
  private:
   VP_DESCRIBED(KnifeSwitchNetwork);

@@ -155,6 +155,8 @@ class PilotableHeadset final : public Component, public IRestricterGeneric<VPRes
   Ref<HeadsetRebuildController> GetRebuildController() const { return _rebuildController; }
   /// A docking controller is active: the headset is in a dock or landing on one.
   bool IsDockedOrDocking() const { return static_cast<bool>(activeDockingController); }
+  /// None in flight.
+  Ref<HeadsetDockingController> ActiveDockingController() const { return activeDockingController; }
   Ref<vp::SonarScanner> SonarScanner() const { return sonarScanner; }
   Ref<Transform> SubtitlesRoot() const { return subtitlesRoot; }
   float GetCurrentHealth() const { return currentHealth; }
