@@ -13,7 +13,9 @@
 #include "engine/render/light_beam_renderer.h"
 #include "engine/render/particles/particle_system.h"
 #include "engine/scene/prelude.h"
+#include "game/audio/vp_audio_manager.h"
 #include "game/dialogue/actions/vp_dialogue_action.h"
+#include "game/dialogue/vp_dialogue_source.h"
 #include "game/enemies/bosses/boardmech/body/board_mech_body.h"
 #include "game/enemies/bosses/boardmech/brain/board_mech_boss_brain.h"
 #include "game/enemies/bosses/boardmech/fight/board_mech_boss_sequence.h"
@@ -606,7 +608,8 @@ TEST_F(BoardMechRigTest, AnObstacleInTheBeamTakesTheBurnAndShieldsTheMech) {
   EXPECT_FALSE(laser->hitGroundParticles.front()->emissionEnabled);
 }
 
-/// The boss with its fight's sequence beside it, not started.
+/// The boss with its fight's sequence beside it; the fight starts itself and is aborted here, so
+/// that each test drives one operation.
 class BoardMechFightTest : public BoardMechRigTest {
  protected:
   void SetUp() override {
@@ -618,6 +621,7 @@ class BoardMechFightTest : public BoardMechRigTest {
               {"name": "First trap", "template": "@templates/enemies/bosses/board_mech_trap", "position": [90, 0, 60], "active": false},
               {"name": "Second trap", "template": "@templates/enemies/bosses/board_mech_trap", "position": [-10, 0, 60], "active": false})");
     fight = Find<BoardMechBossSequence>("Fight under test");
+    fight->AbortSequence();
   }
 
   Ref<BoardMechBossSequence> fight;
@@ -687,6 +691,87 @@ TEST_F(BoardMechFightTest, TheMainframePlugStartsTheVictoryOnceAndOnlyAfterTheTe
   ASSERT_TRUE(worm->GetActiveMoveTask());
   EXPECT_TRUE(worm->GetActiveMoveTask()->goal.WrapsTransform(body->headController->GetTransform()));
   EXPECT_GT(Distance(worm->GetHead()->GetPosition(), body->Head()->GetPosition()), 300.0f);
+}
+
+/// The fight as the game starts it, with no headset, roommates or content dialogue: each wait on
+/// them passes at once, and the test plays the dialogue actions and breaks the spots.
+class BoardMechFightRoutineTest : public BoardMechRigTest {
+ protected:
+  void SetUp() override {
+    Boot(R"(, {"name": "Fight under test", "components": {"BoardMechBossSequence": {
+                 "bossBrain": "#Boss under test:BoardMechBossBrain",
+                 "malletTraps": ["#Only trap:BoardMechMalletTrap"]}}},
+              {"name": "Only trap", "template": "@templates/enemies/bosses/board_mech_trap", "position": [90, 0, 60]},
+              {"name": "Radio under test", "components": {"VPDialogueSource": {}}},
+              {"name": "Arena centre under test", "position": [40, 0, 40]})");
+    fight = Find<BoardMechBossSequence>("Fight under test");
+    radio = Find<VPDialogueSource>("Radio under test");
+    // The search, once the boss wakes, circles the arena.
+    fight->bossBrain->arenaCenter = Find<Transform>("Arena centre under test");
+  }
+
+  void Action(std::string name) const {
+    VPDialogueAction action;
+    action.outputType = VPDialogueAction::OutputType::CustomString;
+    action.functionName = std::move(name);
+    radio->ManuallyTriggerDialogueAction(action);
+  }
+
+  bool IsTreeHeldByCutscene() const {
+    return fight->bossBrain->behaviorRunner->GetVariable("IsPausedByCutscene")->Get<bool>();
+  }
+
+  Ref<BoardMechBossSequence> fight;
+  Ref<VPDialogueSource> radio;
+};
+
+TEST_F(BoardMechFightRoutineTest, TheFightStartsItselfMutesTheMusicAndGivesItBackWhenAborted) {
+  const Ref<VPAudio::VPAudioManager> audio = VPAudio::VPAudioManager::Find();
+  ASSERT_TRUE(audio);
+  EXPECT_EQ(fight->playbackState, VPScriptedSequence::PlaybackState::Playing);
+  EXPECT_FLOAT_EQ(audio->baseMusicVolume, 0.2f);
+  const Ref<BoardMechMalletTrap> trap = fight->malletTraps.front();
+  EXPECT_FALSE(trap->GetSceneObject()->IsActiveSelf()) << "the traps wait for their cue";
+  Action("END2_EnableMalletTraps");
+  EXPECT_TRUE(trap->isInitialized);
+  fight->AbortSequence();
+  EXPECT_FLOAT_EQ(audio->baseMusicVolume, 1.0f);
+  // The clean-up stops the routine and drops the cues.
+  const BoardMechBossSequence::FightPhase phase = fight->phase;
+  RunSeconds(3.0f);
+  EXPECT_EQ(fight->phase, phase);
+}
+
+TEST_F(BoardMechFightRoutineTest, ThePhasesFollowTheRadioTheCutsceneCueAndTheBrokenSpots) {
+  using Phase = BoardMechBossSequence::FightPhase;
+  ExpectError("has no enemy groups to spawn");
+  // Without a Daverud in a room the walk to the controls is not waited for.
+  RunSeconds(3.0f);
+  EXPECT_EQ(fight->phase, Phase::RunAndHide);
+  EXPECT_FALSE(fight->isZodidaRescued);
+  RunSeconds(41.0f);
+  EXPECT_TRUE(fight->isZodidaRescued) << "20 s, the radio, 20 s";
+  EXPECT_TRUE(fight->isRezovudovRescued);
+  RunSeconds(3.5f);
+  EXPECT_EQ(fight->phase, Phase::AttackBackPlate);
+  EXPECT_EQ(fight->environmentState, BoardMechBossSequence::EnvironmentState::Degrading);
+  EXPECT_TRUE(IsTreeHeldByCutscene());
+  RunSeconds(2.0f);
+  EXPECT_TRUE(IsTreeHeldByCutscene()) << "until the cue";
+  Action("END2_EndDeteriorationCutscene");
+  RunFrames(2);
+  EXPECT_FALSE(IsTreeHeldByCutscene());
+
+  const std::vector<Ref<BoardMechWeakSpot>>& spots = fight->bossBrain->weakSpots;
+  ASSERT_EQ(spots.size(), 3u);
+  spots[0]->SetHealth(0);
+  RunSeconds(18.0f);
+  spots[1]->SetHealth(0);
+  RunSeconds(2.0f);
+  EXPECT_EQ(fight->phase, Phase::AttackBackPlate);
+  spots[2]->SetHealth(0);
+  RunSeconds(7.0f);
+  EXPECT_EQ(fight->phase, Phase::BossIncapacitated);
 }
 
 }  // namespace

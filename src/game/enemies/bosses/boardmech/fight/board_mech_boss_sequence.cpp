@@ -78,10 +78,13 @@ VP_DESCRIBE(BoardMechBossSequence, VPScriptedSequence) {
   VP_READOUT("phase", self.phase);
 }
 
-bool BoardMechBossSequence::IsDialogueUnderWay() const {
-  if (activeConvo && activeConvo->IsActive()) return true;
+bool BoardMechBossSequence::IsRadioUpdateTalking() const {
   return zozivoRadioUpdates && zozivoRadioUpdates->activeInterrupt &&
          zozivoRadioUpdates->activeInterrupt->IsPlayingOrScheduled();
+}
+
+bool BoardMechBossSequence::IsDialogueUnderWay() const {
+  return (activeConvo && activeConvo->IsActive()) || IsRadioUpdateTalking();
 }
 
 void BoardMechBossSequence::NoticeEvent(CombatEvent evt) {
@@ -155,6 +158,7 @@ bool BoardMechBossSequence::IsPermitted(VPRestrictableAbility ability) const {
 // Every frame
 
 void BoardMechBossSequence::EveryFrame() {
+  MuffleUnderDialogue(Time::Delta());
   MoveMusicVolumes(Time::Delta());
   if (phase > FightPhase::Intro) ChooseRespawnPoint();
 }
@@ -222,7 +226,8 @@ void BoardMechBossSequence::StopActiveConvo() {
 std::shared_ptr<VPConversationBeatInstance> BoardMechBossSequence::ReplaceActiveConvo(
     Ref<VPConversationBeatData> newData) {
   StopActiveConvo();
-  activeConvo = newData->Play(this, nullptr, false, false);
+  // A beat missing from content is skipped rather than holding the fight.
+  activeConvo = newData ? newData->Play(this, nullptr, false, false) : nullptr;
   return activeConvo;
 }
 

@@ -3,12 +3,15 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/enum.h"
 #include "engine/math/curve.h"
+#include "game/audio/vp_audio_mixer.h"
 #include "game/core/components/contacts/object_trigger.h"
 #include "game/core/math/min_max_range.h"
+#include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
 #include "game/dialogue/barks/vp_bark_container.h"
 #include "game/dialogue/dialogue_fwd.h"
 #include "game/enemies/bosses/boardmech/brain/board_mech_boss_brain.h"
@@ -20,6 +23,14 @@ namespace vp {
 class BaseEnemyGroup;
 class BoardMechMalletTrap;
 class DataEater;
+class RoommateBrain;
+class SonarScannable;
+class TimelineController;
+class VPHurryUpDialogueUnit;
+class VPNpc;
+namespace Curvanta {
+class BezierSpline;
+}
 class LoadMilestoneAction;
 struct VPDialogueAction;
 class EnvironmentProperties;
@@ -61,16 +72,50 @@ class BoardMechBossSequence final : public VPScriptedSequence, public IAbilityRe
   static constexpr int kCombatEventCount = static_cast<int>(CombatEvent::COUNT);
   static constexpr int kPhaseCount = static_cast<int>(FightPhase::BossIncapacitated) + 1;
 
+  static const VPCustomDialogueActionHandle cda_EnableMalletTraps;
+  static const VPCustomDialogueActionHandle cda_EndDeteriorationCutscene;
+  static const VPCustomDialogueActionHandle cda_DeteriorationSurge;
+  static const VPCustomDialogueActionHandle cda_ZavodHeadsetHit;
+  static const VPCustomDialogueActionHandle cda_PlayRadioStatic;
+  static const VPCustomDialogueActionHandle cda_LaserZaduva;
+
+  /// Developer switches; off in the running game.
+  static constexpr std::string_view k_disableAiEditorPref = "BMechDisableAI";
+  static constexpr std::string_view k_skipHeadsetEditorPref = "BMechSkipHeadset";
+  static constexpr std::string_view k_skipIntroEditorPref = "BMechSkipIntro";
+  static constexpr std::string_view k_skipToRoomieUnlockEditorPref = "BMechSkipToRoommatesUnlocked";
+  static constexpr std::string_view k_skipToTanksDestroyedEditorPref = "BMechSkipToTanksDestroyed";
+
   Ref<BoardMechBossBrain> bossBrain;
   /// The groups that the spawn loop draws from.
   std::vector<Ref<BaseEnemyGroup>> enemySpawners;
   std::vector<Ref<BoardMechMalletTrap>> malletTraps;
   /// Ends the fight by eating the boss's head.
   Ref<DataEater> dataEater;
-  /// Loads the epilogue once the data eater has charged.
-  Ref<LoadMilestoneAction> toEpilogueMilestone;
+  /// What the data eater circles during the fight.
+  Ref<Curvanta::BezierSpline> ambientDeSpline;
+  /// Where the player starts, in the pilotable headset.
+  Ref<VPSpawnPoint> pilotableHeadsetSpawn;
+  /// Marks the player's own mech on the headset's sonar.
+  Ref<SonarScannable> roroSonarScannable;
   /// Where the player may come back during the fight.
   std::vector<Ref<VPSpawnPoint>> fightRespawns;
+  /// Loads the epilogue once the data eater has charged.
+  Ref<LoadMilestoneAction> toEpilogueMilestone;
+  /// Stand-ins that speak a character's lines: Zozivo in the hangar, and the four radio voices.
+  Ref<VPNpc> fakeHangarZozivo;
+  Ref<VPNpc> fakeRadioZozivo;
+  Ref<VPNpc> fakeRadioZavod;
+  Ref<VPNpc> fakeRadioZodida;
+  Ref<VPNpc> fakeRadioRezovudov;
+  /// Zavod in person, inactive until he boards.
+  Ref<VPNpc> zavodNpc;
+  /// Where Daverud stands at the start.
+  Ref<Transform> vudavSpawnPoint;
+  /// Inactive until the second stage.
+  Ref<SceneObject> bossRain;
+  /// Where Zodida [0] and Rezovudov [1] come aboard.
+  std::array<Ref<Transform>, 2> roommateHangarSpawnPoints{};
   /// Seconds between spawn attempts.
   float enemySpawnInterval = 2.0f;
   /// The volume of the background effects while dialogue plays, and the base music volume.
@@ -84,10 +129,30 @@ class BoardMechBossSequence final : public VPScriptedSequence, public IAbilityRe
   /// How many times longer the switches take outside a surge.
   float outOfSurgeSlowFactor = 60.0f;
   MinMaxRange surgeDurRange{1.0f, 3.0f};
+  Ref<VPConversationBeatData> cb_ZozivoDripInHeadset;
+  Ref<VPConversationBeatData> cb_ZozivoDripDock;
+  Ref<VPConversationBeatData> cb_DripExitsHeadset;
+  Ref<VPConversationBeatData> cb_DripArrivesAtControls;
+  Ref<VPConversationBeatData> cb_BoardMechAwakens;
+  Ref<VPConversationBeatData> cb_MadHrnOverRadio;
+  Ref<VPConversationBeatData> cb_MadHrnBoardRoro;
+  Ref<VPConversationBeatData> cb_FightStage2Begin;
+  Ref<VPConversationBeatData> cb_ZavodOverRadio;
+  Ref<VPConversationBeatData> cb_ZavodBoardsRoro;
+  Ref<VPConversationBeatData> cb_EnterBMechInstruction;
+  Ref<VPConversationBeatData> cb_PlayerBoardsHead;
+  /// Kept for content; the confrontation in the head plays from its timeline instead.
+  Ref<VPConversationBeatData> cb_ZaduvaTempleConfrontation;
+  /// The confrontation in the head.
+  Ref<TimelineController> zaduvaConfrontationTimeline;
+  /// Zozivo's radio updates while the player hides.
+  Ref<VPHurryUpDialogueUnit> hu_zozivoUpdates;
   /// By combat event.
   std::array<Ref<VPBarkContainer>, kCombatEventCount> bc_CombatBarks{};
   /// For the last weak spot.
   Ref<VPDialogueData> dg_FinalTankDestroyed;
+  /// Reminders to climb onto the head.
+  Ref<VPHurryUpDialogueUnit> hu_RemindClimbOnHead;
   /// The degraded looks, and a work buffer for blending them.
   std::vector<Ref<EnvironmentProperties>> glitchEnviroProps;
   Ref<EnvironmentProperties> scratchEnviroProps;
@@ -97,7 +162,10 @@ class BoardMechBossSequence final : public VPScriptedSequence, public IAbilityRe
   /// Played by the music manager in the head.
   Ref<VPAudioEvent> zaduvaConfrontationMusic;
   Ref<VPAudioEvent> sfx_TempLaserZaduva;
+  Ref<VPAudioEvent> sfx_ZavodHit;
+  Ref<VPAudioEvent> sfx_RadioStatic;
   Ref<VPAudioEvent> sfx_EnviroPropGlitch;
+  Ref<VPAudioEvent> sfx_WorldDestructionRumbling;
   Ref<VPAudioEvent> sfx_DegredationSurge;
   Ref<VPAudioEvent> sfx_HackedPuppetSong;
   FightPhase phase = FightPhase::HeadsetRescue;
@@ -124,6 +192,8 @@ class BoardMechBossSequence final : public VPScriptedSequence, public IAbilityRe
   void PlayMusicForPhase(FightPhase newPhase);
   void UpdateMusic(BoardMechBossBrain::Emotion boardEmotion);
   void StopActiveConvo();
+  /// Gives a stand-in the character's voice, taking it from whoever held it, or takes it away.
+  void SetFakeRoommateDgSourceEnabled(Ref<VPNpc> fakeRoommateNpc, bool shouldBeEnabled);
   std::shared_ptr<VPConversationBeatInstance> ReplaceActiveConvo(
       Ref<VPConversationBeatData> newData);
   RoutineHandle ReplaceActiveConvoAndAwait(Ref<VPConversationBeatData> newData);
@@ -144,10 +214,19 @@ class BoardMechBossSequence final : public VPScriptedSequence, public IAbilityRe
  private:
   VP_DESCRIBED(BoardMechBossSequence);
 
+  Ref<VPScriptedSequence> ExecuteSequenceStart() override;
+  void CleanUpSequence() override;
+  void WhenStarted() override;
   void WhenEnabled() override;
   void WhenDisabled() override;
   void EveryFrame() override;
+  Routine C_BoardSequence();
+  /// Each frame while the routine runs, switches the mallet off the first time one spot is left.
+  Routine C_WhileZavodTalks(RoutineHandle convo);
+  void MuffleUnderDialogue(float deltaTime);
+  void SetInteriorElevatorsLocked(bool locked) const;
   bool IsDialogueUnderWay() const;
+  bool IsRadioUpdateTalking() const;
   Routine C_EnemySpawnLoop();
   Routine C_LaserZaduva();
   Routine C_DataEaterVictory();
@@ -157,10 +236,19 @@ class BoardMechBossSequence final : public VPScriptedSequence, public IAbilityRe
   /// The conversation that this sequence started last.
   std::shared_ptr<VPConversationBeatInstance> activeConvo;
   std::shared_ptr<VPHurryUpInstance> zozivoRadioUpdates;
+  std::shared_ptr<VPHurryUpInstance> getOnHeadReminders;
+  std::vector<std::shared_ptr<VPAudio::VPAudioMixer::MixerGroup>> dialogueMuffledMixers;
+  Ref<RoommateBrain> daverudRoommate;
+  Ref<RoommateBrain> rezovudovRoommate;
+  Ref<RoommateBrain> zodidaRoommate;
+  bool endDeteriorationCutsceneFlag = false;
+  /// The fight routine switched the mallet off while Zavod talks, with one spot left.
+  bool hasDisabledMallet = false;
   VPBarkContainerInstanceGroup barkPlayer;
   /// Pause-friendly time from which each event may bark again.
   std::array<float, kCombatEventCount> nextBarkAllowedTses{};
   RoutineHandle enemySpawnLoop;
+  RoutineHandle fightRoutine;
   bool areTrapsSpawned = false;
   Ref<VPAudio::VPAudioEmitter> stealthMusicEmitter;
   Ref<VPAudio::VPAudioEmitter> aggroedMusicEmitter;
