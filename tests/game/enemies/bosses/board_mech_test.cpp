@@ -26,6 +26,7 @@
 #include "game/enemies/bosses/boardmech/parts/board_mech_weak_spot.h"
 #include "game/enemies/bosses/dataeater/body/data_eater.h"
 #include "game/enemies/robots/turret/owl_turret_brain.h"
+#include "game/mech/cockpit/analog_mech_throttle.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
@@ -35,6 +36,7 @@
 #include "game/shell/time/vp_time_info.h"
 #include "game/tools/plug_gun/plug_gun.h"
 #include "game/tools/plug_gun/punch_outlet.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -697,10 +699,13 @@ TEST_F(BoardMechFightTest, TheMainframePlugStartsTheVictoryOnceAndOnlyAfterTheTe
 /// them passes at once, and the test plays the dialogue actions and breaks the spots.
 class BoardMechFightRoutineTest : public BoardMechRigTest {
  protected:
-  void SetUp() override {
+  void SetUp() override {}
+
+  void BootFight(std::string extra = {}) {
     Boot(R"(, {"name": "Fight under test", "components": {"BoardMechBossSequence": {
                  "bossBrain": "#Boss under test:BoardMechBossBrain",
-                 "malletTraps": ["#Only trap:BoardMechMalletTrap"]}}},
+                 "malletTraps": ["#Only trap:BoardMechMalletTrap"]}}},)" +
+         extra + R"(
               {"name": "Only trap", "template": "@templates/enemies/bosses/board_mech_trap", "position": [90, 0, 60]},
               {"name": "Radio under test", "components": {"VPDialogueSource": {}}},
               {"name": "Arena centre under test", "position": [40, 0, 40]})");
@@ -726,6 +731,7 @@ class BoardMechFightRoutineTest : public BoardMechRigTest {
 };
 
 TEST_F(BoardMechFightRoutineTest, TheFightStartsItselfMutesTheMusicAndGivesItBackWhenAborted) {
+  BootFight();
   const Ref<VPAudio::VPAudioManager> audio = VPAudio::VPAudioManager::Find();
   ASSERT_TRUE(audio);
   EXPECT_EQ(fight->playbackState, VPScriptedSequence::PlaybackState::Playing);
@@ -744,6 +750,7 @@ TEST_F(BoardMechFightRoutineTest, TheFightStartsItselfMutesTheMusicAndGivesItBac
 
 TEST_F(BoardMechFightRoutineTest, ThePhasesFollowTheRadioTheCutsceneCueAndTheBrokenSpots) {
   using Phase = BoardMechBossSequence::FightPhase;
+  BootFight();
   ExpectError("has no enemy groups to spawn");
   // Without a Daverud in a room the walk to the controls is not waited for.
   RunSeconds(3.0f);
@@ -772,6 +779,33 @@ TEST_F(BoardMechFightRoutineTest, ThePhasesFollowTheRadioTheCutsceneCueAndTheBro
   spots[2]->SetHealth(0);
   RunSeconds(7.0f);
   EXPECT_EQ(fight->phase, Phase::BossIncapacitated);
+}
+
+TEST_F(BoardMechFightRoutineTest, TheFightWaitsForTheHeadsetToDockWithItsSonarOn) {
+  using Phase = BoardMechBossSequence::FightPhase;
+  BootFight(R"(
+    {"name": "Headset", "template": "@templates/vehicles/pilotable_headset", "position": [0, 20, 0],
+     "components": {"PilotableHeadset": {"coPilots": ["#Zozivo seat:VPNpc", null, null, null]}}},
+    {"name": "Zozivo seat", "components": {"VPNpc": {"identity": "Zozivo"}}},
+    {"name": "Headset manager", "components": {"PilotableHeadsetManager": {"_pilotableHeadset": "../Headset"}}},
+    {"name": "Dock zone", "position": [0, 20, -20], "components": {
+      "BoxCollider": {"size": [10, 10, 10], "isTrigger": true},
+      "HeadsetDockingController": {"_landingZone": ".", "_dockedParent": "Dock", "_isInMech": false}},
+     "children": [{"name": "Dock", "position": [0, -3, -2]}]},)");
+  PilotableHeadset& headset = *Find<PilotableHeadset>("Headset");
+  EXPECT_TRUE(headset.IsSonarOn());
+  RunSeconds(3.0f);
+  EXPECT_EQ(fight->phase, Phase::HeadsetRescue);
+  EXPECT_TRUE(headset.IsHeadsetOn());
+
+  headset.TeleportToPos({0, 20, 0}, Quat::Identity(), true);
+  headset.SetInFlight(true);
+  headset.SetSpeed(10.0f, Vec3(0, 0, -10.0f));
+  headset.Throttle()->SetThrottleControlAngs(headset.Throttle()->MaxSpeedAngle);
+  ASSERT_TRUE(RunUntil([&] { return headset.IsDockedOrDocking(); }, 3.0f));
+  EXPECT_EQ(fight->phase, Phase::HeadsetRescue);
+  // Once it has landed and the player is out, the fight goes on to the boss's waking.
+  ASSERT_TRUE(RunUntil([&] { return fight->phase > Phase::HeadsetRescue; }, 10.0f));
 }
 
 }  // namespace

@@ -162,6 +162,7 @@ void BoardMechBossSequence::WhenStarted() {
 
 Ref<VPScriptedSequence> BoardMechBossSequence::ExecuteSequenceStart() {
   const Ref<VPScriptedSequence> started = VPScriptedSequence::ExecuteSequenceStart();
+  if (!started) return started;
   fightRoutine.StopIfActive();
   fightRoutine = GlobalCoroutineContainer::AddThread(C_BoardSequence(), this);
   if (const Ref<PilotableHeadset> headset = PilotableHeadsetManager::PilotableHeadset()) {
