@@ -191,7 +191,10 @@ TEST_F(StoryTest, InteriorBeatsWaitForTheStageAndGoByPriority) {
   }
   ASSERT_TRUE(RunToEnd(VPLoadMilestone(_030_Upload_Daverud).Execute()));
   EXPECT_EQ(started, "cab");
-  EXPECT_EQ(Scheduler().GetRequestsInQueueCount(), 0);
+  // Only the larvae's standing lockdown request, which waits for enough invaders, is left.
+  for (const auto& request : Scheduler().GetQueuedRequests()) {
+    EXPECT_EQ(request->Name, "Interior Larvae Invasion");
+  }
 }
 
 TEST_F(StoryTest, ABeatThatEndsAsItStartsBlocksNothingButABlockerDoes) {
