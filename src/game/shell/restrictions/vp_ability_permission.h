@@ -36,6 +36,17 @@ class QmGenericRestrictionManager {
     }
   }
   void RemoveRestricter(Restricter restricter) { std::erase(abilityRestricters, restricter); }
+  /// Adds or removes it, as `restricting` says.
+  void SetRestricter(Restricter restricter, bool restricting) {
+    if (restricting) {
+      AddRestricter(restricter);
+    } else {
+      RemoveRestricter(restricter);
+    }
+  }
+  bool HasRestricter(Restricter restricter) const {
+    return std::ranges::count(abilityRestricters, restricter) > 0;
+  }
   const std::vector<Restricter>& GetAbilityRestricters() const { return abilityRestricters; }
 
   bool Permitted(T ability) const {

@@ -127,7 +127,6 @@ class VPScriptedSequenceAccountingIntro final : public VPScriptedSequence,
   bool hasStartedEnding = false;
   bool bushInRoom = false;
   bool zodidaInRoom = false;
-  bool isRestricting = false;
   std::shared_ptr<ParticleFXInstance> brokenRoroParticles;
   std::vector<std::shared_ptr<ParticleFXInstance>> fireParticles;
   std::vector<Ref<VPDialogueSource>> bushZodidaDialogueSources;

@@ -79,19 +79,11 @@ VP_DESCRIBE(VPScriptedSequenceCroquet, VPSequenceBigCoroutine) {
 bool VPScriptedSequenceCroquet::IsPermitted(VPRestrictableAbility ability) const {
   using enum VPRestrictableAbility;
   if (ability == TakeMechDamage) return false;
-  const bool movement = ability == MechTurnPulleys || ability == MechArmLevers ||
-                        ability == MechThrottle || ability == MechJump;
-  return !(movement && mechBroken);
+  return !(Climb::IsMechMovement(ability) && mechBroken);
 }
 
 void VPScriptedSequenceCroquet::SetRestricting(bool restricting) {
-  if (restricting == isRestricting) return;
-  isRestricting = restricting;
-  if (restricting) {
-    VPAbilityPermission::Instance().AddRestricter(this);
-  } else {
-    VPAbilityPermission::Instance().RemoveRestricter(this);
-  }
+  VPAbilityPermission::Instance().SetRestricter(this, restricting);
 }
 
 Routine VPScriptedSequenceCroquet::SequenceBody() {

@@ -44,7 +44,6 @@ class VPScriptedSequenceCroquet final : public VPSequenceBigCoroutine, public IA
   void SetRestricting(bool restricting);
 
   bool mechBroken = false;  // nothing in this beat sets it
-  bool isRestricting = false;
 };
 
 /// At a rest stop, Vudav walks out to the mech's shoulder after an announcement and plays a song

@@ -99,13 +99,7 @@ bool ScriptedSequenceFernsLastStand::IsPermitted(VPRestrictableAbility ability) 
 }
 
 void ScriptedSequenceFernsLastStand::SetRestricting(bool restricting) {
-  if (restricting == isRestricting) return;
-  isRestricting = restricting;
-  if (restricting) {
-    VPAbilityPermission::Instance().AddRestricter(this);
-  } else {
-    VPAbilityPermission::Instance().RemoveRestricter(this);
-  }
+  VPAbilityPermission::Instance().SetRestricter(this, restricting);
 }
 
 void ScriptedSequenceFernsLastStand::SetRoommatesLooking(bool atMechEye) const {

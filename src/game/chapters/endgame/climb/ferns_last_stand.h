@@ -73,7 +73,6 @@ class ScriptedSequenceFernsLastStand final : public VPSequenceBigCoroutine,
   std::vector<Ref<EnemyEncounterGroup>> allFinalEnemies;
   std::vector<Ref<HoverDroneSpawnGroup>> droneSpawners;
   bool restrictAbilities = false;
-  bool isRestricting = false;
   /// This beat holds the mech under scripted control, and the laser has not given it back.
   bool holdsMech = false;
 };

@@ -108,15 +108,11 @@ bool ScriptedSequenceMutiny::IsPermitted(VPRestrictableAbility ability) const {
 }
 
 void ScriptedSequenceMutiny::AddRestricter() {
-  if (isRestricting) return;
   VPAbilityPermission::Instance().AddRestricter(this);
-  isRestricting = true;
 }
 
 void ScriptedSequenceMutiny::RemoveRestricter() {
-  if (!isRestricting) return;
   VPAbilityPermission::Instance().RemoveRestricter(this);
-  isRestricting = false;
 }
 
 // --- The body ---

@@ -103,7 +103,6 @@ class ScriptedSequenceMutiny final : public VPSequenceBigCoroutine, public IAbil
   bool onTable = false;
   bool finishedTimeline = false;
   bool hasRegisteredTurnOnConvo = false;
-  bool isRestricting = false;
   float timeLastHitVudav = -1000.0f;
   BarkInstancePtr hitVudavBarkInstance;
   BarkInstancePtr getToHeadsetReminderBarkInstance;

@@ -60,7 +60,7 @@ VP_DESCRIBE(BoardMechEpilogueSequence, SimpleTimelineSequenceRunner) {
             eye, worldZodida, worldRezovudov, fadeOutParameters, loadAction);
   VP_OPERATIONS(PutPlayerInsideHeadset, ScanInPlayer, ScanInRezovudov, ScanInZodida, StartFadeOut,
                 GoToMaine);
-  VP_READOUT("isRestricting", self.isRestricting);
+  VP_READOUT("isRestricting", VPAbilityPermission::Instance().HasRestricter(&self));
 }
 
 void BoardMechEpilogueSequence::WhenStarted() {
@@ -130,8 +130,7 @@ void BoardMechEpilogueSequence::PutPlayerInsideHeadset() {
   for (const Ref<VPNpc> npc : headsetNpcs) {
     if (npc) TakeIdentity(*npc, true);
   }
-  if (!isRestricting) VPAbilityPermission::Instance().AddRestricter(this);
-  isRestricting = true;
+  VPAbilityPermission::Instance().AddRestricter(this);
 }
 
 bool BoardMechEpilogueSequence::IsPermitted(VPRestrictableAbility ability) const {
@@ -164,8 +163,7 @@ void BoardMechEpilogueSequence::StartFadeOut() {
 }
 
 void BoardMechEpilogueSequence::GoToMaine() {
-  if (isRestricting) VPAbilityPermission::Instance().RemoveRestricter(this);
-  isRestricting = false;
+  VPAbilityPermission::Instance().RemoveRestricter(this);
   if (sceneIsUnloading) return;
   if (milestoneAction) milestoneAction->LoadMilestone();
 }

@@ -69,7 +69,6 @@ class BoardMechEpilogueSequence final : public SimpleTimelineSequenceRunner,
 
   Ref<LoadMilestoneAction> milestoneAction;
   Ref<Transform> cachedPlayerParent;
-  bool isRestricting = false;
   /// Set once the scene unloads: the beat may still end, but it loads nothing more.
   bool sceneIsUnloading = false;
 };

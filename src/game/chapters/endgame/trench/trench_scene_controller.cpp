@@ -79,8 +79,7 @@ void TrenchSceneController::InitMechAndHeadset() {
   if (roommates && roommates->zozivo) roommates->zozivo->GetSceneObject()->SetActive(false);
   const Ref<PilotableHeadset> headset = Headset();
   if (headset) headset->AddCoPilot(PilotableHeadset::HeadsetPassengers::Zozivo, true);
-  if (!isRestricting) VPAbilityPermission::Instance().AddRestricter(this);
-  isRestricting = true;
+  VPAbilityPermission::Instance().AddRestricter(this);
   if (mech && mech->motionRoot) mech->motionRoot->SetPosition(kMechParking);
   if (headset) {
     headset->SetInTrenchScene(true);
@@ -107,8 +106,7 @@ void TrenchSceneController::OnSceneUnload() {
   PilotableHeadsetManager::OnHeadsetResetFinish.RemoveAll(*this);
   const Ref<PilotableHeadset> headset = Headset();
   if (headset) headset->ToggleSonar(false, false);
-  if (isRestricting) VPAbilityPermission::Instance().RemoveRestricter(this);
-  isRestricting = false;
+  VPAbilityPermission::Instance().RemoveRestricter(this);
   if (headset) headset->SetCanDie(true);
 }
 

@@ -42,8 +42,6 @@ class TrenchSceneController final : public Component, public IAbilityRestricter 
   void WhenDestroyed() override;
 
   Routine DelayHandleLoad(TrenchSceneSaveData::SequenceState state);
-
-  bool isRestricting = false;
 };
 
 /// Recentres the board mech's timeline around the headset, so that its coordinates stay small.
