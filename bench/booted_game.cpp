@@ -1,5 +1,6 @@
 #include "booted_game.h"
 
+#include <ctime>
 #include <filesystem>
 
 #include "engine/content/content.h"
@@ -7,8 +8,13 @@
 #include "engine/scene/frame.h"
 #include "engine/scene/prelude.h"
 #include "engine/scene/scene.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/mech/onboard_ai/duzu9000.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/shell/boot/vp_initializer.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/shell/scenes/vp_scene_manager.h"
+#include "game/shell/scenes/vp_scene_root.h"
 
 namespace vp {
 namespace {
@@ -31,6 +37,26 @@ bool BootGameOnce() {
   Scenes::LoadNow("scenes/SCN_VPGlobal_BaseScene", Scenes::LoadMode::Single);
   for (int i = 0; i < kMaxFrames && !HasBooted(); ++i) Frame::Run(Time::kSimulatedFrame);
   return HasBooted();
+}
+
+void PossessMechAtOrigin() {
+  VPGlobals::GetMech()->transitioner->TeleportMechAndBody(
+      Vec3::Zero(), Quat::Identity(), VPSpawnPoint::SpawnConfig::PossessingMech);
+  for (int i = 0; i < kSettleFrames; ++i) Frame::Run(Time::kSimulatedFrame);
+}
+
+Ref<SceneObject> CreateBenchStage(std::string name) {
+  return SceneObject::Create(std::move(name),
+                             VPSceneManager::lastActivatedSceneRoot->GetTransform());
+}
+
+float MechHealth() { return Duzu9000::i->GetHealth(); }
+
+double RunTimedFrame(std::optional<float> mechHealth) {
+  if (mechHealth) Duzu9000::i->SetHealth(*mechHealth);
+  const std::clock_t start = std::clock();
+  Frame::Run(Time::kSimulatedFrame);
+  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
 }  // namespace vp

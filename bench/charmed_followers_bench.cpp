@@ -30,14 +30,9 @@ constexpr int kStuckGlobs = 5;
 /// 12 companions gathering at the rally point while 5 globs lie stuck on the ground, farther off
 /// than any companion is sent to a glob on a surface.
 void CharmedFollowers(benchmark::State& state) {
-  constexpr int kSettleFrames = 72;
-  constexpr int kWarmUpFrames = 288;
   if (!BootGameOnce()) return state.SkipWithError("The game did not boot");
-
+  PossessMechAtOrigin();
   VPMech& mech = *VPGlobals::GetMech();
-  mech.transitioner->TeleportMechAndBody(Vec3::Zero(), Quat::Identity(),
-                                         VPSpawnPoint::SpawnConfig::PossessingMech);
-  for (int i = 0; i < kSettleFrames; ++i) Frame::Run(Time::kSimulatedFrame);
 
   PuppetTool& puppet = *mech.puppetTool;
   puppet.ConfigureProjectileExpiration(-1.0f);
@@ -45,26 +40,15 @@ void CharmedFollowers(benchmark::State& state) {
     const float x = -10.0f + 5.0f * static_cast<float>(i);
     puppet.GetProjectilePool()[i]->SpawnAndShoot(VPTransform(Vec3(x, 1.0f, -30.0f)), 0.0f);
   }
-  const Ref<SceneObject> stage =
-      SceneObject::Create("Companions", VPSceneManager::lastActivatedSceneRoot->GetTransform());
-  const Ref<LarvaeSpawnGroup> group =
-      SceneObject::Create("Larvae", stage->GetTransform())->AddComponent<LarvaeSpawnGroup>();
-  group->GetTransform()->SetPosition({0.0f, 0.5f, 6.0f});
-  group->numToSpawn = kCompanions;
-  group->spawnRadii = MinMaxRange(1.0f, 4.0f);
-  group->Initialize(BaseEnemyGroup::InitializeMode::FirstSetup);
-  group->EnableAndSpawn(BaseEnemyGroup::SpawnAndEnableOption::AllowRepeatSpawns);
+  const Ref<SceneObject> stage = CreateBenchStage("Companions");
+  const Ref<LarvaeSpawnGroup> group = SpawnEnemyGroup<LarvaeSpawnGroup>(
+      stage, "Larvae", {0.0f, 0.5f, 6.0f}, kCompanions, MinMaxRange(1.0f, 4.0f));
   for (int i = 0; i < kSettleFrames; ++i) Frame::Run(Time::kSimulatedFrame);
   for (const Ref<VPEnemy>& enemy : std::vector(group->GetEnemies())) enemy->Charm();
 
-  const auto runFrame = [] {
-    const std::clock_t start = std::clock();
-    Frame::Run(Time::kSimulatedFrame);
-    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-  };
-  for (int i = 0; i < kWarmUpFrames; ++i) runFrame();
+  for (int i = 0; i < kWarmUpFrames; ++i) RunTimedFrame();
   const uint64_t allocationsBefore = CountAllocations();
-  for (auto _ : state) state.SetIterationTime(runFrame());
+  for (auto _ : state) state.SetIterationTime(RunTimedFrame());
   const CharmedLarvaeManager& charms = LarvaeManager::I()->GetCharmManager();
   state.counters["companions"] = static_cast<double>(charms.charmedLarvae.size());
   state.counters["stuck_globs"] = static_cast<double>(charms.activeProjectiles.size());

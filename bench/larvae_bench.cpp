@@ -29,36 +29,18 @@ constexpr int kLarvae = 40;
 
 /// 40 larvae from the pool around the possessed mech, all of them hunting it.
 void LarvaeSwarm(benchmark::State& state) {
-  constexpr int kSettleFrames = 72;
-  constexpr int kWarmUpFrames = 288;
   if (!BootGameOnce()) return state.SkipWithError("The game did not boot");
-
-  VPMech& mech = *VPGlobals::GetMech();
-  mech.transitioner->TeleportMechAndBody(Vec3::Zero(), Quat::Identity(),
-                                         VPSpawnPoint::SpawnConfig::PossessingMech);
-  for (int i = 0; i < kSettleFrames; ++i) Frame::Run(Time::kSimulatedFrame);
-  const Ref<SceneObject> stage =
-      SceneObject::Create("Swarm", VPSceneManager::lastActivatedSceneRoot->GetTransform());
-  const Ref<LarvaeSpawnGroup> group =
-      SceneObject::Create("Larvae", stage->GetTransform())->AddComponent<LarvaeSpawnGroup>();
-  group->GetTransform()->SetPosition({0.0f, 0.5f, 9.0f});
-  group->numToSpawn = kLarvae;
-  group->spawnRadii = MinMaxRange(2.0f, 8.0f);
-  group->Initialize(BaseEnemyGroup::InitializeMode::FirstSetup);
-  group->EnableAndSpawn(BaseEnemyGroup::SpawnAndEnableOption::AllowRepeatSpawns);
+  PossessMechAtOrigin();
+  const Ref<SceneObject> stage = CreateBenchStage("Swarm");
+  const Ref<LarvaeSpawnGroup> group = SpawnEnemyGroup<LarvaeSpawnGroup>(
+      stage, "Larvae", {0.0f, 0.5f, 9.0f}, kLarvae, MinMaxRange(2.0f, 8.0f));
   group->AggroAll();
 
   // The mech takes every bite but never dies, which would reset the level and the swarm with it.
-  const float fullHealth = Duzu9000::i->GetHealth();
-  const auto runFrame = [fullHealth] {
-    Duzu9000::i->SetHealth(fullHealth);
-    const std::clock_t start = std::clock();
-    Frame::Run(Time::kSimulatedFrame);
-    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-  };
-  for (int i = 0; i < kWarmUpFrames; ++i) runFrame();
+  const float fullHealth = MechHealth();
+  for (int i = 0; i < kWarmUpFrames; ++i) RunTimedFrame(fullHealth);
   const int larvaeAtStart = group->GetNumLivingEnemies();
-  for (auto _ : state) state.SetIterationTime(runFrame());
+  for (auto _ : state) state.SetIterationTime(RunTimedFrame(fullHealth));
   state.counters["larvae_at_start"] = larvaeAtStart;
   state.counters["larvae"] = group->GetNumLivingEnemies();
   state.counters["pool"] = LarvaeManager::I()->GetPool()->GetStretchedCapacity();

@@ -31,24 +31,12 @@ constexpr int kTurrets = 3;
 
 /// 20 drones from the pool and 3 turrets around the possessed mech, all of them fighting it.
 void DroneSwarm(benchmark::State& state) {
-  constexpr int kSettleFrames = 72;
-  constexpr int kWarmUpFrames = 288;
   if (!BootGameOnce()) return state.SkipWithError("The game did not boot");
-
-  VPMech& mech = *VPGlobals::GetMech();
-  mech.transitioner->TeleportMechAndBody(Vec3::Zero(), Quat::Identity(),
-                                         VPSpawnPoint::SpawnConfig::PossessingMech);
   // The teleport resets the level's groups as it lands; spawn once that is over.
-  for (int i = 0; i < kSettleFrames; ++i) Frame::Run(Time::kSimulatedFrame);
-  const Ref<SceneObject> stage =
-      SceneObject::Create("Swarm", VPSceneManager::lastActivatedSceneRoot->GetTransform());
-  const Ref<HoverDroneSpawnGroup> group =
-      SceneObject::Create("Drones", stage->GetTransform())->AddComponent<HoverDroneSpawnGroup>();
-  group->GetTransform()->SetPosition({0.0f, 4.0f, 14.0f});
-  group->numToSpawn = kDrones;
-  group->spawnRadii = MinMaxRange(8.0f, 16.0f);
-  group->Initialize(BaseEnemyGroup::InitializeMode::FirstSetup);
-  group->EnableAndSpawn(BaseEnemyGroup::SpawnAndEnableOption::AllowRepeatSpawns);
+  PossessMechAtOrigin();
+  const Ref<SceneObject> stage = CreateBenchStage("Swarm");
+  const Ref<HoverDroneSpawnGroup> group = SpawnEnemyGroup<HoverDroneSpawnGroup>(
+      stage, "Drones", {0.0f, 4.0f, 14.0f}, kDrones, MinMaxRange(8.0f, 16.0f));
   const Ref<SceneObject> turretTemplate =
       Content::Load<SceneObject>("templates/enemies/owl_turret");
   for (int i = 0; i < kTurrets; ++i) {
@@ -59,16 +47,10 @@ void DroneSwarm(benchmark::State& state) {
   group->AggroAll();
 
   // The mech takes every hit but never dies, which would reset the level and the swarm with it.
-  const float fullHealth = Duzu9000::i->GetHealth();
-  const auto runFrame = [fullHealth] {
-    Duzu9000::i->SetHealth(fullHealth);
-    const std::clock_t start = std::clock();
-    Frame::Run(Time::kSimulatedFrame);
-    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-  };
-  for (int i = 0; i < kWarmUpFrames; ++i) runFrame();
+  const float fullHealth = MechHealth();
+  for (int i = 0; i < kWarmUpFrames; ++i) RunTimedFrame(fullHealth);
   const int dronesAtStart = group->GetNumLivingEnemies();
-  for (auto _ : state) state.SetIterationTime(runFrame());
+  for (auto _ : state) state.SetIterationTime(RunTimedFrame(fullHealth));
   state.counters["drones_at_start"] = dronesAtStart;
   state.counters["drones"] = group->GetNumLivingEnemies();
   state.counters["turrets"] = TurretManager::I()->GetActiveTurretCount();
