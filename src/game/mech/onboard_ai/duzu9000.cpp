@@ -261,16 +261,9 @@ void Duzu9000::DrawWindshieldCracks() {
 }
 
 bool Duzu9000::IsPermitted(VPRestrictableAbility ability) const {
-  switch (ability) {
-    case VPRestrictableAbility::AnyTool:
-    case VPRestrictableAbility::MechTurnPulleys:
-    case VPRestrictableAbility::MechArmLevers:
-    case VPRestrictableAbility::MechThrottle:
-    case VPRestrictableAbility::MechJump:
-      return _mechPowered;
-    default:
-      return true;
-  }
+  // Without power neither the tools nor the mech's controls work.
+  if (ability == VPRestrictableAbility::AnyTool || IsMechMovement(ability)) return _mechPowered;
+  return true;
 }
 
 void Duzu9000::JoinResetList() {

@@ -40,6 +40,13 @@ VP_ENUM(VPRestrictableAbility, None, AnyTool, SwapPerspective, ChangeToolLeft, C
         MechJump, Speak, ScrunchBud, MindHandGrabber, MindSnap, PuppetTool, ElectroBoxingGlove,
         TakeMechDamage, ClawDropObject, COUNT);
 
+/// The pulleys, the arm levers, the throttle and the jump: everything that moves the mech.
+constexpr bool IsMechMovement(VPRestrictableAbility ability) {
+  using enum VPRestrictableAbility;
+  return ability == MechTurnPulleys || ability == MechArmLevers || ability == MechThrottle ||
+         ability == MechJump;
+}
+
 /// Something that has a say in whether abilities are permitted. An implementer is an `Object`; one
 /// that belongs to no scene object is made with `Create`.
 template <class T>

@@ -82,7 +82,7 @@ VP_DESCRIBE(VPScriptedSequenceAccountingIntro, VPScriptedSequence) {
 bool VPScriptedSequenceAccountingIntro::IsPermitted(VPRestrictableAbility ability) const {
   using enum VPRestrictableAbility;
   if (ability == TakeMechDamage) return false;
-  return !(Climb::IsMechMovement(ability) && mechBroken);
+  return !(IsMechMovement(ability) && mechBroken);
 }
 
 void VPScriptedSequenceAccountingIntro::SetRestricting(bool restricting) {

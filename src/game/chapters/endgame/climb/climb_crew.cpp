@@ -47,10 +47,4 @@ void SetInteriorInvasion(bool allowed) {
   }
 }
 
-bool IsMechMovement(VPRestrictableAbility ability) {
-  using enum VPRestrictableAbility;
-  return ability == MechTurnPulleys || ability == MechArmLevers || ability == MechThrottle ||
-         ability == MechJump;
-}
-
 }  // namespace vp::Climb

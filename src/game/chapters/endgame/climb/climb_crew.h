@@ -2,7 +2,6 @@
 
 #include "game/npc/locomotion/base_npc_locomotion.h"
 #include "game/npc/roommates/roommate.h"
-#include "game/shell/restrictions/vp_restrictable_ability.h"
 
 namespace vp {
 
@@ -20,8 +19,6 @@ void SendRoommate(Roommate roommate, const Ref<Transform>& goal,
 void CutToDataBody();
 /// Whether larvae that got onto the mech may appear inside it; stopping kills those inside.
 void SetInteriorInvasion(bool allowed);
-/// The pulleys, the arm levers, the throttle and the jump: what a broken mech cannot do.
-bool IsMechMovement(VPRestrictableAbility ability);
 
 }  // namespace Climb
 }  // namespace vp

@@ -79,7 +79,7 @@ VP_DESCRIBE(VPScriptedSequenceCroquet, VPSequenceBigCoroutine) {
 bool VPScriptedSequenceCroquet::IsPermitted(VPRestrictableAbility ability) const {
   using enum VPRestrictableAbility;
   if (ability == TakeMechDamage) return false;
-  return !(Climb::IsMechMovement(ability) && mechBroken);
+  return !(IsMechMovement(ability) && mechBroken);
 }
 
 void VPScriptedSequenceCroquet::SetRestricting(bool restricting) {

@@ -57,19 +57,9 @@ void BatteryPuzzleSequence::WhenDisabled() {
 }
 
 bool BatteryPuzzleSequence::IsPermitted(VPRestrictableAbility ability) const {
-  if (playbackState != PlaybackState::Playing && playbackState != PlaybackState::Paused) {
-    return true;
-  }
-  switch (ability) {
-    case VPRestrictableAbility::SwapPerspective:
-    case VPRestrictableAbility::MechTurnPulleys:
-    case VPRestrictableAbility::MechArmLevers:
-    case VPRestrictableAbility::MechThrottle:
-    case VPRestrictableAbility::MechJump:
-      return false;
-    default:
-      return true;
-  }
+  // While it plays, the player stays in their body and the mech stays where it is.
+  if (!IsPlayingOrPaused()) return true;
+  return ability != VPRestrictableAbility::SwapPerspective && !IsMechMovement(ability);
 }
 
 Ref<VPDialogueSource> BatteryPuzzleSequence::ZozivoVoice() const {

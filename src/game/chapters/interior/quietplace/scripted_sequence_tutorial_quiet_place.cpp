@@ -152,19 +152,9 @@ void ScriptedSequenceTutorialQuietPlace::WhenDisabled() {
 }
 
 bool ScriptedSequenceTutorialQuietPlace::IsPermitted(VPRestrictableAbility ability) const {
-  if (playbackState != PlaybackState::Playing && playbackState != PlaybackState::Paused) {
-    return true;
-  }
-  switch (ability) {
-    case VPRestrictableAbility::SwapPerspective:
-    case VPRestrictableAbility::MechTurnPulleys:
-    case VPRestrictableAbility::MechArmLevers:
-    case VPRestrictableAbility::MechThrottle:
-    case VPRestrictableAbility::MechJump:
-      return false;
-    default:
-      return true;
-  }
+  // While it plays, the player stays in their body and the mech stays where it is.
+  if (!IsPlayingOrPaused()) return true;
+  return ability != VPRestrictableAbility::SwapPerspective && !IsMechMovement(ability);
 }
 
 // --- Start ---

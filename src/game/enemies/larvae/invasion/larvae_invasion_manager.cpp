@@ -208,17 +208,8 @@ void LarvaeInvasionManager::WhenDisabled() {
 
 bool LarvaeInvasionManager::IsPermitted(VPRestrictableAbility ability) const {
   if (!isLockedDown) return true;
-  switch (ability) {
-    case VPRestrictableAbility::SwapPerspective:
-    case VPRestrictableAbility::MechTurnPulleys:
-    case VPRestrictableAbility::MechArmLevers:
-    case VPRestrictableAbility::MechThrottle:
-    case VPRestrictableAbility::MechJump:
-    case VPRestrictableAbility::ScrunchBud:
-      return false;
-    default:
-      return true;
-  }
+  return ability != VPRestrictableAbility::SwapPerspective &&
+         ability != VPRestrictableAbility::ScrunchBud && !IsMechMovement(ability);
 }
 
 float LarvaeInvasionManager::TimeSinceLastInvasion() {
