@@ -1,7 +1,9 @@
 #include "engine/ui/text.h"
 #include "game/devtools/rigs/debug_conversation_beat_player.h"
 #include "game/devtools/rigs/debug_dummy_grabber.h"
+#include "game/devtools/rigs/debug_generator_system_root_util.h"
 #include "game/devtools/rigs/debug_projectile_cannon.h"
+#include "game/enemies/bosses/generator/generator_system_root.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_directory.h"
@@ -62,6 +64,42 @@ TEST_F(RigsTest, TheBeatPlayerStandsInForEveryCharacterAndPlaysItsBeat) {
   EXPECT_EQ(razoze->GetName(), "Razoze NPC");
   EXPECT_TRUE(
       Find<Text>("Beat player")->GetText().starts_with("\nBeat Information:\nwelcome_beat"));
+}
+
+TEST_F(RigsTest, TheGeneratorUtilityKeepsWhatItPlacedAndClearsIt) {
+  BootWith(R"({"name": "Area", "components": {"DebugGeneratorSystemRootUtil": {},
+    "GeneratorSystemRoot": {"_baseGeneratorSystemInfo": ".", "_baseObjectSpawners": ["Base spawner"],
+      "_generateOnAwake": false},
+    "GeneratorSystemInfo": {"_rootObjectProvider": "Blocks"}},
+    "children": [
+      {"name": "Blocks", "components": {"SpawnObjectProvider": {"_spawnTemplates": ["Block"]}},
+       "children": [{"name": "Block", "components": {"SpawnObjectTemplate": {}}}]},
+      {"name": "Base spawner", "components": {"TargetObjectSpawner": {"_numberSpawns": 1}}}]})");
+  const Ref<DebugGeneratorSystemRootUtil> util = Find<DebugGeneratorSystemRootUtil>("Area");
+  ExpectError("Area has no generator root to fill the area with");
+  util->DebugGenerateArea();
+  EXPECT_TRUE(util->GetDebugSpawnedObjs().empty());
+
+  // The generator's own set-up complains of being run in the game, and goes on.
+  ExpectError("Don't Use this Debug method in play mode or release!");
+  util->DebugInit();
+  util->DebugGenerateArea();
+  ASSERT_EQ(util->GetDebugSpawnedObjs().size(), 1u);
+  const Ref<SceneObject> first = util->GetDebugSpawnedObjs().front();
+  util->DebugGenerateArea();
+  EXPECT_FALSE(first) << "a new fill clears the last one at once";
+  ASSERT_EQ(util->GetDebugSpawnedObjs().size(), 1u);
+  const Ref<SceneObject> second = util->GetDebugSpawnedObjs().front();
+
+  // The loop is a development routine: in the game the toggle only flips the flag.
+  util->ToggleAutoLooping();
+  EXPECT_TRUE(util->IsLooping());
+  RunSeconds(2.5f);
+  EXPECT_EQ(util->GetDebugSpawnedObjs().front(), second);
+  util->DebugClearGeneratedAreaButton();
+  EXPECT_FALSE(second);
+  EXPECT_TRUE(util->GetDebugSpawnedObjs().empty());
+  EXPECT_FALSE(util->IsLooping());
 }
 
 }  // namespace
