@@ -2,6 +2,7 @@
 #include "game/chapters/endgame/trench/trench_effects.h"
 #include "game/chapters/endgame/trench/trench_scene_controller.h"
 #include "game/chapters/endgame/trench/vp_scripted_sequence_trench.h"
+#include "game/enemies/bosses/generator/grid/infinite_grid_controller.h"
 #include "game/rooms/manager/vp_room_manager.h"
 #include "support/player_test.h"
 
@@ -68,6 +69,34 @@ TEST_F(TrenchTest, OnlyMechDamageIsRefusedAndAsteroidsBarkOnlyDuringTheSearch) {
       ->LoadSequence(static_cast<int>(Stage::LookingForZodida));
   rocks->EnableAsteroids();
   EXPECT_TRUE(rocks->HasPlayedBark());
+}
+
+TEST_F(TrenchTest, TheTimelineResyncAndAHeadsetResetKeepTheGridInStep) {
+  BootWith(R"(
+    {"name": "Grid", "components": {"InfiniteGridController": {"_gridRoot": "Grid root",
+      "_segmentTemplate": "Tile", "OverrideInitialGenerationTransform": "#Follow"}},
+     "children": [{"name": "Grid root"}, {"name": "Tile", "components": {
+       "BoxCollider": {"size": [10, 1, 10], "isTrigger": true}, "InfiniteGridSegment": {"_bounds": "."}}}]},
+    {"name": "Follow", "position": [30, 5, -40]},
+    {"name": "Timeline"},
+    {"name": "Resync", "components": {"TrenchAnimPositionResyncer": {"timelineRoot": "#Timeline",
+      "followRoot": "#Follow", "gridController": "#Grid"}}},
+    {"name": "Trench setup", "components": {"TrenchSceneController": {"gridController": "#Grid"}}})");
+  RunFrames(3);
+  const auto grid = Find<InfiniteGridController>("Grid");
+  const Vec3 origin = grid->GetGridOriginPosition();
+  Find<TrenchAnimPositionResyncer>("Resync")->ResyncPosition();
+  EXPECT_TRUE(IsNear(grid->GetGridOriginPosition(), origin + Vec3(-30, 0, 40)));
+  EXPECT_TRUE(IsNear(Find("Timeline")->GetTransform()->GetPosition(), Vec3(-30, 0, 40)));
+
+  // A headset-only reset re-anchors the origin cell at the player; a full one leaves it.
+  Mech().motionRoot->SetPosition(grid->GetGridOriginPosition() + Vec3(25, 0, -12));
+  const auto setup = Find<TrenchSceneController>("Trench setup");
+  const auto before = grid->GetActiveGridOriginCoords();
+  setup->OnDeathReset(false);
+  EXPECT_EQ(grid->GetActiveGridOriginCoords(), before);
+  setup->OnDeathReset(true);
+  EXPECT_EQ(grid->GetActiveGridOriginCoords(), std::make_pair(2, -1));
 }
 
 }  // namespace

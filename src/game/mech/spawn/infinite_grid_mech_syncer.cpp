@@ -2,6 +2,7 @@
 
 #include "engine/scene/prelude.h"
 #include "game/core/scene/hierarchy_helpers.h"
+#include "game/enemies/bosses/generator/grid/infinite_grid_controller.h"
 #include "game/enemies/robots/drone/drone_manager.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/display/mech_ui.h"
@@ -14,8 +15,7 @@
 namespace vp {
 
 VP_DESCRIBE(InfiniteGridMechSyncer, Component) {
-  VP_FIELDS(_maxMag, _useShiftTimer);
-  // TODO(bosses): describe _gridController.
+  VP_FIELDS(_gridController, _maxMag, _useShiftTimer);
 }
 
 void InfiniteGridMechSyncer::WhenWoken() {
@@ -46,7 +46,7 @@ void InfiniteGridMechSyncer::FixPositions(VPMech& mech) {
   _recenterSpawn->StorePlayerState(/*useActiveState=*/true);
   _recenterSpawn->GetTransform()->SetPosition(mech.GetRootPosition() + offset);
   _recenterSpawn->DirectTeleport(/*forceStopMech=*/false);
-  // TODO(bosses): _gridController->OffsetGrid(offset).
+  if (_gridController) _gridController->OffsetGrid(offset);
 
   mech.mechUI->ForceRefreshPositioning();
   mech.handManager->ForceRefreshHandRoots();

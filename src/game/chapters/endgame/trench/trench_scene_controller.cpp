@@ -5,6 +5,7 @@
 #include "game/chapters/endgame/trench/vp_scripted_sequence_trench.h"
 #include "game/core/components/debris/global_debris_pool.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/enemies/bosses/generator/grid/infinite_grid_controller.h"
 #include "game/mech/data_body/data_body_locomotion.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
@@ -36,7 +37,7 @@ Ref<PilotableHeadset> Headset() {
 // --- The scene controller ---
 
 VP_DESCRIBE(TrenchSceneController, Component) {
-  VP_FIELDS(sequence, scannableRoomies);
+  VP_FIELDS(gridController, sequence, scannableRoomies);
   VP_OPERATIONS(Init, InitMechAndHeadset, OnSceneUnload);
 }
 
@@ -95,9 +96,9 @@ bool TrenchSceneController::IsPermitted(VPRestrictableAbility ability) const {
 }
 
 void TrenchSceneController::OnDeathReset(bool headsetOnly) {
-  if (!headsetOnly) return;
-  // TODO(bosses): cull the grid's tiles beyond kResetCullDistance from the camera and re-anchor
-  // the grid at the player's tile (DistanceCullTiles, FindAndSetActiveGridOriginCords).
+  if (!headsetOnly || !gridController) return;
+  gridController->DistanceCullTiles(kResetCullDistance);
+  gridController->FindAndSetActiveGridOriginCords();
 }
 
 void TrenchSceneController::OnSceneUnload() {
@@ -121,7 +122,7 @@ void TrenchSceneController::WhenDestroyed() {
 // --- Recentring the timeline ---
 
 VP_DESCRIBE(TrenchAnimPositionResyncer, Component) {
-  VP_FIELDS(timelineRoot, followRoot);
+  VP_FIELDS(timelineRoot, followRoot, gridController);
   VP_OPERATIONS(InitPositionSync, ResyncPosition);
 }
 
@@ -134,7 +135,7 @@ void TrenchAnimPositionResyncer::ResyncPosition() {
   Vec3 offset = -followRoot->GetPosition();
   offset.y = 0.0f;
   if (timelineRoot) timelineRoot->SetPosition(timelineRoot->GetPosition() + offset);
-  // TODO(bosses): offset the trench's grid by the same amount (InfiniteGridController::OffsetGrid).
+  if (gridController) gridController->OffsetGrid(offset);
   if (const Ref<GlobalDebrisPool> debris = GlobalDebrisPool::Find()) {
     debris->OffsetDebris(GlobalDebrisPool::DebrisType::LargeAsteroids, offset);
     debris->OffsetDebris(GlobalDebrisPool::DebrisType::SmallAsteroids, offset);

@@ -10,6 +10,7 @@
 
 namespace vp {
 
+class InfiniteGridController;
 class VPNpc;
 class VPScriptedSequenceTrench;
 
@@ -23,8 +24,8 @@ class TrenchSceneController final : public Component, public IAbilityRestricter 
   static inline const Vec3 kMechParking{100000.0f, 100000.0f, 100000.0f};
   static constexpr float kResetCullDistance = 600.0f;
 
-  // TODO(bosses): `gridController`, the trench's InfiniteGridController, for the reset's cull and
-  // re-anchoring below.
+  /// Culled and re-anchored after a headset-only reset.
+  Ref<InfiniteGridController> gridController;
   Ref<VPScriptedSequenceTrench> sequence;
   std::vector<Ref<VPNpc>> scannableRoomies;
 
@@ -51,7 +52,8 @@ class TrenchAnimPositionResyncer final : public Component {
   Ref<Transform> timelineRoot;
   /// What takes the headset's place in the timeline: its horizontal position is brought to zero.
   Ref<Transform> followRoot;
-  // TODO(bosses): `gridController`, the trench's InfiniteGridController, offset with the rest.
+  /// Offset with the rest.
+  Ref<InfiniteGridController> gridController;
 
   void InitPositionSync();
   void ResyncPosition();

@@ -2,6 +2,7 @@
 
 #include "engine/scene/prelude.h"
 #include "game/core/components/debris/global_debris_pool.h"
+#include "game/enemies/bosses/generator/grid/infinite_grid_controller.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/vehicles/headset/flight/headset_lazer.h"
@@ -9,8 +10,7 @@
 
 namespace vp {
 
-// TODO(bosses): describe gridController.
-VP_DESCRIBE(InfiniteGridHeadsetSyncer, Component) { VP_FIELDS(maxMag); }
+VP_DESCRIBE(InfiniteGridHeadsetSyncer, Component) { VP_FIELDS(gridController, maxMag); }
 
 void InfiniteGridHeadsetSyncer::AfterFrame() {
   if (!VPGlobals::I || !VPPlayerGlobals::I || !VPPlayerGlobals::I->pilotableHeadset) return;
@@ -24,7 +24,7 @@ void InfiniteGridHeadsetSyncer::Recentre(Vec3 offset) {
   PilotableHeadset& headset = *VPPlayerGlobals::I->pilotableHeadset;
   const Ref<Transform> t = headset.GetTransform();
   headset.TeleportToPos({0.0f, t->GetPosition().y, 0.0f}, t->GetRotation(), false);
-  // TODO(bosses): gridController->OffsetGrid(offset).
+  if (gridController) gridController->OffsetGrid(offset);
   if (headset.GetLazer()) headset.GetLazer()->OffsetLazers(offset);
   if (const Ref<GlobalDebrisPool> debris = VPGlobals::I->debrisManager) {
     debris->OffsetDebris(GlobalDebrisPool::DebrisType::LargeAsteroids, offset);
