@@ -1,7 +1,7 @@
 #include "engine/animation/animator.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/chapters/spa/steam_manager.h"
+#include "game/chapters/spa/steam/steam_manager.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/damage/damage_ring.h"
 #include "game/mech/damage/mech_hitter.h"

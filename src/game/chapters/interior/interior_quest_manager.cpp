@@ -7,7 +7,7 @@
 #include "game/chapters/interior/interior_sequence_main_room_controller.h"
 #include "game/chapters/interior/interior_sequence_server_room_controller.h"
 #include "game/chapters/interior/zozivo_flashback_sequences.h"
-#include "game/chapters/spa/spa_level_controller.h"
+#include "game/chapters/spa/hub/spa_level_controller.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/vp_dialogue_data.h"
 #include "game/mech/onboard_ai/duzu9000.h"

@@ -5,7 +5,7 @@
 #include "engine/scene/prelude.h"
 #include "engine/ui/text.h"
 #include "game/audio/vp_audio_event.h"
-#include "game/chapters/spa/steam_manager.h"
+#include "game/chapters/spa/steam/steam_manager.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/barks/vp_bark_container.h"
 #include "game/dialogue/vp_global_event_router.h"

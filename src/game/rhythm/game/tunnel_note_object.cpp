@@ -2,7 +2,7 @@
 
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
-#include "game/chapters/spa/steam_manager.h"
+#include "game/chapters/spa/steam/steam_manager.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/render/steam/spa_steam_fx_jet.h"

@@ -2,7 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/prelude.h"
-#include "game/chapters/spa/spa_level_controller.h"
+#include "game/chapters/spa/hub/spa_level_controller.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/spawn/vp_spawn_point.h"

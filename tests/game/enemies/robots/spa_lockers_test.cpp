@@ -1,6 +1,6 @@
 #include "engine/scene/prelude.h"
+#include "game/chapters/spa/hub/spa_level_controller.h"
 #include "game/chapters/spa/locker_behaviour.h"
-#include "game/chapters/spa/spa_level_controller.h"
 #include "game/characters/daverud/daverud_npc.h"
 #include "game/core/components/pools/locker_spawner.h"
 #include "game/dialogue/vp_dialogue_data.h"
@@ -19,7 +19,7 @@ namespace {
 // The hub with its Daverud, the locker sequence, a locker that the mech can step before and one far
 // off; the larvae stay in their lockers until let out.
 constexpr char kLockerRoom[] = R"(
-  {"name": "Spa hub", "components": {"SpaLevelController": {"daverud": "../Locker room Daverud"}}},
+  {"name": "Spa hub", "components": {"SpaLevelController": {}}},
   {"name": "Locker room Daverud", "template": "@templates/npc/daverud", "position": [4, 0, 4]},
   {"name": "Locker beat", "components": {"LockerLarvaeSequence": {
     "ReactToLarvae": "@dialogue/spa_lockers#lockers_react",

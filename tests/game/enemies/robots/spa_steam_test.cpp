@@ -1,5 +1,5 @@
 #include "engine/scene/prelude.h"
-#include "game/chapters/spa/steam_manager.h"
+#include "game/chapters/spa/steam/steam_manager.h"
 #include "game/enemies/robots/spa/spa_steam_projectile.h"
 #include "game/enemies/robots/spa/steam_surface_region.h"
 #include "game/mech/hub/vp_mech.h"

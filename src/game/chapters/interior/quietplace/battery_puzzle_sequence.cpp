@@ -4,7 +4,7 @@
 #include "game/chapters/interior/quietplace/quiet_place_save_manager.h"
 #include "game/chapters/interior/zozivo/rat_vent.h"
 #include "game/chapters/interior/zozivo/roro_rat.h"
-#include "game/chapters/spa/steam_manager.h"
+#include "game/chapters/spa/steam/steam_manager.h"
 #include "game/core/components/contacts/data_body_collision_trigger.h"
 #include "game/core/components/scenes/scene_root_lookup.h"
 #include "game/core/routines/global_coroutine_container.h"

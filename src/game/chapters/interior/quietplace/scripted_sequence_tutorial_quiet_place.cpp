@@ -11,7 +11,7 @@
 #include "game/chapters/interior/quietplace/quiet_place_save_manager.h"
 #include "game/chapters/interior/zozivo/rat_vent.h"
 #include "game/chapters/plaza/tutorial_popup.h"
-#include "game/chapters/spa/steam_manager.h"
+#include "game/chapters/spa/steam/steam_manager.h"
 #include "game/characters/daverud/daverud_npc.h"
 #include "game/characters/daverud/daverud_npc_locomotion.h"
 #include "game/core/components/contacts/on_trigger_enter_exit_helper.h"

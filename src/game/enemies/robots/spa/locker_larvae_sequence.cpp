@@ -1,7 +1,7 @@
 #include "game/enemies/robots/spa/locker_larvae_sequence.h"
 
 #include "engine/scene/prelude.h"
-#include "game/chapters/spa/spa_level_controller.h"
+#include "game/chapters/spa/hub/spa_level_controller.h"
 #include "game/characters/daverud/daverud_npc.h"
 #include "game/dialogue/barks/vp_bark_container.h"
 #include "game/dialogue/barks/vp_hurry_up.h"

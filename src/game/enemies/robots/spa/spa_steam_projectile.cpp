@@ -5,7 +5,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
-#include "game/chapters/spa/steam_manager.h"
+#include "game/chapters/spa/steam/steam_manager.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/onboard_ai/duzu9000.h"

@@ -1,4 +1,4 @@
-#include "game/chapters/spa/steam_manager.h"
+#include "game/chapters/spa/steam/steam_manager.h"
 
 #include <cmath>
 
