@@ -7,6 +7,7 @@
 #include "game/audio/vp_audio_event.h"
 #include "game/audio/vp_audio_listener.h"
 #include "game/audio/vp_audio_pool.h"
+#include "game/chapters/spa/steam/steam_event_pool.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/shell/globals/vp_globals.h"
@@ -33,8 +34,8 @@ Ref<VPAudioEmitter> GiveBack(VPAudioEmitter& unused) {
 }  // namespace
 
 VP_DESCRIBE(VPAudioManager, Component) {
-  VP_FIELDS(spatializedPool, flatPool, enemySoundPool, mixer, baseMusicVolume, baseSfxVolume,
-            duckValue);
+  VP_FIELDS(spatializedPool, flatPool, enemySoundPool, steamPool, mixer, baseMusicVolume,
+            baseSfxVolume, duckValue);
   VP_OPERATIONS(SetLowpassFilter);
 }
 

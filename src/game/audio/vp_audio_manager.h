@@ -9,6 +9,7 @@
 namespace vp {
 
 class VPAudioEvent;
+class SteamEventPool;
 class VPEnemySoundEventPool;
 
 namespace VPAudio {
@@ -60,7 +61,8 @@ class VPAudioManager final : public Component {
   Ref<VPAudioPool> spatializedPool;
   Ref<VPAudioPool> flatPool;
   Ref<VPEnemySoundEventPool> enemySoundPool;
-  // TODO(spa): add `steamPool`, the steam hazards' `SteamEventPool`, as a content field.
+  /// Limits the loops of the spa's steam vents.
+  Ref<SteamEventPool> steamPool;
   Ref<VPAudioMixer> mixer;
 
   std::shared_ptr<VPAudioMixer::MixerGroup> sfxMixer;

@@ -14,32 +14,48 @@ namespace {
 
 constexpr float kSteamHeat = 500.0f;
 constexpr int kFogOrder = 1;
+constexpr std::string_view kFogPostProcess = "Steam fog";
 
 }  // namespace
 
 VP_DESCRIBE(SteamManager, Component) {
   VP_FIELDS(insideSteamLighting, insideFogHazard, fogLevelModifier, envLerpSpeed, mainRoomSteamJets,
             kettleHiss, kettleHissEnd);
-  VP_OPERATIONS(OnPlayerEnterSteam, FireJets, FireSteamJet, StopAllSteam);
+  VP_OPERATIONS(OnPlayerEnterSteam, FireJets, FireSteamJet, StopAllSteam, SteamSourceVacuumed);
+  VP_READOUT("insideFogHazard", self.insideFogHazard);
+  VP_READOUT("timeInSteam", self.GetTimeInSteam());
 }
 
 void SteamManager::WhenStarted() {
+  activeJets.clear();
   if (const Ref<VPRoomManager> rooms = VPRoomManager::GetInstance()) {
     rooms->AddPostProcessToStack(
-        *this, "Steam fog", [this](auto&, auto& outside) { UpdateFogLevels(outside); }, kFogOrder);
+        *this, std::string(kFogPostProcess),
+        [this](auto&, auto& outside) { UpdateFogLevels(outside); }, kFogOrder);
+    addedPostProcess = true;
+  }
+}
+
+void SteamManager::WhenDestroyed() {
+  if (i == this) i = nullptr;
+  if (!addedPostProcess) return;
+  if (const Ref<VPRoomManager> rooms = VPRoomManager::GetInstance()) {
+    rooms->RemovePostProcessFromStack(*this, kFogPostProcess);
   }
 }
 
 void SteamManager::EveryFrame() {
-  Duzu9000& ai = *Duzu9000::i;
-  ai.hazardHeat =
-      insideFogHazard ? kSteamHeat : std::trunc(Math::Lerp(ai.hazardHeat, 0.0f, Time::Delta()));
-  overheating = ai.overheating;
+  // Without the onboard AI nothing heats.
+  const Ref<Duzu9000> ai = Duzu9000::i;
+  if (!ai) return;
+  ai->hazardHeat =
+      insideFogHazard ? kSteamHeat : std::trunc(Math::Lerp(ai->hazardHeat, 0.0f, Time::Delta()));
+  overheating = ai->overheating;
 }
 
 void SteamManager::OnPlayerEnterSteam() {
   insideFogHazard = true;
-  Duzu9000::i->StartOverheatTimer();
+  if (Duzu9000::i) Duzu9000::i->StartOverheatTimer();
 }
 
 void SteamManager::FireJets() {
@@ -63,6 +79,7 @@ void SteamManager::StopAllSteam() {
 void SteamManager::UpdateFogLevels(EnvironmentProperties& outside) {
   timeInSteam =
       Math::MoveTowards(timeInSteam, insideFogHazard ? 1.0f : 0.0f, Time::Delta() * envLerpSpeed);
+  if (!insideSteamLighting) return;
   const Color nearHorizon = outside.nearHorizonColor;
   const Color farHorizon = outside.farHorizonColor;
   outside.Blend(outside, *insideSteamLighting, timeInSteam + fogLevelModifier);

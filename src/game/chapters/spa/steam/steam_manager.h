@@ -33,6 +33,8 @@ class SteamManager final : public Component {
   void StopAllSteam();
   /// Deliberately without effect.
   void SteamSourceVacuumed() {}
+  /// The blend toward the steam's look, 0 to 1.
+  float GetTimeInSteam() const { return timeInSteam; }
 
  private:
   VP_DESCRIBED(SteamManager);
@@ -40,6 +42,7 @@ class SteamManager final : public Component {
   void WhenWoken() override { i = this; }
   void WhenStarted() override;
   void EveryFrame() override;
+  void WhenDestroyed() override;
 
   void UpdateFogLevels(EnvironmentProperties& outside);
 
@@ -49,6 +52,7 @@ class SteamManager final : public Component {
 
   float timeInSteam = 0.0f;  // 0..1
   std::vector<Ref<MechSteamJet>> activeJets;
+  bool addedPostProcess = false;
 };
 
 }  // namespace vp
