@@ -57,6 +57,8 @@ class CroquetBallTalker final : public Component {
   bool attachedToBody = true;
   /// Limits its speed, and lets it pass through things while it is far behind its spring's anchor.
   bool enableCatchup = false;
+  /// The rings' colour while silent; the player it talks for sets it as it wakes.
+  Color color;
 
  private:
   VP_DESCRIBED(CroquetBallTalker);
@@ -69,7 +71,6 @@ class CroquetBallTalker final : public Component {
   /// At least two.
   std::vector<Ref<Renderer>> ringMeshes;
   Ref<Renderer> baseMesh;
-  Color color;
   Ref<RigidBody> rb;
   Ref<SpringJoint> spring;
   Ref<Collider> col;
