@@ -7,6 +7,10 @@ namespace vp {
 
 /// Keeps the progress of the destroyed plaza and the red light district.
 class PlazaDestroyedSaveManager final : public VPSceneSaveManager<PlazaDestroyedSaveData> {
+ public:
+  /// Stores the arena admittance's progress and writes the save at once.
+  void SetTucsonAdmittanceState(RLDArenaAdmittanceSaveData::SaveableProgressState progress);
+
  private:
   VP_DESCRIBED(PlazaDestroyedSaveManager);
 

@@ -25,10 +25,13 @@ TEST_F(ArenaPropsTest, APopupClimbsTwoAndAQuarterMetresInItsLifeFadesOutAndHides
   EXPECT_NEAR(popup->GetTransform()->GetPosition().y, 1.0f + 1.125f, 0.05f);
   EXPECT_NEAR(label->GetAlpha(), 1.0f, 1e-3f);
   EXPECT_EQ(label->GetColor().r, 1.0f);
+  RunSeconds(0.73f);
+  EXPECT_NEAR(popup->GetTransform()->GetPosition().y, 3.25f, 0.05f);
+  EXPECT_NEAR(label->GetAlpha(), 0.0f, 0.1f);
+  // Each score makes a popup of its own, which goes for good at the end.
   ASSERT_TRUE(RunToEnd(climb, 2.0f));
-  EXPECT_NEAR(popup->GetTransform()->GetPosition().y, 3.25f, 1e-3f);
-  EXPECT_EQ(label->GetAlpha(), 0.0f);
-  EXPECT_FALSE(popup->GetSceneObject()->IsActiveSelf());
+  RunFrames();
+  EXPECT_FALSE(popup);
 }
 
 TEST_F(ArenaPropsTest, AStoplightFollowsItsTable) {

@@ -31,7 +31,9 @@ Routine LarvaeArenaScorePopup::C_Climb(Vec3 start, Color color) {
     if (t >= 1.0f) break;
     co_yield Wait::NextFrame();
   }
+  // Every score makes a popup: a spent one goes for good.
   GetSceneObject()->SetActive(false);
+  Destroy(GetSceneObject());
 }
 
 }  // namespace vp
