@@ -283,7 +283,7 @@ TEST_F(AutowalkTest, BiomesFlagTheirLastSegment) {
 using AutowalkSceneTest = PlayerTest;
 
 TEST_F(AutowalkSceneTest, TheBundledAutowalkWalksIntoItsCrateFields) {
-  BootToLevel("scenes/SCN_Autowalk");
+  BootToLevel("scenes/SCN_AutowalkRezovudov");
   AutowalkController& walk = *Find<AutowalkController>("Autowalk controller");
   ASSERT_TRUE(RunUntil([&] { return walk.IsWalking(); }, 2.0f));
   const Ref<BaseAutowalkBiome> crates = Find<BaseAutowalkBiome>("Crate fields");

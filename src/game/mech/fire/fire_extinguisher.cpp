@@ -5,7 +5,7 @@
 #include "engine/render/particles/particle_system.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
-#include "game/chapters/spa/extinguishable_object_behavior.h"
+#include "game/chapters/spa/autowalk/extinguishable_object_behavior.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/mech/fire/fire_hazard.h"
 #include "game/objects/grabbing/grabber.h"

@@ -3,7 +3,6 @@
 #include "game/shell/save/save_data_object.h"
 
 // The records of the spa, and of the walk that follows it.
-// TODO(spa): RezovudovAutowalkSaveManager.
 
 namespace vp {
 

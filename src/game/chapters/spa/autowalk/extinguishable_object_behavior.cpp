@@ -1,4 +1,4 @@
-#include "game/chapters/spa/extinguishable_object_behavior.h"
+#include "game/chapters/spa/autowalk/extinguishable_object_behavior.h"
 
 #include "engine/scene/prelude.h"
 

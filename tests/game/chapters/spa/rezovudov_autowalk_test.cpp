@@ -1,0 +1,115 @@
+#include "game/chapters/spa/autowalk/extinguishable_object_behavior.h"
+#include "game/chapters/spa/autowalk/rezovudov_autowalk_rezovudov_sequence.h"
+#include "game/chapters/spa/autowalk/rezovudov_autowalk_sequence_manager.h"
+#include "game/objects/object/vp_object.h"
+#include "game/shell/milestones/milestone_actions.h"
+#include "support/player_test.h"
+
+namespace vp {
+namespace {
+
+using State = VPScriptedSequence::PlaybackState;
+
+TEST_F(PlayerTest, ASprayEpisodeEndsOnceItsMissedFramesAddUpNotAfterAQuietStretch) {
+  BootWith(R"({"name": "Target", "components": {"ExtinguishableObjectBehavior": {}}})");
+  const auto target = Find<ExtinguishableObjectBehavior>("Target");
+  int starts = 0, stops = 0;
+  target->OnStartExtinguish.Add(*target, [&](Ref<RigidBody>) { ++starts; });
+  target->OnStopExtinguish.Add(*target, [&](Ref<RigidBody>) { ++stops; });
+
+  // Every other frame sprayed: the missed half reach 0.25 s after about 0.5 s in all.
+  for (int frame = 0; frame < 80 && stops == 0; ++frame) {
+    if (frame % 2 == 0) target->Extinguish(nullptr);
+    RunFrames(1);
+  }
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(stops, 1);
+  EXPECT_NEAR(target->GetExtinguishTime(), 0.5f, 0.05f);
+  target->Extinguish(nullptr);  // the next hit is a new episode
+  RunFrames(1);
+  EXPECT_EQ(starts, 2);
+  EXPECT_TRUE(target->IsBeingExtinguished());
+}
+
+/// The walk's manager with a meeting and a lifting sequence, and the milestone it loads at the end.
+constexpr std::string_view kWalk = R"(
+  {"name": "To the plaza", "components": {"LoadMilestoneAction": {"_milestone": "_090_PlazaDestroyed_BeforeTopiary"}}},
+  {"name": "Meeting", "components": {"RezovudovAutowalkRoommateMeeting": {}}},
+  {"name": "Lifting", "components": {"RezovudovAutowalkRezovudovSequence": {}}},
+  {"name": "Manager", "components": {"RezovudovAutowalkSequenceManager": {
+    "MilestoneLoader": "#To the plaza:LoadMilestoneAction", "RoommateMeetingSequence": "#Meeting:RezovudovAutowalkRoommateMeeting"}}})";
+
+class RezovudovAutowalkTest : public PlayerTest {
+ protected:
+  void SetUp() override {
+    PlayerTest::SetUp();
+    BootWith(kWalk);
+    manager = Find<RezovudovAutowalkSequenceManager>("Manager");
+    meeting = Find<RezovudovAutowalkRoommateMeeting>("Meeting");
+    lifting = Find<RezovudovAutowalkRezovudovSequence>("Lifting");
+  }
+
+  Ref<RezovudovAutowalkSequenceManager> manager;
+  Ref<RezovudovAutowalkRoommateMeeting> meeting;
+  Ref<RezovudovAutowalkRezovudovSequence> lifting;
+};
+
+TEST_F(RezovudovAutowalkTest,
+       WithoutTheSidebarTheMeetingComesAMinuteAfterTheLiftingAndThenTheNextLoad) {
+  ASSERT_EQ(RezovudovAutowalkSequenceManager::Instance(), manager);
+  lifting->StartSequenceTriggerHit();
+  RunFrames(2);
+  ASSERT_EQ(lifting->playbackState, State::Playing);
+  lifting->PlayerLeft();  // out of the room during the intro
+  ASSERT_TRUE(RunUntil([&] { return lifting->playbackState == State::FinishedSuccess; }, 2.0f));
+  EXPECT_TRUE(manager->RezovudovSequenceDone());
+
+  RunSeconds(59.0f);
+  EXPECT_EQ(meeting->playbackState, State::NotPlaying);
+  ExpectError("Daverud Head");  // Daverud is not aboard in this test's milestone
+  ASSERT_TRUE(RunUntil([&] { return meeting->playbackState != State::NotPlaying; }, 2.0f));
+  // The meeting has no lines here: it ends at once, and the milestone follows 3 s later.
+  const auto load = Find<LoadMilestoneAction>("To the plaza");
+  RunSeconds(2.8f);
+  EXPECT_FALSE(load->IsTriggered());
+  ExpectError("_090_PlazaDestroyed_BeforeTopiary");
+  RunSeconds(0.4f);
+  EXPECT_TRUE(load->IsTriggered());
+}
+
+TEST_F(PlayerTest, ALiftCountsWhenTheHandRisesTwentyCentimetresAboveItsLowestPoint) {
+  BootOnFoot(R"(
+    {"name": "Weight", "position": [0.2, 1.2, 0.45], "layer": "ExteriorDynamic", "components": {
+      "RigidBody": {"useGravity": false}, "BoxCollider": {"size": [0.1, 0.1, 0.1]}, "VPObject": {}}},
+    {"name": "Lifting", "components": {"RezovudovAutowalkRezovudovSequence": {}}})");
+  const auto lifting = Find<RezovudovAutowalkRezovudovSequence>("Lifting");
+  ASSERT_TRUE(lifting->TryStartSequence(true));
+  RunFrames(2);
+
+  Vec3 hand = Root().InverseTransformPoint(Find("Weight")->GetTransform()->GetPosition());
+  Glide(TrackedPart::RightHand, hand, 15);
+  Grip(Side::Right, 1.0f, 10);
+  ASSERT_TRUE(Find<VPObject>("Weight")->IsGrabbedByPlayer());
+  ASSERT_EQ(lifting->GetLifters().size(), 1u);
+  const auto lift = [&](float metres) {
+    hand.y += metres;
+    Glide(TrackedPart::RightHand, hand, 12);
+    RunFrames(3);
+  };
+  struct Step {
+    float metres;
+    int reps;
+  };
+  // Up counts; the way down must go 0.2 below the highest point; sinking below the start lets the
+  // next repetition count from the lowest point.
+  for (const Step step : {Step{0.25f, 1}, Step{-0.1f, 1}, Step{0.1f, 1}, Step{-0.25f, 1},
+                          Step{0.25f, 2}, Step{-0.25f, 2}, Step{-0.3f, 2}, Step{0.25f, 3}}) {
+    lift(step.metres);
+    EXPECT_EQ(lifting->GetNumReps(), step.reps) << step.metres;
+  }
+  Grip(Side::Right, 0.0f, 5);
+  EXPECT_TRUE(lifting->GetLifters().empty());
+}
+
+}  // namespace
+}  // namespace vp
