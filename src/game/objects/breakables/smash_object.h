@@ -31,6 +31,8 @@ class SmashObject final : public VPObjectBehavior {
   /// Whether hits count at all.
   void CanBreakNow(bool can) { canBreak = can; }
   void Initialize();
+  /// The pieces that it shatters into, in place of those set in content.
+  void SetSmashPieces(std::vector<Ref<VPObject>> pieces) { smashPieces = std::move(pieces); }
   void ResetDamageObjects();
   /// The pieces get no push.
   void Break() { Shatter(std::nullopt); }

@@ -2,7 +2,7 @@
 
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
-#include "game/chapters/spa/locker_behaviour.h"
+#include "game/chapters/spa/lockers/locker_behaviour.h"
 #include "game/core/math/easing.h"
 #include "game/core/routines/tweens.h"
 #include "game/objects/object/vp_object.h"
@@ -77,10 +77,6 @@ bool LockerDoorDetachBehaviour::OnDetach() {
   return VPObjectBehavior::OnDetach();
 }
 
-void LockerDoorDetachBehaviour::OnUproot() {
-  if (!locker->detachableDoor) return;
-  locker->doorDetached = true;
-  locker->OnOpenLocker.Raise();
-}
+void LockerDoorDetachBehaviour::OnUproot() { locker->DoorDetached(); }
 
 }  // namespace vp

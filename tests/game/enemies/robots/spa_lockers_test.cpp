@@ -1,6 +1,6 @@
 #include "engine/scene/prelude.h"
 #include "game/chapters/spa/hub/spa_level_controller.h"
-#include "game/chapters/spa/locker_behaviour.h"
+#include "game/chapters/spa/lockers/locker_behaviour.h"
 #include "game/characters/daverud/daverud_npc.h"
 #include "game/core/components/pools/locker_spawner.h"
 #include "game/dialogue/vp_dialogue_data.h"

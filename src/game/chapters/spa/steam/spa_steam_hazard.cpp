@@ -1,5 +1,6 @@
 #include "game/chapters/spa/steam/spa_steam_hazard.h"
 
+#include "engine/math/random.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particles/particle_system.h"
 #include "engine/scene/prelude.h"

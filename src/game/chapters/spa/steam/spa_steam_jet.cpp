@@ -1,5 +1,6 @@
 #include "game/chapters/spa/steam/spa_steam_jet.h"
 
+#include "engine/math/random.h"
 #include "engine/render/particles/particle_system.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"

@@ -4,7 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/prelude.h"
 #include "game/chapters/spa/hub/spa_level_controller.h"
-#include "game/chapters/spa/locker_behaviour.h"
+#include "game/chapters/spa/lockers/locker_behaviour.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/enemies/framework/enemy_encounter_group.h"
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"

@@ -2,6 +2,7 @@
 
 #include "engine/math/random.h"
 #include "engine/scene/prelude.h"
+#include "game/chapters/spa/lockers/locker_room_controller.h"
 #include "game/core/components/pools/locker_spawner.h"
 
 namespace vp {
@@ -18,8 +19,10 @@ VP_DESCRIBE(LockerObjectSpawner, Component) {
 
 void LockerObjectSpawner::WhenStarted() {
   OnObjectSpawned.Raise();
-  // TODO(spa): when OnObjectSpawned has a listener by now, add the locker room controller's
-  // LockerOpened to it.
+  // Only a spawner that somebody already listens to tells the locker rooms about its clothes.
+  if (OnObjectSpawned.HasListeners() && LockerRoomController::i) {
+    OnObjectSpawned.Add(*LockerRoomController::i, &LockerRoomController::LockerOpened);
+  }
 }
 
 bool LockerObjectSpawner::RollSpawn() const { return Random::Range(0, 100) > 100 - spawnChance; }
