@@ -137,7 +137,7 @@ TEST_F(SceneFlow, AFullDiskDoesNotStallAChange) {
 TEST_F(SceneFlow, AMilestoneWithoutASceneChangesNothing) {
   const auto level = BootToLevel();
   ExpectError("gives it no scene");
-  EXPECT_FALSE(VPLoadMilestone(_250_Trench, _010_Survey).Execute());
+  EXPECT_FALSE(VPLoadMilestone(_210_PlazaDestroyed_ToZodida, _010_Survey).Execute());
   EXPECT_EQ(MilestoneManager::CurrentMilestone(), _020_PlazaMain);
   EXPECT_TRUE(level->IsActive());
 }

@@ -30,6 +30,9 @@ VP_DESCRIBE(InfiniteGridController, Component) {
             _environmentPropertyTransitionSpeed, _gridShiftEvents, _resetSpawn, X_DIM, Y_DIM,
             SHIFT_RADIUS, usePauseStateHelper);
   VP_OPERATIONS(FindAndSetActiveGridOriginCords);
+  VP_READOUT("gridShiftCount", self.GetGridShiftCount());
+  VP_READOUT("originX", self.GetActiveGridOriginCoords().first);
+  VP_READOUT("originY", self.GetActiveGridOriginCoords().second);
   VP_OPERATION_AS("CenterGridOnTarget",
                   [](InfiniteGridController& grid) { grid.CenterGridOnTarget(); });
 }

@@ -16,6 +16,8 @@ VP_DESCRIBE(InfiniteGridDataEaterController, Component) {
   VP_FIELDS(_dataEater, _dataEaterTarget, TimeBetweenDataEaterCharges, _targetMoveSpeed);
   VP_OPERATIONS(StartAppearanceRoutine, StartAppearanceRoutineUnburrowed, StopAppearanceRoutine,
                 StartEncounter);
+  VP_READOUT("isInEncounter", self.IsInEncounter());
+  VP_READOUT("doingAppearanceRoutine", self.IsDoingAppearanceRoutine());
 }
 
 namespace {
