@@ -216,6 +216,7 @@ void VPAudioEmitter::GlobalPause() {
   if (!GetBackingData().ShouldPlayAudioSourceOneShot()) resumeTime = GetPlaybackTime();
   globallyPaused = true;
   globallyPausedAt = Audio::Now();
+  timeToPlayAtPause = timeToPlay;
   ForEachSource([](AudioSource& source) { source.Pause(); });
 }
 
@@ -228,8 +229,11 @@ void VPAudioEmitter::GlobalResume() {
     if (source.GetTime() != resumeTime) source.SetTime(resumeTime);
     source.UnPause();
   });
-  // A start that was still to come when the pause began is as far off again.
-  if (timeToPlay != 0.0) Reschedule(timeToPlay + (Audio::Now() - globallyPausedAt));
+  // A start that was still to come when the pause began is as far off again, unless whoever
+  // scheduled it has already moved it for the pause.
+  if (timeToPlay != 0.0 && timeToPlay == timeToPlayAtPause) {
+    Reschedule(timeToPlay + (Audio::Now() - globallyPausedAt));
+  }
 }
 
 void VPAudioEmitter::Reschedule(double dspTime) {

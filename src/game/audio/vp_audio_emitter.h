@@ -153,8 +153,9 @@ class VPAudioEmitter final : public Component {
   Ref<VPAudioEmitter> _roroEmitter;
   int roroLifetimeIdx = 0;
   float _lastReportedTime = 0.0f;
-  double timeToPlay = 0.0;        // on the audio clock; 0 when not scheduled
-  double globallyPausedAt = 0.0;  // on the audio clock
+  double timeToPlay = 0.0;         // on the audio clock; 0 when not scheduled
+  double globallyPausedAt = 0.0;   // on the audio clock
+  double timeToPlayAtPause = 0.0;  // so that a start moved by its owner meanwhile is kept
   float oneShotReturnToPoolTime = -1.0f;
   float timeWhenPlayedSeconds = 0.0f;
   int frameWhenPlayed = 0;

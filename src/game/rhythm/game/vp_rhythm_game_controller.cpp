@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/scene/prelude.h"
 #include "engine/ui/text.h"
@@ -139,12 +140,20 @@ void VPRhythmGameController::DoPauseAction() { _rhythmGameControllerIsPaused = t
 
 void VPRhythmGameController::DoResumeActions() {
   _rhythmGameControllerIsPaused = false;
+  const Ref<VPAudioEvent::Emitter> music =
+      _musicPlayer ? _musicPlayer->GetLastAttachedEmitter() : nullptr;
+  const Ref<AudioSource> song = music ? music->flatSource : nullptr;
+  if (song && _pauseStartTime >= DspTimeSongStarted && song->GetTimeSamples() > 0) {
+    // A song that had begun stopped and goes on where it stood, whenever the sound itself was
+    // paused and resumed: the chart follows the song to the sample.
+    const int rate = song->GetClip() ? song->GetClip()->GetSampleRate() : Audio::kSampleRate;
+    DspTimeSongStarted = Audio::Now() - static_cast<double>(song->GetTimeSamples()) / rate;
+    return;
+  }
   DspTimeSongStarted += _pauseEndTime - _pauseStartTime;
   // A song that had not begun by the pause begins at the moved start, so that it keeps to the
   // chart.
-  if (const Ref<VPAudioEvent::Emitter> music = _musicPlayer->GetLastAttachedEmitter()) {
-    music->Reschedule(DspTimeSongStarted);
-  }
+  if (music) music->Reschedule(DspTimeSongStarted);
 }
 
 void VPRhythmGameController::ReceiveScoreGrade(ScoreGrade grade) {
