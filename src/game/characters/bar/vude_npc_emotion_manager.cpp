@@ -1,7 +1,7 @@
 #include "game/characters/bar/vude_npc_emotion_manager.h"
 
 #include "engine/scene/prelude.h"
-#include "game/chapters/plaza/vude_sequence.h"
+#include "game/chapters/plaza/dating/vude_sequence.h"
 #include "game/characters/bar/npc_animation_controller.h"
 #include "game/core/routines/global_coroutine_container.h"
 

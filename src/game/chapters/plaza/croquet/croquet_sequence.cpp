@@ -9,7 +9,7 @@
 #include "game/chapters/plaza/croquet/croquet_manager.h"
 #include "game/chapters/plaza/croquet/croquet_npc.h"
 #include "game/chapters/plaza/tutorial_controller.h"
-#include "game/chapters/plaza/vude_sequence.h"
+#include "game/chapters/plaza/dating/vude_sequence.h"
 #include "game/characters/razoze/razoze.h"
 #include "game/core/components/contacts/data_body_collision_trigger.h"
 #include "game/core/routines/global_coroutine_container.h"
