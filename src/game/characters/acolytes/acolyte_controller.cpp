@@ -8,7 +8,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
-#include "game/chapters/spa/ice_cream.h"
+#include "game/chapters/spa/derud/ice_cream.h"
 #include "game/characters/acolytes/acolyte_npc.h"
 #include "game/characters/acolytes/ice_cream_trigger_acolyte.h"
 #include "game/devtools/visualizers/debug_transform_visualizer.h"

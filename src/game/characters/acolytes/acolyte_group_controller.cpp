@@ -4,7 +4,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
-#include "game/chapters/spa/ice_cream.h"
+#include "game/chapters/spa/derud/ice_cream.h"
 #include "game/characters/acolytes/acolyte_controller.h"
 #include "game/characters/acolytes/acolyte_npc.h"
 #include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"

@@ -3,7 +3,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/prelude.h"
-#include "game/chapters/spa/ice_cream.h"
+#include "game/chapters/spa/derud/ice_cream.h"
 #include "game/enemies/larvae/charm/puppet_projectile.h"
 #include "game/objects/object/vp_object.h"
 
