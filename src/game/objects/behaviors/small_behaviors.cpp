@@ -5,7 +5,7 @@
 #include "engine/scene/prelude.h"
 #include "engine/ui/text.h"
 #include "game/audio/vp_audio_event.h"
-#include "game/chapters/topiary/rootable_object_behavior.h"
+#include "game/chapters/topiary/props/rootable_object_behavior.h"
 #include "game/objects/object/vp_object.h"
 
 namespace vp {

@@ -3,7 +3,7 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/music/areas/area_music_managers.h"
 #include "game/audio/vp_audio_event.h"
-#include "game/chapters/topiary/topiary_lab_scene_controller.h"
+#include "game/chapters/topiary/labs/topiary_lab_scene_controller.h"
 #include "game/dialogue/barks/bark_players.h"
 #include "game/shell/time/vp_time_info.h"
 #include "game/tools/plug_gun/punch_outlet.h"

@@ -2,7 +2,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
-#include "game/chapters/topiary/hedge_chunk.h"
+#include "game/chapters/topiary/hedges/hedge_chunk.h"
 #include "game/core/collections/collection_helpers.h"
 #include "game/core/game_layers.h"
 #include "game/core/math/math_helpers.h"

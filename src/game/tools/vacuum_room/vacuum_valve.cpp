@@ -5,7 +5,7 @@
 #include "engine/render/particles/particle_system.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
-#include "game/chapters/topiary/hedge_chunk.h"
+#include "game/chapters/topiary/hedges/hedge_chunk.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/core/routines/tweens.h"
 #include "game/mech/cockpit/mech_control_center.h"

@@ -2,7 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/physics/rigid_body.h"
-#include "game/chapters/topiary/hedge_chunk.h"
+#include "game/chapters/topiary/hedges/hedge_chunk.h"
 #include "game/enemies/larvae/manager/larvae_spawn_group.h"
 #include "game/enemies/lasers/ricochet_projectile_laser.h"
 #include "game/enemies/robots/snail/enemy_topiary_snail_brain.h"

@@ -2,9 +2,9 @@
 
 #include "engine/math/random.h"
 #include "engine/scene/prelude.h"
-#include "game/chapters/topiary/hedge_chunk.h"
-#include "game/chapters/topiary/hedge_chunk_area.h"
-#include "game/chapters/topiary/hedge_chunker.h"
+#include "game/chapters/topiary/hedges/hedge_chunk.h"
+#include "game/chapters/topiary/hedges/hedge_chunk_area.h"
+#include "game/chapters/topiary/hedges/hedge_chunker.h"
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/objects/object/infestable.h"
 #include "game/objects/object/vp_object.h"

@@ -14,7 +14,7 @@
 #include "game/audio/vp_audio_emitter.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/audio/vp_audio_manager.h"
-#include "game/chapters/topiary/hedge_chunk.h"
+#include "game/chapters/topiary/hedges/hedge_chunk.h"
 #include "game/core/components/feedback/renderer_flicker.h"
 #include "game/core/math/random_helpers.h"
 #include "game/core/routines/global_coroutine_container.h"

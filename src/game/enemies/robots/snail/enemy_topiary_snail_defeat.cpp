@@ -11,7 +11,7 @@
 #include "game/audio/music/vp_music_manager.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/audio/vp_audio_manager.h"
-#include "game/chapters/topiary/hedge_chunk.h"
+#include "game/chapters/topiary/hedges/hedge_chunk.h"
 #include "game/core/components/feedback/renderer_flicker.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/barks/vp_bark_container.h"

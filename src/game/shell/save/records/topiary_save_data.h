@@ -4,7 +4,7 @@
 #include "game/shell/save/save_data_object.h"
 
 // The records of the topiary garden and its labs.
-// TODO(topiary): TopiarySaveManager, TopiaryLabSaveManager and DestroyedTopiarySaveManager.
+// TODO(topiary): TopiarySaveManager and DestroyedTopiarySaveManager.
 
 namespace vp {
 
@@ -26,7 +26,7 @@ struct TopiarySceneSaveData final : SceneSaveData<TopiarySceneSaveData> {
 struct TopiaryLabSceneSaveData final : SceneSaveData<TopiaryLabSceneSaveData> {
   static constexpr char kTypeName[] = "TopiaryLabSceneSaveData";
 
-  enum class EnvironmentSetup { Dark, Light };
+  enum class EnvironmentSetup { Dark = 0, Light = 1 };
 
   Vec3 respawnPosition;
   Quat respawnRotation;

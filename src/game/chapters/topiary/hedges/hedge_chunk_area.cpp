@@ -1,7 +1,7 @@
-#include "game/chapters/topiary/hedge_chunk_area.h"
+#include "game/chapters/topiary/hedges/hedge_chunk_area.h"
 
 #include "engine/scene/prelude.h"
-#include "game/chapters/topiary/hedge_chunk.h"
+#include "game/chapters/topiary/hedges/hedge_chunk.h"
 
 namespace vp {
 

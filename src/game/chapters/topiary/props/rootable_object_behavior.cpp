@@ -1,4 +1,4 @@
-#include "game/chapters/topiary/rootable_object_behavior.h"
+#include "game/chapters/topiary/props/rootable_object_behavior.h"
 
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/prelude.h"

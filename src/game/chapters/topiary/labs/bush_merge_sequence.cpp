@@ -1,4 +1,4 @@
-#include "game/chapters/topiary/bush_merge_sequence.h"
+#include "game/chapters/topiary/labs/bush_merge_sequence.h"
 
 #include "engine/scene/prelude.h"
 

@@ -1,4 +1,4 @@
-#include "game/chapters/topiary/hedge_chunk.h"
+#include "game/chapters/topiary/hedges/hedge_chunk.h"
 
 #include "engine/scene/prelude.h"
 #include "game/objects/object/vp_object.h"

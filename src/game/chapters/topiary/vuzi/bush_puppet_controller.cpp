@@ -1,4 +1,4 @@
-#include "game/chapters/topiary/bush_puppet_controller.h"
+#include "game/chapters/topiary/vuzi/bush_puppet_controller.h"
 
 #include "engine/scene/prelude.h"
 
