@@ -2,6 +2,7 @@
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
 #include "game/enemies/larvae/invasion/interior_larvae_brain.h"
 #include "game/enemies/larvae/invasion/larvae_invasion_manager.h"
+#include "game/enemies/larvae/manager/larvae_manager.h"
 #include "game/shell/save/records/larvae_arena_save_data.h"
 #include "game/shell/save/vp_game_data.h"
 #include "support/game_test.h"
@@ -11,30 +12,20 @@ namespace {
 
 class LarvaeInvasionTest : public GameTest {
  protected:
-  /// A manager with a pool of that many interior larvae, which never spawns by chance once one
-  /// invader is in.
-  static LarvaeInvasionManager& BootInvasion(int pooled, int maxTotal = 12) {
-    std::string json;
-    std::string pool;
-    for (int i = 0; i < pooled; ++i) {
-      json += fmt::format(R"({{"name": "Stowaway{0}", "template": "@templates/enemies/larva",
-        "position": [{1}, 0.1, 40], "active": false, "components": {{"EnemyLarvaeBrain": {{
-          "startingBehavior": null, "ignoreGrouplessCulling": true}},
-          "InteriorLarvaeBrain": {{"baseBrain": ".", "body": "."}}}}}},)",
-                          i, 40 + i);
-      pool += fmt::format(R"({}"../Stowaway{}")", i ? ", " : "", i);
-    }
-    json +=
-        fmt::format(R"({{"name": "InvasionUnderTest", "components": {{"LarvaeInvasionManager": {{
-      "invaderSpawnChance": 0, "maxTotalInvaders": {}, "larvaePool": [{}]}}}}}})",
-                    maxTotal, pool);
-    BootWith(json);
-    return *Find<LarvaeInvasionManager>("InvasionUnderTest");
+  /// The mech's invasion, which never spawns by chance once one invader is in. Its lockdowns play
+  /// no conversations, which would still be talking when the next starts at once.
+  static LarvaeInvasionManager& BootInvasion(int maxTotal = 12) {
+    BootWith();
+    LarvaeInvasionManager& invasion = *LarvaeManager::I()->invasionManager;
+    invasion.invaderSpawnChance = 0.0f;
+    invasion.maxTotalInvaders = maxTotal;
+    invasion.enableDefaultReactionDg = false;
+    return invasion;
   }
 };
 
 TEST_F(LarvaeInvasionTest, TheFirstInvasionAlwaysSpawnsAndLaterOnesByChanceOrPriorityUpToTheCap) {
-  LarvaeInvasionManager& invasion = BootInvasion(3, /*maxTotal=*/2);
+  LarvaeInvasionManager& invasion = BootInvasion(/*maxTotal=*/2);
   int invaded = 0;
   invasion.onLarvaeInvades.Add(invasion,
                                [&](InteriorLarvaeBrain&, EnemyLarvaeBrain*) { ++invaded; });
@@ -61,7 +52,7 @@ TEST_F(LarvaeInvasionTest, TheFirstInvasionAlwaysSpawnsAndLaterOnesByChanceOrPri
 }
 
 TEST_F(LarvaeInvasionTest, ALockdownRefusesTheMechControlsButNotSpeechAndStartsOnce) {
-  LarvaeInvasionManager& invasion = BootInvasion(1);
+  LarvaeInvasionManager& invasion = BootInvasion();
   int started = 0;
   invasion.onStartLockDown.Add(invasion, [&] { ++started; });
   EXPECT_TRUE(invasion.IsPermitted(VPRestrictableAbility::MechJump));
@@ -82,7 +73,7 @@ TEST_F(LarvaeInvasionTest, ALockdownRefusesTheMechControlsButNotSpeechAndStartsO
 
 TEST_F(LarvaeInvasionTest,
        AForcedLockdownEndsWithTheKillThatLeavesTwoButNotWithCapturesUntilTheLast) {
-  LarvaeInvasionManager& invasion = BootInvasion(6);
+  LarvaeInvasionManager& invasion = BootInvasion();
   invasion.invaderLockdownThreshold = 3;
   invasion.SpawnEnoughInvadersToTriggerLockdown();
   ASSERT_EQ(invasion.NumInvaderLarvae(), 4) << "one more than the threshold";

@@ -6,6 +6,7 @@
 #include "game/core/math/easing.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/core/routines/tweens.h"
+#include "game/enemies/larvae/invasion/invader_larvae_ui.h"
 #include "game/mech/body_mode.h"
 #include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/display/display_widgets.h"
@@ -61,9 +62,8 @@ VP_DESCRIBE(MechUI, Component) {
   VP_FIELDS(heatUIParent, heatUI, heatReadout, heatReadoutTransform, heatUpperBound, heatLowerBound,
             heatFluctuation);
   VP_FIELDS(speedReadout, throttleMode, speedRoot, speedUI, boostSpedometers);
-  VP_FIELDS(toolsLRoot, toolsRRoot, tool_L_Claw, tool_L_Glove, tool_R_Glove, tool_R_Vac,
-            tool_R_Dog);
-  // TODO(larvae): list invaderUI.
+  VP_FIELDS(toolsLRoot, toolsRRoot, tool_L_Claw, tool_L_Glove, tool_R_Glove, tool_R_Vac, tool_R_Dog,
+            invaderUI);
   VP_OPERATIONS(EnableTutorialGraphic, DisableTutorialGraphic, EnableFleetingTutorialGraphic,
                 WarnPlayer, SetDisabled, ForceRefreshPositioning, VacBadgeBump, LarvaBadgeBump,
                 FireBadgeBump);

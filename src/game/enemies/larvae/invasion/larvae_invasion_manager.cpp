@@ -15,6 +15,8 @@
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
 #include "game/enemies/larvae/capture/larvae_storage_pot.h"
 #include "game/enemies/larvae/invasion/interior_larvae_brain.h"
+#include "game/enemies/larvae/invasion/invader_larvae_ui.h"
+#include "game/mech/display/mech_ui.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/interior/mech_prop_manager.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
@@ -23,6 +25,7 @@
 #include "game/npc/locomotion/base_npc_locomotion.h"
 #include "game/npc/roommates/roommate_brain.h"
 #include "game/npc/roommates/roommate_coordinator.h"
+#include "game/objects/buttons/object_button_real.h"
 #include "game/objects/object/infestable.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/camera/vp_camera_access.h"
@@ -64,6 +67,8 @@ constexpr MinMaxRange kHideStagger{0.3f, 0.6f};           // seconds between two
 constexpr float kCommentReach = 15.0f;                    // metres from the data body's head
 constexpr MinMaxRange kCommentCooldown{4.0f, 10.0f};      // pause-friendly seconds
 constexpr int kBaseLookPriority = 2;
+// A lockdown that has come down to this many invaders offers its override button.
+constexpr int kOverrideOfferedAt = 4;
 constexpr std::array<Roommate, 4> kRoommates{Roommate::Daverud, Roommate::Rezovudov, Roommate::Vuzi,
                                              Roommate::Zodida};
 
@@ -117,7 +122,14 @@ void LarvaeInvasionManager::WhenWoken() {
     }
   }
   CheckContentLists();
-  // TODO(larvae): the invader display's set-up and readout.
+  if (const Ref<MechUI> cockpit = VPPlayerGlobals::Mech ? VPPlayerGlobals::Mech->mechUI : nullptr) {
+    invaderUI = cockpit->invaderUI;
+  }
+  // One display serves the mech's one invasion.
+  if (invaderUI && !invaderUI->IsInitialized()) {
+    invaderUI->Initialize();
+    invaderUI->UpdateReadout();
+  }
   if (const Ref<VPRoomManager> rooms = VPRoomManager::GetInstance()) {
     rooms->AddPostProcessToStack(
         *this, std::string(kInvadedLookStep),
@@ -126,12 +138,14 @@ void LarvaeInvasionManager::WhenWoken() {
         },
         0);
   }
+  // The pooled larvae sleep until they are first taken: reach their bodies through their brains.
   for (const Ref<InteriorLarvaeBrain>& larva : larvaePool) {
-    if (!larva || !larva->baseBrain || !larva->body) continue;
+    if (!larva || !larva->baseBrain || !larva->baseBrain->body) continue;
+    const Ref<LarvaeBody> body = larva->baseBrain->body;
     larva->baseBrain->OnDefeated().Add(*this, &LarvaeInvasionManager::OnPooledLarvaeDefeated);
-    larva->body->onEnterInfest.Add(*this, &LarvaeInvasionManager::OnPooledLarvaeEnterInfest);
-    larva->body->onExitInfest.Add(*this, &LarvaeInvasionManager::OnPooledLarvaeExitInfest);
-    if (const Ref<LarvaePerception> senses = larva->body->perception) {
+    body->onEnterInfest.Add(*this, &LarvaeInvasionManager::OnPooledLarvaeEnterInfest);
+    body->onExitInfest.Add(*this, &LarvaeInvasionManager::OnPooledLarvaeExitInfest);
+    if (const Ref<LarvaePerception> senses = body->perception) {
       senses->onDropped.Add(*this, &LarvaeInvasionManager::OnPooledLarvaeDropped);
       senses->onGrabbed.Add(*this, &LarvaeInvasionManager::OnPooledLarvaeGrabbed);
     }
@@ -167,6 +181,9 @@ void LarvaeInvasionManager::WhenStarted() {
   const int saved = VPGameData::LARVAEARENADATA->numInvaderLarvae;
   const int restored = std::min(saved, invaderLockdownThreshold - kRestoredBelowLockdown);
   for (int i = 0; i < restored; ++i) SpawnInvaderLarvae(/*applyToSave=*/false);
+  if (invaderUI && invaderUI->overrideButton) {
+    invaderUI->overrideButton->OnButtonPress.Add(*this, &LarvaeInvasionManager::OverrideLockdown);
+  }
 }
 
 void LarvaeInvasionManager::WhenDestroyed() {
@@ -242,7 +259,7 @@ Ref<InteriorLarvaeBrain> LarvaeInvasionManager::SpawnInvaderLarvae(bool applyToS
   const Ref<InteriorLarvaeBrain> larva = TakeLarvaeFromPool();
   if (larva) invaderLarvae.push_back(larva);
   if (applyToSave) SaveInvaderCount();
-  // TODO(larvae): the interior tree that places the new invader in its room and prop.
+  // Its tree's start-up task places it in a prop of its room.
   return larva;
 }
 
@@ -251,7 +268,7 @@ Ref<InteriorLarvaeBrain> LarvaeInvasionManager::TakeLarvaeFromPool() {
     if (!larva || !larva->baseBrain) continue;
     EnemyLarvaeBrain& brain = *larva->baseBrain;
     if (brain.hasBeenSpawned && !brain.IsDefeated()) continue;
-    if (brain.hasBeenSpawned) brain.DoReset();
+    if (brain.hasBeenSpawned) larva->DoReset();
     brain.SetSpawned(true, false);
     return larva;
   }
@@ -260,7 +277,7 @@ Ref<InteriorLarvaeBrain> LarvaeInvasionManager::TakeLarvaeFromPool() {
 
 Ref<InteriorLarvaeBrain> LarvaeInvasionManager::FindPooled(const LarvaeBody& body) const {
   for (const Ref<InteriorLarvaeBrain>& larva : larvaePool) {
-    if (larva && larva->body.Get() == &body) return larva;
+    if (larva && larva->baseBrain && larva->baseBrain->body.Get() == &body) return larva;
   }
   return nullptr;
 }
@@ -293,7 +310,7 @@ void LarvaeInvasionManager::SetLockedDown(bool shouldBeLockedDown) {
       npcChoreographyRoutine = GlobalCoroutineContainer::AddThread(C_NpcChoreography(), this);
     }
     onStartLockDown.Raise();
-    // TODO(larvae): refresh the invader display.
+    RefreshDisplay();
     return;
   }
   lastLarvaeInvasionTS = VPTimeInfo::Now();
@@ -317,7 +334,12 @@ void LarvaeInvasionManager::SetLockedDown(bool shouldBeLockedDown) {
   if (ZoExtensions::IsNonNullAndRunningOrPaused(npcChoreographyRoutine)) {
     npcChoreographyRoutine.Stop();
   }
-  // TODO(larvae): disable the invader display's override button and refresh the display.
+  if (invaderUI) invaderUI->SetOverrideButtonEnabled(false);
+  RefreshDisplay();
+}
+
+void LarvaeInvasionManager::RefreshDisplay() const {
+  if (invaderUI) invaderUI->UpdateReadout();
 }
 
 void LarvaeInvasionManager::RegisterWithInteriorSequenceScheduler() {
@@ -468,6 +490,13 @@ LarvaeInvasionManager::RoomInvaders* LarvaeInvasionManager::FindRoom(
   return nullptr;
 }
 
+std::vector<Ref<MechRoomPropManager>> LarvaeInvasionManager::GetRooms() const {
+  std::vector<Ref<MechRoomPropManager>> rooms;
+  rooms.reserve(roomsToLarvae.size());
+  for (const RoomInvaders& entry : roomsToLarvae) rooms.push_back(entry.room);
+  return rooms;
+}
+
 const std::vector<Ref<InteriorLarvaeBrain>>& LarvaeInvasionManager::GetRoomInvaders(
     const MechRoomPropManager& room) const {
   for (const RoomInvaders& entry : roomsToLarvae) {
@@ -531,7 +560,7 @@ void LarvaeInvasionManager::SetLarvaeAssignedRoom(Ref<InteriorLarvaeBrain> larva
     if (RoomInvaders* entry = FindRoom(*newRoom)) entry->larvae.push_back(larvae);
   }
   if (larvae->baseBrain && !larvae->baseBrain->IsDefeated()) larvae->assignedRoom = newRoom;
-  // TODO(larvae): refresh the invader display.
+  RefreshDisplay();
 }
 
 void LarvaeInvasionManager::OnPooledLarvaeEnterInfest(LarvaeBody& larva, IInfestable& infested) {
@@ -577,8 +606,10 @@ void LarvaeInvasionManager::OnPooledLarvaeDefeated(VPEnemy& enemy) {
   }
   SaveInvaderCount();
   onInvaderKilled.Raise(NumInvaderLarvae());
-  // TODO(larvae): while still locked down with 4 invaders or fewer left, enable the
-  // invader display's override button when it is not yet.
+  if (isLockedDown && NumInvaderLarvae() <= kOverrideOfferedAt && invaderUI &&
+      !invaderUI->IsOverrideButtonEnabled()) {
+    invaderUI->SetOverrideButtonEnabled(true);
+  }
 }
 
 void LarvaeInvasionManager::MarkInvaderLarvaeAsCaptured(Ref<InteriorLarvaeBrain> brain) {

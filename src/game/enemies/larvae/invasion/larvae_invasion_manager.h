@@ -13,6 +13,7 @@ class EnemyLarvaeBrain;
 class EnvironmentProperties;
 class IInfestable;
 class InteriorLarvaeBrain;
+class InvaderLarvaeUI;
 class LarvaeBody;
 class LarvaeStoragePot;
 class MechPropManager;
@@ -108,6 +109,8 @@ class LarvaeInvasionManager final : public Component, public IAbilityRestricter 
   const std::vector<Ref<InteriorLarvaeBrain>>& GetCapturedArenaLarvae() const {
     return capturedArenaLarvae;
   }
+  /// The mech's rooms, in the order of its prop manager.
+  std::vector<Ref<MechRoomPropManager>> GetRooms() const;
   /// The invaders of one room; empty for a room the mech lacks.
   const std::vector<Ref<InteriorLarvaeBrain>>& GetRoomInvaders(
       const MechRoomPropManager& room) const;
@@ -138,6 +141,7 @@ class LarvaeInvasionManager final : public Component, public IAbilityRestricter 
   RoomInvaders* FindRoom(const MechRoomPropManager& room);
   bool ChooseNewTargetRoom(const MechRoomPropManager& mainRoom);
   void SaveInvaderCount() const;
+  void RefreshDisplay() const;
 
   void CheckContentLists() const;
   void RegisterWithInteriorSequenceScheduler();
@@ -170,6 +174,7 @@ class LarvaeInvasionManager final : public Component, public IAbilityRestricter 
   VPAudio::HeldEmitter musicEmitter;
   BeatInstancePtr activeConvo;
   VPBarkContainerInstanceGroup barkPlayer;
+  Ref<InvaderLarvaeUI> invaderUI;
 };
 
 }  // namespace vp

@@ -1,0 +1,209 @@
+#include "engine/ui/text.h"
+#include "game/enemies/larvae/body/larvae_body.h"
+#include "game/enemies/larvae/brain/enemy_larvae_brain.h"
+#include "game/enemies/larvae/invasion/interior_larvae_bite_socket.h"
+#include "game/enemies/larvae/invasion/interior_larvae_brain.h"
+#include "game/enemies/larvae/invasion/invader_larvae_ui.h"
+#include "game/enemies/larvae/invasion/larvae_invasion_manager.h"
+#include "game/enemies/larvae/manager/larvae_manager.h"
+#include "game/enemies/sculptures/behaviourtree/vp_behavior_tree.h"
+#include "game/mech/display/mech_ui.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/mech/interior/mech_prop_manager.h"
+#include "game/objects/buttons/object_button_real.h"
+#include "game/objects/object/infestable.h"
+#include "game/objects/object/vp_object.h"
+#include "game/shell/globals/vp_player_globals.h"
+#include "support/game_test.h"
+
+namespace vp {
+namespace {
+
+class InteriorInvadersTest : public GameTest {
+ protected:
+  static LarvaeInvasionManager& Boot() {
+    BootWith();
+    return *LarvaeManager::I()->invasionManager;
+  }
+
+  static MechPropManager& Props() { return *VPPlayerGlobals::Mech->propManager; }
+
+  /// Spawns that many and lets their trees place them.
+  static void Spawn(LarvaeInvasionManager& invasion, int count) {
+    for (int i = 0; i < count; ++i) ASSERT_TRUE(invasion.SpawnInvaderLarvae(true));
+    RunFrames(3);
+  }
+
+  static Ref<VPObject> Host(const InteriorLarvaeBrain& larva) {
+    return larva.body->infestedObject ? larva.body->infestedObject->GetMb().As<VPObject>()
+                                      : nullptr;
+  }
+};
+
+TEST_F(InteriorInvadersTest, InvadersFillTheMainRoomFirstThenOneOtherRoomAndHideInItsProps) {
+  LarvaeInvasionManager& invasion = Boot();
+  Spawn(invasion, 6);
+  const MechPropManager& props = Props();
+  ASSERT_EQ(invasion.GetRoomInvaders(*props.mainRoomProps).size(), 4u);
+  std::vector<Ref<MechRoomPropManager>> others;
+  for (const Ref<InteriorLarvaeBrain>& larva : invasion.GetInvaderLarvae()) {
+    const Ref<VPObject> host = Host(*larva);
+    ASSERT_TRUE(host) << larva->GetName() << " hides in a prop";
+    EXPECT_EQ(MechRoomPropManager::propsToManagers.at(host), larva->assignedRoom);
+    if (larva->assignedRoom != props.mainRoomProps) others.push_back(larva->assignedRoom);
+  }
+  ASSERT_EQ(others.size(), 2u);
+  EXPECT_EQ(others[0], others[1]) << "one other room at a time";
+  EXPECT_NE(others[0], props.mainRoomProps);
+  std::set<Ref<VPObject>> hosts;
+  for (const Ref<InteriorLarvaeBrain>& larva : invasion.GetInvaderLarvae()) {
+    hosts.insert(Host(*larva));
+  }
+  EXPECT_EQ(hosts.size(), 6u) << "a new invader takes a prop nobody is in";
+}
+
+TEST_F(InteriorInvadersTest, AnInvaderWithNoRoomLeftIsKilledAtOnce) {
+  LarvaeInvasionManager& invasion = Boot();
+  invasion.maxInvadersPerRoom = 1;
+  // The main room, the battery room, the vacuum room and the upper stash take one each.
+  Spawn(invasion, 4);
+  ASSERT_EQ(invasion.NumInvaderLarvae(), 4);
+  int killed = 0;
+  invasion.onInvaderKilled.Add(invasion, [&](int) { ++killed; });
+  Spawn(invasion, 1);
+  EXPECT_EQ(invasion.NumInvaderLarvae(), 4);
+  EXPECT_EQ(killed, 1);
+}
+
+TEST_F(InteriorInvadersTest, OnlyACulledPropOfAnotherRoomMakesAnInvaderMoveAfterTenSeconds) {
+  LarvaeInvasionManager& invasion = Boot();
+  Spawn(invasion, 1);
+  const Ref<InteriorLarvaeBrain> larva = invasion.GetInvaderLarvae().front();
+  const Ref<VPObject> own = Host(*larva);
+  ASSERT_TRUE(own);
+  own->SetCulled(true);
+  EXPECT_FALSE(larva->CheckIfWantsTeleport()) << "its own room's prop";
+  own->SetCulled(false);
+
+  // Into a battery-room crate, which nobody sees, with its tree stopped so that only the check
+  // moves it.
+  larva->baseBrain->behaviorRunner->DisableBehavior(false);
+  const Ref<VPObject> stray = Find<VPObject>("Crate E");
+  larva->body->ExitInfest(false);
+  larva->body->StartInfest(stray.As<IInfestable>(), false, false);
+  larva->assignedRoom = Props().mainRoomProps;
+  stray->SetCulled(true);
+  EXPECT_TRUE(larva->CheckIfWantsTeleport());
+  RunSeconds(9.0f);
+  EXPECT_EQ(Host(*larva), stray) << "not before ten seconds of failed checks";
+  RunSeconds(2.5f);
+  const Ref<VPObject> back = Host(*larva);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(MechRoomPropManager::propsToManagers.at(back), Props().mainRoomProps);
+}
+
+TEST_F(InteriorInvadersTest, OneThatFallsOutOfTheInteriorComesBackInAPropOfItsRoom) {
+  LarvaeInvasionManager& invasion = Boot();
+  Spawn(invasion, 1);
+  const Ref<InteriorLarvaeBrain> larva = invasion.GetInvaderLarvae().front();
+  const Ref<MechRoomPropManager> room = larva->assignedRoom;
+  larva->body->ExitInfest(false);
+  // High above, so that it falls fast for three checks in a row before it meets anything.
+  larva->body->Teleport(VPTransform(Vec3(0.0f, 400.0f, 2.0f)), true);
+  for (int i = 0; i < 72 * 12 && !larva->body->IsInfesting(); ++i) RunFrames(1);
+  EXPECT_FALSE(larva->baseBrain->IsDefeated());
+  const Ref<VPObject> back = Host(*larva);
+  ASSERT_TRUE(back) << "it should be back in a prop";
+  EXPECT_EQ(MechRoomPropManager::propsToManagers.at(back), room);
+  EXPECT_EQ(larva->assignedRoom, room);
+}
+
+TEST_F(InteriorInvadersTest, ASocketHasOneOwnerAndLettingGoStopsItsParticles) {
+  Boot();
+  const Ref<InteriorLarvaeBiteSocket> socket = Find<InteriorLarvaeBiteSocket>("Bite socket left");
+  ASSERT_TRUE(socket);
+  EXPECT_EQ(socket->GetRoom(), Props().mainRoomProps->room);
+  const Ref<EnemyLarvaeBrain> first = Find<EnemyLarvaeBrain>("Invader 0");
+  const Ref<EnemyLarvaeBrain> second = Find<EnemyLarvaeBrain>("Invader 1");
+  socket->Reserve(first);
+  socket->MarkOwnerAttached();
+  EXPECT_TRUE(socket->IsOwnerAttached());
+  socket->ClearReservation(second);
+  EXPECT_EQ(socket->GetOwnerLarvae(), first) << "only its owner frees it";
+  socket->ClearReservation(first);
+  EXPECT_FALSE(socket->GetOwnerLarvae());
+  EXPECT_FALSE(socket->IsOwnerAttached());
+}
+
+TEST_F(InteriorInvadersTest, DuringALockdownInvadersTakeFreeSocketsOfTheirRoomOneEach) {
+  LarvaeInvasionManager& invasion = Boot();
+  Spawn(invasion, 3);
+  invasion.SetLockedDown(true);
+  const Ref<InteriorLarvaeBiteSocket> left = Find<InteriorLarvaeBiteSocket>("Bite socket left");
+  const Ref<InteriorLarvaeBiteSocket> right = Find<InteriorLarvaeBiteSocket>("Bite socket right");
+  bool bothTaken = false;
+  bool attached = false;
+  for (int i = 0; i < 72 * 20 && !(bothTaken && attached); ++i) {
+    RunFrames(1);
+    if (left->GetOwnerLarvae() && right->GetOwnerLarvae()) {
+      bothTaken = true;
+      ASSERT_NE(left->GetOwnerLarvae(), right->GetOwnerLarvae());
+    }
+    attached = attached || left->IsOwnerAttached() || right->IsOwnerAttached();
+  }
+  EXPECT_TRUE(bothTaken);
+  EXPECT_TRUE(attached) << "an invader should reach its socket and hang on";
+  invasion.SetLockedDown(false);
+}
+
+TEST_F(InteriorInvadersTest, TheDisplayRisesForALockdownListsRoomsInOrderAndSinksAtItsEnd) {
+  LarvaeInvasionManager& invasion = Boot();
+  InvaderLarvaeUI& display = *VPPlayerGlobals::Mech->mechUI->invaderUI;
+  ASSERT_TRUE(display.IsInitialized());
+  EXPECT_FALSE(display.HoloUp());
+  Spawn(invasion, 5);
+  invasion.SetLockedDown(true);
+  EXPECT_TRUE(display.HoloUp());
+  EXPECT_EQ(display.GetStage(), 1);
+  RunSeconds(4.0f);
+  EXPECT_FALSE(display.IsHidingOrShowing());
+  const std::string other = invasion.GetInvaderLarvae().back()->assignedRoom->GetName();
+  EXPECT_EQ(display.alertText->GetText(), "SECURITY BREACH:\n5 invaders detected");
+  EXPECT_EQ(display.roomReadout->GetText(), fmt::format("\nMain: 4\n{}: 1", other));
+  EXPECT_TRUE(display.mallet->GetSceneObject()->IsActiveInHierarchy());
+  EXPECT_FALSE(display.IsOverrideButtonEnabled());
+
+  invasion.GetInvaderLarvae().back()->body->Kill(false, false);
+  EXPECT_TRUE(display.IsOverrideButtonEnabled()) << "4 left";
+  EXPECT_TRUE(invasion.isLockedDown);
+  invasion.GetInvaderLarvae().back()->body->Kill(false, false);
+  invasion.GetInvaderLarvae().back()->body->Kill(false, false);
+  EXPECT_FALSE(invasion.isLockedDown) << "2 left";
+  EXPECT_FALSE(display.IsOverrideButtonEnabled());
+  RunSeconds(2.0f);
+  EXPECT_FALSE(display.HoloUp());
+  EXPECT_FALSE(display.mallet->GetSceneObject()->IsActiveInHierarchy())
+      << "nobody held it: home again";
+}
+
+TEST_F(InteriorInvadersTest, TheWallButtonShowsTheDisplayFor25SecondsAndASecondPressSinksIt) {
+  Boot();
+  InvaderLarvaeUI& display = *VPPlayerGlobals::Mech->mechUI->invaderUI;
+  display.WallButton->DoPress();
+  RunFrames(2);
+  EXPECT_TRUE(display.HoloUp());
+  RunSeconds(20.0f);
+  EXPECT_TRUE(display.HoloUp());
+  RunSeconds(7.0f);
+  EXPECT_FALSE(display.HoloUp());
+
+  display.WallButton->DoPress();
+  RunSeconds(4.0f);
+  ASSERT_TRUE(display.HoloUp());
+  display.WallButton->DoPress();
+  RunSeconds(1.5f);
+  EXPECT_FALSE(display.HoloUp()) << "pressed while up, it sinks at once";
+}
+
+}  // namespace
+}  // namespace vp
