@@ -19,8 +19,9 @@ namespace {
 // The hub with its Daverud, the locker sequence, a locker that the mech can step before and one far
 // off; the larvae stay in their lockers until let out.
 constexpr char kLockerRoom[] = R"(
-  {"name": "Spa hub", "components": {"SpaLevelController": {}}},
-  {"name": "Locker room Daverud", "template": "@templates/npc/daverud", "position": [4, 0, 4]},
+  {"name": "Spa hub", "components": {"SpaLevelController": {}, "SteamManager": {}}},
+  {"name": "Locker room Daverud", "template": "@templates/npc/daverud", "position": [4, 0, 4],
+   "components": {"DaverudNpc": {"registerIdentOnAwake": true}}},
   {"name": "Locker beat", "components": {"LockerLarvaeSequence": {
     "ReactToLarvae": "@dialogue/spa_lockers#lockers_react",
     "openLockerHurry": "@dialogue/spa_lockers#lockers_open_hurry",

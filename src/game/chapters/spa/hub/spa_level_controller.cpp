@@ -160,7 +160,6 @@ void SpaLevelController::WhenEnabled() {
   if (const Ref<SubtitleDisplayController> subtitles = SubtitleDisplayController::I) {
     for (const NpcIdentity identity : kUnnamedSpeakers) subtitles->SuppressCharacterName(identity);
   }
-  if (!initialized) Initialize();
 }
 
 void SpaLevelController::EveryFrame() {
@@ -168,6 +167,7 @@ void SpaLevelController::EveryFrame() {
   if (rezovudovASMR && mech && mech->motionRoot) {
     rezovudovASMR->GetTransform()->SetPosition(mech->GetRootPosition());
   }
+  // On a frame rather than on enabling: by then the scene's own characters have registered.
   if (!initialized) Initialize();
 }
 
