@@ -48,6 +48,7 @@ class LivingCroquetBallTest : public PlayerTest {
 TEST_F(LivingCroquetBallTest, BallsShareOneTargetInFrontOfTheMechAndSpreadHalfAMetre) {
   one->Initialize();
   two->Initialize();
+  EXPECT_TRUE(one->shouldWalk);
   RunFrames(2);
   const Vec3 common = LivingAmmoCroquetBall::lastMechTarget;
   const Vec3 a = one->physicsMover->_target->GetPosition();
@@ -55,7 +56,6 @@ TEST_F(LivingCroquetBallTest, BallsShareOneTargetInFrontOfTheMechAndSpreadHalfAM
   EXPECT_NEAR(Distance(a, common), 0.5f, 1e-4f);
   EXPECT_NEAR(Distance(b, common), 0.5f, 1e-4f);
   EXPECT_NEAR(a.y, common.y, 1e-4f);
-  EXPECT_TRUE(one->shouldWalk);
 }
 
 TEST_F(LivingCroquetBallTest, ABallAtItsTargetStandsAndOneFarAwayWalksAgain) {

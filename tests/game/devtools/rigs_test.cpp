@@ -19,9 +19,9 @@ TEST_F(RigsTest, ACannonFiresOnItsIntervalAndItsShotsGoAfterTheirTime) {
     "projectileFab": "@templates/objects/crate", "shootOrigin": ".", "shootInterval": 1.5,
     "destroyAfterShootDuration": 2}}})");
   const auto shots = [] {
-    return static_cast<int>(std::ranges::count_if(
-        FindAllInScenes<Transform>(),
-        [](const Ref<Transform>& t) { return t->GetName().starts_with("Crate"); }));
+    return static_cast<int>(
+        std::ranges::count_if(FindAllInScenes<Transform>(),
+                              [](const Ref<Transform>& t) { return t->GetName() == "Crate"; }));
   };
   // The level has run for a while as the game booted.
   ASSERT_TRUE(RunUntil([&] { return shots() == 1; }, 2.0f));

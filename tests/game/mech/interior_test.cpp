@@ -36,7 +36,9 @@ TEST_F(InteriorTest, TheSlidingDoorOpensForTheDataBodyAndShutsBehindIt) {
 TEST_F(InteriorTest, ARoomOffersItsPropsAndFetchesBackOneThatEscapes) {
   Board();
   const Ref<VPObject> box = Find<VPObject>("Paper box");
-  EXPECT_EQ(Mech().propManager->mainRoomProps->GetRandomInfestableProp(false), box);
+  const MechRoomPropManager& room = *Mech().propManager->mainRoomProps;
+  EXPECT_EQ(std::ranges::count(room.infestableProps, box), 1);
+  EXPECT_EQ(std::ranges::count(room.infestableProps, room.GetRandomInfestableProp(false)), 1);
 
   const Vec3 home = box->GetTransform()->GetPosition();
   box->GetTransform()->SetPosition({40.0f, 0.0f, 0.0f});

@@ -251,10 +251,10 @@ TEST_F(StoryTest, ATimelineControllerWithoutAPlayerEndsCleanly) {
 
 TEST_F(StoryTest, ALoopRepeatsAndIsInterruptedOnceForEachConversation) {
   BootWith(
-      R"({"name": "Loop", "components": {"LoopingSequencesManager": {}, "BaseLoopingSequence": {
+      R"({"name": "Plaza loop", "components": {"LoopingSequencesManager": {}, "BaseLoopingSequence": {
     "loopingManager": ".", "mainLoopCovnersation": "@dialogue/plaza#plaza_arrival",
     "interruptingConversations": [{"channelConfigs": [{"clips": [{"dialogue": {"character": "Roro", "sound": "@sounds/voice_1s"}}]}]}]}}})");
-  const auto loop = Find<BaseLoopingSequence>("Loop");
+  const auto loop = Find<BaseLoopingSequence>("Plaza loop");
   loop->InitializeLoopingSequence();
   const BeatInstancePtr firstRound = loop->mainConversationInstance;
   RunSeconds(6);

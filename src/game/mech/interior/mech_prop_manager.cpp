@@ -30,8 +30,10 @@ void MechRoomPropManager::WhenWoken() {
 
   room = FindComponent<VPRoom>();
   if (room) roomsToPropManagers[room] = this;
-  // At random, so that the rooms do not all check in one frame.
-  nextEscapeCheckTimestamp = Time::Now() + escapeCheckInterval * Random::Range(1.0f, 2.0f);
+  // At random, so that the rooms do not all check in one frame. The draw comes from a stream of
+  // the rooms' own: how many rooms a mech has must not shift the game's shared randomness.
+  static RandomStream staggerStream;
+  nextEscapeCheckTimestamp = Time::Now() + escapeCheckInterval * staggerStream.Range(1.0f, 2.0f);
 }
 
 void MechRoomPropManager::WhenStarted() {
