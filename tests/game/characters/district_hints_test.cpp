@@ -1,4 +1,4 @@
-#include "game/chapters/redlight/rld_questline_controller.h"
+#include "game/chapters/redlight/quests/rld_questline_controller.h"
 #include "game/characters/district/hints/rld_acolyte.h"
 #include "game/characters/district/hints/rld_acolyte_manager.h"
 #include "game/characters/district/hints/rld_acolyte_sequence.h"
@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kHintSpot = R"(
   {"name": "Hints", "components": {
-     "RLDQuestlineController": {"acolyteManager": "."},
+     "RLDQuestlineController": {"_rldAcolyteManager": "."},
      "RLDAcolyteManager": {"_acolyte": "../Acolyte", "_acolyteSpots": ["Spot"], "_questlineController": ".",
        "_climbingHintSequences": ["Climb 1", "Climb 2"], "_lazyRiverHintSequences": ["River 1"]}},
    "children": [
@@ -37,7 +37,7 @@ class DistrictHintsTest : public CourtTest {
     record->AcolyteSaveData->ZodidaHintsSeen = climbingSeen;
     quest = Find<RLDQuestlineController>("Hints");
     quest->SetMilestone(VPMilestone::_150_PlazaDestroyed_RedLightDistrict);
-    quest->OnSceneLoaded(record, [this] { ++saves; });
+    quest->OnSceneLoad(record, [this] { ++saves; });
     RunFrames();
   }
   static void Raise(std::string_view trigger, bool enter = true) {

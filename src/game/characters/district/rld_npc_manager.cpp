@@ -2,7 +2,7 @@
 
 #include "engine/math/random.h"
 #include "engine/scene/prelude.h"
-#include "game/chapters/redlight/rld_questline_controller.h"
+#include "game/chapters/redlight/quests/rld_questline_controller.h"
 #include "game/characters/district/base_rld_vpnpc.h"
 
 namespace vp {

@@ -17,6 +17,8 @@ class SlidingDoor final : public Component {
   bool IsLocked() const { return doorIsLocked; }
   /// It closes, or opens for a waiting mech, without a sound or an event.
   void SetLocked(bool locked);
+  /// Whether the leaves are turned aside; the door moves them while `shouldUpdate` holds.
+  void SetShouldOpen(bool open) { shouldOpen = open; }
 
  private:
   VP_DESCRIBED(SlidingDoor);

@@ -11,6 +11,9 @@ class TurnstyleDoor final : public Component {
  public:
   /// Also when it is locked, and it then stays open.
   void OpenDoorNow();
+  bool IsLocked() const { return doorIsLocked; }
+  /// Without the lights and sounds of a refusal.
+  void SetLockedQuietly(bool locked) { doorIsLocked = locked; }
 
  private:
   VP_DESCRIBED(TurnstyleDoor);

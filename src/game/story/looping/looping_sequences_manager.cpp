@@ -1,7 +1,7 @@
 #include "game/story/looping/looping_sequences_manager.h"
 
 #include "engine/scene/prelude.h"
-#include "game/chapters/redlight/base_vavira_sequence.h"
+#include "game/chapters/redlight/desk/base_vavira_sequence.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
 #include "game/mech/triggers/mech_collision_trigger.h"

@@ -1,7 +1,7 @@
 #include "game/characters/district/hints/rld_acolyte_manager.h"
 
 #include "engine/scene/prelude.h"
-#include "game/chapters/redlight/rld_questline_controller.h"
+#include "game/chapters/redlight/quests/rld_questline_controller.h"
 #include "game/characters/acolytes/acolyte_npc.h"
 #include "game/characters/district/hints/rld_acolyte.h"
 #include "game/characters/district/hints/rld_acolyte_sequence.h"
@@ -104,9 +104,7 @@ void RLDAcolyteManager::OnLazyRiverHintFinished() { CountHint(&SaveData::Varidid
 
 void RLDAcolyteManager::CountHint(int SaveData::* count) {
   if (_saveData) ++((*_saveData).*count);
-  if (_questlineController && _questlineController->_onSaveDataUpdated) {
-    _questlineController->_onSaveDataUpdated();
-  }
+  if (_questlineController) _questlineController->OnSaveDataUpdated();
 }
 
 }  // namespace vp

@@ -3,8 +3,8 @@
 #include "game/shell/save/records/red_light_district_save_data.h"
 #include "game/shell/save/save_data_object.h"
 
-// The records of the plaza in its three states.
-// TODO(redlight): PlazaDestroyedSpawnCheckpoint.
+// The records of the plaza in its three states. The destroyed plaza's checkpoints are named by
+// its spawn points (PlazaDestroyedSpawnCheckpoint).
 
 namespace vp {
 

@@ -1,0 +1,149 @@
+#include "game/chapters/redlight/desk/security_desk_manager.h"
+
+#include "engine/base/log.h"
+#include "engine/scene/prelude.h"
+#include "game/audio/vp_audio_event.h"
+#include "game/chapters/redlight/desk/base_vavira_sequence.h"
+#include "game/core/routines/global_coroutine_container.h"
+#include "game/mech/triggers/mech_collision_trigger.h"
+#include "game/objects/doors/sliding_door.h"
+#include "game/objects/doors/turnstyle_door.h"
+#include "game/story/questboard/quest_diagrams.h"
+#include "game/story/questboard/questboard.h"
+#include "game/story/tasks/task_system.h"
+#include "game/vehicles/goo_tube/mech_szaduzo.h"
+
+namespace vp {
+
+VP_DESCRIBE(SecurityDeskManager, Component) {
+  VP_FIELDS(_firstVisitParent, _afterZodidaUploadParent, _securityDeskDoor, _mechSzaduzos,
+            _lobbyDoors, doorBlocker, securityDeskMusic, hasHeardTheseVavira, internalSequence,
+            securityDeskTrigger);
+  VP_OPERATIONS(LobbyDoors, LockMechSzaduzo, SecurityMusic, PlayerIsInSecurityDesk,
+                playerIsOutOfSecurityDesk, SetHasHeardVaviraFirstVisit);
+  VP_READOUT("isInSecurityDeskArea", self.IsInSecurityDeskArea());
+}
+
+namespace {
+
+constexpr float kNoSound = TaskSystem::kRestored;
+
+void LockDoor(const Ref<SlidingDoor>& door) {
+  if (door) door->SetLocked(true);
+}
+
+}  // namespace
+
+void SecurityDeskManager::SetHasHeardVaviraFirstVisit(bool heard) {
+  if (_data) _data->HasHeardVaviraFirstVisit = heard;
+}
+
+void SecurityDeskManager::OnLoad(VPMilestone currentMilestone) {
+  currMilestone = currentMilestone;
+  if (_firstVisitParent) {
+    _firstVisitParent->SetActive(currentMilestone ==
+                                 VPMilestone::_150_PlazaDestroyed_RedLightDistrict);
+  }
+  if (_afterZodidaUploadParent) {
+    _afterZodidaUploadParent->SetActive(currentMilestone ==
+                                        VPMilestone::_225_PlazaDestroyed_AfterUploadZodida);
+  }
+  if (currentMilestone == VPMilestone::_150_PlazaDestroyed_RedLightDistrict) {
+    LockDoor(_securityDeskDoor);
+    // A player spawned inside the desk area counts as inside from the start.
+    if (securityDeskTrigger && securityDeskTrigger->IsMechColliderInside()) {
+      isInSecurityDeskArea = true;
+      SecurityMusic(true);
+    }
+    LobbyDoors(true);
+    LockMechSzaduzo(true);
+  } else if (currentMilestone == VPMilestone::_225_PlazaDestroyed_AfterUploadZodida) {
+    LockDoor(_securityDeskDoor);
+    LobbyDoors(false);
+  }
+}
+
+void SecurityDeskManager::OnSceneLoad(std::shared_ptr<SecurityDeskSaveData> saveData) {
+  _data = std::move(saveData);
+  if (securityDeskTrigger) {
+    securityDeskTrigger->OnPlayerEnter.AddUnique(*this,
+                                                 &SecurityDeskManager::PlayerIsInSecurityDesk);
+    securityDeskTrigger->OnPlayerExit.AddUnique(*this,
+                                                &SecurityDeskManager::playerIsOutOfSecurityDesk);
+  }
+  if (!GetHasHeardVaviraFirstVisit()) return;
+  Questboard::SetFlag(LarvaArenaQuestDiagram::MetBouglas);
+  Questboard::SetFlag(LarvaArenaQuestDiagram::BouglasToldAboutZodida);
+  if (_securityDeskDoor) _securityDeskDoor->SetLocked(false);
+  for (const Ref<BaseVaviraSequence>& heard : hasHeardTheseVavira) {
+    if (heard) heard->playbackState = VPScriptedSequence::PlaybackState::FinishedSuccess;
+  }
+  if (internalSequence) internalSequence->TryPlayingAgainInSeconds(8.0f);
+}
+
+void SecurityDeskManager::WhenStarted() {
+  if (currMilestone == VPMilestone::_150_PlazaDestroyed_RedLightDistrict) {
+    GlobalCoroutineContainer::AddThread(C_FirstTasks(), this);
+  }
+}
+
+void SecurityDeskManager::WhenDestroyed() {
+  if (!securityDeskTrigger) return;
+  securityDeskTrigger->OnPlayerEnter.Remove(*this, &SecurityDeskManager::PlayerIsInSecurityDesk);
+  securityDeskTrigger->OnPlayerExit.Remove(*this, &SecurityDeskManager::playerIsOutOfSecurityDesk);
+}
+
+Routine SecurityDeskManager::C_FirstTasks() {
+  co_yield GlobalCoroutineContainer::SafeWaitForSeconds(kTaskDelay, this);
+  if (!isInSecurityDeskArea) {
+    TaskSystem::AddTask(AllTaksEnum::PlazaDestroyed_Restore_Power, kNoSound, TaskSystem::kAppend);
+    TaskSystem::AddTask(AllTaksEnum::PlazaDestroyed_Speak_with_Zodida, kNoSound,
+                        TaskSystem::kAppend);
+    TaskSystem::TaskWasCompleted(AllTaksEnum::PlazaDestroyed_Talk_to_beetle, kNoSound);
+  } else if (!GetHasHeardVaviraFirstVisit()) {
+    TaskSystem::AddTask(AllTaksEnum::PlazaDestroyed_Talk_to_beetle, kNoSound, TaskSystem::kAppend);
+  }
+}
+
+void SecurityDeskManager::LobbyDoors(bool shouldLock) {
+  if (doorBlocker) {
+    doorBlocker->SetActive(shouldLock);
+  } else {
+    Log::Error("Please Add Door Blocker");
+  }
+  for (const Ref<TurnstyleDoor>& door : _lobbyDoors) {
+    if (door) door->SetLockedQuietly(shouldLock);
+  }
+}
+
+void SecurityDeskManager::LockMechSzaduzo(bool shouldLock) {
+  for (const Ref<MechSzaduzo>& tube : _mechSzaduzos) {
+    if (tube) tube->isLoocked = shouldLock;
+  }
+}
+
+void SecurityDeskManager::SecurityMusic(bool turnOn) {
+  GlobalCoroutineContainer::AddThread(C_SwitchMusic(turnOn), this);
+}
+
+Routine SecurityDeskManager::C_SwitchMusic(bool turnOn) {
+  co_yield GlobalCoroutineContainer::SafeWaitForSeconds(kMusicDelay, this);
+  if (!securityDeskMusic) co_return;
+  if (!turnOn) {
+    securityDeskMusic->Stop();
+  } else if (!securityDeskMusic->IsPlaying()) {
+    securityDeskMusic->PlayOnSelf();
+  }
+}
+
+void SecurityDeskManager::PlayerIsInSecurityDesk() {
+  isInSecurityDeskArea = true;
+  SecurityMusic(true);
+}
+
+void SecurityDeskManager::playerIsOutOfSecurityDesk() {
+  SecurityMusic(false);
+  isInSecurityDeskArea = false;
+}
+
+}  // namespace vp
