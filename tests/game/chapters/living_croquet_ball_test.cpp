@@ -2,7 +2,7 @@
 #include "game/chapters/plaza/croquet/croquet_balls_spawn.h"
 #include "game/chapters/plaza/croquet/legs.h"
 #include "game/chapters/plaza/croquet/living_ammo_croquet_ball.h"
-#include "game/chapters/topiary/vurara_agent_topiary.h"
+#include "game/chapters/topiary/critics/vurara_agent_topiary.h"
 #include "game/enemies/larvae/charm/charmed_larvae_manager.h"
 #include "game/objects/behaviors/move_with_physics.h"
 #include "support/player_test.h"

@@ -1,6 +1,6 @@
 #include "game/devtools/testers/testers.h"
 #include "engine/input/input.h"
-#include "game/chapters/topiary/waltz_bush.h"
+#include "game/chapters/topiary/waltz/waltz_bush.h"
 #include "support/world_test.h"
 
 namespace vp {

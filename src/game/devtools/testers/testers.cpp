@@ -11,7 +11,7 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/limiters/limited_audio_players.h"
 #include "game/audio/vp_audio_event.h"
-#include "game/chapters/topiary/waltz_bush.h"
+#include "game/chapters/topiary/waltz/waltz_bush.h"
 #include "game/core/math/random_helpers.h"
 #include "game/dialogue/vp_dialogue_data.h"
 #include "game/dialogue/vp_dialogue_playback_instance.h"

@@ -5,7 +5,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/particles/particle_system.h"
 #include "engine/scene/prelude.h"
-#include "game/chapters/topiary/vurara_agent_topiary.h"
+#include "game/chapters/topiary/critics/vurara_agent_topiary.h"
 #include "game/devtools/visualizers/debug_transform_visualizer.h"
 
 namespace vp {

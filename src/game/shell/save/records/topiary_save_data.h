@@ -4,7 +4,7 @@
 #include "game/shell/save/save_data_object.h"
 
 // The records of the topiary garden and its labs.
-// TODO(topiary): TopiarySaveManager and DestroyedTopiarySaveManager.
+// TODO(redlight): DestroyedTopiarySaveManager.
 
 namespace vp {
 

@@ -1,4 +1,4 @@
-#include "game/chapters/topiary/vurara_agent_topiary.h"
+#include "game/chapters/topiary/critics/vurara_agent_topiary.h"
 
 #include "engine/physics/rigid_body.h"
 #include "engine/render/particles/particle_system.h"

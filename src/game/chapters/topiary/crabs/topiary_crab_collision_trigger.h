@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace vp {
+
+class LarvaeStoragePot;
+
+/// The guardian crab's nose: a trigger volume that tells when a pot worth the crab's attention
+/// comes in (a larva pot holding a larva) and when that pot leaves again. The crab, the crab door
+/// and the crab section all listen to it.
+class TopiaryCrabCollisionTrigger final : public Component {
+ public:
+  Event<> OnPotEnter;
+  Event<> OnPotExit;
+
+  bool IsValidPotInside() const { return validPotInside; }
+  /// The last larva pot that came in carrying a larva. Its leaving does not clear it.
+  Ref<LarvaeStoragePot> GetLarvaePot() const { return larvaePot; }
+
+  // TODO(topiary): the greenhouse pot (`greenhousePot`, a GreenhousePotObjBehavior): one that comes
+  // in Seeded or later counts as a valid pot too, and its leaving raises OnPotExit.
+
+ private:
+  VP_DESCRIBED(TopiaryCrabCollisionTrigger);
+
+  void WhenTriggerEntered(Collider& other) override;
+  void WhenTriggerExited(Collider& other) override;
+
+  bool validPotInside = false;
+  Ref<LarvaeStoragePot> larvaePot;
+};
+
+}  // namespace vp
