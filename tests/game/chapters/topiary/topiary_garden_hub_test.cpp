@@ -20,7 +20,9 @@ constexpr char kGarden[] = R"(
   {"name": "Hub", "components": {"TopiarySceneController": {
     "crabDoor": "../Door", "gateController": "../Gates", "snail": "../Pen/Snail",
     "waltz": "../Waltz", "postCrabDoorSpawn": "../Past door", "sceneRoot": "..",
-    "crabEnemiesRoot": "../Crab enemies"}}},
+    "crabEnemiesRoot": "../Crab enemies", "vazerVuraraEnabler": "../Critics switch"}}},
+  {"name": "Critics switch", "components": {"TopiaryELEnabler": {"rootToEnable": "../Critics"}}},
+  {"name": "Critics"},
   {"name": "Door", "components": {"CrabDoorController": {"crabPotTrigger": "../Pot trigger",
     "save": "../Garden saves"}}},
   {"name": "Pot trigger", "components": {"TopiaryCrabCollisionTrigger": {}}},
@@ -67,6 +69,7 @@ TEST_F(TopiaryGardenHubTest, ANewRecordLeavesTheDoorShutTheSnailAliveAndTheGates
   EXPECT_FALSE(Record().crabDoorOpen);
   EXPECT_EQ(Find<WaltzSequence>("Waltz")->numTimesVisited, 0);
   EXPECT_TRUE(Find("Crab enemies")->IsActiveSelf());
+  EXPECT_FALSE(Find("Critics")->IsActiveSelf()) << "Vazer and Vurara wait behind the crab door";
   EXPECT_EQ(TaskPosition(AllTaksEnum::Topiary_Find_Bush), 0);
   EXPECT_EQ(TaskPosition(AllTaksEnum::Topiary_Break_in_BushLabs), -1);
 }
@@ -97,6 +100,7 @@ TEST_F(TopiaryGardenHubTest, AnOpenCrabDoorMovesTheSpawnPastItAndClearsTheCrabs)
   EXPECT_EQ(VPSpawnManager::Instance->GetDefaultSpawn(), Find<VPSpawnPoint>("Past door"));
   EXPECT_EQ(Find<VPSceneRoot>("Test level")->activateSpawn, Find<VPSpawnPoint>("Past door"));
   EXPECT_FALSE(Find("Crab enemies")->IsActiveSelf());
+  EXPECT_TRUE(Find("Critics")->IsActiveSelf());
   EXPECT_FALSE(Snail()->IsDefeated());
   EXPECT_EQ(TaskPosition(AllTaksEnum::Topiary_Find_Bush), 0);
   EXPECT_GE(TaskPosition(AllTaksEnum::Topiary_Break_in_BushLabs), 1) << "the open door listed it";

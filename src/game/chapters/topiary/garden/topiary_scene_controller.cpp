@@ -3,6 +3,7 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/music/vp_music_manager.h"
 #include "game/chapters/topiary/crabs/crab_door_controller.h"
+#include "game/chapters/topiary/labs/research_lab_intro_lights.h"
 #include "game/chapters/topiary/waltz/waltz_gate_controller.h"
 #include "game/chapters/topiary/waltz/waltz_sequence.h"
 #include "game/enemies/robots/snail/enemy_topiary_snail_brain.h"
@@ -14,7 +15,8 @@
 namespace vp {
 
 VP_DESCRIBE(TopiarySceneController, Component) {
-  VP_FIELDS(crabDoor, gateController, snail, waltz, postCrabDoorSpawn, sceneRoot, crabEnemiesRoot);
+  VP_FIELDS(crabDoor, gateController, snail, waltz, postCrabDoorSpawn, sceneRoot,
+            vazerVuraraEnabler, crabEnemiesRoot);
   VP_OPERATIONS(SaveSnail);
 }
 
@@ -33,8 +35,8 @@ void TopiarySceneController::HandleLoad(const TopiarySceneSaveData& d) {
     if (const Ref<VPMusicManager> music = VPMusicManager::Find()) {
       music->StopAllCombatMusic(kCombatMusicFade, false);
     }
-  } else {
-    // TODO(topiary): vazerVuraraEnabler->EnableEL(false).
+  } else if (vazerVuraraEnabler) {
+    vazerVuraraEnabler->EnableEL(false);
   }
   // Both flags lead to a dead, hidden snail behind open gates; with both set it happens twice.
   if (d.waltzDoorsOpen) KillSnailAndOpenGates();

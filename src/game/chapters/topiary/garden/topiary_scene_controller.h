@@ -6,6 +6,7 @@ namespace vp {
 
 class CrabDoorController;
 class EnemyTopiarySnailBrain;
+class TopiaryELEnabler;
 class VPSceneRoot;
 class VPSpawnPoint;
 class WaltzGateController;
@@ -33,8 +34,8 @@ class TopiarySceneController final : public Component {
   Ref<WaltzSequence> waltz;
   Ref<VPSpawnPoint> postCrabDoorSpawn;
   Ref<VPSceneRoot> sceneRoot;
-  // TODO(topiary): `vazerVuraraEnabler`, the TopiaryELEnabler that switches the root object of
-  // Vazer and Vurara; a shut crab door switches it off at load (EnableEL(false)).
+  /// Switches the root object of Vazer and Vurara.
+  Ref<TopiaryELEnabler> vazerVuraraEnabler;
   Ref<SceneObject> crabEnemiesRoot;
 };
 
