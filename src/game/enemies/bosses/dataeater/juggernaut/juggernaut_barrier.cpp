@@ -27,6 +27,7 @@ VP_DESCRIBE(JuggernautBarrier, Component) {
             _canBreak, _BarrierRBs, _HitRenderers, _ColliderToDisable, FullMeshRoot,
             ChunkedMeshRoot, DamageColor, numPunchesToBreak);
   VP_OPERATIONS(EnableBarrierBreak);
+  VP_READOUT("isBroken", self.IsBroken());
   VP_OPERATION_AS("BreakBarrier",
                   [](JuggernautBarrier& barrier, bool reset) { barrier.BreakBarrier(reset); });
 }

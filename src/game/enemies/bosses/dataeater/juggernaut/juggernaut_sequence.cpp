@@ -43,6 +43,13 @@ VP_DESCRIBE(JuggernautSequence, VPScriptedSequence) {
                 StartJuggernautBoostSequence, GenericObstacleBark, ReachedDeadEnd,
                 BrokeThroughCracks, OpenRiftInSky, HitLastTrigger, ReachedEnd, NearLastWall,
                 OutsideWallArea);
+  VP_READOUT("grateBroken", self.grateBroken);
+  VP_READOUT("playerBrokeFirstBarrier", self.playerBrokeFirstBarrier);
+  VP_READOUT("reachedDeadEnd", self.HasReachedDeadEnd());
+  VP_READOUT("diedAtDeadEnd", self.HasDiedAtDeadEnd());
+  VP_READOUT("brokeThroughCracks", self._brokeThroughCracks);
+  VP_READOUT("hasRiftOpened", self.hasRiftOpened);
+  VP_READOUT("deathTimes", self.deathTimes);
 }
 
 namespace {
