@@ -76,7 +76,11 @@ TEST_F(GooTest, AConverterMakesOneBlobOfEachThingThatFallsIn) {
                     "GooConverter": {"enableDisableWatchGO": "Vat lamp"}}},
     {"name": "Two-part crate", "template": "@templates/objects/crate", "position": [50, 1, 0],
      "components": {"SphereCollider": {"radius": 0.2}}},
-    {"name": "Late crate", "template": "@templates/objects/crate", "position": [60, 1, 0]})");
+    {"name": "Late crate", "template": "@templates/objects/crate", "position": [60, 1, 0]},
+    {"name": "Zodida's brush", "template": "@templates/objects/crate", "position": [70, 1, 0],
+     "components": {"ZodidaBrush": {}}},
+    {"name": "Zodida", "template": "@templates/objects/crate", "position": [80, 1, 0],
+     "components": {"ZodidaControllerCompound": {}}})");
   const size_t pooled = Goo()._idleGoo.size();
   Find("Two-part crate")->GetTransform()->SetPosition({10, 1, 10});
   RunSeconds(1.0f);
@@ -85,6 +89,13 @@ TEST_F(GooTest, AConverterMakesOneBlobOfEachThingThatFallsIn) {
   const Ref<vaDov> blob = FindInScenes<vaDov>();
   ASSERT_TRUE(blob) << "a blob is not converted again";
   EXPECT_NEAR(blob->GetGooAmount(), 7.5f, 2.5f);
+
+  Find("Zodida's brush")->GetTransform()->SetPosition({9, 1, 10});
+  Find("Zodida")->GetTransform()->SetPosition({11, 1, 10});
+  RunSeconds(0.5f);
+  EXPECT_TRUE(Find("Zodida's brush")->IsActiveSelf()) << "the bath's brush is spared";
+  EXPECT_TRUE(Find("Zodida")->IsActiveSelf()) << "and so is Zodida";
+  EXPECT_EQ(Goo()._idleGoo.size(), pooled - 1);
 
   Find("Vat lamp")->SetActive(false);
   Find("Late crate")->GetTransform()->SetPosition({12, 1, 12});

@@ -3,6 +3,8 @@
 #include "engine/math/random.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
+#include "game/chapters/redlight/compound/zodida_brush.h"
+#include "game/chapters/redlight/compound/zodida_controller.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/enemies/larvae/charm/puppet_projectile.h"
 #include "game/npc/body/transform_target_rocket.h"
@@ -58,8 +60,9 @@ void GooConverter::WhenTriggerEntered(Collider& other) {
   const Ref<RigidBody> body = other.GetBody();
   if (!body || !enableDisableWatchGO->IsActiveInHierarchy()) return;
 
-  // TODO(redlight): spare what carries a ZodidaBrush or a ZodidaControllerCompound too.
-  const bool isSpared = body->FindComponent<vaDov>() || body->FindComponent<PlugCollision>();
+  const bool isSpared = body->FindComponent<vaDov>() || body->FindComponent<PlugCollision>() ||
+                        body->FindComponent<ZodidaBrush>() ||
+                        body->FindComponent<ZodidaControllerCompound>();
   const Ref<VPObject> obj = body->FindComponent<VPObject>();
   if (obj && obj->isConsumable && !isSpared) {
     SpawnInPlaceOf(*obj);

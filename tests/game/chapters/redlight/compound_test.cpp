@@ -1,0 +1,425 @@
+#include <algorithm>
+
+#include "game/chapters/redlight/compound/bouncer_brain.h"
+#include "game/chapters/redlight/compound/bouncers_manager.h"
+#include "game/chapters/redlight/compound/gloop_sequences.h"
+#include "game/chapters/redlight/compound/gloops.h"
+#include "game/chapters/redlight/compound/lerping_colors.h"
+#include "game/chapters/redlight/compound/meeting_zodida_sequence.h"
+#include "game/chapters/redlight/compound/rld_zodida_compound_controller.h"
+#include "game/chapters/redlight/compound/zodida_brush.h"
+#include "game/chapters/redlight/compound/zodida_goo.h"
+#include "game/chapters/redlight/rld_questline_controller.h"
+#include "game/chapters/spa/hub/force_field.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/npc/body/vp_npc.h"
+#include "game/render/environment/environment_properties.h"
+#include "game/shell/globals/vp_directory.h"
+#include "game/shell/milestones/milestone_manager.h"
+#include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/shell/save/vp_game_data.h"
+#include "game/story/sequences/vp_stage_manager.h"
+#include "game/story/tasks/task_system.h"
+#include "support/player_test.h"
+
+namespace vp {
+namespace {
+
+using State = VPScriptedSequence::PlaybackState;
+using Stage = RLDZodidaCompoundController::ZodidaMileStone;
+using Tasks = AllTaksEnum;
+using Ability = VPRestrictableAbility;
+
+/// Completed or on its way out of the list.
+bool IsDone(Tasks task) {
+  using enum TaskSystem::TaskState;
+  const auto is = [task](const auto& listed) {
+    return listed->myTaskEnum == task &&
+           (listed->taskState == Completed || listed->taskState == Animated_Completed ||
+            listed->taskState == InCompleteQueue);
+  };
+  return std::ranges::any_of(TaskSystem::I->GetArchivedTasks(), is) ||
+         std::ranges::any_of(TaskSystem::I->GetTodoTasks(), is);
+}
+/// Listed and not done.
+bool IsListed(Tasks task) {
+  return !IsDone(task) &&
+         std::ranges::any_of(TaskSystem::I->GetTodoTasks(),
+                             [task](const auto& listed) { return listed->myTaskEnum == task; });
+}
+
+// The compound with its three stages, Zodida in two bodies, two staircases, the bouncers with
+// their conversations, the gloops at the gates and the bath with its brush and goo.
+constexpr char kCompound[] = R"(
+  {"name": "Quests", "components": {"RLDQuestlineController": {}}},
+  {"name": "Compound", "components": {"RLDZodidaCompoundController": {
+    "_zodidaSequencesMileStone": [
+      {"madamaeSequence": "../Meeting", "isZodidaOutsideMech": true, "objectsToActivate": ["../Bath props"]},
+      {"madamaeSequence": "../Pre upload", "isZodidaOutsideMech": true, "objectsToActivate": ["../Pack props"]},
+      {"isZodidaOutsideMech": false, "objectsToActivate": ["../Glitch props"]}],
+    "_Zodida": "../Bath Zodida", "larvaeZodida": "../Larva Zodida", "_bouncers": "../Bouncers",
+    "_gloops": "../Gloops", "_stairs": ["../Stairs A", "../Stairs B"], "postAcolyteSequence": "../Post acolyte"}}},
+  {"name": "Bath props"}, {"name": "Pack props"}, {"name": "Glitch props"},
+  {"name": "Bath Zodida", "template": "@templates/npc/character", "position": [0, 0, 30],
+   "components": {"VPNpc": {"identity": "Zodida", "registerIdentOnAwake": false},
+                  "ZodidaControllerCompound": {}}},
+  {"name": "Bath voice", "template": "@templates/dialogue/speaker", "position": [0, 2, 30],
+   "components": {"VPNpc": {"identity": "Anonymous"}, "NpcVoicePassthrough": {"_passthroughNpc": "."}}},
+  {"name": "Larva Zodida", "template": "@templates/npc/character", "position": [40, 0, 40],
+   "components": {"VPNpc": {"identity": "Zodida"}}},
+  {"name": "Stairs A", "components": {"ZodidaCompoundStairs": {"_blocker": "Blocker"}},
+   "children": [{"name": "Blocker"}]},
+  {"name": "Stairs B", "components": {"ZodidaCompoundStairs": {}}},
+  {"name": "Post acolyte", "components": {"SimpleConversationSequence": {
+    "conversationBeats": ["@dialogue/redlight_compound#cb_GloopsPostAcolyte"]}}},
+  {"name": "Bouncers", "components": {"BouncersManager": {
+    "blockEntranceRoot": "../Door blocker", "isPassableTrigger": "../Passing",
+    "bouncers": ["../Bouncer"], "bouncerSequences": ["../Bouncer talk 1", "../Bouncer talk 2", "../Bouncer talk 3"],
+    "postZodidaSequence": "../Bouncer talk after"}}},
+  {"name": "Door blocker"},
+  {"name": "Passing", "position": [0, 0, -40], "components": {"BoxCollider": {"isTrigger": true, "size": [2, 2, 2]}, "MechCollisionTrigger": {}}},
+  {"name": "Bouncer start", "position": [0, 0, 8], "components": {"BoxCollider": {"isTrigger": true, "size": [12, 6, 6]}, "MechCollisionTrigger": {}}},
+  {"name": "Bouncer end", "position": [0, 0, 8], "components": {"BoxCollider": {"isTrigger": true, "size": [14, 6, 8]}, "MechCollisionTrigger": {}}},
+  {"name": "Bouncer talk 1", "components": {"BouncerSequence": {"sequenceStartTrigger": "../Bouncer start",
+    "sequenceEndTrigger": "../Bouncer end", "conversation": "@dialogue/redlight_compound#cb_Bouncer1",
+    "abortConversation": "@dialogue/redlight_compound#cb_BouncerAbort"}}},
+  {"name": "Bouncer talk 2", "components": {"BouncerSequence": {"sequenceStartTrigger": "../Bouncer start",
+    "sequenceEndTrigger": "../Bouncer end", "conversation": "@dialogue/redlight_compound#cb_Bouncer2"}}},
+  {"name": "Bouncer talk 3", "components": {"BouncerSequence": {"sequenceStartTrigger": "../Bouncer start",
+    "sequenceEndTrigger": "../Bouncer end", "conversation": "@dialogue/redlight_compound#cb_Bouncer3"}}},
+  {"name": "Bouncer talk after", "components": {"BouncerSequence": {"sequenceStartTrigger": "../Bouncer start",
+    "sequenceEndTrigger": "../Bouncer end", "conversation": "@dialogue/redlight_compound#cb_BouncerPostZodida"}}},
+  {"name": "Bouncer", "position": [0, 0, 10], "components": {"BouncerBrain": {
+    "bouncerRoot": ".", "lookRoot": ".", "passablePosition": "../Bouncer aside", "bouncerLine": "../Bouncer line",
+    "mechNearbyOutside": "../Bouncer start"}}},
+  {"name": "Bouncer aside", "position": [6, 0, 12]},
+  {"name": "Bouncer line", "components": {"BouncerLine": {"endA": "A", "endB": "B"}},
+   "children": [{"name": "A", "position": [-3, 0, 10]}, {"name": "B", "position": [3, 0, 10]}]},
+  {"name": "Gloops", "components": {"GloopsManager": {"zodidaDoors": "../Door field",
+    "invisibleScrunchWall": "../Scrunch wall", "_gloopsWelcomeSequence": "../Welcome",
+    "_gloopsWheresThePackSeq": "../Wheres the pack"}}},
+  {"name": "Door field", "components": {"ForceField": {"startOn": true}}},
+  {"name": "Scrunch wall"},
+  {"name": "Welcome", "components": {"GloopsWelcomeSequence": {"_controller": "../Compound",
+    "_startSequenceTrigger": "../Welcome start", "_mechInsideGateTrigger": "../Inside gate",
+    "_mechAtTheTopOfTheStairsTrigger": "../Top of stairs", "_playerEscapeBlocker": "../Escape blocker",
+    "_outsideGatesConversation": "@dialogue/redlight_compound#cb_GloopsOutsideGates",
+    "_insideGatesConversation": "@dialogue/redlight_compound#cb_GloopsInsideGates",
+    "_goingUpTheStairsConversation": "@dialogue/redlight_compound#cb_GloopsGoingUpStairs",
+    "_atTopOfStairsConversation": "@dialogue/redlight_compound#cb_GloopsTopOfStairs",
+    "_insideTubeConversation": "@dialogue/redlight_compound#cb_GloopsInsideTube"}}},
+  {"name": "Welcome start", "position": [0, 0, -60], "components": {"BoxCollider": {"isTrigger": true, "size": [2, 2, 2]}, "MechCollisionTrigger": {}}},
+  {"name": "Inside gate", "position": [0, 0, -70], "components": {"BoxCollider": {"isTrigger": true, "size": [2, 2, 2]}, "MechCollisionTrigger": {}}},
+  {"name": "Top of stairs", "position": [0, 0, -80], "components": {"BoxCollider": {"isTrigger": true, "size": [2, 2, 2]}, "MechCollisionTrigger": {}}},
+  {"name": "Escape blocker"},
+  {"name": "Wheres the pack", "components": {"GloopsWheresThePackSequence": {
+    "_wheresThePackConversation": "@dialogue/redlight_compound#cb_GloopsWheresThePack"}}},
+  {"name": "Pre upload", "components": {"ZodidaPreuploadSequence": {}}},
+  {"name": "Meeting", "components": {"MeetingZodidaSequence": {
+    "_startSequenceTrigger": "../Meeting start", "_bouncersManager": "../Bouncers",
+    "_zodidaNpcPassthrough": "../Bath voice", "_abilities": ["MechJump"], "restrictions": "../Restrictions",
+    "zodidaController": "../Bath Zodida", "zodidaBrush": "../Brush", "zodidaGooSpawner": "../Blob pool",
+    "roomColor": "../Room light", "welcomeZodida": "@dialogue/redlight_compound#cb_ZodidaWelcome",
+    "_zodidaConvos": [{"Conversation": "@dialogue/redlight_compound#cb_ZodidaLoofa", "CanAsmr": true},
+                      {"Conversation": "@dialogue/redlight_compound#cb_ZodidaFannyPack", "CanAsmr": false}],
+    "_barksScrub": ["@dialogue/redlight_compound#bark_ZodidaScrubbing"],
+    "szaduzoTube": "../Tube mouth", "loofaGoal": "../Loofa goal", "postMeetingBarkTriggers": "../After meeting"}}},
+  {"name": "Meeting start", "position": [0, 0, 50], "components": {"BoxCollider": {"isTrigger": true, "size": [2, 2, 2]}, "MechCollisionTrigger": {}}},
+  {"name": "Restrictions", "components": {"RestrictionController": {}}},
+  {"name": "Brush", "active": false, "template": "@templates/objects/crate", "position": [1, 1, 30],
+   "components": {"ZodidaBrush": {"rb": "."}}},
+  {"name": "Blob pool", "active": false, "children": [
+    {"name": "Blob 1", "components": {"GooZodida": {}, "SphereCollider": {"radius": 0.2}}},
+    {"name": "Blob 2", "components": {"GooZodida": {}, "SphereCollider": {"radius": 0.2}}}],
+   "components": {"ZodidaGooSpawner": {"timeDoneMelting": 1}}},
+  {"name": "Room light", "components": {"LerpingColors": {"roomColor": ".", "lerpingColors": ["#ff0000", "#00ff00", "#0000ff"], "timeBetweenColors": 1},
+                                         "EnvironmentProperties": {}}},
+  {"name": "Tube mouth", "position": [5, 0, 60]},
+  {"name": "Loofa goal", "position": [1, 2, 30]},
+  {"name": "After meeting"},
+  {"name": "Speakers", "position": [0, 0, 90], "children": [
+    {"name": "Bouncer voice 1", "template": "@templates/dialogue/speaker", "components": {"VPNpc": {"identity": "ZodidaBouncer1"}}},
+    {"name": "Bouncer voice 2", "template": "@templates/dialogue/speaker", "components": {"VPNpc": {"identity": "ZodidaBouncer2"}}},
+    {"name": "Gloop voice 1", "template": "@templates/dialogue/speaker", "components": {"VPNpc": {"identity": "GloopInWaiting1"}}},
+    {"name": "Gloop voice 2", "template": "@templates/dialogue/speaker", "components": {"VPNpc": {"identity": "GloopInWaiting2"}}},
+    {"name": "Whisper voice", "template": "@templates/dialogue/speaker", "components": {"VPNpc": {"identity": "ZodidaASMR"}}}]})";
+
+class CompoundTest : public PlayerTest {
+ protected:
+  /// The compound loaded at `milestone`, with the player's mech at `at` and its data body inside.
+  void Load(VPMilestone milestone, bool metZodida = false, int bouncerTalks = 0,
+            Vec3 at = Vec3(0, 0, -20)) {
+    BootWith(kCompound);
+    MilestoneManager::Instance->SetMilestone(milestone);
+    Switch().TeleportMechAndBody(at, Quat::Identity(), SpawnConfig::DataBodyInMech);
+    quests = Find<RLDQuestlineController>("Quests");
+    quests->GetData()->HasMetWithZodida = metZodida;
+    quests->GetData()->NumBouncerSequences = bouncerTalks;
+    compound = Find<RLDZodidaCompoundController>("Compound");
+    compound->OnSetMilestone(milestone);
+    compound->Initialize(quests);
+    RunFrames(2);
+  }
+  static void MoveMech(Vec3 to) {
+    Switch().TeleportMechAndBody(to, Quat::Identity(), SpawnConfig::DataBodyInMech);
+  }
+
+  Ref<RLDQuestlineController> quests;
+  Ref<RLDZodidaCompoundController> compound;
+};
+
+TEST_F(CompoundTest, EachLoadArmsItsStageAndRepairsTheTasks) {
+  Load(VPMilestone::_150_PlazaDestroyed_RedLightDistrict);
+  EXPECT_EQ(compound->CurrMilestone(), Stage::MeetingZodida);
+  EXPECT_TRUE(Find("Bath props")->IsActiveSelf());
+  EXPECT_FALSE(Find("Pack props")->IsActiveSelf());
+  EXPECT_TRUE(Find("Meeting start")->IsActiveSelf());
+  EXPECT_FALSE(IsListed(Tasks::RLD_Find_the_fanny_pack)) << "no meeting yet: no task changes";
+  EXPECT_FALSE(Find<ZodidaCompoundStairs>("Stairs A")->IsDropped());
+}
+
+TEST_F(CompoundTest, AfterTheMeetingTheFannyPackTasksComeFirst) {
+  TaskSystem::AddTask(Tasks::RLD_Take_the_Lazy_River, TaskSystem::kRestored, TaskSystem::kAppend);
+  Load(VPMilestone::_150_PlazaDestroyed_RedLightDistrict, true);
+  const auto& todo = TaskSystem::I->GetTodoTasks();
+  ASSERT_GE(todo.size(), 2u);
+  EXPECT_EQ(todo[0]->myTaskEnum, Tasks::RLD_Find_the_fanny_pack);
+  EXPECT_EQ(todo[1]->myTaskEnum, Tasks::RLD_Seek_out_the_King_of_Phoenix);
+  EXPECT_FALSE(Find("Meeting start")->IsActiveSelf()) << "a met Zodida arms no meeting";
+  EXPECT_FALSE(Find("Door blocker")->IsActiveSelf()) << "the bouncers let the mech pass";
+  EXPECT_TRUE(Find<BouncerBrain>("Bouncer")->isPassable);
+}
+
+TEST_F(CompoundTest, AtTheVisitBeforeTheUploadOnlyTheFirstStaircaseDropsAndZodidaIsHers) {
+  Load(VPMilestone::_210_PlazaDestroyed_ToZodida);
+  EXPECT_EQ(compound->CurrMilestone(), Stage::PreUploadZodida);
+  EXPECT_TRUE(Find<ZodidaCompoundStairs>("Stairs A")->IsDropped());
+  EXPECT_FALSE(Find("Stairs A/Blocker")->IsActiveSelf());
+  EXPECT_FALSE(Find<ZodidaCompoundStairs>("Stairs B")->IsDropped());
+  EXPECT_TRUE(quests->GetData()->HasMetWithZodida) << "any milestone past 200 counts her as met";
+  EXPECT_TRUE(IsListed(Tasks::Zodida_Bring_the_fanny_pack));
+  EXPECT_TRUE(IsListed(Tasks::PlazaDestroyed_Restore_Power));
+  Ref<VPNpc> zodida;
+  ASSERT_TRUE(VPDirectory::GetReference(NpcIdentity::Zodida, zodida));
+  EXPECT_EQ(zodida, Find<VPNpc>("Bath Zodida"));
+  EXPECT_TRUE(Find("Pack props")->IsActiveSelf());
+  EXPECT_FALSE(Find("Bouncers")->IsActiveSelf()) << "the bouncers keep to the first stage";
+  const Ref<VPScriptedSequence> later = Find<VPScriptedSequence>("Post acolyte");
+  RunSeconds(0.3f);
+  EXPECT_EQ(later->playbackState, State::NotPlaying);
+  RunSeconds(0.3f);
+  EXPECT_EQ(later->playbackState, State::Playing) << "half a second after the load";
+}
+
+TEST_F(CompoundTest, AfterTheUploadBothZodidasLeaveTheDirectoryAndTheGloveIsOwned) {
+  Load(VPMilestone::_225_PlazaDestroyed_AfterUploadZodida);
+  EXPECT_EQ(compound->CurrMilestone(), Stage::PostUpload);
+  Ref<VPNpc> zodida;
+  EXPECT_FALSE(VPDirectory::GetReference(NpcIdentity::Zodida, zodida));
+  EXPECT_FALSE(Find("Bath Zodida")->IsActiveSelf());
+  EXPECT_TRUE(VPGameData::ABILITIES->HasElectroPulseGlove());
+  EXPECT_TRUE(Find("Glitch props")->IsActiveSelf());
+  EXPECT_FALSE(IsListed(Tasks::PlazaDestroyed_Restore_Power));
+  RunSeconds(0.7f);
+  EXPECT_EQ(Find<VPScriptedSequence>("Post acolyte")->playbackState, State::NotPlaying);
+}
+
+struct BouncerCount {
+  int saved;
+  bool met;
+  const char* listening;  // or none
+};
+
+class BouncerCountTest : public CompoundTest, public testing::WithParamInterface<BouncerCount> {};
+
+TEST_P(BouncerCountTest, TheSavedCountChoosesTheOneConversationThatListens) {
+  const BouncerCount c = GetParam();
+  Load(VPMilestone::_150_PlazaDestroyed_RedLightDistrict, c.met, c.saved);
+  MoveMech(Vec3(0, 0, 8));
+  RunFrames(3);
+  const Ref<VPScriptedSequence> playing = VPStageManager::Find()->playingSequence;
+  if (!c.listening) {
+    EXPECT_FALSE(playing);
+    return;
+  }
+  ASSERT_TRUE(playing);
+  EXPECT_EQ(playing->GetSceneObject()->GetName(), c.listening);
+  if (!c.met) EXPECT_EQ(quests->GetData()->NumBouncerSequences, c.saved + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, BouncerCountTest,
+                         testing::Values(BouncerCount{0, false, "Bouncer talk 1"},
+                                         BouncerCount{2, false, "Bouncer talk 3"},
+                                         BouncerCount{3, false, nullptr},
+                                         BouncerCount{1, true, "Bouncer talk after"}));
+
+TEST_F(CompoundTest, ABouncerConversationEndsWhenTheMechWalksOffAndSendsItToSneakIn) {
+  Load(VPMilestone::_150_PlazaDestroyed_RedLightDistrict);
+  TaskSystem::AddTask(Tasks::RLD_Find_Zodidas_Compound, TaskSystem::kRestored, TaskSystem::kAppend);
+  const Ref<BouncerSequence> first = Find<BouncerSequence>("Bouncer talk 1");
+  MoveMech(Vec3(0, 0, 8));
+  ASSERT_TRUE(RunUntil([&] { return first->playbackState == State::Playing; }, 1.0f));
+  RunSeconds(4.0f);
+  EXPECT_EQ(first->playbackState, State::Playing) << "it lasts while the mech stays";
+  MoveMech(Vec3(0, 0, -20));
+  ASSERT_TRUE(RunUntil([&] { return first->playbackState == State::FinishedSuccess; }, 5.0f));
+  EXPECT_TRUE(IsDone(Tasks::RLD_Find_Zodidas_Compound));
+  EXPECT_TRUE(IsListed(Tasks::RLD_Sneak_into_the_Compound));
+
+  MoveMech(Vec3(0, 0, 8));
+  RunFrames(3);
+  EXPECT_FALSE(VPStageManager::Find()->playingSequence) << "the next waits for the next load";
+}
+
+TEST_F(CompoundTest, ABouncerKeepsToItsLineAndShovesAtMostEveryFiveSeconds) {
+  Load(VPMilestone::_150_PlazaDestroyed_RedLightDistrict, false, 3, Vec3(2, 0, 9.4f));
+  BouncerBrain& bouncer = *Find<BouncerBrain>("Bouncer");
+  int shoves = 0;
+  float last = bouncer.GetShoveTimer();
+  for (int frame = 0; frame < 60 * 7; ++frame) {
+    MoveMech(Vec3(2, 0, 9.4f));
+    RunFrames(1);
+    if (bouncer.GetShoveTimer() > last + 0.1f) ++shoves;
+    last = bouncer.GetShoveTimer();
+  }
+  EXPECT_EQ(shoves, 2) << "one at once and one five seconds later";
+  EXPECT_TRUE(IsNear(bouncer.GetTransform()->GetPosition(), Vec3(2, 0, 10), 0.01f));
+
+  MoveMech(Vec3(0, 0, -30));
+  RunSeconds(1.0f);
+  EXPECT_EQ(bouncer.GetShoveTimer(), 0.0f);
+  EXPECT_TRUE(IsNear(bouncer.GetTransform()->GetPosition(), Vec3(0, 0, 10), 0.01f))
+      << "back to the middle of its line at 3 m/s";
+
+  bouncer.SetPassible(true);
+  MoveMech(Vec3(6, 0, 11.5f));
+  RunSeconds(4.0f);
+  EXPECT_TRUE(IsNear(bouncer.GetTransform()->GetPosition(), Vec3(6, 0, 12), 0.01f));
+  EXPECT_EQ(bouncer.GetShoveTimer(), 0.0f) << "a passable bouncer never shoves";
+}
+
+TEST_F(CompoundTest, TheMeetingRecordsItOpensTheWayAndSlidesTheMechToTheTube) {
+  Load(VPMilestone::_150_PlazaDestroyed_RedLightDistrict);
+  TaskSystem::AddTask(Tasks::PlazaDestroyed_Speak_with_Zodida, TaskSystem::kRestored,
+                      TaskSystem::kAppend);
+  TaskSystem::AddTask(Tasks::RLD_Sneak_into_the_Compound, TaskSystem::kRestored,
+                      TaskSystem::kAppend);
+  const Ref<MeetingZodidaSequence> meeting = Find<MeetingZodidaSequence>("Meeting");
+  MoveMech(Vec3(0, 0, 50));
+  ASSERT_TRUE(RunUntil([&] { return meeting->playbackState == State::Playing; }, 1.0f));
+  EXPECT_FALSE(VPAbilityPermission::Instance().Permitted(Ability::MechJump));
+  EXPECT_TRUE(Find("Brush")->IsActiveSelf());
+  EXPECT_EQ(meeting->ActiveZodidaConvo(), nullptr) << "no whispers during the welcome";
+
+  ASSERT_TRUE(RunUntil([&] { return quests->GetData()->HasMetWithZodida; }, 20.0f));
+  EXPECT_TRUE(IsDone(Tasks::PlazaDestroyed_Speak_with_Zodida));
+  EXPECT_TRUE(IsDone(Tasks::RLD_Sneak_into_the_Compound));
+  EXPECT_TRUE(Find<BouncerBrain>("Bouncer")->isPassable);
+  EXPECT_FALSE(Find("Door blocker")->IsActiveSelf());
+  RunSeconds(3.6f);
+  EXPECT_TRUE(IsNear(Mech().motionRoot->GetPosition(), Vec3(5, 0, 60), 0.05f));
+  EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(Ability::MechJump));
+  EXPECT_FALSE(Find("Brush")->IsActiveSelf());
+  EXPECT_TRUE(Find("After meeting")->IsActiveSelf());
+  Ref<VPNpc> zodida;
+  EXPECT_TRUE(VPDirectory::GetReference(NpcIdentity::Zodida, zodida)) << "until 6 s later";
+  ASSERT_TRUE(RunUntil([&] { return meeting->playbackState == State::FinishedSuccess; }, 7.0f));
+  EXPECT_FALSE(Find("Bath Zodida")->IsActiveSelf());
+  EXPECT_FALSE(Find("Meeting start")->IsActiveSelf());
+}
+
+TEST_F(CompoundTest, AMeetingCutShortLiftsItsRestrictionsAndCanStartAgain) {
+  Load(VPMilestone::_150_PlazaDestroyed_RedLightDistrict);
+  const Ref<MeetingZodidaSequence> meeting = Find<MeetingZodidaSequence>("Meeting");
+  ASSERT_TRUE(meeting->TryStartSequence(true));
+  RunSeconds(0.5f);
+  EXPECT_FALSE(VPAbilityPermission::Instance().Permitted(Ability::MechJump));
+  VPStageManager::Find()->AbortActiveSequence();
+  RunFrames(2);
+  EXPECT_EQ(meeting->playbackState, State::NotPlaying);
+  EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(Ability::MechJump));
+  EXPECT_FALSE(quests->GetData()->HasMetWithZodida);
+  EXPECT_TRUE(Find("Meeting start")->IsActiveSelf());
+  MoveMech(Vec3(0, 0, 50));
+  EXPECT_TRUE(RunUntil([&] { return meeting->playbackState == State::Playing; }, 1.0f))
+      << "walking in again starts it";
+}
+
+TEST_F(CompoundTest, AFullPoolMeltsItsOldestBlobOnce) {
+  Load(VPMilestone::_150_PlazaDestroyed_RedLightDistrict);
+  Find("Blob pool")->SetActive(true);
+  ZodidaGooSpawner& goo = *Find<ZodidaGooSpawner>("Blob pool");
+  goo.InitiateGooSpawner();
+  goo.SpawnGooZodida(Vec3(0, 1, 30));
+  goo.SpawnGooZodida(Vec3(1, 1, 30));
+  ASSERT_EQ(goo.ActiveGoo().size(), 2u);
+  const Ref<GooZodida> oldest = goo.ActiveGoo().front();
+  goo.SpawnGooZodida(Vec3(2, 1, 30));
+  RunSeconds(0.6f);
+  goo.SpawnGooZodida(Vec3(2, 1, 30));  // refused while the first melt runs
+  RunSeconds(0.6f);
+  EXPECT_FALSE(oldest->GetSceneObject()->IsActiveSelf());
+  ASSERT_EQ(goo.ActiveGoo().size(), 1u);
+  goo.SpawnGooZodida(Vec3(3, 1, 30));
+  EXPECT_TRUE(oldest->GetSceneObject()->IsActiveSelf()) << "the melted blob serves again";
+  RunSeconds(1.5f);
+  EXPECT_TRUE(oldest->GetSceneObject()->IsActiveSelf()) << "no late melt hides it";
+  EXPECT_EQ(goo.ActiveGoo().size(), 2u);
+}
+
+TEST_F(CompoundTest, TheGatesStartTheWelcomeAndAWalkOutLetsItStartAgain) {
+  Load(VPMilestone::_150_PlazaDestroyed_RedLightDistrict);
+  GloopsManager& gloops = *Find<GloopsManager>("Gloops");
+  const Ref<GloopsWelcomeSequence> welcome = Find<GloopsWelcomeSequence>("Welcome");
+  RunFrames(2);
+  gloops.OutsideGatesToggleBarriers();
+  RunSeconds(1.0f);
+  EXPECT_FALSE(Find<ForceField>("Door field")->IsEngaged()) << "unmet, the field goes off";
+  ASSERT_EQ(welcome->playbackState, State::Playing);
+  EXPECT_TRUE(Find("Escape blocker")->IsActiveSelf());
+
+  welcome->OnMechLeave();
+  EXPECT_EQ(welcome->playbackState, State::NotPlaying);
+  EXPECT_FALSE(Find("Escape blocker")->IsActiveSelf());
+  MoveMech(Vec3(0, 0, -60));
+  ASSERT_TRUE(RunUntil([&] { return welcome->playbackState == State::Playing; }, 1.0f))
+      << "its start trigger listens again";
+
+  MoveMech(Vec3(0, 0, -70));
+  ASSERT_TRUE(RunUntil([] { return Find<ZodidaCompoundStairs>("Stairs B")->IsDropped(); }, 6.0f));
+  EXPECT_TRUE(Find<ZodidaCompoundStairs>("Stairs A")->IsDropped());
+  MoveMech(Vec3(0, 0, -80));
+  ASSERT_TRUE(RunUntil([&] { return welcome->playbackState == State::FinishedSuccess; }, 12.0f));
+  EXPECT_TRUE(Find("Escape blocker")->IsActiveSelf()) << "the blocker stays up";
+}
+
+TEST_F(CompoundTest, AfterTheMeetingTheFirstPassOnlyMarksTheCompoundLeft) {
+  Load(VPMilestone::_150_PlazaDestroyed_RedLightDistrict, true);
+  GloopsManager& gloops = *Find<GloopsManager>("Gloops");
+  gloops.OutsideGatesToggleBarriers();
+  EXPECT_TRUE(gloops.HasLeftCompound());
+  EXPECT_TRUE(Find<ForceField>("Door field")->IsEngaged());
+  gloops.OutsideGatesToggleBarriers();
+  RunFrames(2);
+  EXPECT_EQ(Find<VPScriptedSequence>("Wheres the pack")->playbackState, State::Playing);
+  EXPECT_FALSE(Find("Scrunch wall")->IsActiveSelf());
+}
+
+TEST_F(CompoundTest, AFlashRestartsTheColourCycleFromTheFirstColour) {
+  Load(VPMilestone::_150_PlazaDestroyed_RedLightDistrict);
+  LerpingColors& light = *Find<LerpingColors>("Room light");
+  const EnvironmentProperties& room = *Find<EnvironmentProperties>("Room light");
+  light.StartLerpingColor();
+  RunSeconds(1.5f);
+  EXPECT_EQ(light.IndexColor(), 1);
+  light.StartLightningRoom(0.5f);
+  RunFrames(2);
+  EXPECT_FALSE(light.IsCycling());
+  EXPECT_EQ(room.nearHorizonColor, Color::Black());
+  RunSeconds(0.6f);
+  EXPECT_TRUE(light.IsCycling());
+  EXPECT_EQ(light.IndexColor(), 0);
+}
+
+}  // namespace
+}  // namespace vp
