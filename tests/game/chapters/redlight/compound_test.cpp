@@ -9,7 +9,8 @@
 #include "game/chapters/redlight/compound/rld_zodida_compound_controller.h"
 #include "game/chapters/redlight/compound/zodida_brush.h"
 #include "game/chapters/redlight/compound/zodida_goo.h"
-#include "game/chapters/redlight/rld_questline_controller.h"
+#include "game/chapters/redlight/quests/rld_questline_controller.h"
+#include "game/chapters/redlight/quests/rld_tube_entrance.h"
 #include "game/chapters/spa/hub/force_field.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/npc/body/vp_npc.h"
@@ -116,7 +117,7 @@ constexpr char kCompound[] = R"(
     "_wheresThePackConversation": "@dialogue/redlight_compound#cb_GloopsWheresThePack"}}},
   {"name": "Pre upload", "components": {"ZodidaPreuploadSequence": {}}},
   {"name": "Meeting", "components": {"MeetingZodidaSequence": {
-    "_startSequenceTrigger": "../Meeting start", "_bouncersManager": "../Bouncers",
+    "_startSequenceTrigger": "../Meeting start", "_bouncersManager": "../Bouncers", "_tubeEntrance": "../Tube entrance",
     "_zodidaNpcPassthrough": "../Bath voice", "_abilities": ["MechJump"], "restrictions": "../Restrictions",
     "zodidaController": "../Bath Zodida", "zodidaBrush": "../Brush", "zodidaGooSpawner": "../Blob pool",
     "roomColor": "../Room light", "welcomeZodida": "@dialogue/redlight_compound#cb_ZodidaWelcome",
@@ -135,6 +136,7 @@ constexpr char kCompound[] = R"(
   {"name": "Room light", "components": {"LerpingColors": {"roomColor": ".", "lerpingColors": ["#ff0000", "#00ff00", "#0000ff"], "timeBetweenColors": 1},
                                          "EnvironmentProperties": {}}},
   {"name": "Tube mouth", "position": [5, 0, 60]},
+  {"name": "Tube entrance", "components": {"RLDTubeEntrance": {}}},
   {"name": "Loofa goal", "position": [1, 2, 30]},
   {"name": "After meeting"},
   {"name": "Speakers", "position": [0, 0, 90], "children": [
@@ -310,12 +312,14 @@ TEST_F(CompoundTest, TheMeetingRecordsItOpensTheWayAndSlidesTheMechToTheTube) {
   EXPECT_FALSE(VPAbilityPermission::Instance().Permitted(Ability::MechJump));
   EXPECT_TRUE(Find("Brush")->IsActiveSelf());
   EXPECT_EQ(meeting->ActiveZodidaConvo(), nullptr) << "no whispers during the welcome";
+  EXPECT_TRUE(Find<RLDTubeEntrance>("Tube entrance")->IsLocked());
 
   ASSERT_TRUE(RunUntil([&] { return quests->GetData()->HasMetWithZodida; }, 20.0f));
   EXPECT_TRUE(IsDone(Tasks::PlazaDestroyed_Speak_with_Zodida));
   EXPECT_TRUE(IsDone(Tasks::RLD_Sneak_into_the_Compound));
   EXPECT_TRUE(Find<BouncerBrain>("Bouncer")->isPassable);
   EXPECT_FALSE(Find("Door blocker")->IsActiveSelf());
+  EXPECT_FALSE(Find<RLDTubeEntrance>("Tube entrance")->IsLocked());
   RunSeconds(3.6f);
   EXPECT_TRUE(IsNear(Mech().motionRoot->GetPosition(), Vec3(5, 0, 60), 0.05f));
   EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(Ability::MechJump));
@@ -339,6 +343,7 @@ TEST_F(CompoundTest, AMeetingCutShortLiftsItsRestrictionsAndCanStartAgain) {
   EXPECT_EQ(meeting->playbackState, State::NotPlaying);
   EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(Ability::MechJump));
   EXPECT_FALSE(quests->GetData()->HasMetWithZodida);
+  EXPECT_FALSE(Find<RLDTubeEntrance>("Tube entrance")->IsLocked());
   EXPECT_TRUE(Find("Meeting start")->IsActiveSelf());
   MoveMech(Vec3(0, 0, 50));
   EXPECT_TRUE(RunUntil([&] { return meeting->playbackState == State::Playing; }, 1.0f))

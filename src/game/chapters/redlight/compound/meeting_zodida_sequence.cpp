@@ -13,6 +13,7 @@
 #include "game/chapters/redlight/compound/zodida_brush.h"
 #include "game/chapters/redlight/compound/zodida_controller.h"
 #include "game/chapters/redlight/compound/zodida_goo.h"
+#include "game/chapters/redlight/quests/rld_tube_entrance.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/core/routines/tweens.h"
 #include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
@@ -43,8 +44,9 @@ namespace vp {
 VP_DESCRIBE(MeetingZodidaSequence::ZodidaConvo) { VP_FIELDS(Conversation, CanAsmr); }
 
 VP_DESCRIBE(MeetingZodidaSequence, RLDZodidaCompoundSequence) {
-  VP_FIELDS(_bouncersManager, _zodidaNpcPassthrough, asmrZodida, musicZodida, _abilities,
-            restrictions, zodidaController, zodidaBrush, zodidaGooSpawner, roomColor, splash);
+  VP_FIELDS(_tubeEntrance, _bouncersManager, _zodidaNpcPassthrough, asmrZodida, musicZodida,
+            _abilities, restrictions, zodidaController, zodidaBrush, zodidaGooSpawner, roomColor,
+            splash);
   VP_FIELDS(welcomeZodida, _zodidaConvos, _barksScrub, _onHitBark, _onBlowingZodida,
             scrubbingBarkAfterSeconds, timerBlow, szaduzoTube, loofaGoal, szaduzos,
             postMeetingBarkTriggers, fannyPackHologram, OnCompleteSequence);
@@ -259,8 +261,8 @@ void MeetingZodidaSequence::SetRestricted(bool restricted) {
   }
 }
 
-void MeetingZodidaSequence::SetTubeLocked(bool /*locked*/) {
-  // TODO(redlight): the tube entrance's SetLockedState(locked).
+void MeetingZodidaSequence::SetTubeLocked(bool locked) {
+  if (_tubeEntrance) _tubeEntrance->SetLockedState(locked);
 }
 
 Routine MeetingZodidaSequence::MovePlayerNow(float seconds) {

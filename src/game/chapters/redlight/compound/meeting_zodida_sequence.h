@@ -13,6 +13,7 @@ class LerpingColors;
 class MechSzaduzo;
 class NpcVoicePassthrough;
 class RatVent;
+class RLDTubeEntrance;
 class RestrictionController;
 class RoroRat;
 class ShopVacTool;
@@ -85,7 +86,7 @@ class MeetingZodidaSequence final : public RLDZodidaCompoundSequence {
   Routine MoveScrub(float seconds);
   Routine MovePlayerNow(float seconds);
 
-  // TODO(redlight): the compound's tube entrance, locked while the meeting plays.
+  Ref<RLDTubeEntrance> _tubeEntrance;
   Ref<BouncersManager> _bouncersManager;
   Ref<NpcVoicePassthrough> _zodidaNpcPassthrough;
   Ref<VPNpc> asmrZodida;

@@ -4,7 +4,7 @@
 #include "game/chapters/redlight/compound/bouncers_manager.h"
 #include "game/chapters/redlight/compound/gloops.h"
 #include "game/chapters/redlight/compound/rld_zodida_compound_sequence.h"
-#include "game/chapters/redlight/rld_questline_controller.h"
+#include "game/chapters/redlight/quests/rld_questline_controller.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/shell/globals/vp_directory.h"
@@ -146,9 +146,7 @@ bool RLDZodidaCompoundController::HasMetZodida() const {
 
 void RLDZodidaCompoundController::SetHasMetZodida(bool met) {
   if (!_controller) return;
-  // TODO(redlight): through the quest controller's HasMetWithZodida setter, with its effects.
-  _controller->GetData()->HasMetWithZodida = met;
-  if (_controller->_onSaveDataUpdated) _controller->_onSaveDataUpdated();
+  _controller->SetHasMetWithZodida(met);
 }
 
 int RLDZodidaCompoundController::NumBouncerSequences() const {
@@ -158,12 +156,11 @@ int RLDZodidaCompoundController::NumBouncerSequences() const {
 void RLDZodidaCompoundController::SetNumBouncerSequences(int count) {
   if (!_controller) return;
   _controller->GetData()->NumBouncerSequences = count;
-  if (_controller->_onSaveDataUpdated) _controller->_onSaveDataUpdated();
+  _controller->OnSaveDataUpdated();
 }
 
 Event<>* RLDZodidaCompoundController::OnHasMetZodida() const {
-  // TODO(redlight): the quest controller's OnMeetWithZodida.
-  return nullptr;
+  return _controller ? &_controller->OnMeetWithZodida : nullptr;
 }
 
 }  // namespace vp
