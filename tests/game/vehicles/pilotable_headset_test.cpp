@@ -1,6 +1,7 @@
 #include "game/vehicles/headset/flight/pilotable_headset.h"
 #include "engine/physics/physics.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/core/game_layers.h"
 #include "game/mech/cockpit/analog_mech_throttle.h"
 #include "game/mech/display/display_widgets.h"
 #include "game/render/reset/reset_fx_controller.h"
@@ -232,6 +233,26 @@ TEST_F(PilotableHeadsetTest, AFlyingHeadsetGlidesOntoTheDockOfTheZoneItEnters) {
   RunSeconds(HeadsetDockingController::kGlideSeconds);
   EXPECT_FALSE(headset.InFlight());
   EXPECT_LT(Distance(headset.GetTransform()->GetPosition(), dock->GetPosition()), 0.001f);
+}
+
+// The interior shares the world's coordinates: on its dock in the mech the hull must meet only the
+// interior, and once switched on only the world.
+TEST_F(PilotableHeadsetTest, ItsHullMeetsTheInteriorOnTheDockAndTheWorldOnceItIsOn) {
+  BootWith(R"({"name": "Mech dock", "components": {
+      "BoxCollider": {"size": 4, "isTrigger": true},
+      "HeadsetDockingController": {"_landingZone": ".", "_dockedParent": "."}},
+     "children": [{"name": "Docked headset", "template": "@templates/vehicles/pilotable_headset",
+       "components": {"PilotableHeadset": {"_inMechDockingController": ".."}}}]})");
+  PilotableHeadset& headset = *Find<PilotableHeadset>("Docked headset");
+  VPPlayerGlobals::I->pilotableHeadset = &headset;
+  RunFrames();
+  const auto hullLayer = [&] { return headset.GetSceneObject()->GetLayer(); };
+  EXPECT_EQ(hullLayer(), GameLayers::kInteriorFixed);
+  headset.TurnOn();
+  EXPECT_EQ(hullLayer(), GameLayers::kMech);
+  RunFrames();
+  headset.ResetHeadsetAndPlayer(false);
+  EXPECT_EQ(hullLayer(), GameLayers::kInteriorFixed);
 }
 
 }  // namespace

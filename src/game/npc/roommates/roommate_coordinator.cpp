@@ -237,9 +237,8 @@ void RoommateCoordinator::MutinyAllRoommates() {
 void RoommateCoordinator::DeregisterAllRoommateIdents() {
   if (zozivo) zozivo->DeregisterIdent();
   for (Ref<RoommateBrain> brain : roommates) brain->npc->DeregisterIdent();
-  if (const Ref<PilotableHeadset> headset = VPPlayerGlobals::I->pilotableHeadset) {
-    headset->zozivo->RegisterIdent(false);
-  }
+  const Ref<PilotableHeadset> headset = VPPlayerGlobals::I->pilotableHeadset;
+  if (headset && headset->zozivo) headset->zozivo->RegisterIdent(false);
 }
 
 void RoommateCoordinator::SyncRoommateDialogueEmitters() {

@@ -47,9 +47,10 @@ void YoleObjBehavior::OnAwake(VPObject& object) {
   object.usePhysics = false;
   initialPosition = GetTransform()->GetLocalPosition();
   ResetYole();
-  InitializeRings(VPSpaces::MechInterior);
   constrainedMax = rotationClampCurve.Evaluate(1.0f);
 }
+
+void YoleObjBehavior::WhenStarted() { InitializeRings(VPSpaces::MechInterior); }
 
 void YoleObjBehavior::Activate() { baseObj->ungrabbable = false; }
 

@@ -47,6 +47,8 @@ class YoleObjBehavior final : public VPObjectBehavior, public IVPShaderVariantRe
  private:
   VP_DESCRIBED(YoleObjBehavior);
 
+  /// The rings join the interior's space, which exists only from the start on.
+  void WhenStarted() override;
   void EveryFrame() override;
   float GetNormalizedAngle(int axis) const;
   float ApplyRotationConstraint(float share) const;

@@ -26,6 +26,7 @@ constexpr float kPlayerScanSpeed = 0.25f;
 
 VP_DESCRIBE(EnterHeadsetController, Component) {
   VP_FIELDS(gooHandLeft, gooHandRight, headsetEye, pilotableHeadset, rebuildController);
+  VP_READOUT("isRitualRunning", self.IsRitualRunning());
 }
 
 void EnterHeadsetController::WhenWoken() { instance = this; }

@@ -109,10 +109,10 @@ void HeadsetEye::LookAbout() {
     const Vec3 restForward = (rest * Vec3::Forward()).WithY(0.0f);
     yaw = Math::Clamp(SignedAngle(restForward, toBody, Vec3::Up()), -kLookYawLimit, kLookYawLimit);
   }
-  const float pitch = static_cast<float>(Random::Range(kMinPitchJitter, kMaxPitchJitter + 1));
+  const float pitch = static_cast<float>(lookStream.Range(kMinPitchJitter, kMaxPitchJitter + 1));
   const Quat turned = Quat::AngleAxis(yaw, Vec3::Up()) * rest;
   targetEyeRot = Quat::AngleAxis(pitch, initialEyePupil->GetRight()) * turned;
-  timeOfNextScanPos = now + Random::Range(kMinLookSeconds, kMaxLookSeconds);
+  timeOfNextScanPos = now + lookStream.Range(kMinLookSeconds, kMaxLookSeconds);
 }
 
 bool HeadsetEye::OpenTowardRelaxed() {
@@ -131,8 +131,8 @@ Routine HeadsetEye::C_MainBlink() {
     if (!ZoExtensions::IsNonNullAndRunningOrPaused(singleBlinkRoutine)) {
       singleBlinkRoutine = GlobalCoroutineContainer::AddThread(Blink(kIdleBlinkTimeout), this);
     }
-    co_yield GlobalCoroutineContainer::SafeWaitForSeconds(Random::Range(kMinBlinkGap, kMaxBlinkGap),
-                                                          this);
+    co_yield GlobalCoroutineContainer::SafeWaitForSeconds(
+        lookStream.Range(kMinBlinkGap, kMaxBlinkGap), this);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/quat.h"
+#include "engine/math/random.h"
 #include "engine/scene/component.h"
 
 namespace vp {
@@ -72,6 +73,8 @@ class HeadsetEye final : public Component {
   float timeOfScanStart = 0.0f;
   RoutineHandle mainBlinkRoutine;
   RoutineHandle singleBlinkRoutine;
+  /// Its own, so that an idle eye does not disturb what the rest of the game draws.
+  RandomStream lookStream;
 };
 VP_ENUM(HeadsetEye::HeadsetEyeState, Closed, Scanning, EntranceRitual);
 

@@ -40,6 +40,9 @@ VP_DESCRIBE(RoroFlapController, Component) {
             OnUpPositionReached);
   VP_OPERATIONS(ExternalLowerFlap, ExternalRaiseFlap, HardCutToUp, HardCutToDown,
                 SetTeleportOnPlatformEnabled, OnRotationStart, OnRotationEnd);
+  VP_READOUT("isDown", self.IsDown());
+  VP_READOUT("isInTransition", self.IsInTransition());
+  VP_READOUT("DownAmount", self.DownAmount);
 }
 
 void RoroFlapController::WhenWoken() {

@@ -3,6 +3,7 @@
 #include "engine/render/light.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/core/components/scenes/scene_root_lookup.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/core/routines/tweens.h"
 #include "game/objects/controls/yole_obj_behavior.h"
@@ -11,6 +12,7 @@
 #include "game/render/environment/environment_properties.h"
 #include "game/rooms/manager/vp_room_manager.h"
 #include "game/shell/input/vp_input.h"
+#include "game/shell/scenes/vp_scene_root.h"
 #include "game/vehicles/headset/flight/headset_lazer_bullet.h"
 #include "game/vehicles/headset/flight/headset_lazer_crosshair.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
@@ -42,8 +44,11 @@ VP_DESCRIBE(HeadsetLazer, Component) {
 void HeadsetLazer::Init() {
   const std::vector<Ref<Collider>>& ignored = headset->GetLazerIgnoreColliders();
   lazerTemplate->IgnoreCollisionWithCollider(ignored);
+  // In the headset's own scene, so that they go with it.
+  const Ref<VPSceneRoot> root = ZoExtensions::GetSceneRoot(*this);
+  const Ref<Transform> boltParent = root ? root->GetDynamicSpawnRoot() : nullptr;
   for (int i = 0; i < kPoolSize; ++i) {
-    const Ref<HeadsetLazerBullet> bolt = Instantiate(lazerTemplate);
+    const Ref<HeadsetLazerBullet> bolt = Instantiate(lazerTemplate, boltParent);
     // The headset's hit test passes over what is named so.
     bolt->GetSceneObject()->SetName(lazerTemplate->GetSceneObject()->GetName() + "(Clone)");
     bolt->IgnoreCollisionWithCollider(ignored);

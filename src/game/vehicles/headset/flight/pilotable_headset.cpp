@@ -7,6 +7,7 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
+#include "game/core/game_layers.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/cockpit/analog_mech_throttle.h"
@@ -20,6 +21,7 @@
 #include "game/objects/doors/object_case.h"
 #include "game/objects/hands/goo_hand.h"
 #include "game/objects/object/vp_object.h"
+#include "game/render/materials/vp_material_manager.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/rooms/portals/vp_portal.h"
 #include "game/shell/globals/vp_globals.h"
@@ -86,6 +88,8 @@ void PilotableHeadset::Init() {
                                      .RecurseIntoOtherRoom = true});
   activeDockingController = _inMechDockingController;
   startParent = GetTransform()->GetParent();
+  worldLayer = GetSceneObject()->GetLayer();
+  if (_inMechDockingController) SetHullSpace(VPSpaces::MechInterior);
   currentHealth = maxHealth;
   rb = GetSceneObject()->FindComponent<RigidBody>();
   if (sfx) sfx->Init(*this);
@@ -110,10 +114,18 @@ void PilotableHeadset::Init() {
                  GetLabel());
     return;
   }
-  motionScreenGridMat = MotionScreenGridRenderers.front()->GetMaterial()->Clone();
+  // Through the material manager, which keeps the interior's copy of it in step.
+  const Ref<Material> base =
+      VPMaterialManager::GetBaseMaterial(MotionScreenGridRenderers.front()->GetMaterial());
+  motionScreenGridMat = base->Clone();
   for (const Ref<Renderer>& grid : MotionScreenGridRenderers) {
-    if (grid) grid->SetMaterial(motionScreenGridMat);
+    if (grid) VPMaterialManager::SetBaseMaterial(grid, motionScreenGridMat);
   }
+}
+
+void PilotableHeadset::WhenDestroyed() {
+  // The grid's copy is this headset's alone.
+  if (motionScreenGridMat) Destroy(motionScreenGridMat);
 }
 
 void PilotableHeadset::WhenEnabled() {
@@ -227,6 +239,10 @@ Routine PilotableHeadset::FlickerLight(bool isOn, bool disableHaptics) {
   SetInteriorLights(isOn);
 }
 
+void PilotableHeadset::SetHullSpace(VPSpaces space) {
+  GetSceneObject()->SetLayer(space == VPSpaces::World ? worldLayer : GameLayers::kInteriorFixed);
+}
+
 void PilotableHeadset::SetInteriorLights(bool on) {
   if (interiorLightRoot) interiorLightRoot->GetSceneObject()->SetActive(on);
 }
@@ -304,6 +320,7 @@ void PilotableHeadset::ResetHeadsetAndPlayer(bool doTeleport) {
   currentHealth = maxHealth;
   Stop();
   GetTransform()->SetParent(startParent, Keep::LocalPose);
+  if (_inMechDockingController) SetHullSpace(VPSpaces::MechInterior);
   GetTransform()->SetLocalPosition(Vec3::Zero());
   GetTransform()->SetLocalRotation(Quat::Identity());
   if (headsetVisualRoots) headsetVisualRoots->SetLocalPosition({0.0f, kVisualRestHeight, 0.0f});

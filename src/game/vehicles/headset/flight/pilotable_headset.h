@@ -180,6 +180,7 @@ class PilotableHeadset final : public Component, public IRestricterGeneric<VPRes
   void WhenStarted() override;
   void WhenEnabled() override;
   void WhenDisabled() override;
+  void WhenDestroyed() override;
   void EveryPhysicsStep() override;
   void AfterFrame() override;
 
@@ -198,6 +199,9 @@ class PilotableHeadset final : public Component, public IRestricterGeneric<VPRes
   void StartFlicker(bool isOn, bool disableHaptics);
   void ResetControls();
   void SetInteriorLights(bool on);
+  /// The interior shares the world's coordinates, so the hull meets the world's solids only while
+  /// it flies there, and the interior's while it stands in the mech.
+  void SetHullSpace(VPSpaces space);
 
   // Passengers, in pilotable_headset_passengers.cpp.
   void ApplyEnvironmentPostProcess(EnvironmentProperties& inside, EnvironmentProperties& outside);
@@ -263,6 +267,7 @@ class PilotableHeadset final : public Component, public IRestricterGeneric<VPRes
 
   // Run-time state.
   bool inited = false;
+  int worldLayer = 0;  // the hull's own layer, for the world
   bool isHeadsetOn = false;
   bool inFlight = false;
   bool playerInside = false;

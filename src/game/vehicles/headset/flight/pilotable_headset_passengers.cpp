@@ -149,12 +149,14 @@ void PilotableHeadset::SwapSpacesForOn() {
   VPStaticInterior::SwapTransformSpace(*GetTransform(),
                                        root ? root->GetDynamicSpawnRoot() : nullptr,
                                        VPSpaces::MechInterior, VPSpaces::World);
+  SetHullSpace(VPSpaces::World);
   if (windshieldPortal) windshieldPortal->AttachedToSpace = VPSpaces::World;
   if (playerInside) VPStaticInterior::SetPlayerSpace(VPSpaces::World, false);
   if (zozivo) zozivo->dialogueSource->SetDialogueTargetSpace(VPSpaces::World);
 }
 
 void PilotableHeadset::SetInsideMech() {
+  SetHullSpace(VPSpaces::MechInterior);
   if (windshieldPortal) windshieldPortal->AttachedToSpace = VPSpaces::MechInterior;
   if (playerInside) VPStaticInterior::SetPlayerSpace(VPSpaces::MechInterior, true);
   if (zozivo) zozivo->dialogueSource->SetDialogueTargetSpace(VPSpaces::MechInterior);
