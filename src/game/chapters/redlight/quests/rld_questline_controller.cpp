@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/prelude.h"
 #include "game/chapters/redlight/boat/flamingo_boat_trigger.h"
+#include "game/chapters/redlight/compound/rld_zodida_compound_controller.h"
 #include "game/chapters/redlight/pawn_shop_controller.h"
 #include "game/chapters/redlight/quests/base_rld_questline.h"
 #include "game/chapters/redlight/quests/rld_quest_reward_obj.h"
@@ -19,8 +20,8 @@
 namespace vp {
 
 VP_DESCRIBE(RLDQuestlineController, Component) {
-  VP_FIELDS(_pawnShopController, _rldAcolyteManager, _mergeHotelDoor, _varidid,
-            _flamingoBoatTrigger, _questlines, _rewardObjs, OnMeetWithZodida,
+  VP_FIELDS(_pawnShopController, _zodidaCompoundController, _rldAcolyteManager, _mergeHotelDoor,
+            _varidid, _flamingoBoatTrigger, _questlines, _rewardObjs, OnMeetWithZodida,
             OnMeetWithPawnshopOwner, OnHasStartedQuest);
   VP_OPERATIONS(SetMilestone);
   VP_READOUT("HasMetWithZodida", self.GetHasMetWithZodida());
@@ -36,8 +37,8 @@ constexpr float kNoSound = TaskSystem::kRestored;
 }  // namespace
 
 void RLDQuestlineController::SetMilestone(VPMilestone milestone) {
-  // TODO(redlight): the pawn shop keeps the milestone as its active one, and the compound's
-  // controller is told it.
+  // TODO(redlight): the pawn shop keeps the milestone as its active one.
+  if (_zodidaCompoundController) _zodidaCompoundController->OnSetMilestone(milestone);
   if (_rldAcolyteManager) _rldAcolyteManager->OnSetMilestone(milestone);
   for (const Ref<BaseRLDQuestline>& questline : _questlines) {
     if (questline) questline->OnSetMilestone(milestone);
@@ -64,7 +65,8 @@ void RLDQuestlineController::OnSceneLoad(std::shared_ptr<RLDQuestlineControllerS
   }
   LoadRewardObjects();
   if (!_data->AcolyteSaveData) _data->AcolyteSaveData = std::make_shared<RLDAcolyteSaveData>();
-  // TODO(redlight): initialise the compound's controller with this one, then the pawn shop.
+  if (_zodidaCompoundController) _zodidaCompoundController->Initialize(this);
+  // TODO(redlight): then the pawn shop.
   if (_rldAcolyteManager) _rldAcolyteManager->OnSceneLoaded(this, _data->AcolyteSaveData);
   RestoreSavedFlags();
 }

@@ -17,6 +17,7 @@ class PawnShopController;
 class RLDAcolyteManager;
 class RLDMergeHotelDoor;
 class RLDQuestRewardObj;
+class RLDZodidaCompoundController;
 class VarididBrain;
 class VPSpawnPoint;
 
@@ -67,8 +68,7 @@ class RLDQuestlineController final : public Component {
   void SetMergeHotelDoorOpen(bool open);
 
   Ref<PawnShopController> _pawnShopController;
-  // TODO(redlight): the compound's controller, which takes the milestone and is initialised with
-  // this controller at every load.
+  Ref<RLDZodidaCompoundController> _zodidaCompoundController;
   Ref<RLDAcolyteManager> _rldAcolyteManager;
   Ref<RLDMergeHotelDoor> _mergeHotelDoor;
   Ref<VarididBrain> _varidid;
