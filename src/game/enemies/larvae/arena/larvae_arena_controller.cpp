@@ -417,7 +417,10 @@ Routine LarvaeArenaController::C_HandlePlayerLoses(Ref<VPBarkContainer> losingBa
                                                                true);
   }
   AbortSequence();
-  if (admittanceSystem) co_yield admittanceSystem->HandleArenaLoss();
+  if (!admittanceSystem) co_return;
+  // Watched, not awaited: the admittance puts the contest away, which would hold a waited routine.
+  const RoutineHandle loss = admittanceSystem->HandleArenaLoss();
+  while (loss.IsActive()) co_yield Wait::NextFrame();
 }
 
 void LarvaeArenaController::MarkFinished() {
@@ -503,8 +506,9 @@ void LarvaeArenaController::AddScore(int contestantIndex, int scoreAdditive, Vec
   const Ref<SceneObject> made =
       VPSceneManager::Instantiate(GetTransform(), scorePopupTemplate,
                                   VPTransform(scorePosition, Quat::Identity()), VPSpaces::World);
-  const Ref<LarvaeArenaScorePopup> popup =
-      made ? made->FindInChildren<LarvaeArenaScorePopup>() : nullptr;
+  if (!made) return;
+  made->SetActive(true);
+  const Ref<LarvaeArenaScorePopup> popup = made->FindInChildren<LarvaeArenaScorePopup>();
   if (!popup) return;
   Color color = Color::White();
   if (const Ref<LarvaeManager> manager = LarvaeManager::I()) {

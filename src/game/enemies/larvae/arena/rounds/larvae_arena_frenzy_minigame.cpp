@@ -18,8 +18,8 @@
 #include "game/dialogue/vp_dialogue_playback_instance.h"
 #include "game/enemies/larvae/arena/contest_larvae_brain.h"
 #include "game/enemies/larvae/arena/larvae_arena_controller.h"
-#include "game/enemies/larvae/arena/rounds/larvae_arena_closing_ceremony.h"
 #include "game/enemies/larvae/arena/props/larvae_arena_scoreboard.h"
+#include "game/enemies/larvae/arena/rounds/larvae_arena_closing_ceremony.h"
 #include "game/enemies/larvae/arena/rounds/larvae_arena_eat_target.h"
 #include "game/enemies/larvae/arena/rounds/larvae_arena_frenzy_bomb.h"
 #include "game/enemies/larvae/body/larvae_body.h"
@@ -240,9 +240,12 @@ Vec3 LarvaeArenaFrenzyMinigame::RandomSpawnPosition() const {
 }
 
 Ref<SceneObject> LarvaeArenaFrenzyMinigame::SpawnUnderFloor(Ref<SceneObject> original,
-                                                             Vec3 position) {
-  return VPSceneManager::Instantiate(arenaGeo, original, VPTransform(position, Quat::Identity()),
-                                     VPSpaces::World);
+                                                            Vec3 position) {
+  const Ref<SceneObject> made = VPSceneManager::Instantiate(
+      arenaGeo, original, VPTransform(position, Quat::Identity()), VPSpaces::World);
+  // Templates wait inactive in the scene.
+  if (made) made->SetActive(true);
+  return made;
 }
 
 void LarvaeArenaFrenzyMinigame::SpawnTarget() {
@@ -294,7 +297,8 @@ void LarvaeArenaFrenzyMinigame::ReportTargetEaten(
   // Charmed companions eat food too; only contestants score.
   int scorer = -1;
   for (const Ref<LarvaeBody>& larva : responsibleLarvae) {
-    const Ref<ContestLarvaeBrain> brain = larva ? larva->FindComponent<ContestLarvaeBrain>() : nullptr;
+    const Ref<ContestLarvaeBrain> brain =
+        larva ? larva->FindComponent<ContestLarvaeBrain>() : nullptr;
     const auto found = std::ranges::find(arCon->contestantLarvae, brain);
     if (!brain || found == arCon->contestantLarvae.end()) continue;
     scorer = static_cast<int>(found - arCon->contestantLarvae.begin());
@@ -368,11 +372,12 @@ void LarvaeArenaFrenzyMinigame::TryPlayBark(Ref<VPBarkContainer> bc) {
 
 Routine LarvaeArenaFrenzyMinigame::C_DemonstrateBomb(float showDuration) {
   if (!bombTemplate || !arCon || !arCon->closingCeremony) co_return;
-  const Vec3 position = arCon->closingCeremony->roseSpawnCenter->GetPosition() +
-                        Vec3::Down() * kDemonstrationDrop;
+  const Vec3 position =
+      arCon->closingCeremony->roseSpawnCenter->GetPosition() + Vec3::Down() * kDemonstrationDrop;
   const Ref<SceneObject> made = VPSceneManager::Instantiate(
       GetTransform(), bombTemplate, VPTransform(position, Quat::Identity()), VPSpaces::World);
   if (!made) co_return;
+  made->SetActive(true);
   made->SetName("Demonstration bomb");
   const Ref<LarvaeArenaFrenzyBomb> bomb = made->FindInChildren<LarvaeArenaFrenzyBomb>();
   bomb->Initialize(this);

@@ -1,0 +1,129 @@
+#include "engine/scene/prelude.h"
+#include "game/chapters/redlight/arena_admittance_sequence.h"
+#include "game/chapters/redlight/plaza_destroyed_save_manager.h"
+#include "game/enemies/larvae/arena/contest_larvae_brain.h"
+#include "game/enemies/larvae/arena/larvae_arena_controller.h"
+#include "game/enemies/larvae/arena/larvae_arena_metadata.h"
+#include "game/enemies/larvae/arena/rounds/larvae_arena_closing_ceremony.h"
+#include "game/enemies/larvae/body/larvae_body.h"
+#include "game/enemies/larvae/manager/larvae_manager.h"
+#include "game/mech/body_mode.h"
+#include "game/shell/globals/vp_globals.h"
+#include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/shell/save/records/larvae_arena_save_data.h"
+#include "game/shell/save/records/plaza_save_data.h"
+#include "game/shell/save/vp_game_data.h"
+#include "support/game_test.h"
+
+namespace vp {
+namespace {
+
+using Rank = LarvaeArenaStats::Rank;
+using State = VPScriptedSequence::PlaybackState;
+using Progress = RLDArenaAdmittanceSaveData::SaveableProgressState;
+
+class ArenaContestTest : public GameTest {
+ protected:
+  static constexpr std::string_view kArena = "scenes/SCN_LarvaeArena";
+
+  /// The capture device's own pot holds a larva of these ranks.
+  static void StoreEntrant(Rank eatSpeed, Rank agility, Rank discipline) {
+    auto stats =
+        std::make_shared<LarvaeArenaStats>(LarvaeManager::I()->arenaMetadata->GenerateStats());
+    stats->eatSpeed = eatSpeed;
+    stats->agility = agility;
+    stats->discipline = discipline;
+    VPGameData::LARVAEARENADATA->storedLarvaeData[0] = stats;
+  }
+  static Ref<LarvaeArenaController> Contest() { return Find<LarvaeArenaController>("Contest"); }
+  static Ref<ArenaAdmittanceSequence> Admittance() {
+    return Find<ArenaAdmittanceSequence>("Admittance");
+  }
+  static std::shared_ptr<PlazaDestroyedSaveData> Record() {
+    return Find<PlazaDestroyedSaveManager>("Arena saves")->GetData();
+  }
+  /// Until the contest has ended one way or the other.
+  static bool RunContest(float timeout = 400.0f) {
+    return RunUntil(
+        [] {
+          const State state = Contest()->playbackState;
+          return state == State::FinishedSuccess || state == State::Aborted;
+        },
+        timeout);
+  }
+};
+
+TEST_F(ArenaContestTest, AChampionWinsEveryRoundBurnsAtTheCeremonyAndIsAdmittedToTucson) {
+  BootToLevel(kArena);
+  StoreEntrant(Rank::S, Rank::S, Rank::S);
+  Admittance()->StartArenaContest();
+  ASSERT_TRUE(RunUntil([] { return Contest()->IsPlayingOrPaused(); }, 10.0f));
+  EXPECT_FALSE(Record()->ArenaAdmittanceSaveData->hasHeardZodidaSpeech);
+  EXPECT_FALSE(Find("Arena signs")->IsActiveSelf());
+  const VPAbilityPermission& permissions = VPAbilityPermission::Instance();
+  for (const VPRestrictableAbility refused :
+       {VPRestrictableAbility::ChangeToolLeft, VPRestrictableAbility::ChangeToolRight,
+        VPRestrictableAbility::MechTurnPulleys, VPRestrictableAbility::MechThrottle,
+        VPRestrictableAbility::MechJump}) {
+    EXPECT_FALSE(permissions.Permitted(refused)) << static_cast<int>(refused);
+  }
+  // In from the data body, never out of the mech.
+  EXPECT_EQ(permissions.Permitted(VPRestrictableAbility::SwapPerspective),
+            VPGlobals::GetBodyMode() == BodyMode::Data);
+  EXPECT_TRUE(permissions.Permitted(VPRestrictableAbility::PuppetTool));
+  ASSERT_TRUE(RunContest());
+  EXPECT_EQ(Contest()->playbackState, State::FinishedSuccess);
+  EXPECT_EQ(Record()->ArenaAdmittanceSaveData->savedProgress, Progress::AdmittedToTucson);
+  EXPECT_TRUE(Record()->ArenaAdmittanceSaveData->hasHeardZodidaSpeech);
+  const Ref<ContestLarvaeBrain> champion = Contest()->GetPlayerLarvae();
+  EXPECT_TRUE(champion->IsDefeated()) << "the champion burns on the pyre boat";
+  EXPECT_EQ(Admittance()->GetNumArenaLosses(), 0);
+  EXPECT_TRUE(permissions.Permitted(VPRestrictableAbility::MechThrottle));
+}
+
+// A larva of rank D eats slowly, gives in at once and loses the duel: it is out in some round.
+TEST_F(ArenaContestTest,
+       ALosingLarvaEndsTheContestInTheLossRoutineAndAnotherAttemptSkipsTheSpeech) {
+  BootToLevel(kArena);
+  StoreEntrant(Rank::D, Rank::D, Rank::D);
+  Admittance()->StartArenaContest();
+  ASSERT_TRUE(RunContest());
+  EXPECT_EQ(Contest()->playbackState, State::Aborted);
+  EXPECT_TRUE(Contest()->GetPlayerLarvae()->IsDefeated());
+  EXPECT_EQ(Admittance()->GetNumArenaLosses(), 1);
+  EXPECT_NE(Record()->ArenaAdmittanceSaveData->savedProgress, Progress::AdmittedToTucson);
+  EXPECT_TRUE(Record()->ArenaAdmittanceSaveData->hasHeardZodidaSpeech);
+  ASSERT_TRUE(RunUntil([] { return Find("Arena signs")->IsActiveSelf(); }, 10.0f));
+  EXPECT_FALSE(Find("Contest")->IsActiveSelf());
+  EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::MechThrottle));
+
+  // The repeat: everybody is back, and the contest plays again without Zodida's speech.
+  Admittance()->StartArenaContest();
+  ASSERT_TRUE(RunUntil([] { return Contest()->IsPlayingOrPaused(); }, 10.0f));
+  EXPECT_EQ(Contest()->survivingLarvae.size(), 4u);
+  for (const int score : Contest()->contestantScores) EXPECT_EQ(score, 0);
+  EXPECT_FALSE(Contest()->GetPlayerLarvae()->IsDefeated());
+  ASSERT_TRUE(RunContest());
+  EXPECT_EQ(Admittance()->GetNumArenaLosses(), 2);
+}
+
+TEST_F(ArenaContestTest, WithoutALarvaInTheCaptureDeviceTheContestRefusesToStartAndTouchesNothing) {
+  BootToLevel(kArena);
+  // A loss killed the device's larva, and its slot was emptied.
+  VPGameData::LARVAEARENADATA->storedLarvaeData[0] = nullptr;
+  Find("Contest")->SetActive(true);
+  ExpectError("holds no larva to enter");
+  EXPECT_FALSE(Contest()->TryStartSequence(true) && Contest()->IsPlayingOrPaused());
+  RunFrames(2);
+  EXPECT_EQ(Contest()->playbackState, State::NotPlaying);
+  EXPECT_TRUE(Find("Arena signs")->IsActiveSelf());
+  EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::MechThrottle));
+
+  auto invalid = std::make_shared<LarvaeArenaStats>();
+  VPGameData::LARVAEARENADATA->storedLarvaeData[0] = invalid;
+  Contest()->TryStartSequence(true);
+  EXPECT_EQ(Contest()->playbackState, State::NotPlaying);
+}
+
+}  // namespace
+}  // namespace vp
