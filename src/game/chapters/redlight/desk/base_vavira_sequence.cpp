@@ -180,9 +180,12 @@ void BaseVaviraSequence::SubscribeVaviraActions() {
   on(cda_StopPointSquence, &BaseVaviraSequence::StopPointBugSequence);
   on(cda_NPCBlackout, &BaseVaviraSequence::BlackoutEffectStart);
   on(cda_NPCBlackoutEnd, &BaseVaviraSequence::BlackoutEffectEnd);
-  dgSubscriptions.AddGlobalSubscription(
-      cda_ZozivoInterrupt, false,
-      [this](const VPDialogueAction& action) { ZozivoStartsBark(action); });
+  // The dialogue layer holds one global listener per action: a further set adds none.
+  if (!zozivoSubscription) {
+    zozivoSubscription = dgSubscriptions.AddGlobalSubscription(
+        cda_ZozivoInterrupt, false,
+        [this](const VPDialogueAction& action) { ZozivoStartsBark(action); });
+  }
 }
 
 void BaseVaviraSequence::StopPointBugSequence() {
@@ -287,6 +290,7 @@ void BaseVaviraSequence::CleanUpSequence() {
   if (_isInBlackoutEffect) BlackoutEffectEnd();
   ConvoEnded.Raise();
   VPSequenceBigCoroutine::CleanUpSequence();
+  zozivoSubscription = nullptr;
 }
 
 }  // namespace vp

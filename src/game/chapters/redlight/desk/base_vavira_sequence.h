@@ -7,6 +7,7 @@
 
 namespace vp {
 
+class CustomDialogueActionSubscription;
 class GenericNPCAnimationController;
 class LoopingSequencesManager;
 class MechCollisionTrigger;
@@ -100,6 +101,8 @@ class BaseVaviraSequence : public VPSequenceBigCoroutine {
   void ZozivoStartsBark(const VPDialogueAction& action);
   Routine C_ZozivoFromVent(float hold);
   Routine C_TryPlayingAgain(float seconds);
+
+  std::shared_ptr<CustomDialogueActionSubscription> zozivoSubscription;
 };
 
 /// Turns Vavira's states into the triggers of her animator.

@@ -1,0 +1,90 @@
+#include "game/chapters/redlight/desk/now_serving.h"
+#include "game/chapters/redlight/desk/take_a_number_vavira_sequence.h"
+#include "game/dialogue/beats/vp_conversation_beat_instance.h"
+#include "game/mech/triggers/mech_collision_trigger.h"
+#include "game/objects/doors/sliding_door.h"
+#include "game/objects/object/vp_object.h"
+#include "support/game_test.h"
+
+namespace vp {
+namespace {
+
+using State = VPScriptedSequence::PlaybackState;
+
+class DeskTest : public GameTest {
+ protected:
+  void SetUp() override {
+    BootWith(R"({"name": "Desk", "components": {"TakeANumberVaviraSequence": {
+        "vavira": "Vavira", "vaviraController": "Vavira", "mainConversation": "@dialogue/redlight#vav_take_number",
+        "exitEarly": "@dialogue/redlight#vav_exit_early", "grabbedTicket": "@dialogue/redlight#vav_grabbed_ticket",
+        "bark_RespectSystem": "@dialogue/redlight#vav_respect_system", "bark_walkOut": "@dialogue/redlight#vav_walk_out",
+        "ticketDisp": "Dispenser", "door": "Door", "nowServing": "Serving", "enterTrigger": "Enter",
+        "exitTrigger": "Exit", "turnOffExit": false, "nozodidaSequence": "No Zodida"}},
+      "children": [
+        {"name": "Vavira", "template": "@templates/npc/character", "components": {
+           "VPNpc": {"identity": "Vavira"}, "VaviraContoller": {}}},
+        {"name": "Dispenser", "components": {"VPTickerDispenser": {"vPObjects": ["T1", "T2"], "spawnPoint": "."}},
+         "children": [
+           {"name": "T1", "template": "@templates/objects/crate", "components": {"Text": {}, "VPTicket": {"number": "."}}},
+           {"name": "T2", "template": "@templates/objects/crate", "components": {"Text": {}, "VPTicket": {"number": "."}}}]},
+        {"name": "Door", "components": {"SlidingDoor": {"doorIsLocked": true, "mechTrigger": "Trigger"}},
+         "children": [{"name": "Trigger", "components": {"MechCollisionTrigger": {}}}]},
+        {"name": "Serving", "components": {"Text": {}, "NowServing": {"number": ".", "waitTimeChangeNumber": [1, 2], "servingRange": [40, 41]}}},
+        {"name": "Enter", "components": {"MechCollisionTrigger": {}}},
+        {"name": "Exit", "components": {"MechCollisionTrigger": {"primaryEventType": "OnPlayerExit"}}},
+        {"name": "No Zodida", "active": false}]})");
+    desk = Find<TakeANumberVaviraSequence>("Desk");
+    door = Find<SlidingDoor>("Desk/Door");
+  }
+
+  void Enter() { Find<MechCollisionTrigger>("Desk/Enter")->OnPlayerEnter.Raise(); }
+  void Leave() { Find<MechCollisionTrigger>("Desk/Exit")->OnPlayerExit.Raise(); }
+  void GrabTicket() { Find<VPObject>("Desk/Dispenser/T1")->onBecomeGrabbed.Raise(); }
+  bool Playing(std::string_view beat) const {
+    return desk->mainConvoInstance && desk->mainConvoInstance->IsPlaying() &&
+           desk->mainConvoInstance->data->GetName() == beat;
+  }
+
+  Ref<TakeANumberVaviraSequence> desk;
+  Ref<SlidingDoor> door;
+};
+
+TEST_F(DeskTest, ATicketOpensTheDoorAndLeavingThroughItWakesTheNextTalk) {
+  // Crossing the exit before the talk began does not keep it from starting.
+  Leave();
+  Enter();
+  ASSERT_TRUE(RunUntil([&] { return desk->playbackState == State::Playing; }, 0.5f));
+  EXPECT_EQ(Find<NowServing>("Desk/Serving")->GetServingNumber(), 40);
+  EXPECT_FALSE(Find<VPObject>("Desk/Dispenser/T1")->ungrabbable);
+  EXPECT_TRUE(door->IsLocked());
+
+  GrabTicket();
+  EXPECT_FALSE(door->IsLocked());
+  RunSeconds(2.5f);
+  EXPECT_FALSE(Playing("vav_grabbed_ticket"));
+  ASSERT_TRUE(RunUntil([&] { return Playing("vav_grabbed_ticket"); }, 1.0f));
+  EXPECT_TRUE(desk->HasSwitchedConvo());
+  for (int i = 0; i < 4; ++i) GrabTicket();
+  EXPECT_EQ(desk->GetNumbersTaken(), 5);
+  ASSERT_TRUE(RunUntil([&] { return desk->playbackState == State::FinishedSuccess; }, 15.0f));
+  EXPECT_FALSE(Find("Desk/Enter")->IsActiveSelf());
+
+  Leave();
+  RunSeconds(39.0f);
+  EXPECT_FALSE(Find("Desk/No Zodida")->IsActiveSelf());
+  RunSeconds(1.5f);
+  EXPECT_TRUE(Find("Desk/No Zodida")->IsActiveSelf());
+}
+
+TEST_F(DeskTest, WalkingOutBeforeTheStopPointCutsTheTalkAndComingBackAsksForATicket) {
+  Enter();
+  ASSERT_TRUE(RunUntil([&] { return desk->playbackState == State::Playing; }, 0.5f));
+  Leave();
+  EXPECT_TRUE(desk->HasWalkedOut());
+  ASSERT_TRUE(RunUntil([&] { return desk->HasReachedStopPoint(); }, 10.0f));
+  ASSERT_TRUE(RunUntil([&] { return desk->playbackState == State::FinishedSuccess; }, 2.0f));
+  EXPECT_FALSE(desk->HasHeardMainConvo());
+}
+
+}  // namespace
+}  // namespace vp
