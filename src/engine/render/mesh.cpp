@@ -99,6 +99,8 @@ void ReadJson(const Json& json, SharedMeshData& geometry) {
       ReadList(value, data.uvs);
     } else if (name == "colors") {
       ReadList(value, data.colors);
+    } else if (name == "extras") {
+      ReadList(value, data.extras);
     } else if (name == "triangles") {
       ReadList(value, EnsureSubmesh(data, 0).indices);
     } else {
@@ -116,6 +118,7 @@ Json WriteJson(const SharedMeshData& geometry) {
   json.Append("normals", WriteList(data.normals));
   json.Append("uvs", WriteList(data.uvs));
   json.Append("colors", WriteList(data.colors));
+  if (!data.extras.empty()) json.Append("extras", WriteList(data.extras));
   json.Append("triangles", WriteList(GatherTriangles(data)));
   return json;
 }

@@ -80,6 +80,16 @@ TEST_F(RenderStateTest, ShapesFaceOutwardAndCopiesShareGeometryUntilEdited) {
   EXPECT_GT(capsule->GetVertexCount(), 0);
 }
 
+TEST_F(RenderStateTest, AMeshFileMayGiveEachVertexExtraValues) {
+  Content::AddMemoryFile("meshes/tagged.json", R"({"assets": {"tri": {"class": "Mesh", "geometry": {
+    "positions": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "extras": [[0, 0, 0, 0], [1, 0, 0, 0], [2, 0, 0, 1]],
+    "triangles": [0, 1, 2]}}}})");
+  const MeshData& data = Content::Load<Mesh>("meshes/tagged#tri")->GetData();
+  ASSERT_EQ(data.extras.size(), 3u);
+  EXPECT_EQ(data.extras[2], Vec4(2, 0, 0, 1));
+  EXPECT_TRUE(data.colors.empty()) << "what the file leaves out stays empty";
+}
+
 TEST_F(RenderStateTest, AScaledCameraConvertsBothWays) {
   const Camera& camera = *Camera::GetMain();
   camera.GetTransform()->SetPose({1, 2, 3}, Quat::Euler({0, 90, 0}));

@@ -49,7 +49,7 @@ TEST_F(TopiarySnailTest, WaitsInactiveThenABrokenChunkAggroesItFromAfar) {
   snail->SetIdle();
   RunFrames(3);
   EXPECT_EQ(aggros, 0);
-  Chunks()[3]->isIntact = false;
+  Chunks()[3]->SetIsIntact(false);
   RunFrames(3);
   // Fifteen tests over ten chunks meet the broken one twice a frame.
   EXPECT_EQ(aggros, 6) << "every frame while the target is beyond its range";

@@ -17,7 +17,7 @@ VP_DESCRIBE(HedgeLarvaeSpawner, InfestedLarvaeSpawnerBase) {
 
 Ref<HedgeChunkArea> HedgeLarvaeSpawner::GetChunkArea() const {
   if (hedge) return hedge;
-  return hedgeChunker ? hedgeChunker->GetGeneratedChunkArea() : nullptr;
+  return hedgeChunker ? hedgeChunker->GeneratedChunkArea() : nullptr;
 }
 
 Ref<Transform> HedgeLarvaeSpawner::GetInfestedCenter() const {
@@ -88,7 +88,7 @@ void HedgeLarvaeSpawner::OnSceneSaved() {
       hedgeChunker = t->FindComponent<HedgeChunker>();
     }
   }
-  if (hedgeChunker) hedge = hedgeChunker->GetGeneratedChunkArea();
+  if (hedgeChunker) hedge = hedgeChunker->GeneratedChunkArea();
 }
 
 }  // namespace vp

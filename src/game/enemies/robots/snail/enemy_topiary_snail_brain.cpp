@@ -237,7 +237,7 @@ void EnemyTopiarySnailBrain::TickIdle() {
   for (int i = 0; i < checksPerFrame && !chunks.empty(); ++i) {
     chunkCheckIdx = (chunkCheckIdx + 1) % static_cast<int>(chunks.size());
     const Ref<HedgeChunk> chunk = chunks[chunkCheckIdx];
-    if (chunk && !chunk->isIntact) EnableAggro();
+    if (chunk && !chunk->IsIntact()) EnableAggro();
   }
   if (!canAggro) return;
   currentAttackTarget = FindAttackTarget();

@@ -43,7 +43,7 @@ VPEnemySoundEventPool& Sounds() { return *VPGlobals::I->audioManager->enemySound
 
 void EnemyTopiarySnailBrain::TestVulnerability() {
   const auto intact = std::ranges::count_if(chunks, [](Ref<HedgeChunk> chunk) {
-    return chunk && chunk->isIntact && chunk->GetSceneObject()->IsActiveInHierarchy();
+    return chunk && chunk->IsIntact() && chunk->GetSceneObject()->IsActiveInHierarchy();
   });
   if (intact <= kMaxIntactChunksWhenOpen) SetState(State::Vulnurable);
 }
