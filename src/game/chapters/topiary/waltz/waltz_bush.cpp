@@ -59,7 +59,7 @@ bool WaltzBush::ShouldDie() const {
   for (const Ref<HedgeChunk>& chunk : chunks) {
     if (!chunk) continue;
     // TODO(topiary): a regrowing chunk (HedgeChunk::IsRegrowing) stands too.
-    const bool standing = chunk->isIntact && chunk->GetSceneObject()->IsActiveInHierarchy();
+    const bool standing = chunk->IsIntact() && chunk->GetSceneObject()->IsActiveInHierarchy();
     if (!standing) continue;
     const Ref<VPObject> object = chunk->GetBaseObjSafe();
     if (!object || !object->isGrabbed) return false;
