@@ -222,10 +222,8 @@ TEST_F(OnboardAiTest, BarksShareOneCooldown) {
 }
 
 TEST_F(OnboardAiTest, ZozivoRemindsOfSlowMotionOnceAfterAHitAndMuchLaterAfterADeath) {
-  Board(R"({"name": "Test quests", "components": {
-    "InteriorQuestManager": {
-      "ZozivoSlowmoDamageReminder": {"character": "Zozivo", "sound": "@sounds/voice_1s"},
-      "ZozivoSlowmoDeathReminder": {"character": "Zozivo", "sound": "@sounds/voice_1s"}}}})");
+  // The mech's quest manager carries Zozivo's two reminders.
+  Board();
   InteriorQuestSaveData& save = *VPGameData::ZOZIVOFLASHBACKDATA;
   // Zozivo lives in the mech.
   VPDialogueSource& voice = *VPDialogueSource::OfCharacter(NpcIdentity::Zozivo);

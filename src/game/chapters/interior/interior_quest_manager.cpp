@@ -6,7 +6,10 @@
 #include "game/chapters/interior/interior_sequence_battery_room_controller.h"
 #include "game/chapters/interior/interior_sequence_main_room_controller.h"
 #include "game/chapters/interior/interior_sequence_server_room_controller.h"
-#include "game/chapters/interior/zozivo_flashback_sequences.h"
+#include "game/chapters/interior/rezovudov_questboard_interior_sequence.h"
+#include "game/chapters/interior/zozivo/daverud_goo_grind_sequence.h"
+#include "game/chapters/interior/zozivo/zozivo_flashbacks.h"
+#include "game/chapters/interior/zozivo/zozivo_goo_stealing_sequence.h"
 #include "game/chapters/spa/hub/spa_level_controller.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/vp_dialogue_data.h"
@@ -44,9 +47,9 @@ InteriorQuestSaveData& Record() { return *VPGameData::ZOZIVOFLASHBACKDATA; }
 
 VP_DESCRIBE(InteriorQuestManager, Component) {
   VP_FIELDS(_sequence1, _sequence2, _sequence3, _sequence4, _batteryRoomController,
-            _vacuumRoomController, _serverRoomController, _mainRoomController,
-            _zozivoBackgroundMusic, _daverudBackgroundMusic, ZozivoSlowmoDeathReminder,
-            ZozivoSlowmoDamageReminder);
+            _vacuumRoomController, _serverRoomController, _mainRoomController, _gooStealingSequence,
+            _daverudGooGrindSequence, _rezovudovQuestBoardSequence, _zozivoBackgroundMusic,
+            _daverudBackgroundMusic, ZozivoSlowmoDeathReminder, ZozivoSlowmoDamageReminder);
   VP_OPERATIONS(SwitchToZozivoMusic, SwitchToDaverudMusic,
                 SwitchFromInteriorSequenceMusicToPreviousMusic, TryStartZozivoFlashback4,
                 UpdateTotalGooCollectedSinceLastFlashbackCompleted, SetBatteryRoomLocked);
@@ -365,7 +368,7 @@ Routine InteriorQuestManager::C_Start() {
   VPGlobals::I->interiorQuestManager = this;
   Instance = this;
   startTime = VPTimeInfo::Now();
-  // TODO(interior): the goo-stealing quest is initialised from this manager here.
+  if (_gooStealingSequence) _gooStealingSequence->Initialize(this);
   SetFirstHeadsetVisible(false);
   const Ref<SceneObject> zodidaGoo =
       _batteryRoomController ? _batteryRoomController->ZodidaGoo() : nullptr;

@@ -11,13 +11,16 @@
 namespace vp {
 
 class BaseZozivoFlashbackSequence;
+class DaverudGooGrindSequence;
 class InteriorSequenceBatteryRoomController;
 class InteriorSequenceMainRoomController;
 class InteriorSequenceRequest;
 class InteriorSequenceServerRoomController;
+class RezovudovQuestboardInteriorSequence;
 class InteriorSequenceVacuumRoomController;
 class VPAudioEvent;
 class VPScene;
+class ZozivoGooStealingSequence;
 class ZozivoFlashbackSequence1Survivor;
 class ZozivoFlashbackSequence2ZozivoJoins;
 class ZozivoFlashbackSequence3LivingLaVidaZozivo;
@@ -137,6 +140,16 @@ class InteriorQuestManager final : public Component {
     return _serverRoomController;
   }
   Ref<InteriorSequenceMainRoomController> MainRoomController() const { return _mainRoomController; }
+  Ref<ZozivoGooStealingSequence> GetZozivoGooStealingSequence() const {
+    return _gooStealingSequence;
+  }
+  Ref<DaverudGooGrindSequence> GetDaverudGooGrindSequence() const {
+    return _daverudGooGrindSequence;
+  }
+  /// The grinding sequence puts itself here when the scene left it empty.
+  void SetDaverudGooGrindSequence(Ref<DaverudGooGrindSequence> sequence) {
+    _daverudGooGrindSequence = sequence;
+  }
   /// The one flashback enabled, or none.
   Ref<BaseZozivoFlashbackSequence> GetCurrentFlashbackSequence() const {
     return _enabledSequenceScript;
@@ -181,6 +194,9 @@ class InteriorQuestManager final : public Component {
   Ref<InteriorSequenceVacuumRoomController> _vacuumRoomController;
   Ref<InteriorSequenceServerRoomController> _serverRoomController;
   Ref<InteriorSequenceMainRoomController> _mainRoomController;
+  Ref<ZozivoGooStealingSequence> _gooStealingSequence;
+  Ref<DaverudGooGrindSequence> _daverudGooGrindSequence;
+  Ref<RezovudovQuestboardInteriorSequence> _rezovudovQuestBoardSequence;
   Ref<VPAudioEvent> _zozivoBackgroundMusic;
   Ref<VPAudioEvent> _daverudBackgroundMusic;
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/prelude.h"
 #include "game/chapters/interior/interior_quest_manager.h"
-#include "game/chapters/interior/zozivo_flashback_sequences.h"
+#include "game/chapters/interior/zozivo/zozivo_flashbacks.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/vehicles/wearable/vp_headset.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/chapters/interior/base_zozivo_flashback_enabler.h"
+#include "game/chapters/interior/zozivo/base_zozivo_flashback_enabler.h"
 #include "game/shell/scenes/vp_scene.h"
 
 namespace vp {

@@ -1,6 +1,6 @@
 #include "game/chapters/interior/interior_quest_manager.h"
 #include "game/chapters/interior/interior_sequence_server_room_controller.h"
-#include "game/chapters/interior/zozivo_flashback_sequences.h"
+#include "game/chapters/interior/zozivo/zozivo_flashbacks.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/save/vp_game_data.h"
@@ -14,7 +14,7 @@ namespace {
 using Milestone = VPMilestone;
 
 /// A quest manager with flashback 1, on a fresh slot whose record and milestone each test sets
-/// before it starts the manager.
+/// before it starts the manager. It stands in for the mech's own, which is taken away.
 class InteriorQuestManagerTest : public GameTest {
  protected:
   void SetUp() override {
@@ -27,6 +27,10 @@ class InteriorQuestManagerTest : public GameTest {
                    {"name": "Server room",
                     "components": {"InteriorSequenceServerRoomController": {"_stealableGooObject": "Goo"}},
                     "children": [{"name": "Goo", "template": "@templates/objects/mug"}]}]})");
+    if (const Ref<InteriorQuestManager> mechs = InteriorQuestManager::Instance) {
+      Destroy(mechs->GetSceneObject());
+      RunFrames(1);
+    }
   }
 
   static InteriorQuestSaveData& Record() { return *VPGameData::ZOZIVOFLASHBACKDATA; }

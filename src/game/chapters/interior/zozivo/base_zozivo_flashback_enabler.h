@@ -14,6 +14,8 @@ class BaseZozivoFlashbackEnabler : public Component {
   static Routine WaitForSequenceToInitialize();
   /// The quest manager's enabled flashback, or none.
   static Ref<BaseZozivoFlashbackSequence> CurrentFlashbackSequence();
+  /// 1 to 4 by the class of the enabled flashback; 0 for none or another class.
+  static int CurrentFlashbackNumber();
 
  private:
   VP_DESCRIBED(BaseZozivoFlashbackEnabler);

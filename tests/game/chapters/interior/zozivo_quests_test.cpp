@@ -1,0 +1,210 @@
+#include <string>
+#include <vector>
+
+#include "game/chapters/interior/interior_quest_manager.h"
+#include "game/chapters/interior/interior_sequence_server_room_controller.h"
+#include "game/chapters/interior/rezovudov_questboard_interior_sequence.h"
+#include "game/chapters/interior/zozivo/daverud_goo_grind_sequence.h"
+#include "game/chapters/interior/zozivo/zozivo_flashbacks.h"
+#include "game/chapters/interior/zozivo/zozivo_goo_stealing_sequence.h"
+#include "game/dialogue/vp_dialogue_data.h"
+#include "game/dialogue/vp_dialogue_playback_instance.h"
+#include "game/dialogue/vp_dialogue_source.h"
+#include "game/mech/onboard_ai/duzu9000.h"
+#include "game/mech/player/vp_player.h"
+#include "game/objects/hands/mind_hand_tool.h"
+#include "game/objects/object/vp_object.h"
+#include "game/shell/milestones/milestone_manager.h"
+#include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/shell/time/vp_time_info.h"
+#include "game/story/scheduler/interior_sequence_request.h"
+#include "game/story/scheduler/interior_sequence_scheduler.h"
+#include "game/tools/shop_vac/shop_vac_tool.h"
+#include "game/tools/vacuum_room/tumbler_controls.h"
+#include "support/player_test.h"
+
+namespace vp {
+namespace {
+
+using Ability = VPRestrictableAbility;
+using Milestone = VPMilestone;
+
+/// The data body in the mech, whose quests are those of its content.
+class ZozivoQuestsTest : public PlayerTest {
+ protected:
+  static constexpr Vec3 kInBatteryRoom{2.5f, 0.0f, -3.5f};
+
+  void SetUp() override {
+    PlayerTest::SetUp();
+    VPDialogueSource::onAnyNpcSpeak.Add(ListenerOwner::Forever(), [this](DialogueInstancePtr line) {
+      spoken.push_back({line->data->GetName(), VPTimeInfo::Now()});
+    });
+  }
+
+  static void Boot(Milestone milestone) {
+    BootWith(R"({"name": "Nothing else"})");
+    MilestoneManager::Instance->SetMilestone(milestone);
+    RunFrames(3);
+  }
+
+  static InteriorQuestManager& Quests() { return *InteriorQuestManager::Instance; }
+  static InteriorSequenceScheduler& Scheduler() { return *InteriorSequenceScheduler::Find(); }
+  static void StandAt(Vec3 place) {
+    Root().SetPosition(place);
+    RunFrames(5);
+  }
+  static bool Queued(std::string_view name) { return Scheduler().SequenceWithNameExists(name); }
+  static bool Playing(std::string_view name) {
+    const auto& playing = Scheduler().GetCurrentlyPlayingRequest();
+    return playing && playing->Name == name;
+  }
+
+  /// Pause-friendly time at which the line began, or -1.
+  float SpokeAt(std::string_view line) const {
+    for (const auto& [name, at] : spoken) {
+      if (name == line) return at;
+    }
+    return -1.0f;
+  }
+
+  std::vector<std::pair<std::string, float>> spoken;
+};
+
+TEST_F(ZozivoQuestsTest, GooHeldInTheBatteryRoomIsRefusedTwiceThenTakenFromTheHand) {
+  Boot(Milestone::_020_PlazaMain);
+  Quests().SetGooStealingSection1Completed(true);
+  const Ref<VPObject> goo = Quests().ServerRoomController()->StealableGooObject();
+  ASSERT_TRUE(RunUntil([&] { return goo->GetSceneObject()->IsActiveSelf(); }, 5.0f))
+      << "section 1 makes the server room's goo stealable";
+  StandAt(kInBatteryRoom);
+  MindHandTool& hand = *Player().rightMindHand;
+  // The player keeps squeezing, whatever Zozivo says.
+  Device().SetGrip(Side::Right, 1.0f);
+  hand.Grab(*goo);
+  RunFrames(2);
+  ASSERT_TRUE(goo->IsGrabbedByPlayer());
+  ASSERT_TRUE(RunUntil([] { return Playing("ZozivoGooStealingSection2"); }, 30.0f));
+
+  ASSERT_TRUE(RunUntil([&] { return SpokeAt("GOOA_e_btr_RefuseGiveGoo2") >= 0.0f; }, 40.0f));
+  const float popOut = SpokeAt("GOOA_e_btr_PopOutGrate");
+  const float refuse1 = SpokeAt("GOOA_e_btr_RefuseGiveGoo1");
+  const float refuse2 = SpokeAt("GOOA_e_btr_RefuseGiveGoo2");
+  ASSERT_GE(popOut, 0.0f);
+  EXPECT_NEAR(refuse1 - popOut, 2.0f + 3.0f, 0.2f) << "the 2 s line, then 3 s of holding";
+  EXPECT_NEAR(refuse2 - refuse1, 10.0f, 0.2f);
+
+  RunSeconds(0.1f);
+  EXPECT_FALSE(goo->IsGrabbedByPlayer()) << "the hand lets go before the goo flies";
+  EXPECT_FALSE(hand.GetGrabbedObject());
+  EXPECT_TRUE(goo->ungrabbable);
+  ASSERT_TRUE(RunUntil([] { return Quests().GetGooStealingSection2Completed(); }, 60.0f));
+  EXPECT_FALSE(goo->GetSceneObject()->IsActiveSelf());
+  EXPECT_FALSE(Quests().GetZozivoGooStealingSequence()->RequestInQueueOrPlaying());
+  EXPECT_GE(SpokeAt("GOOA_f_btr_InitiateReconstitutionPt2") -
+                SpokeAt("GOOA_f_btr_InitiateReconstitutionPt1"),
+            2.0f + 12.0f)
+      << "the churn lasts 12 s";
+}
+
+TEST_F(ZozivoQuestsTest, ABeatDroppedFromTheQueueWithoutItsCallbacksIsOfferedAgain) {
+  Boot(Milestone::_020_PlazaMain);
+  Quests().SetGooStealingSection1Completed(true);
+  const Ref<VPObject> goo = Quests().ServerRoomController()->StealableGooObject();
+  ASSERT_TRUE(RunUntil([&] { return goo->GetSceneObject()->IsActiveSelf(); }, 5.0f));
+  Device().SetGrip(Side::Right, 1.0f);
+  Player().rightMindHand->Grab(*goo);
+  // The scheduler polls once a second, so the request waits in its queue for a moment first.
+  ASSERT_TRUE(RunUntil(
+      [] {
+        return static_cast<bool>(
+            Quests().GetZozivoGooStealingSequence()->RequestInQueueOrPlaying());
+      },
+      5.0f));
+  const auto first = Quests().GetZozivoGooStealingSequence()->RequestInQueueOrPlaying();
+  ASSERT_FALSE(first->IsPlaying);
+  EXPECT_EQ(first->Name, "ZozivoGooStealingSection2");
+
+  Scheduler().ForceClearAllQueuedSequences();
+  RunFrames(2);
+  const auto second = Quests().GetZozivoGooStealingSequence()->RequestInQueueOrPlaying();
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(Queued("ZozivoGooStealingSection2"));
+}
+
+TEST_F(ZozivoQuestsTest, FlashbackOneNeedsMoreThanAHundredAndTwentyFiveGooInsideTheMech) {
+  Boot(Milestone::_060_RezovudovWellness);
+  Quests().SetGooStealingSection1Completed(true);
+  Quests().SetGooStealingSection2Completed(true);
+  Quests().SetGooStealingSection3Completed(true);
+  Quests().SetGooGrindingSection1Completed(true);
+  Quests().SetGooGrindingSection2Completed(true);
+  Duzu9000::i->SetCollectedGoo(Quests().GetTotalGooCollectedWhenLastFlashbackCompleted() + 125.0f);
+  RunSeconds(2.0f);
+  ASSERT_TRUE(
+      RunUntil([] { return static_cast<bool>(Quests().GetCurrentFlashbackSequence()); }, 10.0f));
+  RunSeconds(1.0f);
+  EXPECT_EQ(Quests().GetCurrentFlashback(), InteriorQuestManager::CurrentFlashback::Automatic);
+  EXPECT_FALSE(Quests().CurrentRequestInQueueOrPlaying())
+      << "exactly the requirement is not enough";
+
+  // Daverud's grinding lesson comes first, however much goo there is.
+  const auto grinding = std::make_shared<InteriorSequenceRequest>(
+      "DaverudGooGrindingSection2Reminder", 10000.0f, std::vector<Roommate>{}, [] {}, [] {});
+  Scheduler().AddSequenceBlocker(Quests().GetTransform());
+  Scheduler().RequestInteriorSequence(grinding);
+  Duzu9000::i->SetCollectedGoo(Duzu9000::i->GetCollectedGoo() + 1.0f);
+  RunFrames(3);
+  EXPECT_FALSE(Quests().CurrentRequestInQueueOrPlaying());
+
+  Scheduler().WithdrawRequest(grinding);
+  RunFrames(3);
+  ASSERT_TRUE(Quests().CurrentRequestInQueueOrPlaying());
+  EXPECT_EQ(Quests().CurrentRequestInQueueOrPlaying()->Name, "ZozivoFlashback1");
+  EXPECT_TRUE(Queued("ZozivoFlashback1"));
+  Scheduler().RemoveSequenceBlocker(Quests().GetTransform());
+}
+
+TEST_F(ZozivoQuestsTest, AtTheLabDaverudsFirstLessonIsForcedAndTheMechStaysPut) {
+  Boot(Milestone::_105_Lab_PreUpload);
+  const Ref<DaverudGooGrindSequence> grinding = Quests().GetDaverudGooGrindSequence();
+  ASSERT_TRUE(grinding);
+  ASSERT_TRUE(RunUntil([] { return Playing("DaverudGooGrindingSection1"); }, 30.0f));
+  RunFrames(3);
+  EXPECT_TRUE(grinding->isInForcedMode);
+  VPAbilityPermission& permission = VPAbilityPermission::Instance();
+  for (const Ability ability :
+       {Ability::MechThrottle, Ability::MechTurnPulleys, Ability::MechArmLevers, Ability::MechJump,
+        Ability::SwapPerspective, Ability::TakeMechDamage}) {
+    EXPECT_FALSE(permission.Permitted(ability)) << static_cast<int>(ability);
+  }
+  EXPECT_TRUE(permission.Permitted(Ability::DataTeleport));
+  const Ref<Transform> serverSpot = Quests().ServerRoomController()->PlayerMoveTargetServerRoom();
+  EXPECT_LT(Distance(Root().GetPosition().WithY(0.0f), serverSpot->GetPosition().WithY(0.0f)), 0.5f)
+      << "the player is brought to the server room";
+  ASSERT_TRUE(RunUntil([] { return TumblerControls::Instance()->IsEnoughInTumbler(); }, 30.0f))
+      << "the tumbler is filled for the lesson that follows";
+  EXPECT_TRUE(grinding->HasVacuumedEnoughStuff());
+}
+
+TEST_F(ZozivoQuestsTest, TheQuestboardMeetingPlaysOnlyAtTheTopiaryStartAndHoldsTheMech) {
+  Boot(Milestone::_090_PlazaDestroyed_BeforeTopiary);
+  const Ref<RezovudovQuestboardInteriorSequence> meeting =
+      Find<RezovudovQuestboardInteriorSequence>("Interior quests/Questboard meeting");
+  RunSeconds(2.0f);
+  EXPECT_FALSE(meeting->RequestInQueueOrPlaying());
+
+  MilestoneManager::Instance->SetMilestone(Milestone::_100_Topiary_PreUpload);
+  ASSERT_TRUE(RunUntil([] { return Playing("RezovudovQuestboardInteriorSequence"); }, 30.0f));
+  RunFrames(2);
+  EXPECT_FALSE(VPAbilityPermission::Instance().Permitted(Ability::MechThrottle));
+  // A player who never looks at the board hears the rest after 15 s.
+  const float started = VPTimeInfo::Now();
+  ASSERT_TRUE(RunUntil([] { return Quests().GetRezovudovQuestboardSequenceCompleted(); }, 30.0f));
+  EXPECT_GE(VPTimeInfo::Now() - started, 15.0f);
+  ASSERT_TRUE(RunUntil([&] { return !meeting->RequestInQueueOrPlaying(); }, 30.0f));
+  EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(Ability::MechThrottle));
+}
+
+}  // namespace
+}  // namespace vp
