@@ -98,6 +98,16 @@ TEST_F(SceneToolboxTest, SearchesHonourDepthActivityAndStops) {
   EXPECT_EQ(ConcatenateNames(Found{top, deep}), "Top, null");
 }
 
+TEST_F(SceneToolboxTest, AnExactNameSearchGoesDownEachBranchFirst) {
+  const Ref<Locker> left = AddLocker("Left", *top);
+  const Ref<Locker> inner = AddLocker("Hand", *AddLocker("Wrist", *left));
+  AddLocker("Hand", *top);
+  inner->GetSceneObject()->SetActive(false);
+  EXPECT_EQ(FindDescendantNamedDepthFirst(*top->GetSceneObject(), "Hand"), inner->GetSceneObject());
+  EXPECT_FALSE(FindDescendantNamedDepthFirst(*top->GetSceneObject(), "Han"));
+  EXPECT_FALSE(FindDescendantNamedDepthFirst(*inner->GetSceneObject(), "Hand"));
+}
+
 TEST_F(SceneToolboxTest, CopiesOnlyAComponentsOwnFields) {
   top->key = "spare";
   top->SetEnabled(false);

@@ -84,6 +84,16 @@ Ref<SceneObject> FindChildWithSearchTerm(const SceneObject& parent, std::string_
   return found ? found->GetSceneObject() : nullptr;
 }
 
+Ref<SceneObject> FindDescendantNamedDepthFirst(const SceneObject& parent, std::string_view name) {
+  for (const Ref<Transform>& child : parent.GetTransform()->GetChildren()) {
+    if (child->GetName() == name) return child->GetSceneObject();
+    if (const Ref<SceneObject> found =
+            FindDescendantNamedDepthFirst(*child->GetSceneObject(), name))
+      return found;
+  }
+  return nullptr;
+}
+
 std::string GetFullHierarchyAsString(const SceneObject& obj) { return obj.GetPath() + "/"; }
 
 std::string GetFullHierarchyAsString(const Component& obj) {

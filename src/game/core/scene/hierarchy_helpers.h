@@ -31,6 +31,9 @@ Ref<Transform> FindChildWithSearchTerm(const Transform& parent, std::string_view
                                        bool caseSensitive = true, int depth = 1);
 Ref<SceneObject> FindChildWithSearchTerm(const SceneObject& parent, std::string_view searchTerm,
                                          bool caseSensitive = true, int depth = 1);
+/// The first descendant, active or not, named exactly `name`: each child's whole subtree before
+/// the next child. The parent itself is not tested.
+Ref<SceneObject> FindDescendantNamedDepthFirst(const SceneObject& parent, std::string_view name);
 
 /// "A/B/C/".
 std::string GetFullHierarchyAsString(const SceneObject& obj);

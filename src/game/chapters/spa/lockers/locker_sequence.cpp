@@ -6,6 +6,7 @@
 #include "game/chapters/spa/hub/spa_save_progressor.h"
 #include "game/chapters/spa/lockers/locker_behaviour.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/dialogue/barks/vp_bark_container.h"
 #include "game/dialogue/barks/vp_hurry_up.h"
 #include "game/dialogue/beats/vp_conversation_beat_data.h"
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
@@ -23,7 +24,8 @@ namespace vp {
 
 VP_DESCRIBE(LockerSequence, VPSequenceBigCoroutine) {
   VP_FIELDS(lockerRoom1Time, lockerRoom2Time, cb_HSWW_LockerRoom_1, cb_HSWW_LockerRoom_2, locker2,
-            dg_Zrv_OpenLarvaeLocker, dg_prp_OpenLarvaeLocker, DG_ZeravadezReactNonLarvaeLocker);
+            dg_Zrv_OpenLarvaeLocker, dg_prp_OpenLarvaeLocker, DG_ZeravadezReactNonLarvaeLocker,
+            bc_OpenedLarvaeLocker, bc_OpenedNonLarvaeLocker);
   VP_FIELDS(NonLarvaeLockers, LarvaeLockers, lockerRoom1, lockerRoom2, forceFields, spaSave);
   VP_OPERATIONS(PlayerEnteredRoom2, LeaveLockers);
   VP_READOUT("larvaeLockersOpened", self.GetLarvaeLockersOpened());

@@ -13,6 +13,7 @@ class LockerBehaviour;
 class LockerLarvaeSpawner;
 class MechCollisionTrigger;
 class ShopVacTool;
+class VPBarkContainer;
 class SpaSaveProgressor;
 class VPConversationBeatData;
 class VPDialogueData;
@@ -59,6 +60,9 @@ class LockerSequence final : public VPSequenceBigCoroutine {
   Ref<VPDialogueData> dg_Zrv_OpenLarvaeLocker;
   Ref<VPDialogueData> dg_prp_OpenLarvaeLocker;
   Ref<VPDialogueData> DG_ZeravadezReactNonLarvaeLocker;
+  /// Kept for content that names them; the reactions above are what plays.
+  Ref<VPBarkContainer> bc_OpenedLarvaeLocker;
+  Ref<VPBarkContainer> bc_OpenedNonLarvaeLocker;
   std::vector<Ref<LockerBehaviour>> NonLarvaeLockers;
   std::vector<Ref<LockerBehaviour>> LarvaeLockers;
   Ref<SceneObject> lockerRoom1;
