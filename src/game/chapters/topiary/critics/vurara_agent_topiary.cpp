@@ -77,8 +77,8 @@ void VuraraAgentTopiary::WhenWoken() {
   ammoBalls = FindAllInChildren<LivingAmmoCroquetBall>(Search::IncludeInactive);
   for (const Ref<LivingAmmoCroquetBall>& ball : ammoBalls) ball->GetSceneObject()->SetActive(false);
   if (bodyBalls.empty()) {
-    Log::Error("{}: no CroquetBallTalker among its children; the character has no body",
-               GetSceneObject()->GetPath());
+    Log::Warning("{}: no CroquetBallTalker among its children; the character has no body",
+                 GetSceneObject()->GetPath());
     ammoPerTalkerBalls = 0;
   } else {
     ammoPerTalkerBalls =
