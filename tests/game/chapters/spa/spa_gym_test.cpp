@@ -1,0 +1,226 @@
+#include "engine/physics/rigid_body.h"
+#include "game/chapters/spa/gym/boxing_gloves.h"
+#include "game/chapters/spa/gym/rezovudov_boxing_brain.h"
+#include "game/chapters/spa/gym/rezovudov_fight_sequence.h"
+#include "game/chapters/spa/gym/rezovudov_leaves.h"
+#include "game/chapters/spa/gym/rezovudov_upload_sequence.h"
+#include "game/chapters/spa/hub/spa_level_controller.h"
+#include "game/chapters/spa/hub/spa_save_manager.h"
+#include "game/core/routines/global_coroutine_container.h"
+#include "game/npc/body/vp_npc.h"
+#include "game/objects/hands/mind_hand_tool.h"
+#include "game/objects/object/vp_object.h"
+#include "game/shell/globals/vp_directory.h"
+#include "game/shell/milestones/milestone_actions.h"
+#include "game/shell/save/vp_game_data.h"
+#include "game/story/tasks/task_system.h"
+#include "game/tools/plug_gun/plug_gun.h"
+#include "game/tools/shop_vac/shop_vac_tool.h"
+#include "support/player_test.h"
+
+namespace vp {
+namespace {
+
+using Action = RezovudovBoxingBrain::RezovudovAction;
+using BrainState = RezovudovBoxingBrain::State;
+using Impact = ObjectTrigger::ImpactType;
+using Sequence = SpaLevelController::Sequence;
+using State = VPScriptedSequence::PlaybackState;
+
+// The gym far ahead of the player, the spa's hub, something to throw, the fight and the upload.
+constexpr char kGym[] = R"(
+  {"name": "Gym room", "template": "@templates/spa/gym", "position": [0, 0, 20]},
+  {"name": "Spa saves", "components": {"SpaSaveManager": {}}},
+  {"name": "Spa hub", "components": {"SpaLevelController": {"saveManager": "../Spa saves"}}},
+  {"name": "Spa Daverud", "template": "@templates/npc/daverud", "position": [-6, 0, 4]},
+  {"name": "Crate", "template": "@templates/objects/ball", "position": [0.5, 1, 1]},
+  {"name": "Progress", "components": {"SpaSaveProgressor": {"NewActiveSequence": "upload"}}},
+  {"name": "To the upload", "components": {"LoadMilestoneAction": {"_milestone": "_070_Upload_Rezovudov"}}},
+  {"name": "Upload", "components": {"RezovudovUploadSequence": {
+    "rezovudov": "../Gym room/Boxing Rezovudov", "_milestoneAction": "../To the upload",
+    "DG_A_TakePity": "@dialogue/spa_gym#gym_take_pity"}}},
+  {"name": "Fight", "components": {"RezovudovFightSequence": {
+    "rezovudov": "../Gym room/Boxing Rezovudov", "RezovudovNPC": "../Gym room/Boxing Rezovudov",
+    "punchingBag": "../Gym room/Punching bag/Bag",
+    "RezovudovMoveToTransform": "../Gym room/Spots/Spot 0",
+    "steamHazards": ["../Gym room/Vents/Vent 0", "../Gym room/Vents/Vent 1",
+                     "../Gym room/Vents/Vent 2", "../Gym room/Vents/Vent 3",
+                     "../Gym room/Vents/Vent 4", "../Gym room/Vents/Vent 5"],
+    "cb_HallwayCB": "@dialogue/spa_gym#cb_gym_hallway",
+    "cb_BeforeBattle": "@dialogue/spa_gym#cb_gym_before_battle",
+    "dg_prp_OutsideGym": "@dialogue/spa_gym#gym_outside",
+    "defeatClip": "@dialogue/spa_gym#gym_last_words",
+    "_uploadSequence": "../Upload", "spaSave": "../Progress"}}})";
+
+class SpaGymTest : public PlayerTest {
+ protected:
+  static void BootGym() {
+    BootOnFoot(kGym);
+    ASSERT_TRUE(RunToEnd(Find<SpaSaveManager>("Spa saves")->Load()));
+    // His barks speak as Rezovudov, as the fight registers him.
+    VPDirectory::Register(NpcIdentity::Diravadi, Find<VPNpc>("Boxing Rezovudov"));
+    RunFrames(2);
+  }
+  static RezovudovBoxingBrain& Rezovudov() {
+    return *Find<RezovudovBoxingBrain>("Boxing Rezovudov");
+  }
+  static RezovudovLeafController& Leaves() {
+    return *Find<RezovudovLeafController>("Boxing Rezovudov");
+  }
+  static Ref<MindHandTool> Hand() { return Player().AllDataHands.at(0).As<MindHandTool>(); }
+  /// The crate, just held and let go, strikes him.
+  static void Strike(Impact impact = Impact::Thrown) {
+    VPObject& crate = *Find<VPObject>("Crate");
+    Device().SetGrip(Side::Left, 1.0f);
+    Device().SetGrip(Side::Right, 1.0f);
+    Hand()->Grab(crate);
+    RunFrames(2);
+    Device().SetGrip(Side::Left, 0.0f);
+    Device().SetGrip(Side::Right, 0.0f);
+    Hand()->Drop();
+    RunFrames(1);
+    crate.GetTransform()->SetPosition(Rezovudov().GetTransform()->GetPosition() +
+                                      Vec3(0.4f, 1.6f, 0));
+    Rezovudov().RegisterHit(crate, impact);
+  }
+};
+
+TEST_F(SpaGymTest, AThrownObjectCostsHealthAndOneLeafPerHideAndABlockRegrowsThem) {
+  BootGym();
+  Rezovudov().Initialize();
+  ASSERT_EQ(Leaves().allBodyLeaves.size(), 9u);
+  EXPECT_FLOAT_EQ(Leaves().GetRemainingLeafPercentage(), 1.0f);
+  int lastWords = 0;
+  Rezovudov().beforeDead.Add(ListenerOwner::Forever(), [&] { ++lastWords; });
+
+  Strike(Impact::Given);
+  EXPECT_EQ(Rezovudov().health, 10) << "a gentle touch does nothing";
+  Strike();
+  EXPECT_EQ(Rezovudov().health, 9);
+  EXPECT_EQ(Leaves().freeLeaves.size(), 1u) << "the nearest outer leaf";
+  EXPECT_TRUE(Rezovudov().isHit()) << "and a stun waits in the queue";
+  Strike();
+  EXPECT_EQ(Rezovudov().health, 9) << "inside the invincibility time";
+
+  RunSeconds(0.6f);
+  Strike(Impact::Hit);
+  EXPECT_EQ(Rezovudov().health, 8);
+  EXPECT_EQ(lastWords, 1) << "at exactly 8";
+  EXPECT_EQ(Leaves().freeLeaves.size(), 1u) << "one leaf per hide";
+
+  // Dropped long ago, or lying on the floor's layer: nothing.
+  RunSeconds(2.0f);
+  VPObject& crate = *Find<VPObject>("Crate");
+  Rezovudov().RegisterHit(crate, Impact::Thrown);
+  EXPECT_EQ(Rezovudov().health, 8);
+
+  Rezovudov().actionQueued = false;
+  const RoutineHandle block = GlobalCoroutineContainer::AddThread(
+      Rezovudov().ExecuteAction(Action::block), Find<RezovudovBoxingBrain>("Boxing Rezovudov"));
+  EXPECT_TRUE(Rezovudov().invincible);
+  RunSeconds(1.1f);
+  EXPECT_TRUE(Leaves().freeLeaves.empty()) << "back on him within a second";
+  EXPECT_EQ(Leaves().allBodyLeaves.size(), 9u);
+  ASSERT_TRUE(RunToEnd(block, 5.0f));
+  EXPECT_FALSE(Rezovudov().invincible);
+
+  // Beaten: his inner leaves become vacuumable.
+  const Ref<VPObject> inner = Leaves().innerLeaves.front()->GetBaseObjSafe();
+  EXPECT_FALSE(inner->IsEnabled());
+  Rezovudov().health = 1;
+  RunSeconds(0.6f);
+  Strike();
+  EXPECT_FALSE(Rezovudov().alive);
+  EXPECT_TRUE(inner->IsEnabled());
+}
+
+TEST_F(SpaGymTest, WithAllOuterLeavesOffAHitStillCountsAndTheNearestTieGoesToTheFirst) {
+  BootGym();
+  Rezovudov().Initialize();
+  RezovudovLeafController& leaves = Leaves();
+  const Vec3 between = (leaves.outerLeaves[0]->GetTransform()->GetPosition() +
+                        leaves.outerLeaves[1]->GetTransform()->GetPosition()) /
+                       2.0f;
+  EXPECT_EQ(leaves.DropClosestLeafToPoint(between), leaves.outerLeaves[0]);
+  for (int k = 1; k < 6; ++k) leaves.DropClosestLeafToPoint(Vec3::Zero());
+  EXPECT_FLOAT_EQ(leaves.GetRemainingLeafPercentage(), 0.0f);
+  EXPECT_EQ(leaves.DropClosestLeafToPoint(Vec3::Zero()), nullptr);
+  Strike();
+  EXPECT_EQ(Rezovudov().health, 9);
+}
+
+TEST_F(SpaGymTest, HeHopsToSpotZeroWhenNoSpotQualifies) {
+  BootGym();
+  Rezovudov().Initialize();
+  Rezovudov().curMoveTarget = 3;
+  // The mech faces the gym: every spot has f.v below the starting best.
+  const RoutineHandle move =
+      GlobalCoroutineContainer::AddThread(Rezovudov().ExecuteAction(Action::moveRandom),
+                                          Find<RezovudovBoxingBrain>("Boxing Rezovudov"));
+  ASSERT_TRUE(RunToEnd(move, 5.0f));
+  EXPECT_EQ(Rezovudov().curMoveTarget, 0);
+  EXPECT_TRUE(IsNear(Rezovudov().GetTransform()->GetPosition(),
+                     Find<Transform>("Spot 0")->GetPosition(), 0.05f));
+}
+
+TEST_F(SpaGymTest, TheFightSparsUntilTheMechWalksInAndItsDefeatStartsTheUpload) {
+  BootGym();
+  RezovudovFightSequence& fight = *Find<RezovudovFightSequence>("Fight");
+  ASSERT_TRUE(fight.TryStartSequence());
+  RunSeconds(2.0f);
+  EXPECT_TRUE(fight.GetSparringRoutine().IsActive()) << "sparring with the bag";
+  fight.EnterRoom();
+  RunSeconds(1.0f);
+  EXPECT_FALSE(fight.RezovudovSeesPlayer()) << "the doors open first";
+  fight.OpenDoors();
+  ASSERT_TRUE(RunUntil([&] { return fight.RezovudovSeesPlayer(); }, 5.0f)) << "after Daverud";
+  ASSERT_TRUE(RunUntil([&] { return !fight.GetSparringRoutine().IsActive(); }, 6.0f));
+
+  // Beaten mid-fight: the checkpoint moves to the upload, which starts.
+  ASSERT_TRUE(RunUntil([] { return Rezovudov().state == BrainState::hiding; }, 20.0f));
+  Rezovudov().health = 1;
+  Rezovudov().invincibilityTimer = 0.0f;
+  Rezovudov().invincible = false;
+  Strike();
+  EXPECT_FALSE(Rezovudov().alive);
+  ASSERT_TRUE(RunUntil([&] { return fight.playbackState == State::FinishedSuccess; }, 20.0f));
+  EXPECT_EQ(Rezovudov().state, BrainState::defeated);
+  EXPECT_EQ(SpaLevelController::i->CurrentSaveDataSequence(), Sequence::upload);
+  RezovudovUploadSequence& upload = *Find<RezovudovUploadSequence>("Upload");
+  RunFrames(2);
+  EXPECT_EQ(upload.playbackState, State::Playing);
+  EXPECT_TRUE(Find("Headset strike")->IsActiveSelf());
+  EXPECT_TRUE(VPGameData::ABILITIES->HasPilotableHeadset());
+
+  upload.HeadsetHitRezovudov();
+  EXPECT_TRUE(Find<LoadMilestoneAction>("To the upload")->IsTriggered()) << "on to the song";
+}
+
+TEST_F(SpaGymTest, AnAbortedFightKeepsTheCheckpoint) {
+  BootGym();
+  RezovudovFightSequence& fight = *Find<RezovudovFightSequence>("Fight");
+  ASSERT_TRUE(fight.TryStartSequence());
+  RunSeconds(1.0f);
+  fight.AbortSequence();
+  RunFrames(2);
+  EXPECT_NE(SpaLevelController::i->CurrentSaveDataSequence(), Sequence::upload);
+}
+
+TEST_F(SpaGymTest, TheGloveWallSkipsAMissingGloveAndTheBagDropsOnce) {
+  BootGym();
+  const Ref<SceneObject> wall = SceneObject::Create("Glove wall");
+  const Ref<BoxingGloveWall> gloves = wall->AddComponent<BoxingGloveWall>();
+  gloves->ActivateWall();
+  EXPECT_EQ(CountLogged("the glove wall has no gloves"), 1);
+  EXPECT_FALSE(gloves->IsWallActive());
+
+  PunchingBag& bag = *Find<PunchingBag>("Bag");
+  bag.OnVacuumIn(*Mech().vacuumTool);
+  EXPECT_FALSE(bag.hanging);
+  RunFrames(2);
+  bag.OnVacuumIn(*Mech().vacuumTool);
+  EXPECT_FALSE(bag.hanging);
+}
+
+}  // namespace
+}  // namespace vp
