@@ -4,7 +4,7 @@
 #include "engine/math/random.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
-#include "game/chapters/redlight/pawn_shop_controller.h"
+#include "game/chapters/redlight/pawnshop/pawn_shop_controller.h"
 #include "game/characters/daverud/daverud_eye.h"
 #include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
@@ -98,7 +98,7 @@ void NpcPawnShopRededu::SendRededuToIdle() {
 void NpcPawnShopRededu::SendRededuToItemInspection() {
   _isWandering = false;
   SetJawOpen(true);
-  if (_controller) locomotion->GetLookAt()->SetTarget(_controller->rewardInspectionSpot);
+  if (_controller) locomotion->GetLookAt()->SetTarget(_controller->RewardInspectionSpot());
   SendRededuToTarget(_itemInspectionPoint);
 }
 

@@ -3,7 +3,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
-#include "game/chapters/redlight/pawn_shop_display_object.h"
+#include "game/chapters/redlight/pawnshop/pawn_shop_display_object.h"
 #include "game/core/components/contacts/on_trigger_enter_exit_helper.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/render/particles/vp_particle_manager.h"

@@ -6,7 +6,7 @@
 #include "engine/scene/prelude.h"
 #include "game/chapters/redlight/boat/flamingo_boat_trigger.h"
 #include "game/chapters/redlight/compound/rld_zodida_compound_controller.h"
-#include "game/chapters/redlight/pawn_shop_controller.h"
+#include "game/chapters/redlight/pawnshop/pawn_shop_controller.h"
 #include "game/chapters/redlight/quests/base_rld_questline.h"
 #include "game/chapters/redlight/quests/rld_quest_reward_obj.h"
 #include "game/characters/district/hints/rld_acolyte_manager.h"
@@ -37,7 +37,7 @@ constexpr float kNoSound = TaskSystem::kRestored;
 }  // namespace
 
 void RLDQuestlineController::SetMilestone(VPMilestone milestone) {
-  // TODO(redlight): the pawn shop keeps the milestone as its active one.
+  if (_pawnShopController) _pawnShopController->OnSetMilestone(milestone);
   if (_zodidaCompoundController) _zodidaCompoundController->OnSetMilestone(milestone);
   if (_rldAcolyteManager) _rldAcolyteManager->OnSetMilestone(milestone);
   for (const Ref<BaseRLDQuestline>& questline : _questlines) {
@@ -66,7 +66,7 @@ void RLDQuestlineController::OnSceneLoad(std::shared_ptr<RLDQuestlineControllerS
   LoadRewardObjects();
   if (!_data->AcolyteSaveData) _data->AcolyteSaveData = std::make_shared<RLDAcolyteSaveData>();
   if (_zodidaCompoundController) _zodidaCompoundController->Initialize(this);
-  // TODO(redlight): then the pawn shop.
+  if (_pawnShopController) _pawnShopController->OnSceneLoaded(this);
   if (_rldAcolyteManager) _rldAcolyteManager->OnSceneLoaded(this, _data->AcolyteSaveData);
   RestoreSavedFlags();
 }
@@ -89,8 +89,8 @@ void RLDQuestlineController::LoadRewardObjects() {
       _data->RewardObjectSaves.push_back(entry);
     }
     reward->Load(entry, this);
-    if (reward->GetIsTurnedIntoPawnShop()) {
-      // TODO(redlight): the pawn shop shows a reward that was turned in (its LoadInRewardObject).
+    if (reward->GetIsTurnedIntoPawnShop() && _pawnShopController) {
+      _pawnShopController->LoadInRewardObject(reward);
     }
   }
 }
