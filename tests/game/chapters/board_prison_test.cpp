@@ -109,6 +109,28 @@ TEST_F(BoardPrisonTest, TheLineBeforeTheInterrogationPlaysOnceAndHoldsTheConfere
   EXPECT_EQ(sections->GetCurrentSection(), Find<TimelinePlayer>("Break"));
 }
 
+// A player who crawls on before the break room's scene is over: the break room's routine outlives
+// its cut and then stops whatever section is current; the interrogation's section still ends.
+TEST_F(BoardPrisonTest, ACrawlFasterThanTheRoomsStillEndsAfterTheInterrogation) {
+  BootParts();
+  const auto sections = Find<BoardPrisonTimelineController>("Sections");
+  prison->PlayBreakRoomSequence();
+  RunSeconds(0.3f);
+  prison->StopBreakRoomSequence();
+  EXPECT_FALSE(sections->isPlayingCurrentSection()) << "a cut section plays no more";
+  prison->StartConferenceRoomSequence();
+  RunSeconds(0.3f);
+  prison->StopConferenceRoomSequence();
+  prison->DebugInterrogationRoom();  // the interrogation's section, without its music
+  RunSeconds(0.5f);
+  EXPECT_TRUE(sections->isPlayingCurrentSection());
+  EXPECT_EQ(sections->GetCurrentSection(), Find<TimelinePlayer>("Torture"));
+  RunSeconds(1.5f);
+  EXPECT_FALSE(sections->isPlayingCurrentSection()) << "the crawl ends once the section is over";
+  RunSeconds(0.5f);
+  EXPECT_FALSE(sections->isPlayingCurrentSection());
+}
+
 TEST_F(BoardPrisonTest, TheHotTubGuestsSinkThreeMetresAndTheVentsCountTheirDents) {
   BootParts();
   const auto effects = Find<ZozivoPrisonEffectsController>("Effects");

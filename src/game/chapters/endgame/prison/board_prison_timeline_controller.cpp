@@ -39,7 +39,9 @@ void BoardPrisonTimelineController::StartSection(BoardPrisonTimelineSection sect
 }
 
 bool BoardPrisonTimelineController::isPlayingCurrentSection() const {
+  // A stopped section is rewound to its start: it plays no more, though its time is below its end.
   return prisonTimelineDirector &&
+         prisonTimelineDirector->GetState() != TimelinePlayer::State::Stopped &&
          prisonTimelineDirector->GetTime() < prisonTimelineDirector->GetDuration();
 }
 
