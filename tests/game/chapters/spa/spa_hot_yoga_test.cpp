@@ -29,7 +29,6 @@ constexpr char kYoga[] = R"(
   {"name": "Spa saves", "components": {"SpaSaveManager": {}}},
   {"name": "Spa hub", "components": {"SpaLevelController": {"saveManager": "../Spa saves"}}},
   {"name": "Spa Daverud", "template": "@templates/npc/daverud", "position": [-40, 0, 40]},
-  {"name": "Quests", "components": {"InteriorQuestManager": {}}},
   {"name": "Hot yoga", "active": false, "components": {"HotYogaRoomController": {
     "_hotYogaSequence": "Fight", "_daverudCriesSequence": "Crying", "_startTrigger": "Room",
     "_portalToBouldering": "Entrance portal", "_portalToLobby": "Exit portal",
