@@ -1,4 +1,4 @@
-#include "game/chapters/redlight/arena_admittance_sequence.h"
+#include "game/chapters/redlight/arena/arena_admittance_sequence.h"
 #include "game/characters/district/base_rld_vpnpc.h"
 #include "game/characters/district/rld_npc_manager.h"
 #include "game/mech/hub/vp_mech.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/chapters/redlight/arena_admittance_sequence.h"
+#include "game/chapters/redlight/arena/arena_admittance_sequence.h"
 #include "game/shell/milestones/vp_milestone.h"
 
 namespace vp {

@@ -1,5 +1,5 @@
 #include "engine/scene/prelude.h"
-#include "game/chapters/redlight/arena_admittance_sequence.h"
+#include "game/chapters/redlight/arena/arena_admittance_sequence.h"
 #include "game/chapters/redlight/plaza_destroyed_save_manager.h"
 #include "game/enemies/larvae/arena/contest_larvae_brain.h"
 #include "game/enemies/larvae/arena/larvae_arena_controller.h"

@@ -5,7 +5,7 @@
 #include "game/audio/music/vp_music_event.h"
 #include "game/audio/music/vp_music_manager.h"
 #include "game/audio/vp_audio_event.h"
-#include "game/chapters/redlight/arena_admittance_sequence.h"
+#include "game/chapters/redlight/arena/arena_admittance_sequence.h"
 #include "game/chapters/redlight/plaza_destroyed_save_manager.h"
 #include "game/characters/bar/vude_npc.h"
 #include "game/characters/roro/roro_npc_laser_controller.h"

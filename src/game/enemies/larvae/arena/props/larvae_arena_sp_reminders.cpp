@@ -1,7 +1,7 @@
 #include "game/enemies/larvae/arena/props/larvae_arena_sp_reminders.h"
 
 #include "engine/scene/prelude.h"
-#include "game/chapters/redlight/arena_admittance_sequence.h"
+#include "game/chapters/redlight/arena/arena_admittance_sequence.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/vp_dialogue_playback_instance.h"
 #include "game/enemies/larvae/arena/larvae_arena_controller.h"
