@@ -27,30 +27,14 @@ using Impact = ObjectTrigger::ImpactType;
 using Sequence = SpaLevelController::Sequence;
 using State = VPScriptedSequence::PlaybackState;
 
-// The gym far ahead of the player, the spa's hub, something to throw, the fight and the upload.
+// The gym, with its fight and upload, far ahead of the player, the spa's hub and something to
+// throw.
 constexpr char kGym[] = R"(
   {"name": "Gym room", "template": "@templates/spa/gym", "position": [0, 0, 20]},
   {"name": "Spa saves", "components": {"SpaSaveManager": {}}},
   {"name": "Spa hub", "components": {"SpaLevelController": {"saveManager": "../Spa saves"}}},
   {"name": "Spa Daverud", "template": "@templates/npc/daverud", "position": [-6, 0, 4]},
-  {"name": "Crate", "template": "@templates/objects/ball", "position": [0.5, 1, 1]},
-  {"name": "Progress", "components": {"SpaSaveProgressor": {"NewActiveSequence": "upload"}}},
-  {"name": "To the upload", "components": {"LoadMilestoneAction": {"_milestone": "_070_Upload_Rezovudov"}}},
-  {"name": "Upload", "components": {"RezovudovUploadSequence": {
-    "rezovudov": "../Gym room/Boxing Rezovudov", "_milestoneAction": "../To the upload",
-    "DG_A_TakePity": "@dialogue/spa_gym#gym_take_pity"}}},
-  {"name": "Fight", "components": {"RezovudovFightSequence": {
-    "rezovudov": "../Gym room/Boxing Rezovudov", "RezovudovNPC": "../Gym room/Boxing Rezovudov",
-    "punchingBag": "../Gym room/Punching bag/Bag",
-    "RezovudovMoveToTransform": "../Gym room/Spots/Spot 0",
-    "steamHazards": ["../Gym room/Vents/Vent 0", "../Gym room/Vents/Vent 1",
-                     "../Gym room/Vents/Vent 2", "../Gym room/Vents/Vent 3",
-                     "../Gym room/Vents/Vent 4", "../Gym room/Vents/Vent 5"],
-    "cb_HallwayCB": "@dialogue/spa_gym#cb_gym_hallway",
-    "cb_BeforeBattle": "@dialogue/spa_gym#cb_gym_before_battle",
-    "dg_prp_OutsideGym": "@dialogue/spa_gym#gym_outside",
-    "defeatClip": "@dialogue/spa_gym#gym_last_words",
-    "_uploadSequence": "../Upload", "spaSave": "../Progress"}}})";
+  {"name": "Crate", "template": "@templates/objects/ball", "position": [0.5, 1, 1]})";
 
 class SpaGymTest : public PlayerTest {
  protected:
