@@ -40,6 +40,9 @@ class PuppetTool final : public VPTool {
   Ref<VPAudio::VPAudioEmitter> GetSingEmitter() const { return singEmitter.Get(); }
   float GetSingEmitterLoudnessLerp() const { return singEmitterLoudnessLerp; }
   const std::vector<Ref<PuppetProjectile>>& GetProjectilePool() const { return projectilePool; }
+  /// Where fired globs fly; a character's shots of their own go there too.
+  Ref<Transform> GetProjectilesWorldParent() const { return projectilesWorldParent; }
+  Ref<VPAudioEvent> GetFireSound() const { return sfx_FireProjectile; }
   /// What its globs pass through.
   const std::vector<Ref<Collider>>& GetToolColliders() const { return toolColliders; }
 
