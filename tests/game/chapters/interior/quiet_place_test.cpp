@@ -3,6 +3,7 @@
 #include "engine/content/content.h"
 #include "game/chapters/interior/quietplace/battery_puzzle_sequence.h"
 #include "game/chapters/interior/quietplace/quiet_place_save_manager.h"
+#include "game/chapters/interior/quietplace/scripted_sequence_quiet_place_vacuum_tutorial.h"
 #include "game/chapters/interior/quietplace/scripted_sequence_tutorial_quiet_place.h"
 #include "game/chapters/interior/zozivo/rat_vent.h"
 #include "game/chapters/interior/zozivo/roro_rat.h"
@@ -13,6 +14,8 @@
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/shell/globals/vp_directory.h"
+#include "game/shell/milestones/milestone_manager.h"
+#include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/save/vp_scene_save_manager.h"
 #include "game/story/sequences/vp_stage_manager.h"
 #include "game/tools/batteries/battery_manager.h"
@@ -49,6 +52,17 @@ class QuietPlaceTest : public PlayerTest {
     VPGameData::ABILITIES->SetAbility(Ability::VoiceBox, hasVoiceBox);
     ASSERT_TRUE(VPStageManager::Find()->TryStartSequence(
         Content::Load<ScriptedSequenceTutorialQuietPlace>("templates/interior/wake_up")));
+  }
+
+  /// The speak pop-up of the wake-up that plays, whose contents went into the mech last.
+  static Ref<TutorialPopup> SpeakPopup() {
+    const std::vector<Ref<Transform>> moved = Mech().sequenceGeoParent->GetChildren();
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+      if (const Ref<Transform> popup = (*it)->FindChild("Speak popup")) {
+        return popup->GetSceneObject()->FindComponent<TutorialPopup>();
+      }
+    }
+    return nullptr;
   }
 
   bool Spoke(std::string_view line) const { return std::ranges::count(spoken, line) > 0; }
@@ -95,7 +109,7 @@ TEST_F(QuietPlaceTest, ASilentPlayerIsAskedAndShownTheSpeakPopupOnceAfterFiveSec
   Restart(true);
   ASSERT_TRUE(RunUntil([&] { return Spoke("dg_c_prpRequestName"); }, 30.0f));
   EXPECT_TRUE(Spoke("tqpt_sidebar_1"));
-  const Ref<TutorialPopup> popup = FindInScenes<TutorialPopup>();
+  const Ref<TutorialPopup> popup = SpeakPopup();
   RunSeconds(4.0f);
   EXPECT_FALSE(popup->isActive());
   RunSeconds(3.5f);
@@ -195,6 +209,71 @@ TEST_F(BatteryPuzzleTest, ItEndsOnlyWithTheMechPoweredAndThePlayerBackInTheMainR
   PowerUp();
   ASSERT_TRUE(RunUntil([&] { return !puzzle; }, 10.0f));
   EXPECT_EQ(SavedStep(), Step::VacuumTutorial);
+}
+
+/// The vacuum tutorial that the scene keeps, with Daverud about and the player in the main room.
+class VacuumTutorialTest : public BatteryPuzzleTest {
+ protected:
+  void SetUp() override {
+    QuietPlaceTest::SetUp();
+    VPStageManager::Find()->AbortActiveSequence();
+    Ref<VPNpc> daverud;
+    ASSERT_TRUE(VPDirectory::GetReference(NpcIdentity::Daverud, daverud));
+    daverud->GetSceneObject()->SetActive(true);
+    RunFrames(2);
+  }
+
+  static Ref<ScriptedSequenceQuietPlaceVacuumTutorial> Start() {
+    const Ref<ScriptedSequenceQuietPlaceVacuumTutorial> tutorial =
+        Find<ScriptedSequenceQuietPlaceVacuumTutorial>("Quiet place/Vacuum tutorial");
+    EXPECT_TRUE(VPStageManager::Find()->TryStartSequence(tutorial));
+    return tutorial;
+  }
+
+  static bool ArmLeversAllowed() {
+    return VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::MechArmLevers);
+  }
+};
+
+TEST_F(VacuumTutorialTest, DaverudNoticesANearPlayerOnlyFromTwoSecondsAfterTheStart) {
+  StandAt({-1.5f, 0.0f, -1.0f});
+  const Ref<ScriptedSequenceQuietPlaceVacuumTutorial> tutorial = Start();
+  EXPECT_FALSE(ArmLeversAllowed()) << "the arms wait for the lesson";
+  RunSeconds(1.8f);
+  EXPECT_FALSE(tutorial->HasNoticedPlayer());
+  ASSERT_TRUE(RunUntil([&] { return tutorial->HasNoticedPlayer(); }, 1.0f));
+  EXPECT_TRUE(RunUntil([] { return ArmLeversAllowed(); }, 10.0f));
+  EXPECT_TRUE(RunUntil([&] { return Spoke("vact_IntroToTutorial"); }, 5.0f));
+  EXPECT_FALSE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::MechThrottle));
+}
+
+TEST_F(VacuumTutorialTest, APlayerFartherThanFiveAndAHalfMetresIsNotNoticed) {
+  StandAt({3.0f, 0.0f, -5.0f});  // at the battery room's back wall
+  const Ref<ScriptedSequenceQuietPlaceVacuumTutorial> tutorial = Start();
+  RunSeconds(8.0f);
+  EXPECT_FALSE(tutorial->HasNoticedPlayer());
+  StandAt(kInMainRoom);
+  EXPECT_TRUE(RunUntil([&] { return tutorial->HasNoticedPlayer(); }, 1.0f));
+}
+
+TEST_F(VacuumTutorialTest, TheFinishStoresItAndTheReceptionDoorLeadsToTheWellnessCentre) {
+  const Ref<ScriptedSequenceQuietPlaceVacuumTutorial> tutorial = Start();
+  const Ref<SceneObject> door = Find("Reception door");
+  RunFrames(2);
+  EXPECT_FALSE(door->IsActiveInHierarchy());
+  tutorial->MarkFinished();
+  RunFrames(2);
+  EXPECT_EQ(SavedStep(), Step::FinishedAll);
+  EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::MechThrottle));
+  ASSERT_TRUE(door->IsActiveInHierarchy());
+  StandAt(door->GetTransform()->GetPosition() - Vec3(0.0f, 1.0f, 0.0f));
+  EXPECT_EQ(SavedStep(), Step::SpaReception);
+  EXPECT_TRUE(RunUntil(
+      [] {
+        return MilestoneManager::Instance && MilestoneManager::Instance->GetCurrentMilestone() ==
+                                                 VPMilestone::_060_RezovudovWellness;
+      },
+      20.0f));
 }
 
 }  // namespace
