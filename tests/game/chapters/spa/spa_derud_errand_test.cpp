@@ -59,6 +59,11 @@ constexpr char kErrand[] = R"(
     "dg_DWY_IllHelp": "@dialogue/spa_derud#derud_ill_help",
     "derudBrain": "../Derud's/Derud", "derud": "../Derud's/Derud", "doorToPool": "../Pool door",
     "FirstIceCreamSequence": "../First trip"}}},
+  {"name": "Larvae loose", "active": false},
+  {"name": "Second trip", "components": {"SecondIceCreamSequence": {
+    "cb_HSWW_ConversationBeat1": "@dialogue/spa_derud#cb_derud_first_trip",
+    "cb_HSWW_ConversationBeat2": "@dialogue/spa_derud#cb_derud_warning",
+    "LarvaeSequence": "../Larvae loose"}}},
   {"name": "Complaint", "components": {"DerudComplainSequence": {
     "complainConvo": "@dialogue/spa_derud#cb_derud_complain",
     "daverudReactToWall": "@dialogue/spa_derud#derud_react_wall"}}})";
@@ -224,6 +229,22 @@ TEST_F(SpaDerudErrandTest, StoppingTheFirstTripEndsItsConversationAndMarksItSeen
   EXPECT_EQ(trip.playbackState, State::FinishedSuccess);
   EXPECT_TRUE(trip.IsSeen());
   EXPECT_FALSE(Says("Daverud", "derud_trip_1"));
+}
+
+TEST_F(SpaDerudErrandTest, TheSecondTripLetsTheLarvaeLooseASecondBeforeItsWarning) {
+  BootErrand();
+  SecondIceCreamSequence& trip = *Find<SecondIceCreamSequence>("Second trip");
+  ASSERT_TRUE(trip.TryStartSequence());
+  ASSERT_TRUE(RunUntil([] { return Find("Larvae loose")->IsActiveSelf(); }, 10.0f));
+  EXPECT_FALSE(Says("Daverud", "derud_warning_1"));
+  RunSeconds(0.9f);
+  EXPECT_FALSE(Says("Daverud", "derud_warning_1"));
+  RunSeconds(0.3f);
+  EXPECT_TRUE(Says("Daverud", "derud_warning_1"));
+  trip.StopSequence();
+  RunFrames(2);
+  EXPECT_EQ(trip.playbackState, State::FinishedSuccess);
+  EXPECT_FALSE(Says("Daverud", "derud_warning_1"));
 }
 
 }  // namespace

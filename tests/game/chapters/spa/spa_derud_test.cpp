@@ -1,10 +1,12 @@
 #include "engine/physics/rigid_body.h"
+#include "engine/render/line_renderer.h"
 #include "game/chapters/spa/derud/derud_controller.h"
 #include "game/chapters/spa/derud/derud_spa_brain.h"
 #include "game/chapters/spa/derud/ice_cream.h"
 #include "game/chapters/spa/lockers/locker_behaviour.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/objects/object/vp_object.h"
+#include "game/rooms/splines/bezier_spline.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -103,6 +105,42 @@ TEST_F(SpaDerudTest, DerudEatsTheScoopsOfACone) {
   ASSERT_TRUE(RunToEnd(take, 5.0f));
   EXPECT_TRUE(EmptyCone()->scoops.empty());
   EXPECT_FALSE(scoop->attachedToCone);
+}
+
+}  // namespace
+}  // namespace vp
+
+namespace vp {
+namespace {
+
+TEST_F(SpaDerudTest, TheLidSwingsBothWaysAndTheTentacleUnrollsAlongItsSpline) {
+  BootWith(kDerud);
+  RunFrames(2);
+  const Ref<DerudController> body = Brain().GetController();
+  const Ref<Transform> lid = Find<Transform>("Lid");
+  const RoutineHandle open = GlobalCoroutineContainer::AddThread(body->OpenLid(true), body);
+  ASSERT_TRUE(RunToEnd(open, 1.0f));
+  EXPECT_TRUE(IsNear(lid->GetLocalRotation(), Quat::Euler(DerudController::k_lidOpen), 0.5f));
+  const RoutineHandle shut = GlobalCoroutineContainer::AddThread(body->OpenLid(false), body);
+  RunSeconds(0.1f);
+  EXPECT_FALSE(IsNear(lid->GetLocalRotation(), Quat::Euler(DerudController::k_lidClosed), 0.5f));
+  ASSERT_TRUE(RunToEnd(shut, 1.0f));
+  EXPECT_TRUE(IsNear(lid->GetLocalRotation(), Quat::Euler(DerudController::k_lidClosed), 0.5f));
+
+  // Forward, the tip ends at (n - 1) / n of the spline; backward, every point is at its start.
+  const Ref<Curvanta::BezierSpline> spline = Find<Curvanta::BezierSpline>("Locker Spline");
+  const Ref<LineRenderer> line = Find<LineRenderer>("Tentacle");
+  const int n = line->GetPositionCount();
+  const RoutineHandle reach =
+      GlobalCoroutineContainer::AddThread(body->DrawTentacleAlongSpline(spline, true, 0.4f), body);
+  ASSERT_TRUE(RunToEnd(reach, 1.0f));
+  const float tip = static_cast<float>(n - 1) / static_cast<float>(n);
+  EXPECT_TRUE(IsNear(line->GetPosition(n - 1), spline->GetPoint(tip)));
+  EXPECT_TRUE(IsNear(Find<Transform>("Sucker")->GetPosition(), spline->GetPoint(tip)));
+  const RoutineHandle back =
+      GlobalCoroutineContainer::AddThread(body->DrawTentacleAlongSpline(spline, false, 0.3f), body);
+  ASSERT_TRUE(RunToEnd(back, 1.0f));
+  for (int k = 0; k < n; ++k) EXPECT_TRUE(IsNear(line->GetPosition(k), spline->GetPoint(0))) << k;
 }
 
 }  // namespace

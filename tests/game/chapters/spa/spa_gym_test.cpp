@@ -34,7 +34,9 @@ constexpr char kGym[] = R"(
   {"name": "Spa saves", "components": {"SpaSaveManager": {}}},
   {"name": "Spa hub", "components": {"SpaLevelController": {"saveManager": "../Spa saves"}}},
   {"name": "Spa Daverud", "template": "@templates/npc/daverud", "position": [-6, 0, 4]},
-  {"name": "Crate", "template": "@templates/objects/ball", "position": [0.5, 1, 1]})";
+  {"name": "Crate", "template": "@templates/objects/ball", "position": [0.5, 1, 1]},
+  {"name": "Glove wall", "components": {"BoxingGloveWall": {"WallOfPlugGuns": [
+    "../Gym room/Boxing Rezovudov/Scale/Body/Left glove", null]}}})";
 
 class SpaGymTest : public PlayerTest {
  protected:
@@ -192,7 +194,7 @@ TEST_F(SpaGymTest, AnAbortedFightKeepsTheCheckpoint) {
 
 TEST_F(SpaGymTest, TheGloveWallSkipsAMissingGloveAndTheBagDropsOnce) {
   BootGym();
-  const Ref<SceneObject> wall = SceneObject::Create("Glove wall");
+  const Ref<SceneObject> wall = SceneObject::Create("Empty wall");
   const Ref<BoxingGloveWall> gloves = wall->AddComponent<BoxingGloveWall>();
   gloves->ActivateWall();
   EXPECT_EQ(CountLogged("the glove wall has no gloves"), 1);
@@ -204,6 +206,47 @@ TEST_F(SpaGymTest, TheGloveWallSkipsAMissingGloveAndTheBagDropsOnce) {
   RunFrames(2);
   bag.OnVacuumIn(*Mech().vacuumTool);
   EXPECT_FALSE(bag.hanging);
+}
+
+TEST_F(SpaGymTest, TheGlovesAimAtTheMechByDefaultAndTheWallPunchesEveryFewSeconds) {
+  BootGym();
+  BoxingEnemy& puncher = *Find<BoxingEnemy>("Boxing Rezovudov");
+  puncher.SetTarget(nullptr);
+  EXPECT_EQ(puncher.punchTarget, Mech().interiorRoot->GetSceneObject());
+
+  PlugGun& right = *puncher.rightGlove;
+  puncher.SetTarget(Find("Spot 5"));
+  RoutineHandle punch = GlobalCoroutineContainer::AddThread(puncher.PunchTarget(puncher.rightGlove),
+                                                            Find<BoxingEnemy>("Boxing Rezovudov"));
+  EXPECT_EQ(right.GetPlugState(), PlugGun::PlugState::Fired);
+  RunSeconds(0.3f);
+  EXPECT_TRUE(punch.IsActive()) << "half a second";
+  punch = GlobalCoroutineContainer::AddThread(puncher.PunchTarget(puncher.rightGlove),
+                                              Find<BoxingEnemy>("Boxing Rezovudov"));
+  EXPECT_NE(right.GetPlugState(), PlugGun::PlugState::Resting) << "a glove still out fires nothing";
+  ASSERT_TRUE(RunToEnd(punch, 1.0f));
+
+  // A wall of the left glove and a missing one: the left fires, the gap is logged and skipped.
+  RunSeconds(3.0f);
+  ASSERT_EQ(puncher.leftGlove->GetPlugState(), PlugGun::PlugState::Resting);
+  BoxingGloveWall& gloves = *Find<BoxingGloveWall>("Glove wall");
+  gloves.ActivateWall();
+  EXPECT_EQ(puncher.leftGlove->GetPlugState(), PlugGun::PlugState::Fired);
+  const float fired = Time::Now();
+  ASSERT_TRUE(RunUntil([&] { return CountLogged("WallOfPlugGuns has no glove 1") == 1; }, 5.5f));
+  EXPECT_GE(Time::Now() - fired, 2.9f) << "3 to 5 s apart";
+  gloves.DisableWall();
+}
+
+TEST_F(SpaGymTest, AfterTheFightTheGrateDropsAndTheRoommatesTalk) {
+  BootGym();
+  RezovudovAfterFightSequence& after = *Find<RezovudovAfterFightSequence>("After the fight");
+  ASSERT_TRUE(after.TryStartSequence());
+  RunFrames(2);
+  EXPECT_FALSE(Find("Drop-down grate")->IsActiveSelf());
+  EXPECT_EQ(after.playbackState, State::Playing) << "while they talk";
+  ASSERT_TRUE(RunUntil([&] { return after.playbackState == State::FinishedSuccess; }, 10.0f));
+  EXPECT_FALSE(after.ArePrerequisitesMet()) << "once only";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
 #include "game/dialogue/barks/vp_bark_container.h"
+#include "game/dialogue/barks/vp_hurry_up.h"
 #include "game/dialogue/dialogue_fwd.h"
 #include "game/story/sequences/vp_sequence_big_coroutine.h"
 
@@ -138,6 +139,7 @@ class DerudIceCreamSequence final : public BaseDerudLockerSequence {
   Ref<VPConversationBeatData> cb_HSWW_FlavorRejection;
   Ref<VPHurryUpDialogueUnit> hu_RejectedPlayerInBreakroom;
   int flavorRejected = -1;
+  VPHurryUpInstanceGroup huInstanceGroup;
 
   Ref<DaverudNpc> Daverud;
   Ref<VPNpc> Derud;

@@ -54,6 +54,7 @@ class IceCreamMachine final : public Component {
   float checkScoopsTimer = 0.0f;
   float spawnInterval = 1.0f;
   Ref<VPAudioEvent> emitSFX;
+  std::vector<Ref<Collider>> sphereCastCheck = std::vector<Ref<Collider>>(20);
 };
 VP_ENUM(IceCreamMachine::Flavour, vanilla, chocolate, strawberry);
 
