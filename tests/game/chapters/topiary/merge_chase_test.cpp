@@ -1,0 +1,78 @@
+#include "game/chapters/topiary/labs/bush_merge_sequence.h"
+#include "game/enemies/larvae/manager/larvae_spawn_group.h"
+#include "game/shell/restrictions/vp_ability_permission.h"
+#include "support/player_test.h"
+
+namespace vp {
+namespace {
+
+using State = VPScriptedSequence::PlaybackState;
+using Ability = VPRestrictableAbility;
+
+std::string Timeline(std::string_view name, float seconds) {
+  return fmt::format(R"({{"name": "{}", "components": {{
+    "TimelineController": {{"_director": ":TimelinePlayer"}},
+    "TimelinePlayer": {{"bindings": [{{"track": "t", "target": "Mark"}}],
+      "timeline": {{"tracks": [{{"class": "ActivationTrack", "name": "t", "clips": [{{"start": 0, "duration": {}}}]}}]}}}}}},
+    "children": [{{"name": "Mark", "active": false}}]}})",
+                     name, seconds);
+}
+
+// The lair with its two timelines and three vents of larvae.
+const std::string kLair = fmt::format(
+    R"({}, {},
+    {{"name": "Vent A", "position": [-3, 0, 6], "components": {{"LarvaeSpawnGroup": {{"numToSpawn": 1}}}}}},
+    {{"name": "Vent B", "position": [3, 0, 6], "components": {{"LarvaeSpawnGroup": {{"numToSpawn": 1}}}}}},
+    {{"name": "Vents", "components": {{"BushLarvaeFightController": {{"spawners": ["../Vent A", "../Vent B"],
+      "numLarvaeToSpawn": 3, "ventLarvaeSpawnDuration": 0.3}}}}}},
+    {{"name": "Merge", "components": {{"BushMergeSequence": {{"preFloorCollapseTimeline": "../Collapse",
+      "introTimeline": "../Intro", "larvaeFightController": "../Vents"}}}}}})",
+    Timeline("Collapse", 0.5f), Timeline("Intro", 2.0f));
+
+class MergeChaseTest : public PlayerTest {
+ protected:
+  void SetUp() override {
+    PlayerTest::SetUp();
+    BootOnFoot(kLair);
+    merge = Find<BushMergeSequence>("Merge");
+    vents = Find<BushLarvaeFightController>("Vents");
+  }
+  Ref<BushMergeSequence> merge;
+  Ref<BushLarvaeFightController> vents;
+};
+
+TEST_F(MergeChaseTest, ADeathBeforeTheChaseLetsTheLairStartTheSequenceAgain) {
+  ASSERT_TRUE(merge->TryStartSequence(true));
+  EXPECT_FALSE(VPAbilityPermission::Instance().Permitted(Ability::TakeMechDamage));
+  EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(Ability::MechThrottle));
+  merge->LockPlayerMovement();
+  EXPECT_FALSE(VPAbilityPermission::Instance().Permitted(Ability::MechThrottle));
+  RunSeconds(1.0f);
+  vents->EmergeVentLarvae();
+  ASSERT_TRUE(RunUntil([&] { return vents->CountLivingLarvae() >= 3; }, 2.0f));
+  RunSeconds(0.5f);
+  EXPECT_EQ(vents->CountLivingLarvae(), 3) << "the stream keeps to its number";
+
+  merge->DoReset();
+  EXPECT_EQ(merge->playbackState, State::NotPlaying);
+  EXPECT_EQ(merge->GetState(), BushMergeSequence::SequenceState::Intro);
+  EXPECT_FALSE(vents->IsSpawning()) << "the reset ends the vent stream";
+  EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(Ability::TakeMechDamage));
+  ASSERT_TRUE(merge->TryStartSequence(true)) << "the lair can start it again";
+  EXPECT_EQ(merge->playbackState, State::Playing);
+
+  merge->DoReset();
+  merge->DoReset();  // a reset of a sequence that is not under way aborts nothing
+  EXPECT_EQ(merge->playbackState, State::NotPlaying);
+}
+
+TEST_F(MergeChaseTest, OnlyDeathsNearTheGauntletCount) {
+  merge->IncrementTimesDied(false);
+  EXPECT_EQ(merge->GetTimesDied(), 0);
+  merge->SetNearGauntlet();
+  for (int death = 0; death < 6; ++death) merge->IncrementTimesDied(false);
+  EXPECT_EQ(merge->GetTimesDied(), 6);
+}
+
+}  // namespace
+}  // namespace vp
