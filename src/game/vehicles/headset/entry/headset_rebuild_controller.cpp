@@ -53,6 +53,7 @@ VP_DESCRIBE(HeadsetRebuildController, Component) {
             rebuildStartSFX, rebuildLoopSFX, rebuildFinishSFX, rebuildDialogueBark,
             fullRebuildFeatures);
   VP_OPERATIONS(StartRebuildRoutine, DestroyHeadsetVisuals);
+  VP_READOUT("NeedsRebuild", self.GetNeedsRebuild());
 }
 
 void HeadsetRebuildController::WhenWoken() {

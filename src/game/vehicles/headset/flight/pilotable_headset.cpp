@@ -69,6 +69,11 @@ VP_DESCRIBE(PilotableHeadset, Component) {
                 AddCoPilot, SwapSpacesForOn, SetInsideMech, StopAutopilot, ToggleSonar,
                 SetInTrenchScene, EnableSidePanel, EnableSideGoo, EnableSkysphere,
                 SetLoadingFromMutiny);
+  VP_READOUT("inFlight", self.InFlight());
+  VP_READOUT("currentSpeed", self.CurrentSpeed());
+  VP_READOUT("currentHealth", self.GetCurrentHealth());
+  VP_READOUT("isDockedOrDocking", self.IsDockedOrDocking());
+  VP_READOUT("settingsRegionCount", static_cast<int>(self.currentSettingsRegions.size()));
 }
 
 void PilotableHeadset::WhenStarted() {
