@@ -83,6 +83,8 @@ class PlugGun final : public VPTool {
 
   bool IsElectroPulseEnabled() const;
   bool IsElectroPulseCharged() const { return isCharged; }
+  /// 0 to 1 on the way to a charge.
+  float GetPulseChargeProgress() const { return pulseChargeProgress; }
   void SetIsElectroPulseCharged(bool charged);
   /// Spends the charge at the glove, and retracts.
   void ElectroPunch();
