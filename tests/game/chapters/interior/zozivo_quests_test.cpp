@@ -5,6 +5,7 @@
 #include "game/chapters/interior/interior_sequence_server_room_controller.h"
 #include "game/chapters/interior/rezovudov_questboard_interior_sequence.h"
 #include "game/chapters/interior/zozivo/daverud_goo_grind_sequence.h"
+#include "game/chapters/interior/zozivo/zozivo_flashback_timeline_controller.h"
 #include "game/chapters/interior/zozivo/zozivo_flashbacks.h"
 #include "game/chapters/interior/zozivo/zozivo_goo_stealing_sequence.h"
 #include "game/dialogue/vp_dialogue_data.h"
@@ -21,6 +22,8 @@
 #include "game/story/scheduler/interior_sequence_scheduler.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
 #include "game/tools/vacuum_room/tumbler_controls.h"
+#include "game/vehicles/wearable/vp_headset.h"
+#include "game/vehicles/wearable/vp_headset_manager.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -204,6 +207,50 @@ TEST_F(ZozivoQuestsTest, TheQuestboardMeetingPlaysOnlyAtTheTopiaryStartAndHoldsT
   EXPECT_GE(VPTimeInfo::Now() - started, 15.0f);
   ASSERT_TRUE(RunUntil([&] { return !meeting->RequestInQueueOrPlaying(); }, 30.0f));
   EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(Ability::MechThrottle));
+}
+
+TEST_F(ZozivoQuestsTest, TheFirstMemoryPlaysOnlyWhileItsHeadsetIsWornAndGlitchesOutAtItsEnd) {
+  Boot(Milestone::_060_RezovudovWellness);
+  Quests().SetGooStealingSection3Completed(true);
+  Quests().SetGooGrindingSection1Completed(true);
+  ASSERT_TRUE(
+      RunUntil([] { return static_cast<bool>(Quests().GetCurrentFlashbackSequence()); }, 10.0f));
+  VPHeadset& headset = *Find<VPHeadset>("Zozivo headset");
+  headset.GetSceneObject()->SetActive(true);
+  headset.StartSceneLoad();
+  ASSERT_TRUE(RunUntil([&] { return headset.IsSceneLoaded(); }, 5.0f));
+  headset.GetTransform()->SetPose(
+      VPHeadset::GetPlayerHeadPos() + VPHeadset::GetPlayerHeadForward() * 0.2f,
+      Quat::LookRotation(-VPHeadset::GetPlayerHeadForward(), Vec3::Up()));
+  headset.AttachToFace(false);
+  ASSERT_TRUE(RunUntil([] { return !ZozivoFlashbackTimelineController::Instances.empty(); }, 5.0f));
+  const Ref<ZozivoFlashbackTimelineController> memory =
+      ZozivoFlashbackTimelineController::Instances.back();
+  EXPECT_EQ(memory->GetCurrentSequence(), "1");
+  ASSERT_TRUE(RunUntil([&] { return memory->IsTopHeadset(); }, 3.0f));
+  RunSeconds(2.0f);
+  const float worn = memory->GetCurrentTimelineTime();
+  EXPECT_GT(worn, 1.9f);
+
+  VPGlobals::I->headsetManager->RemoveAllHeadsets();
+  ASSERT_TRUE(RunUntil([&] { return !memory->IsTopHeadset(); }, 3.0f));
+  const float off = memory->GetCurrentTimelineTime();
+  RunSeconds(2.0f);
+  EXPECT_EQ(memory->GetCurrentTimelineTime(), off) << "it waits while the headset is off";
+
+  headset.GetTransform()->SetPose(
+      VPHeadset::GetPlayerHeadPos() + VPHeadset::GetPlayerHeadForward() * 0.2f,
+      Quat::LookRotation(-VPHeadset::GetPlayerHeadForward(), Vec3::Up()));
+  headset.AttachToFace(false);
+  ASSERT_TRUE(RunUntil([&] { return memory->IsTopHeadset(); }, 3.0f));
+  EXPECT_NEAR(memory->GetCurrentTimelineTime(), off, 0.1f) << "and goes on from where it was";
+
+  const float finish = memory->TimeWhenFinishedSequence1Seconds();
+  ASSERT_TRUE(RunUntil([&] { return memory->GetCurrentTimelineTime() > finish - 1.5f; }, 30.0f));
+  EXPECT_NEAR(memory->GetKickOutValue(), 0.5f, 0.05f) << "the last three seconds glitch out";
+  EXPECT_EQ(memory->glitchFxOverallValue(), memory->GetKickOutValue());
+  ASSERT_TRUE(RunUntil([&] { return !memory || !memory->IsEnabled(); }, 3.0f))
+      << "the memory ends at its finish time";
 }
 
 }  // namespace
