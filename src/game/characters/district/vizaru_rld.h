@@ -25,6 +25,10 @@ class VPNpcVizaruRLD final : public VizaruNPC {
   /// Whether or not it got there.
   void FinishedMoving(bool success);
   void Vanish();
+  /// The body of the first swimsuit, or none.
+  Ref<Renderer> FirstVizaruRenderer() const {
+    return vizarusRender.empty() ? nullptr : vizarusRender.front();
+  }
 
   Ref<Transform> propTarget;
   Ref<Transform> vizaruProp;

@@ -47,7 +47,11 @@ void BaseRLDQuestline::OnSetMilestone(VPMilestone milestone) {
   if (_rewardObj) _rewardObj->GetSceneObject()->SetActive(false);
 }
 
-void BaseRLDQuestline::OnStartedSequence() { SetStatus(QuestStatus::Started_Active); }
+void BaseRLDQuestline::OnStartedSequence() {
+  // A step's body runs up to its first wait as it starts, and an ending completes the questline
+  // there: that stays.
+  if (GetStatus() != QuestStatus::Completed) SetStatus(QuestStatus::Started_Active);
+}
 
 void BaseRLDQuestline::OnSequenceCompleted() {
   if (GetStatus() != QuestStatus::Completed) SetStatus(QuestStatus::Started_InActive);
