@@ -11,11 +11,15 @@
 #include "game/objects/hands/mind_hand_tool.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_directory.h"
+#include "game/shell/globals/vp_globals.h"
 #include "game/shell/milestones/milestone_actions.h"
 #include "game/shell/save/vp_game_data.h"
 #include "game/story/tasks/task_system.h"
 #include "game/tools/plug_gun/plug_gun.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
+#include "game/vehicles/headset/entry/roro_flap_controller.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
+#include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -40,8 +44,15 @@ constexpr char kGym[] = R"(
 
 class SpaGymTest : public PlayerTest {
  protected:
-  static void BootGym() {
-    BootOnFoot(kGym);
+  /// On foot at the origin, or inside the mech there.
+  static void BootGym(bool inMech = false) {
+    if (inMech) {
+      BootWith(kGym);
+      Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::DataBodyInMech);
+      RunSeconds(0.3f);
+    } else {
+      BootOnFoot(kGym);
+    }
     ASSERT_TRUE(RunToEnd(Find<SpaSaveManager>("Spa saves")->Load()));
     // His barks speak as Rezovudov, as the fight registers him.
     VPDirectory::Register(NpcIdentity::Diravadi, Find<VPNpc>("Boxing Rezovudov"));
@@ -247,6 +258,25 @@ TEST_F(SpaGymTest, AfterTheFightTheGrateDropsAndTheRoommatesTalk) {
   EXPECT_EQ(after.playbackState, State::Playing) << "while they talk";
   ASSERT_TRUE(RunUntil([&] { return after.playbackState == State::FinishedSuccess; }, 10.0f));
   EXPECT_FALSE(after.ArePrerequisitesMet()) << "once only";
+}
+
+TEST_F(SpaGymTest, TheFlapComesDownForThePlayerOnceTheLeverRemindersRunOut) {
+  BootGym(true);
+  const Ref<PilotableHeadset> headset = PilotableHeadsetManager::PilotableHeadset();
+  ASSERT_TRUE(headset);
+  RoroFlapController& flap = *Mech().flapController;
+  ASSERT_FALSE(flap.IsDown());
+  headset->AddPassenger(VPGlobals::GetPlayerRoot()->GetParent(), true);
+  RezovudovUploadSequence& upload = *Find<RezovudovUploadSequence>("Upload");
+  upload.PlayerWentDownElevator();
+  ASSERT_TRUE(upload.TryStartSequence());
+  EXPECT_EQ(Rezovudov().state, BrainState::defeated) << "beaten when the upload starts";
+  ASSERT_TRUE(RunUntil([&] { return flap.LockedToSwitches; }, 40.0f)) << "after every reminder";
+  ASSERT_TRUE(RunUntil([&] { return flap.IsDown(); }, 10.0f));
+  EXPECT_EQ(upload.playbackState, State::Playing) << "on to the key";
+  upload.AbortSequence();
+  RunFrames(2);
+  EXPECT_FALSE(flap.LockedToSwitches) << "let go at the clean-up";
 }
 
 }  // namespace
