@@ -81,9 +81,9 @@ TEST_F(MenusTest, ResumingASlotKeepsItsMilestone) {
 
 TEST_F(MenusTest, ASlotWhoseMilestoneHasNoSceneChangesNothing) {
   BootToLevel();
-  MilestoneManager::Instance->SetMilestone(VPMilestone::_240_UpperOffices);
+  MilestoneManager::Instance->SetMilestone(VPMilestone::_130_AutoWalkBush);
   Pause();
-  ExpectError("_240_UpperOffices has no scene");
+  ExpectError("_130_AutoWalkBush has no scene");
   Press({"Open saves", "Slot 1", "First answer", "Second answer", "Back", "Resume"});
   EXPECT_TRUE(RunUntil([] { return Find("Mech")->IsActiveInHierarchy(); }));
 }
