@@ -70,6 +70,10 @@ void FollowPlayerWithRoommates(bool& wasPlayerInCockpitLastFrame,
     }
     return;
   }
+  SendRoommatesToLabPlaces(labPlaces);
+}
+
+void SendRoommatesToLabPlaces(const LabPlace (&labPlaces)[3]) {
   const Ref<VPPlayer> player = VPPlayerGlobals::I ? VPPlayerGlobals::I->player : nullptr;
   for (const LabPlace& place : labPlaces) {
     if (!place.npc || !place.npc->locomotion || !place.target) continue;

@@ -44,6 +44,8 @@ struct LabPlace {
 void FollowPlayerWithRoommates(bool& wasPlayerInCockpitLastFrame,
                                float& lastRoommateChangeFollowRoomTs,
                                const LabPlace (&labPlaces)[3]);
+/// Vuzi, Daverud and Rezovudov walk to their lab places and look at the data body.
+void SendRoommatesToLabPlaces(const LabPlace (&labPlaces)[3]);
 
 }  // namespace LarvaRemarks
 }  // namespace vp

@@ -40,7 +40,7 @@ VP_DESCRIBE(PreparingForLaunchSequence_New, VPSequenceBigCoroutine) {
             _overrideSpawn, _loadMilestoneAction, _killZoneTriggerParents, _mechAttentionPoint,
             _startSequenceMechPos, _mechPreboard, _mechBoatParent, _inBoatOar, _varididRoot,
             _timelineVarididRoot, _timelineVarididNpc, _battle1ResetBarks, _encounter1,
-            _endingEnvProps, _envPropsBlendDuration);
+            _endingEnvProps, _envPropsBlendDuration, _boatCheckpoint);
   VP_OPERATIONS(SetUpMech, EnterGreenhouse, ExitGreenhouse, AllAboard, StartDroneBattle,
                 EndDroneBattle, DoEnding);
   VP_READOUT("isAllAboard", self.IsAllAboard());

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/chapters/redlight/boat/lazy_river_boat_controller.h"
 #include "game/dialogue/dialogue_fwd.h"
 #include "game/shell/restrictions/vp_restrictable_ability.h"
 #include "game/story/moments/vp_moments_sequence.h"
@@ -95,6 +96,8 @@ class PreparingForLaunchSequence_New final : public VPSequenceBigCoroutine {
   Ref<EnemyEncounterGroup> _encounter1;
   Ref<EnvironmentProperties> _endingEnvProps;
   float _envPropsBlendDuration = 3.0f;
+  /// Not used by the ride.
+  LazyRiverBoatController::Checkpoint _boatCheckpoint;
 
   Ref<Transform> _mechRoot;
   Ref<Transform> _originalMechParent;
