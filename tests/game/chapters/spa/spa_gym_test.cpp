@@ -13,6 +13,7 @@
 #include "game/shell/globals/vp_directory.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/milestones/milestone_actions.h"
+#include "game/shell/save/game_data_manager.h"
 #include "game/shell/save/vp_game_data.h"
 #include "game/story/tasks/task_system.h"
 #include "game/tools/plug_gun/plug_gun.h"
@@ -277,6 +278,21 @@ TEST_F(SpaGymTest, TheFlapComesDownForThePlayerOnceTheLeverRemindersRunOut) {
   upload.AbortSequence();
   RunFrames(2);
   EXPECT_FALSE(flap.LockedToSwitches) << "let go at the clean-up";
+}
+
+TEST_F(SpaGymTest, TheWarehouseAtTheUploadCheckpointShowsRezovudovBeatenAndStartsTheUpload) {
+  BootToLevel("scenes/SCN_Spa");
+  const auto stored = SpaSaveData::Restore(*GameDataManager::ActiveSave);
+  stored->activeSequence = Sequence::upload;
+  stored->MarkDirty(*GameDataManager::ActiveSave);
+  ASSERT_TRUE(RunToEnd(Find<SpaSaveManager>("Spa saves")->Load()));
+  EXPECT_FALSE(Find("Boss trigger")->IsActiveSelf());
+  ASSERT_TRUE(Find("Upload trigger")->IsActiveSelf());
+  Switch().TeleportMechAndBody({0, 0, 672}, Quat::Identity(), SpawnConfig::DataBodyInMech);
+  RezovudovUploadSequence& upload = *Find<RezovudovUploadSequence>("Upload");
+  ASSERT_TRUE(RunUntil([&] { return upload.playbackState == State::Playing; }, 3.0f));
+  EXPECT_EQ(Rezovudov().state, BrainState::defeated);
+  EXPECT_TRUE(Find("Headset strike")->IsActiveSelf());
 }
 
 }  // namespace
