@@ -1,5 +1,8 @@
 #include <algorithm>
 
+#include "engine/content/content.h"
+#include "game/chapters/redlight/citizens/museum_battle.h"
+#include "game/chapters/redlight/citizens/museum_questline.h"
 #include "game/chapters/redlight/citizens/vizaru_questline.h"
 #include "game/chapters/redlight/citizens/zor_gazebo.h"
 #include "game/chapters/redlight/citizens/zor_questline.h"
@@ -8,6 +11,8 @@
 #include "game/chapters/redlight/quests/rld_quest_reward_obj.h"
 #include "game/chapters/redlight/quests/rld_questline_controller.h"
 #include "game/characters/minor/patrol_and_remains.h"
+#include "game/dialogue/beats/vp_conversation_beat_data.h"
+#include "game/objects/breakables/smash_object.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/story/tasks/task_system.h"
 #include "support/player_test.h"
@@ -182,6 +187,37 @@ TEST_F(CitizensTest, VizaruLoadedAtTheDozezuvidHandsTheTasksOnAndKeepsOneSpareOf
   vizaru->SetStepComplete(VizarupizziniQuestline::Steps::Ending);
   EXPECT_EQ(vizaru->GetStatus(), Status::Completed);
   EXPECT_FALSE(Find("Stopper")->IsActiveSelf());
+}
+
+TEST_F(CitizensTest, TheDirectorJudgesTheArtThatSurvived) {
+  BootWith(R"(
+    {"name": "Art", "components": {"MuseumArtStatusTracker": {"_pieces": [
+      {"_artPiece": "../Vase"}, {"_artPiece": "../Bust"}, {"_artPiece": "../Urn"}, {"_artPiece": "../Jar"}]}}},
+    {"name": "Vase", "template": "@templates/objects/crate", "position": [0, 1, 20], "components": {"SmashObject": {}}},
+    {"name": "Bust", "template": "@templates/objects/crate", "position": [2, 1, 20], "components": {"SmashObject": {}}},
+    {"name": "Urn", "template": "@templates/objects/crate", "position": [4, 1, 20], "components": {"SmashObject": {}}},
+    {"name": "Jar", "template": "@templates/objects/crate", "position": [6, 1, 20], "components": {"SmashObject": {}}})");
+  MuseumArtStatusTracker& art = *Find<MuseumArtStatusTracker>("Art");
+  EXPECT_EQ(art.RemainingArtPercent(), 0.0f) << "nothing counted before the battle is armed";
+  art.Init();
+  Find<SmashObject>("Vase")->Break();
+  Find<SmashObject>("Vase")->Break();
+  EXPECT_EQ(art.RemainingArtPercent(), 75.0f) << "a piece counts once";
+
+  const Ref<VPConversationBeatData> best =
+      Content::Load<VPConversationBeatData>("dialogue/redlight_compound#cb_ZorEnding");
+  const Ref<VPConversationBeatData> middle =
+      Content::Load<VPConversationBeatData>("dialogue/redlight_compound#cb_ZorExtra");
+  const Ref<VPConversationBeatData> worst =
+      Content::Load<VPConversationBeatData>("dialogue/redlight_compound#cb_ZorIntro");
+  struct Case {
+    float remaining;
+    Ref<VPConversationBeatData> talk;
+  };
+  for (const Case& c : {Case{100, best}, Case{75.1f, best}, Case{75, middle}, Case{40.1f, middle},
+                        Case{40, worst}, Case{0, worst}, Case{NAN, worst}}) {
+    EXPECT_EQ(ChooseEndingTalk(c.remaining, best, middle, worst), c.talk) << c.remaining;
+  }
 }
 
 }  // namespace
