@@ -53,6 +53,8 @@ class VPBushNPC final : public VPNpc {
   Ref<NavAgent> GetMovementAgent() const { return movementAgent; }
   /// Keeps him at a waiting waypoint even with the player inside.
   bool holdOverride = false;
+  float maxSpeed = 7.0f;  ///< metres a second with the headset near
+  float minSpeed = 4.0f;  ///< and far
 
  protected:
   void WhenWoken() override;
@@ -81,8 +83,6 @@ class VPBushNPC final : public VPNpc {
   bool useAnimationBools = false;
   Ref<Transform> headTransform;
   Ref<NavAgent> movementAgent;
-  float maxSpeed = 7.0f;             // metres a second with the headset near
-  float minSpeed = 4.0f;             // and far
   float distanceToMaxSpeed = 5.0f;   // metres
   float distanceToMinSpeed = 25.0f;  // metres
   VPSpatialTarget lastLookTarget;

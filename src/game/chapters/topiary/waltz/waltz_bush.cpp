@@ -50,16 +50,14 @@ void WaltzBush::EveryFrame() {
 }
 
 bool WaltzBush::IsRegrowing() const {
-  if (chunks.empty() || !chunks.front()) return false;
-  // TODO(topiary): the first chunk's HedgeChunk::IsRegrowing.
-  return false;
+  return !chunks.empty() && chunks.front() && chunks.front()->IsRegrowing();
 }
 
 bool WaltzBush::ShouldDie() const {
   for (const Ref<HedgeChunk>& chunk : chunks) {
     if (!chunk) continue;
-    // TODO(topiary): a regrowing chunk (HedgeChunk::IsRegrowing) stands too.
-    const bool standing = chunk->IsIntact() && chunk->GetSceneObject()->IsActiveInHierarchy();
+    const bool standing = (chunk->IsIntact() && chunk->GetSceneObject()->IsActiveInHierarchy()) ||
+                          chunk->IsRegrowing();
     if (!standing) continue;
     const Ref<VPObject> object = chunk->GetBaseObjSafe();
     if (!object || !object->isGrabbed) return false;
@@ -73,8 +71,7 @@ bool WaltzBush::ShouldDieOrDead() const {
 
 void WaltzBush::DanceTick() {
   if (!ShouldDie()) return;
-  // TODO(topiary): the first chunk's HedgeChunk::SetSurfaceVisibility(true), so that the fallen
-  // bush shows its own surfaces.
+  if (!chunks.empty() && chunks.front()) chunks.front()->SetSurfaceVisibility(true);
   SetState(State::Dead);
 }
 
@@ -253,10 +250,7 @@ Routine WaltzBush::C_ResetPosition(bool renderHandle) {
   SetState(State::Inactive);
 }
 
-bool WaltzBush::TryRegrow(HedgeChunk& /*chunk*/) {
-  // TODO(topiary): HedgeChunk::Regrow, which answers false when the leaf compute manager refuses.
-  return true;
-}
+bool WaltzBush::TryRegrow(HedgeChunk& chunk) { return chunk.Regrow(); }
 
 Routine WaltzBush::C_RetryRegrow(Ref<WaltzBush> bush, Ref<HedgeChunk> chunk) {
   for (int attempt = 0; attempt < kRegrowRetries; ++attempt) {
