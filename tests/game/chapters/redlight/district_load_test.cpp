@@ -1,3 +1,4 @@
+#include "game/chapters/redlight/destroyed_topiary_save_manager.h"
 #include "game/chapters/redlight/plaza_destroyed_save_manager.h"
 #include "game/chapters/redlight/plaza_destroyed_spawn_checkpoint.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
@@ -93,6 +94,31 @@ TEST_F(DistrictLoadTest, MissingPartsOfTheRecordAreMadeAfresh) {
   EXPECT_TRUE(reloaded->QuestlineSaveData && reloaded->ArenaAdmittanceSaveData &&
               reloaded->SecurityDeskSaveData);
   EXPECT_EQ(CountLogged("QuestlineSaveData; it starts afresh"), 1);
+}
+
+}  // namespace
+}  // namespace vp
+
+namespace vp {
+namespace {
+
+class DestroyedTopiaryTest : public GameTest {};
+
+TEST_F(DestroyedTopiaryTest, TheWayBackLeadsToTheDistrictAndTellsItWhereThePlayerComesFrom) {
+  BootToLevel("scenes/SCN_DestroyedTopiary");
+  const auto manager = Find<DestroyedTopiarySaveManager>("Saves");
+  ASSERT_TRUE(manager);
+  ExpectError("Invalid previous milestone");
+  manager->ReturnToDestroyedPlaza();
+  ASSERT_TRUE(RunUntil(
+      [] {
+        return MilestoneManager::CurrentMilestone() ==
+                   VPMilestone::_150_PlazaDestroyed_RedLightDistrict &&
+               Find("District") && Find("District")->IsActiveInHierarchy();
+      },
+      30.0f));
+  EXPECT_EQ(MilestoneManager::Instance->GetSubMilestoneFlag(), VPMilestone::NONE)
+      << "the district's load has read the flag";
 }
 
 }  // namespace

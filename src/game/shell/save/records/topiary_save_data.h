@@ -3,8 +3,7 @@
 #include "engine/math/quat.h"
 #include "game/shell/save/save_data_object.h"
 
-// The records of the topiary garden and its labs.
-// TODO(redlight): DestroyedTopiarySaveManager.
+// The records of the topiary garden, its labs and the destroyed topiary.
 
 namespace vp {
 
