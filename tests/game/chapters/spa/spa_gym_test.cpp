@@ -295,5 +295,25 @@ TEST_F(SpaGymTest, TheWarehouseAtTheUploadCheckpointShowsRezovudovBeatenAndStart
   EXPECT_TRUE(Find("Headset strike")->IsActiveSelf());
 }
 
+TEST_F(SpaGymTest, AQueuedHitStunsHimFirstAndALeafComingOffEndsTheStunEarly) {
+  BootGym();
+  Rezovudov().Initialize();
+  Strike();
+  ASSERT_TRUE(Rezovudov().isHit());
+  const Ref<SceneObject> stars = Find("Stars");
+  const RoutineHandle action = GlobalCoroutineContainer::AddThread(
+      Rezovudov().ExecuteAction(Action::dodge), Find<RezovudovBoxingBrain>("Boxing Rezovudov"));
+  EXPECT_EQ(Rezovudov().state, BrainState::stunned) << "the queued reaction comes first";
+  ASSERT_TRUE(RunUntil([&] { return stars->IsActiveSelf(); }, 2.0f));
+  RunSeconds(0.5f);
+  Leaves().DropClosestLeafToPoint(Vec3::Zero());
+  RunSeconds(0.25f);
+  EXPECT_TRUE(stars->IsActiveSelf());
+  RunSeconds(0.1f);
+  EXPECT_FALSE(stars->IsActiveSelf()) << "0.3 s after the leaf, not after the full stun";
+  EXPECT_GT(Rezovudov().stunTimer, Rezovudov().stunCooldown - 0.2f) << "the cooldown starts";
+  action.Stop();
+}
+
 }  // namespace
 }  // namespace vp

@@ -328,26 +328,21 @@ Routine RezovudovBoxingBrain::Hop(Vec3 targetPos, Vec3 targetRot, float height, 
   if (squashAtEnd) co_yield Squash(kScaleTime);
 }
 
-Routine RezovudovBoxingBrain::Squash(float duration) {
-  const Ref<Transform> root = scaleRoot;
-  if (!root) co_return;
-  const float depth = yScale;
-  co_yield ZoExtensions::zoTween(
-      this,
-      [root, depth](float t) {
-        root->SetLocalScale({1.0f, 1.0f - depth * std::sin(t * Math::kPi / 2.0f), 1.0f});
-      },
-      duration);
-}
+Routine RezovudovBoxingBrain::Squash(float duration) { co_yield ScaleHeight(duration, true); }
 
-Routine RezovudovBoxingBrain::Stretch(float duration) {
+Routine RezovudovBoxingBrain::Stretch(float duration) { co_yield ScaleHeight(duration, false); }
+
+Routine RezovudovBoxingBrain::ScaleHeight(float duration, bool squash) {
   const Ref<Transform> root = scaleRoot;
   if (!root) co_return;
   const float depth = yScale;
+  // Down from full height by `yScale`, or back up from there.
   co_yield ZoExtensions::zoTween(
       this,
-      [root, depth](float t) {
-        root->SetLocalScale({1.0f, 1.0f - depth * std::cos(t * Math::kPi / 2.0f), 1.0f});
+      [root, depth, squash](float t) {
+        const float angle = t * Math::kPi / 2.0f;
+        root->SetLocalScale(
+            {1.0f, 1.0f - depth * (squash ? std::sin(angle) : std::cos(angle)), 1.0f});
       },
       duration);
 }

@@ -128,6 +128,7 @@ class RezovudovBoxingBrain final : public Component {
   Routine Hop(Vec3 targetPos, Vec3 targetRot, float height, bool squashAtEnd);
   Routine Squash(float duration);
   Routine Stretch(float duration);
+  Routine ScaleHeight(float duration, bool squash);
   Routine ReturnToNormalScale(float duration);
   Routine PlayAnimation(Animation a);
   void TakeHit(Vec3 hitPos);
