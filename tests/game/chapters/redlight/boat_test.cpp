@@ -1,5 +1,7 @@
 #include "game/chapters/redlight/boat/flamingo_boat_trigger.h"
 #include "game/chapters/redlight/boat/lazy_river_boat_controller.h"
+#include "game/chapters/redlight/boat/preparing_for_launch_sequence.h"
+#include "game/chapters/redlight/quests/rld_questline_controller.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/rooms/splines/bezier_walkers.h"
 #include "support/game_test.h"
@@ -45,6 +47,31 @@ TEST_F(BoatTest, TheBoatSailsOntoTheRiverThenTrailsTheWalkerAtAChangingSpeed) {
   RunSeconds(1.2f);
   EXPECT_FLOAT_EQ(boat->GetMovementSpeedModifier(), 5.0f);
   EXPECT_FLOAT_EQ(Find<Curvanta::BezierWalkerWithSpeed>("Walker")->speed, 10.0f);
+}
+
+}  // namespace
+}  // namespace vp
+
+namespace vp {
+namespace {
+
+class BoatRideTest : public GameTest {};
+
+TEST_F(BoatRideTest, TheRideTakesOnlyAnOarHolderAboardAndEndsInTheFullOutdoorBlend) {
+  BootToLevel("scenes/SCN_District");
+  const auto ride = Find<PreparingForLaunchSequence_New>("Boat launch");
+  // Vavira's talk at the desk comes first.
+  const auto desk = Find<VPScriptedSequence>("Take a number");
+  ASSERT_TRUE(RunUntil([&] { return !desk->IsPlayingOrPaused(); }, 20.0f));
+  EXPECT_FALSE(ride->TryStartSequence(false));
+  Find<RLDQuestlineController>("Quests")->SetPlayerHasOar(true);
+  ASSERT_TRUE(ride->TryStartSequence(false));
+  ASSERT_TRUE(RunUntil([&] { return ride->IsAllAboard(); }, 8.0f));
+  ASSERT_TRUE(RunUntil(
+      [&] { return Find<LazyRiverBoatController>("Varidid's boat")->HasJoinedSpline(); }, 20.0f));
+  ExpectError("_160_PhoenixCave_FirstVisit");  // the cave's chapter has no scene here yet
+  ASSERT_TRUE(RunUntil([&] { return ride->GetEnvPropsBlend() >= 3.0f; }, 70.0f));
+  EXPECT_FLOAT_EQ(ride->GetEnvPropsBlend(), 3.0f);
 }
 
 }  // namespace
