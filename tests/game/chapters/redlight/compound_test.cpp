@@ -9,6 +9,7 @@
 #include "game/chapters/redlight/compound/rld_zodida_compound_controller.h"
 #include "game/chapters/redlight/compound/zodida_brush.h"
 #include "game/chapters/redlight/compound/zodida_goo.h"
+#include "game/chapters/redlight/pawnshop/pawn_shop_controller.h"
 #include "game/chapters/redlight/quests/rld_questline_controller.h"
 #include "game/chapters/redlight/quests/rld_tube_entrance.h"
 #include "game/chapters/spa/hub/force_field.h"
@@ -424,6 +425,29 @@ TEST_F(CompoundTest, AFlashRestartsTheColourCycleFromTheFirstColour) {
   RunSeconds(0.6f);
   EXPECT_TRUE(light.IsCycling());
   EXPECT_EQ(light.IndexColor(), 0);
+}
+
+}  // namespace
+}  // namespace vp
+
+namespace vp {
+namespace {
+
+using DistrictSceneTest = GameTest;
+
+TEST_F(DistrictSceneTest, TheDistrictArmsTheCompoundTheShopAndTheCitizens) {
+  BootToLevel("scenes/SCN_District");
+  RunSeconds(0.5f);
+  const Ref<RLDZodidaCompoundController> compound = FindInScenes<RLDZodidaCompoundController>();
+  ASSERT_TRUE(compound);
+  EXPECT_EQ(compound->CurrMilestone(), RLDZodidaCompoundController::ZodidaMileStone::MeetingZodida);
+  EXPECT_TRUE(compound->QuestlineController()) << "the quest controller initialised it";
+  EXPECT_TRUE(Find("Bathside")->IsActiveSelf()) << "the meeting is armed";
+  EXPECT_TRUE(Find("Bouncer blocker")->IsActiveSelf());
+  const Ref<PawnShopController> shop = FindInScenes<PawnShopController>();
+  ASSERT_TRUE(shop);
+  EXPECT_EQ(shop->DisplayObjects().size(), 3u);
+  EXPECT_EQ(shop->TurnInsForNextGoal(), 2);
 }
 
 }  // namespace

@@ -113,7 +113,10 @@ void PawnShopController::Initialize() {
   }
   _displayObjs.clear();
   if (!_pawnDisplayItemParent) return;
-  for (const Ref<VPObject>& item : _pawnDisplayItemParent->FindAllInChildren<VPObject>()) {
+  // The scene may still be loading, its root inactive: the goods are those switched on.
+  for (const Ref<VPObject>& item :
+       _pawnDisplayItemParent->FindAllInChildren<VPObject>(Search::IncludeInactive)) {
+    if (!item->GetSceneObject()->IsActiveSelf()) continue;
     item->isConsumable = false;
     // A second load of the scene finds the goods already marked.
     Ref<PawnShopDisplayObject> display = item->FindComponent<PawnShopDisplayObject>();
