@@ -96,8 +96,7 @@ void VizarupizziniSequence_Intro::WhenStarted() {
 }
 
 Ref<VPScriptedSequence> VizarupizziniSequence_Intro::ExecuteSequenceStart() {
-  vizaruMsgs = {"Nice meeting ya ! ",
-                "Don\u2019t forget to find me a nice accessory at the Dozezuvid. ",
+  vizaruMsgs = {"Nice meeting ya ! ", "Don’t forget to find me a nice accessory at the Dozezuvid. ",
                 "Something sparkly, plz ! "};
   if (_backTrigger) {
     _backTrigger->UnsubscribeFromPrimaryEvent(*this, &VizarupizziniSequence_Intro::OnBackTrigger);
@@ -145,8 +144,8 @@ Routine VizarupizziniSequence_Intro::C_BackBark() {
 // --- The long and short form ---
 
 VizaruSequenceLS_Intro::VizaruSequenceLS_Intro()
-    : messages{"Bring me a nice outfit. I\u2019ll give you something nice in return. ;)",
-               "Nice meeting ya!Don\u2019t forget to find me a nice accessory at the Dozezuvid.",
+    : messages{"Bring me a nice outfit. I’ll give you something nice in return. ;)",
+               "Nice meeting ya!Don’t forget to find me a nice accessory at the Dozezuvid.",
                "...Something sparkly, plz!"} {}
 
 void VizaruSequenceLS_Intro::WhenStarted() {

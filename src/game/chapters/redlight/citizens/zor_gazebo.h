@@ -108,7 +108,7 @@ class ZorSequence_Gazebo final : public BaseRLDQuestSequence<ZorQuestline> {
   std::vector<Ref<Transform>> heartPos;
   Ref<Transform> completeHeart;
   std::string zorMsgGotMelba =
-      "You\u2019ve been gone awhile. What\u2019s the sitch? I need an update! Come back and find "
+      "You’ve been gone awhile. What’s the sitch? I need an update! Come back and find "
       "me.";
   std::vector<std::string> zorOfficiaGotMelba = {
       "Stay tuned, my fave #endtimes ravers, for an update on Melba!",

@@ -25,9 +25,8 @@ constexpr float kTaskDelay = 0.1f;  // seconds after the load
 
 }  // namespace
 
-void ZorQuestline::LoadQuestline(
-    std::shared_ptr<RLDQuestlineControllerSaveData> controllerSaveData) {
-  _questlineSaveData = std::move(controllerSaveData);
+void ZorQuestline::LoadQuestline(std::shared_ptr<RLDQuestlineControllerSaveData> controllerRecord) {
+  _questlineSaveData = std::move(controllerRecord);
   for (const Ref<BaseRLDQuestSequenceBase>& sequence : _sequences) {
     if (!sequence) continue;
     sequence->InitializeSequence(this);

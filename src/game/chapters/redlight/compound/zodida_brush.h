@@ -50,6 +50,7 @@ class ScrubBounds final : public Component {
 class ZodidaBrush final : public Component {
  public:
   enum class ScrubState { Scrubbing = 0, NotScrubbing = 1, NotHeld = 2, None = 3 };
+  using ScrubDelegate = Event<>;
 
   ScrubState CurrentState() const { return _currentState; }
   bool IsCloseToZodida() const { return _closeToZodida; }
@@ -58,8 +59,8 @@ class ZodidaBrush final : public Component {
   Ref<RigidBody> Body() const { return rb; }
   bool IsReturning() const { return ZoExtensions::IsNonNullAndRunningOrPaused(scrubReturnRoutine); }
 
-  Event<> OnGrabbedScrub;
-  Event<> OnDroppedScrub;
+  ScrubDelegate OnGrabbedScrub;
+  ScrubDelegate OnDroppedScrub;
 
   Ref<RigidBody> rb;
   float maxVelForScrub = 1.0f;         // metres per second
