@@ -178,8 +178,7 @@ Routine RezovudovLeafController::setCollideWithBodyLeaves(Ref<Collider> /*collid
 Ref<RezovudovLeafAnchor> RezovudovLeaf::Initialize(Ref<RezovudovLeafController> owner) {
   renderer = GetSceneObject()->FindInChildren<Renderer>();
   rootBehaviour = GetSceneObject()->FindComponent<RootableObjectBehavior>();
-  // TODO(topiary): subscribe `DropFromBody` to the rootable behaviour's `OnUproot`; until it
-  // raises one, `DetachFromRoot` drops the leaf itself.
+  if (rootBehaviour) rootBehaviour->OnUproot.AddUnique(*this, &RezovudovLeaf::DropFromBody);
   isAttached = true;
   mOwner = owner;
   const Ref<Transform> t = GetTransform();
@@ -210,9 +209,13 @@ void RezovudovLeaf::Regrow() {
 }
 
 void RezovudovLeaf::DetachFromRoot() {
-  // TODO(topiary): `RootableObjectBehavior::DetatchFromRoot`, whose `OnUproot` drops the leaf.
-  if (rootBehaviour) rootBehaviour->currentBushState = RootableObjectBehavior::BushState::Detached;
-  DropFromBody();
+  // A rooted leaf comes loose through its root, whose uprooting drops it.
+  if (rootBehaviour &&
+      rootBehaviour->currentBushState == RootableObjectBehavior::BushState::Rooted) {
+    rootBehaviour->DetatchFromRoot();
+  } else {
+    DropFromBody();
+  }
 }
 
 void RezovudovLeaf::DropFromBody() {
@@ -296,8 +299,7 @@ Routine RezovudovLeaf::Reattach() {
   }
   GetBaseObjSafe()->ungrabbable = true;
   if (mRigidbody) mRigidbody->SetKinematic(true);
-  // TODO(topiary): `RootableObjectBehavior::SetCurrentBushState(Rooted)`.
-  if (rootBehaviour) rootBehaviour->currentBushState = RootableObjectBehavior::BushState::Rooted;
+  if (rootBehaviour) rootBehaviour->SetCurrentBushState(RootableObjectBehavior::BushState::Rooted);
   isAttached = true;
   if (mOwner) mOwner->RegisterLeaf(true, this, 0.0f);
   t->SetParent(attachedParent);
