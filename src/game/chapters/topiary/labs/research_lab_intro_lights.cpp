@@ -30,7 +30,7 @@ VP_DESCRIBE(ResearchLabIntroLights, Component) {
 void ResearchLabIntroLights::BringUpLights() {
   if (hasBroughtUpLights) return;
   hasBroughtUpLights = true;
-  if (NotificationSystem::instance) {
+  if (NotificationSystem::instance && message) {
     NotificationSystem::instance->AddNotification(message->GetLocalizedString(),
                                                   Notification::Avatar::Vuzi, true);
   }
@@ -39,9 +39,9 @@ void ResearchLabIntroLights::BringUpLights() {
 
 Routine ResearchLabIntroLights::C_BringUpLights() {
   co_yield GlobalCoroutineContainer::SafeWaitForSeconds(kDelayBeforeFlicker, this);
-  lightFlicker->FlickerObject(true);
-  lightFlickerSFX->PlayOnSelf();
-  door->MoveToTarget();
+  if (lightFlicker) lightFlicker->FlickerObject(true);
+  if (lightFlickerSFX) lightFlickerSFX->PlayOnSelf();
+  if (door) door->MoveToTarget();
   auto calls = std::make_shared<int>(0);
   co_yield ZoExtensions::zoTween(
       this,
@@ -53,7 +53,7 @@ Routine ResearchLabIntroLights::C_BringUpLights() {
       },
       kSettleTime);
   sceneController->SetUpEnvironment(TopiaryLabSceneController::EnvironmentSetup::Light);
-  musicManager->PlayBaseMusic();
+  if (musicManager) musicManager->PlayBaseMusic();
 }
 
 VP_DESCRIBE(TopiaryELEnabler, Component) {

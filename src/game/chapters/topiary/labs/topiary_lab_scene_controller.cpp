@@ -37,6 +37,7 @@ VP_DESCRIBE(TopiaryLabSceneController, Component) {
   VP_OPERATIONS(EnableFans, SetUpEnvironment, ConfigueForLockdown, StartDataEaterFightOnDelay,
                 ConfigureForFirstEnter, ConfigureForPostMerge, ConfigureForDataEaterFight,
                 PlayDestructionAmbience);
+  VP_READOUT("postProcessAdded", self.postProcessAdded);
 }
 
 std::shared_ptr<TopiaryLabSceneSaveData> TopiaryLabSceneController::Record() const {
