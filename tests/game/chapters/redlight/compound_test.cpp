@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "game/chapters/redlight/citizens/museum_battle.h"
 #include "game/chapters/redlight/compound/bouncer_brain.h"
 #include "game/chapters/redlight/compound/bouncers_manager.h"
 #include "game/chapters/redlight/compound/gloop_sequences.h"
@@ -116,7 +117,12 @@ constexpr char kCompound[] = R"(
   {"name": "Escape blocker"},
   {"name": "Wheres the pack", "components": {"GloopsWheresThePackSequence": {
     "_wheresThePackConversation": "@dialogue/redlight_compound#cb_GloopsWheresThePack"}}},
-  {"name": "Pre upload", "components": {"ZodidaPreuploadSequence": {}}},
+  {"name": "Pre upload", "components": {"ZodidaPreuploadSequence": {"_startSequenceTrigger": "../Pack start",
+    "backWithPack": "@dialogue/redlight_compound#cb_ZodidaBackWithPack", "barkHeadset": "@dialogue/redlight_compound#bark_ZodidaHeadset",
+    "_abilities": ["MechJump"], "restrictions": "../Restrictions", "fannyTransform": "../Flying pack", "endTransform": "../Pack place",
+    "ogFanny": "../Pack on the shelf", "moveTowardsTime": 1}}},
+  {"name": "Pack start", "position": [0, 0, 70], "components": {"BoxCollider": {"isTrigger": true, "size": [2, 2, 2]}, "MechCollisionTrigger": {}}},
+  {"name": "Flying pack", "active": false}, {"name": "Pack place", "position": [0, 1, 30]}, {"name": "Pack on the shelf", "active": false},
   {"name": "Meeting", "components": {"MeetingZodidaSequence": {
     "_startSequenceTrigger": "../Meeting start", "_bouncersManager": "../Bouncers", "_tubeEntrance": "../Tube entrance",
     "_zodidaNpcPassthrough": "../Bath voice", "_abilities": ["MechJump"], "restrictions": "../Restrictions",
@@ -140,6 +146,8 @@ constexpr char kCompound[] = R"(
   {"name": "Tube entrance", "components": {"RLDTubeEntrance": {}}},
   {"name": "Loofa goal", "position": [1, 2, 30]},
   {"name": "After meeting"},
+  {"name": "Windows", "components": {"MuseumDirectorWindowController": {"_windowPositions": ["W1", "W2", "W3"]}},
+   "children": [{"name": "W1", "position": [0, 3, 10]}, {"name": "W2", "position": [10, 3, 0]}, {"name": "W3", "position": [-10, 3, 0]}]},
   {"name": "Speakers", "position": [0, 0, 90], "children": [
     {"name": "Bouncer voice 1", "template": "@templates/dialogue/speaker", "components": {"VPNpc": {"identity": "ZodidaBouncer1"}}},
     {"name": "Bouncer voice 2", "template": "@templates/dialogue/speaker", "components": {"VPNpc": {"identity": "ZodidaBouncer2"}}},
@@ -409,6 +417,40 @@ TEST_F(CompoundTest, AfterTheMeetingTheFirstPassOnlyMarksTheCompoundLeft) {
   RunFrames(2);
   EXPECT_EQ(Find<VPScriptedSequence>("Wheres the pack")->playbackState, State::Playing);
   EXPECT_FALSE(Find("Scrunch wall")->IsActiveSelf());
+}
+
+TEST_F(CompoundTest, TheBouncerTheBrushTheGooAndTheWindowsAllocateNothingAsTheyRun) {
+  Load(VPMilestone::_150_PlazaDestroyed_RedLightDistrict, false, 3, Vec3(2, 0, 7));
+  Find("Brush")->SetActive(true);
+  Find("Blob pool")->SetActive(true);
+  ZodidaGooSpawner& goo = *Find<ZodidaGooSpawner>("Blob pool");
+  goo.InitiateGooSpawner();
+  goo.SpawnGooZodida(Vec3(0, 1, 30));
+  goo.SpawnGooZodida(Vec3(1, 1, 30));
+  RunFrames(30);
+  const auto running = [] { return CountAllocations([] { RunFrames(20); }); };
+  const int withThem = running();
+  for (const char* name : {"Bouncer", "Brush", "Blob 1", "Blob 2", "Windows"}) {
+    Find(name)->SetActive(false);
+  }
+  RunFrames(2);
+  EXPECT_LE(withThem, running());
+}
+
+TEST_F(CompoundTest, BackWithThePackZodidaAsksForTheMergeAndWaitsForTheHeadset) {
+  Load(VPMilestone::_210_PlazaDestroyed_ToZodida);
+  const Ref<VPScriptedSequence> before = Find<VPScriptedSequence>("Pre upload");
+  EXPECT_TRUE(IsListed(Tasks::Zodida_Bring_the_fanny_pack));
+  MoveMech(Vec3(0, 0, 70));
+  ASSERT_TRUE(RunUntil([&] { return before->playbackState == State::Playing; }, 1.0f));
+  EXPECT_TRUE(IsDone(Tasks::Zodida_Bring_the_fanny_pack));
+  EXPECT_FALSE(VPAbilityPermission::Instance().Permitted(Ability::MechJump));
+  ASSERT_TRUE(RunUntil([] { return IsListed(Tasks::Zodida_merge_with_Zodida); }, 6.0f));
+  EXPECT_TRUE(Find("Pack on the shelf")->IsActiveSelf()) << "the pack has landed";
+  RunSeconds(20.0f);
+  EXPECT_EQ(before->playbackState, State::Playing) << "until the player sits in the headset";
+  EXPECT_FALSE(VPAbilityPermission::Instance().Permitted(Ability::MechJump))
+      << "the merge takes the player away; nothing lifts them";
 }
 
 TEST_F(CompoundTest, AFlashRestartsTheColourCycleFromTheFirstColour) {
