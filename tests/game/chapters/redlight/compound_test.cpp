@@ -490,6 +490,9 @@ TEST_F(DistrictSceneTest, TheDistrictArmsTheCompoundTheShopAndTheCitizens) {
   ASSERT_TRUE(shop);
   EXPECT_EQ(shop->DisplayObjects().size(), 3u);
   EXPECT_EQ(shop->TurnInsForNextGoal(), 2);
+  for (const char* key : {"feather", "canofcoins", "pizzatopping"}) {
+    EXPECT_TRUE(shop->TurnInSequenceFor(key)) << key;
+  }
 }
 
 }  // namespace

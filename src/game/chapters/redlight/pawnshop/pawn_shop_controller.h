@@ -67,6 +67,11 @@ class PawnShopController final : public Component {
   int ClaimedTurnInSpots() const { return _claimedTurnInSpots; }
   bool IsDisplayResetting() const { return _isDisplayResetting; }
   const std::vector<Ref<PawnShopDisplayObject>>& DisplayObjects() const { return _displayObjs; }
+  /// The turn-in registered under a reward's key, or none.
+  Ref<PawnShopRewardObjSequence> TurnInSequenceFor(const std::string& key) const {
+    const auto found = _rewardObjSequenceDict.find(key);
+    return found != _rewardObjSequenceDict.end() ? found->second : nullptr;
+  }
 
  private:
   VP_DESCRIBED(PawnShopController);
