@@ -104,18 +104,20 @@ HedgeChunk::DynamicLeafInfo HedgeChunk::DynamicLeafInfo::Make(Vec3 position, Qua
 
 Vec3 HedgeChunk::InitialPosWS() const {
   const Ref<Transform> parent = GetTransform()->GetParent();
-  return parent ? parent->TransformPoint(restLocalPosition) : restLocalPosition;
+  return parent ? parent->TransformPoint(DefaultLocalTransform.position)
+                : DefaultLocalTransform.position;
 }
 
 Quat HedgeChunk::RestRotationWS() const {
   const Ref<Transform> parent = GetTransform()->GetParent();
-  return parent ? parent->GetRotation() * restLocalRotation : restLocalRotation;
+  return parent ? parent->GetRotation() * DefaultLocalTransform.rotation
+                : DefaultLocalTransform.rotation;
 }
 
 Vec3 HedgeChunk::GetDisplacement(bool worldSpace) const {
   const Ref<Transform> parent = GetTransform()->GetParent();
   if (worldSpace || !parent) return _displacedPosWS - InitialPosWS();
-  return parent->InverseTransformPoint(_displacedPosWS) - restLocalPosition;
+  return parent->InverseTransformPoint(_displacedPosWS) - DefaultLocalTransform.position;
 }
 
 bool HedgeChunk::InnerSurfacesVisible() const {
@@ -160,8 +162,8 @@ void HedgeChunk::UnDissolve() {
 
 void HedgeChunk::OnAwake(VPObject& baseObject) {
   VPObjectBehavior::OnAwake(baseObject);
-  restLocalPosition = GetTransform()->GetLocalPosition();
-  restLocalRotation = GetTransform()->GetLocalRotation();
+  DefaultLocalTransform.position = GetTransform()->GetLocalPosition();
+  DefaultLocalTransform.rotation = GetTransform()->GetLocalRotation();
   baseObject.isConsumable = false;
   baseObject.culledAsLargeObject = true;
   _displacedPosWS = InitialPosWS();
@@ -234,8 +236,8 @@ Routine HedgeChunk::C_Retract() {
   while (true) {
     const float progress = Math::Clamp01(elapsed / kRetractTime);
     const float eased = 1.0f - (1.0f - progress) * (1.0f - progress);
-    t->SetLocalPose(Lerp(fromPosition, restLocalPosition, eased),
-                    Slerp(fromRotation, restLocalRotation, eased));
+    t->SetLocalPose(Lerp(fromPosition, DefaultLocalTransform.position, eased),
+                    Slerp(fromRotation, DefaultLocalTransform.rotation, eased));
     _displacedPosWS = t->GetPosition();
     if (elapsed >= kRetractTime) break;
     co_yield Wait::NextFrame();
@@ -309,7 +311,7 @@ void HedgeChunk::OnDoReset() {
   Show(FullSurfaceRoot, IsSingleChunk());
   if (IsSurfaceChunk()) Show(OuterSurfaceRoot, true);
   Show(ColliderRoot, true);
-  GetTransform()->SetLocalPose(restLocalPosition, restLocalRotation);
+  GetTransform()->SetLocalPose(DefaultLocalTransform.position, DefaultLocalTransform.rotation);
   TransformChangedResetterExtensions::ResetHasChanged(GetTransform());
   if (const Ref<VPObject> object = GetBaseObjSafe()) object->ungrabbable = false;
   dissolved = false;
@@ -363,9 +365,8 @@ void HedgeChunk::OnVacuumIn(ShopVacTool& tool) {
   }
 }
 
-void HedgeChunk::OnRegurgitate(RegurgitationDestination dest, Vec3 positionHint,
-                               bool& positionHintUsed) {
-  VPObjectBehavior::OnRegurgitate(dest, positionHint, positionHintUsed);
+void HedgeChunk::OnRegurgitate(RegurgitationDestination dest, Vec3 positionHint, bool& hintUsed) {
+  VPObjectBehavior::OnRegurgitate(dest, positionHint, hintUsed);
   if (const Ref<ShopVacTool> vac = MechVac()) {
     vacForward = GetTransform()->InverseTransformDirection(vac->vacMouth->GetForward());
   }

@@ -6,6 +6,7 @@
 #include "engine/math/mat4.h"
 #include "engine/physics/collision.h"
 #include "game/chapters/topiary/hedges/hedge_chunk_compute_manager.h"
+#include "game/core/math/vp_transform.h"
 #include "game/objects/object/vp_object_behavior.h"
 #include "game/render/materials/vp_shader_variant_requester.h"
 
@@ -130,8 +131,7 @@ class HedgeChunk final : public VPObjectBehavior, public IVPShaderVariantRequest
   void OnGrabRelease(IGrabber& releasingGrabber) override;
   void OnCollisionEntered(const Collision& collision) override;
   void OnGrabFixedUpdate() override;
-  void OnRegurgitate(RegurgitationDestination dest, Vec3 positionHint,
-                     bool& positionHintUsed) override;
+  void OnRegurgitate(RegurgitationDestination dest, Vec3 positionHint, bool& hintUsed) override;
   void OnVacuumIn(ShopVacTool& tool) override;
   /// Whole again, shown, solid and grabbable, at its rest pose.
   void OnDoReset() override;
@@ -152,8 +152,8 @@ class HedgeChunk final : public VPObjectBehavior, public IVPShaderVariantRequest
   Routine C_Retract();
   Routine C_Vacuum();
 
-  Vec3 restLocalPosition;
-  Quat restLocalRotation;
+  /// The rest pose, local to the parent, taken when the object wakes.
+  VPTransform DefaultLocalTransform;
   bool isIntact = true;
   bool dissolved = false;
   bool surfacesVisible = true;

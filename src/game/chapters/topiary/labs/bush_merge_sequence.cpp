@@ -494,18 +494,18 @@ void BushLarvaeFightController::Initialize(Ref<BushMergeSequence> mergeSequence)
           ? mergeSequence->bush->FindInChildren<BushPuppetController>(Search::IncludeInactive)
           : nullptr;
   if (feetGooPile) feetGooPile->GetSceneObject()->SetActive(false);
+  const Ref<VPAudio::VPAudioManager> audio = VPAudio::VPAudioManager::Find();
+  const auto* groups = audio && audio->mixer ? &audio->mixer->allMixers : nullptr;
+  if (groups && groups->size() > kLarvaeMixerIndex) {
+    larvaeMixer = (*groups)[kLarvaeMixerIndex];
+  } else {
+    Log::Error("{}: the game mixer has no larvae group at index {}; the larvae keep their volume",
+               GetSceneObject()->GetPath(), kLarvaeMixerIndex);
+  }
 }
 
 void BushLarvaeFightController::SetLarvaeVolume(float volume) {
-  const Ref<VPAudio::VPAudioManager> audio = VPAudio::VPAudioManager::Find();
-  if (!audio || !audio->mixer) return;
-  const auto& groups = audio->mixer->allMixers;
-  if (groups.size() <= kLarvaeMixerIndex || !groups[kLarvaeMixerIndex]) {
-    Log::Error("{}: the game mixer has no larvae group at index {}", GetSceneObject()->GetPath(),
-               kLarvaeMixerIndex);
-    return;
-  }
-  groups[kLarvaeMixerIndex]->SetVolume(volume);
+  if (larvaeMixer) larvaeMixer->SetVolume(volume);
 }
 
 void BushLarvaeFightController::StartVentRumbling() {
@@ -530,7 +530,6 @@ void BushLarvaeFightController::StartVentRumbling() {
 
 void BushLarvaeFightController::EmergeVentLarvae() {
   SetLarvaeVolume(larvaeMixGroupMultiplier);
-  mixerTouched = true;
   if (muffledEmitter) muffledEmitter->Stop();
   if (emergedEmitter) emergedEmitter->GetBackingData().volume = emergedVolume;
   spawnLoop.StopIfActive();
@@ -570,7 +569,7 @@ void BushLarvaeFightController::DisableLarvae() {
       if (larva && larva->body && larva->IsAlive()) larva->body->Kill(false, false);
     }
   }
-  if (std::exchange(mixerTouched, false)) SetLarvaeVolume(1.0f);
+  SetLarvaeVolume(1.0f);
 }
 
 void BushLarvaeFightController::SpawnFeetGoo() {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/audio/vp_audio_mixer.h"
 #include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
 #include "game/dialogue/dialogue_fwd.h"
 #include "game/shell/restrictions/vp_restrictable_ability.h"
@@ -185,7 +186,8 @@ class BushLarvaeFightController final : public Component {
   Ref<VPAudio::VPAudioEmitter> muffledEmitter;
   Ref<VPAudio::VPAudioEmitter> emergedEmitter;
   float emergedVolume = 1.0f;
-  bool mixerTouched = false;
+  /// The game mixer's group of the larvae.
+  std::shared_ptr<VPAudio::VPAudioMixer::MixerGroup> larvaeMixer;
 };
 
 /// The flash of light that follows each shot of the headset's laser during the chase.

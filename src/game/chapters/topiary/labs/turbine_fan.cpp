@@ -26,8 +26,7 @@ VP_DESCRIBE(TurbineFan, Component) {
 void TurbineFan::WhenWoken() {
   StopTurbine();
   if (grate) {
-    startGratePosition = grate->GetPosition();
-    startGrateRotation = grate->GetRotation();
+    startGrateTransform = VPTransform(*grate);
     grateParent = grate->GetParent();
     grateRB = grate->FindComponent<RigidBody>();
     if (grateRB) grateRB->SetKinematic(true);
@@ -93,8 +92,7 @@ void TurbineFan::DoReset() {
   for (const Ref<TurbineFanBlade>& blade : blades) blade->DoReset();
   if (!grate) return;
   grate->SetParent(grateParent);
-  grate->SetPosition(startGratePosition);
-  grate->SetRotation(startGrateRotation);
+  grate->SetPose(startGrateTransform.position, startGrateTransform.rotation);
   if (grateRB) grateRB->SetKinematic(true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/math/quat.h"
 #include "engine/scene/component.h"
+#include "game/core/math/vp_transform.h"
 #include "game/shell/scenes/resettable.h"
 
 namespace vp {
@@ -50,8 +51,7 @@ class TurbineFan final : public Component, public IResettable {
 
   std::vector<Ref<Collider>> grateColliders;
   bool grateDestroyed = false;
-  Vec3 startGratePosition;
-  Quat startGrateRotation;
+  VPTransform startGrateTransform;
   Ref<Transform> grateParent;
   Ref<RigidBody> grateRB;
   bool isOn = false;

@@ -191,10 +191,11 @@ Routine BushPuppetController::C_Barrage(VPSpatialTarget target, int numShots, fl
 
 RoutineHandle BushPuppetController::AimAndShootViewBlocker(float chargeDuration,
                                                            float aimDuration) {
-  return GlobalCoroutineContainer::AddThread(C_ViewBlocker(chargeDuration, aimDuration), this);
+  return GlobalCoroutineContainer::AddThread(C_AimAndShootViewBlocker(chargeDuration, aimDuration),
+                                             this);
 }
 
-Routine BushPuppetController::C_ViewBlocker(float chargeDuration, float aimDuration) {
+Routine BushPuppetController::C_AimAndShootViewBlocker(float chargeDuration, float aimDuration) {
   const Ref<Transform> eye = MechEye();
   if (!eye) co_return;
   co_yield GlobalCoroutineContainer::AddThread(

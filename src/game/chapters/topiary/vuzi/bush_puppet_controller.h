@@ -83,7 +83,7 @@ class BushPuppetController final : public Component {
   Routine C_AimAndShoot(VPSpatialTarget target, float chargeDuration, float aimDuration);
   Routine C_Barrage(VPSpatialTarget target, int numShots, float shotAimTime,
                     float shotIntervalDuration, bool allMustMiss, float targetOffsetRadius);
-  Routine C_ViewBlocker(float chargeDuration, float aimDuration);
+  Routine C_AimAndShootViewBlocker(float chargeDuration, float aimDuration);
 
   RoutineHandle fireBarrageRoutine;
   RoutineHandle activeAimRoutine;
