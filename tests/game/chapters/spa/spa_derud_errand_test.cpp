@@ -102,6 +102,15 @@ class SpaDerudErrandTest : public ArmsTest {
     Mech().clawManipulatorTool->Grab(object, object.GetTransform()->GetPosition(), true);
     RunFrames(2);
   }
+  /// On the to-do list and not yet done.
+  static bool Listed(Tasks task) {
+    if (!TaskSystem::I) return false;
+    return std::ranges::any_of(TaskSystem::I->GetTodoTasks(), [task](const auto& entry) {
+      return entry && entry->myTaskEnum == task &&
+             entry->taskState != TaskSystem::TaskState::Completed &&
+             entry->taskState != TaskSystem::TaskState::InCompleteQueue;
+    });
+  }
   static int ThreadsOf(const Component& owner) {
     int count = 0;
     for (const auto& thread : GlobalCoroutineContainer::instance->GetThreads()) {
@@ -129,6 +138,8 @@ TEST_F(SpaDerudErrandTest, DerudAgreesAfterTwoOpeningsAndTakesOnlyAConeWithAScoo
   BootErrand();
   MeetDerud();
   EXPECT_EQ(CountLogged("derud_notice_2"), 0) << "the player tried the locker before it ended";
+  RunFrames(2);
+  EXPECT_TRUE(Listed(Tasks::Wellness_Bring_IceCream)) << "once he agrees";
 
   // An opening now starts the little conversation, and later ones bark.
   RunSeconds(2.5f);
@@ -150,6 +161,7 @@ TEST_F(SpaDerudErrandTest, DerudAgreesAfterTwoOpeningsAndTakesOnlyAConeWithAScoo
   Errand().PlayerEnteredBreakroom();
   Errand().PlayerNearDerudLocker();
   EXPECT_TRUE(RunUntil([] { return Says("Derud", "derud_reject_no_cone"); }, 1.0f));
+  EXPECT_TRUE(Listed(Tasks::Wellness_IceCream_on_cone)) << "a bare scoop asks for a cone";
   Mech().clawManipulatorTool->Drop(false);
   scoop->GetBaseObjSafe()->rb->SetKinematic(true);
   scoop->GetTransform()->SetPosition({-30, 1, -30});
@@ -174,6 +186,9 @@ TEST_F(SpaDerudErrandTest, DerudAgreesAfterTwoOpeningsAndTakesOnlyAConeWithAScoo
   Hold(*cone->GetBaseObjSafe());
   ASSERT_TRUE(RunUntil([] { return Errand().playbackState == State::FinishedSuccess; }, 10.0f));
   EXPECT_EQ(Checkpoint(), Sequence::scrunch) << "moved on at the clean-up";
+  RunFrames(2);
+  EXPECT_FALSE(Listed(Tasks::Wellness_Bring_IceCream)) << "done";
+  EXPECT_FALSE(Listed(Tasks::Wellness_IceCream_on_cone));
   EXPECT_TRUE(cone->scoops.empty()) << "eaten";
 }
 
