@@ -10,6 +10,7 @@
 #include "game/chapters/redlight/compound/rld_zodida_compound_controller.h"
 #include "game/chapters/redlight/compound/zodida_brush.h"
 #include "game/chapters/redlight/compound/zodida_goo.h"
+#include "game/chapters/redlight/compound/zodida_upload_sequences.h"
 #include "game/chapters/redlight/pawnshop/pawn_shop_controller.h"
 #include "game/chapters/redlight/quests/rld_questline_controller.h"
 #include "game/chapters/redlight/quests/rld_tube_entrance.h"
@@ -23,6 +24,7 @@
 #include "game/shell/save/vp_game_data.h"
 #include "game/story/sequences/vp_stage_manager.h"
 #include "game/story/tasks/task_system.h"
+#include "game/vehicles/goo_tube/mech_szaduzo.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -59,10 +61,10 @@ constexpr char kCompound[] = R"(
     "_zodidaSequencesMileStone": [
       {"madamaeSequence": "../Meeting", "isZodidaOutsideMech": true, "objectsToActivate": ["../Bath props"]},
       {"madamaeSequence": "../Pre upload", "isZodidaOutsideMech": true, "objectsToActivate": ["../Pack props"]},
-      {"isZodidaOutsideMech": false, "objectsToActivate": ["../Glitch props"]}],
+      {"madamaeSequence": "../Post upload", "isZodidaOutsideMech": false, "objectsToActivate": ["../Glitch props"]}],
     "_Zodida": "../Bath Zodida", "larvaeZodida": "../Larva Zodida", "_bouncers": "../Bouncers",
     "_gloops": "../Gloops", "_stairs": ["../Stairs A", "../Stairs B"], "postAcolyteSequence": "../Post acolyte"}}},
-  {"name": "Bath props"}, {"name": "Pack props"}, {"name": "Glitch props"},
+  {"name": "Bath props"}, {"name": "Pack props"}, {"name": "Glitch props", "children": [{"name": "Piece", "active": false}]},
   {"name": "Bath Zodida", "template": "@templates/npc/character", "position": [0, 0, 30],
    "components": {"VPNpc": {"identity": "Zodida", "registerIdentOnAwake": false},
                   "ZodidaControllerCompound": {}}},
@@ -121,6 +123,12 @@ constexpr char kCompound[] = R"(
     "backWithPack": "@dialogue/redlight_compound#cb_ZodidaBackWithPack", "barkHeadset": "@dialogue/redlight_compound#bark_ZodidaHeadset",
     "_abilities": ["MechJump"], "restrictions": "../Restrictions", "fannyTransform": "../Flying pack", "endTransform": "../Pack place",
     "ogFanny": "../Pack on the shelf", "moveTowardsTime": 1}}},
+  {"name": "Post upload", "components": {"PostUploadZodidaSequence": {"_startSequenceTrigger": "../Pack start",
+    "roomColor": "../Room light", "postUpload": "@dialogue/redlight_compound#cb_ZodidaPostUpload",
+    "areasToRain": ["../Glitch props"], "allGlitchPieces": ["../Glitch props/Piece"], "szaduzoSecurityDesk": "../To the desk",
+    "szaduzoToCompound": "../To the compound", "visualBlocker": "../Tube cover"}}},
+  {"name": "To the desk", "components": {"MechSzaduzo": {}}}, {"name": "To the compound", "components": {"MechSzaduzo": {}}},
+  {"name": "Tube cover", "active": false},
   {"name": "Pack start", "position": [0, 0, 70], "components": {"BoxCollider": {"isTrigger": true, "size": [2, 2, 2]}, "MechCollisionTrigger": {}}},
   {"name": "Flying pack", "active": false}, {"name": "Pack place", "position": [0, 1, 30]}, {"name": "Pack on the shelf", "active": false},
   {"name": "Meeting", "components": {"MeetingZodidaSequence": {
@@ -451,6 +459,30 @@ TEST_F(CompoundTest, BackWithThePackZodidaAsksForTheMergeAndWaitsForTheHeadset) 
   EXPECT_EQ(before->playbackState, State::Playing) << "until the player sits in the headset";
   EXPECT_FALSE(VPAbilityPermission::Instance().Permitted(Ability::MechJump))
       << "the merge takes the player away; nothing lifts them";
+}
+
+TEST_F(CompoundTest, AfterTheUploadOnlyTheTubeToTheDeskOpensAndLeavingTheRoomStopsTheGlitch) {
+  Load(VPMilestone::_225_PlazaDestroyed_AfterUploadZodida);
+  const Ref<PostUploadZodidaSequence> after = Find<PostUploadZodidaSequence>("Post upload");
+  MoveMech(Vec3(0, 0, 70));
+  ASSERT_TRUE(RunUntil([&] { return after->playbackState == State::Playing; }, 1.0f));
+  EXPECT_TRUE(Find<MechSzaduzo>("To the desk")->isLoocked);
+  EXPECT_TRUE(IsListed(Tasks::Zodida_Power_on_the_tubes));
+  ASSERT_TRUE(RunUntil([&] { return after->playbackState == State::FinishedSuccess; }, 8.0f));
+  EXPECT_TRUE(Find("Tube cover")->IsActiveSelf());
+  ASSERT_TRUE(RunUntil([] { return Find("Glitch props/Piece")->IsActiveSelf(); }, 4.0f))
+      << "the pieces rain";
+  RunSeconds(10.5f);
+  EXPECT_FALSE(Find<MechSzaduzo>("To the desk")->isLoocked) << "16.5 s after the body began";
+  EXPECT_TRUE(Find<MechSzaduzo>("To the compound")->isLoocked);
+  EXPECT_FALSE(Find("Tube cover")->IsActiveSelf());
+  after->OutOfRoom();
+  RunFrames(2);
+  EXPECT_FALSE(Find("Glitch props/Piece")->IsActiveSelf());
+  after->StartGlitchWorld();
+  RunSeconds(4.0f);
+  EXPECT_FALSE(Find("Glitch props/Piece")->IsActiveSelf())
+      << "a later glitch routine stops the same way";
 }
 
 TEST_F(CompoundTest, AFlashRestartsTheColourCycleFromTheFirstColour) {
