@@ -247,3 +247,26 @@ TEST_F(PlayerTest, TheEntranceFadesToBlackAndThenLoadsTheLabsOnce) {
 
 }  // namespace
 }  // namespace vp
+
+#include "game/chapters/topiary/labs/bush_puppet_onboarding_sequence.h"
+#include "game/shell/milestones/vp_load_milestone.h"
+
+namespace vp {
+namespace {
+
+TEST_F(PlayerTest, TheLabsAfterTheMergeAreLitClearedOfThePreMergeObjectsAndStartTheLesson) {
+  BootToMenu();
+  MilestoneManager::Instance->SetMilestone(VPMilestone::_120_Lab_Escape);
+  ASSERT_TRUE(RunToEnd(VPLoadMilestone(VPMilestone::_120_Lab_Escape).Execute(), 60.0f));
+  ASSERT_TRUE(RunUntil([] { return Find("Research labs")->IsActiveInHierarchy(); }, 30.0f));
+  RunFrames(5);
+  EXPECT_EQ(MilestoneManager::CurrentMilestone(), VPMilestone::_120_Lab_Escape);
+  EXPECT_FALSE(Find<TopiaryLabSceneController>("Lab hub")->IsPostProcessAdded());
+  EXPECT_FALSE(Find("Labs/Pre merge")->IsActiveSelf());
+  EXPECT_TRUE(Find("Labs/Post merge")->IsActiveSelf());
+  EXPECT_EQ(Find<BushPuppetOnboardingSequence>("Puppet lesson")->playbackState,
+            VPScriptedSequence::PlaybackState::Playing);
+}
+
+}  // namespace
+}  // namespace vp
