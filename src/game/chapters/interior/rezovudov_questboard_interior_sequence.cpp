@@ -40,6 +40,7 @@ VP_DESCRIBE(RezovudovQuestboardInteriorSequence, Component) {
   VP_FIELDS(dg_roroRoomateMeetingRequest, dg_00_dripComeOverHere, dg_01_aLotOfStuff,
             dg_02_aQuestBoard, dg_03_timeIsWasting);
   VP_OPERATIONS(ForceAbortSequence);
+  VP_READOUT("isRestricting", self._restrictionWasAdded);
 }
 
 void RezovudovQuestboardInteriorSequence::WhenStarted() {
