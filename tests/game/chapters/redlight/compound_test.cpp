@@ -15,6 +15,7 @@
 #include "game/chapters/redlight/quests/rld_questline_controller.h"
 #include "game/chapters/redlight/quests/rld_tube_entrance.h"
 #include "game/chapters/spa/hub/force_field.h"
+#include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/render/environment/environment_properties.h"
@@ -330,6 +331,21 @@ TEST_F(CompoundTest, TheMeetingRecordsItOpensTheWayAndSlidesTheMechToTheTube) {
   EXPECT_TRUE(Find("Brush")->IsActiveSelf());
   EXPECT_EQ(meeting->ActiveZodidaConvo(), nullptr) << "no whispers during the welcome";
   EXPECT_TRUE(Find<RLDTubeEntrance>("Tube entrance")->IsLocked());
+
+  const VPDialogueSource& whisper = *Find<VPDialogueSource>("Whisper voice");
+  meeting->TryPlayAsmrBark(0);
+  EXPECT_FALSE(whisper.IsPlaying()) << "no conversation is active yet";
+  ASSERT_TRUE(RunUntil([&] { return meeting->ActiveZodidaConvo(); }, 6.0f));
+  meeting->TryPlayAsmrBark(0);
+  EXPECT_TRUE(whisper.IsPlaying()) << "the first talk lets her whisper";
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return meeting->ActiveZodidaConvo() && !meeting->ActiveZodidaConvo()->CanAsmr &&
+               !whisper.IsPlaying();
+      },
+      10.0f));
+  meeting->TryPlayAsmrBark(0);
+  EXPECT_FALSE(whisper.IsPlaying()) << "the last does not";
 
   ASSERT_TRUE(RunUntil([&] { return quests->GetData()->HasMetWithZodida; }, 20.0f));
   EXPECT_TRUE(IsDone(Tasks::PlazaDestroyed_Speak_with_Zodida));
