@@ -186,3 +186,30 @@ TEST_F(PlayerTest, APotCatchesAPlantAndPotsItIn075Seconds) {
 
 }  // namespace
 }  // namespace vp
+
+namespace vp {
+namespace {
+
+TEST_F(PlayerTest, ABundledSeedDroppedInABundledPotHatchesUnderTheBundledCan) {
+  BootOnFoot(
+      R"({"name": "Bench", "position": [0, -0.05, 3], "scale": [2, 0.1, 2], "layer": "ExteriorFixed",
+      "static": true, "components": {"BoxCollider": {}}},
+    {"name": "Greenhouse pot", "template": "@templates/topiary/greenhouse_pot", "position": [0, 0, 3]},
+    {"name": "Greenhouse seed", "template": "@templates/topiary/greenhouse_seed", "position": [0, 1.2, 3]},
+    {"name": "Watering can", "template": "@templates/topiary/watering_can", "position": [1.5, 1.3, 3],
+     "components": {"RigidBody": {"isKinematic": true}}})");
+  const auto pot = Find<GreenhousePotObjBehavior>("Greenhouse pot");
+  Find<RigidBody>("Greenhouse seed")->SetVelocity({0, -1, 0});  // let go of
+  ASSERT_TRUE(
+      RunUntil([&] { return pot->GetState() == GreenhousePotObjBehavior::PotState::Seeded; }, 3.0f))
+      << "the dropped seed falls into the pot's mouth";
+  RunSeconds(0.5f);
+  Find("Watering can")->GetTransform()->SetPose({0, 1.3f, 2.7f}, Quat::Euler(70, 0, 0));
+  ASSERT_TRUE(RunUntil(
+      [&] { return pot->GetState() == GreenhousePotObjBehavior::PotState::LarvaeInside; }, 3.0f))
+      << "the can tipped over the pot waters the seed";
+  EXPECT_TRUE(Find<LarvaeStoragePot>("Greenhouse pot")->GetAttachedLarvae());
+}
+
+}  // namespace
+}  // namespace vp
