@@ -193,6 +193,17 @@ Routine VizaruSequenceLS_Intro::SequenceBody() {
   ResetDebriAndEnemies();
 }
 
+Routine VizaruSequenceLS_Intro::C_AttentionRoutine() {
+  const Ref<VizarupizziniQuestline> questline = GetQuestline();
+  if (questline) questline->SetRestricted(true);
+  if (vizaru && vizaru->locomotion && vizaru->locomotion->GetLookAt()) {
+    vizaru->locomotion->GetLookAt()->SetLookAtMechEye(false);
+  }
+  co_yield TurnToward(this, questline ? questline->Vizaru() : nullptr);
+  GiveMechBack();
+  if (questline) questline->SetRestricted(false);
+}
+
 Routine VizaruSequenceLS_Intro::C_Messages() {
   co_yield GlobalCoroutineContainer::SafeWaitForSeconds(kFirstLsMessage, this);
   Message(messages[0]);

@@ -78,6 +78,8 @@ class VizaruSequenceLS_Intro final : public BaseRLDQuestSequence<VizarupizziniQu
  private:
   VP_DESCRIBED(VizaruSequenceLS_Intro);
 
+  /// Turns the mech toward Vizaru and gives it back; nothing starts it.
+  Routine C_AttentionRoutine();
   Routine C_Messages();
   Routine C_NoSwimsuit();
   Routine C_ExitBark();

@@ -47,6 +47,7 @@ class VizaruPizziniSequence_Palladium final : public BaseRLDQuestSequence<Vizaru
   void MoveVizaruNow();
   Routine C_PickUp();
   Routine C_Flight();
+  /// Barks when the mech takes long, one line fewer than the container has; nothing starts it.
   Routine C_TakingLong(float interval);
 
   Ref<VPConversationBeatData> _Palladium;
