@@ -1,9 +1,11 @@
 #include "game/chapters/redlight/desk/now_serving.h"
+#include "game/chapters/redlight/desk/security_desk_manager.h"
 #include "game/chapters/redlight/desk/take_a_number_vavira_sequence.h"
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/objects/doors/sliding_door.h"
 #include "game/objects/object/vp_object.h"
+#include "game/story/tasks/task_system.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -84,6 +86,26 @@ TEST_F(DeskTest, WalkingOutBeforeTheStopPointCutsTheTalkAndComingBackAsksForATic
   ASSERT_TRUE(RunUntil([&] { return desk->HasReachedStopPoint(); }, 10.0f));
   ASSERT_TRUE(RunUntil([&] { return desk->playbackState == State::FinishedSuccess; }, 2.0f));
   EXPECT_FALSE(desk->HasHeardMainConvo());
+}
+
+class DeskManagerTest : public GameTest {};
+
+TEST_F(DeskManagerTest, TheDeskGivesItsFirstTasksByWhereTheMechStands) {
+  BootWith(
+      R"({"name": "Desk", "active": false, "components": {"SecurityDeskManager": {"securityDeskTrigger": "Area", "doorBlocker": "Blocker"}},
+     "children": [{"name": "Area", "components": {"MechCollisionTrigger": {}}}, {"name": "Blocker"}]})");
+  const auto desk = Find<SecurityDeskManager>("Desk");
+  desk->OnLoad(VPMilestone::_150_PlazaDestroyed_RedLightDistrict);
+  desk->OnSceneLoad(std::make_shared<SecurityDeskSaveData>());
+  EXPECT_TRUE(Find("Desk/Blocker")->IsActiveSelf());
+  desk->GetSceneObject()->SetActive(true);
+  RunSeconds(0.7f);
+  const auto listed = [](AllTaksEnum task) {
+    return std::ranges::any_of(TaskSystem::I->GetTodoTasks(),
+                               [&](const auto& t) { return t->myTaskEnum == task; });
+  };
+  EXPECT_TRUE(listed(AllTaksEnum::PlazaDestroyed_Restore_Power));
+  EXPECT_TRUE(listed(AllTaksEnum::PlazaDestroyed_Speak_with_Zodida));
 }
 
 }  // namespace
