@@ -50,6 +50,7 @@ VP_DESCRIBE(WaltzSequence, VPSequenceBigCoroutine) {
   VP_READOUT("readyToEnd", self.IsReadyToEnd());
   VP_READOUT("fireBushIndex", self.GetFireBushIndex());
   VP_READOUT("attackingBushes", self.CountAttackingBushes());
+  VP_READOUT("hasSeenFlamingBush", self.HasSeenFlamingBush());
 }
 
 namespace {
@@ -391,7 +392,11 @@ Routine WaltzSequence::C_MoveRailing(Vec3 from, Vec3 to, float speed, bool raisi
 
 Routine WaltzSequence::C_VuziEscape() {
   const Ref<VPMech> mech = VPPlayerGlobals::Mech;
-  if (!bush || !mech) co_return;
+  if (!bush || !mech) {
+    // A garden without its Vuzi has no escape to wait for.
+    readyToEnd = true;
+    co_return;
+  }
   const Ref<Transform> root = mech->motionRoot;
   bush->GetTransform()->SetPosition(root->GetPosition() - root->GetForward() * kVuziBehind);
   bush->GetSceneObject()->SetActive(true);
