@@ -187,7 +187,8 @@ TEST_F(RatVentTest, ThePuddleGrowsOnceAndShrinksFromWhereItGotTo) {
 TEST_F(RatVentTest, TheFirstVentKeepsItsIdAndABareVentStillWorks) {
   Ref<RatVent> registered;
   ASSERT_TRUE(VPDirectory::GetReference(RatVentId::MainRoom_Cockpit, registered));
-  EXPECT_EQ(registered, vent);
+  EXPECT_NE(registered, vent) << "the mech's own cockpit vent came first";
+  EXPECT_EQ(registered->GetSceneObject()->GetName(), "Cockpit vent");
 
   const Ref<RatVent> bare = Find<RatVent>("Second cockpit vent");
   EXPECT_TRUE(IsNear(bare->EndPoint(), {3.0f, 0.0f, 0.0f}));

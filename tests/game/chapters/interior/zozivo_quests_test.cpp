@@ -1,10 +1,12 @@
 #include <string>
 #include <vector>
 
+#include "game/chapters/interior/bathroom_surprise.h"
 #include "game/chapters/interior/interior_quest_manager.h"
 #include "game/chapters/interior/interior_sequence_server_room_controller.h"
 #include "game/chapters/interior/rezovudov_questboard_interior_sequence.h"
 #include "game/chapters/interior/zozivo/daverud_goo_grind_sequence.h"
+#include "game/chapters/interior/zozivo/roro_rat.h"
 #include "game/chapters/interior/zozivo/zozivo_flashback_timeline_controller.h"
 #include "game/chapters/interior/zozivo/zozivo_flashbacks.h"
 #include "game/chapters/interior/zozivo/zozivo_goo_stealing_sequence.h"
@@ -36,6 +38,8 @@ using Milestone = VPMilestone;
 class ZozivoQuestsTest : public PlayerTest {
  protected:
   static constexpr Vec3 kInBatteryRoom{2.5f, 0.0f, -3.5f};
+  static constexpr Vec3 kInServerRoom{-5.5f, 0.0f, 3.0f};
+  static constexpr Vec3 kInBathroom{-5.7f, 0.0f, 0.3f};
 
   void SetUp() override {
     PlayerTest::SetUp();
@@ -79,12 +83,13 @@ TEST_F(ZozivoQuestsTest, GooHeldInTheBatteryRoomIsRefusedTwiceThenTakenFromTheHa
   const Ref<VPObject> goo = Quests().ServerRoomController()->StealableGooObject();
   ASSERT_TRUE(RunUntil([&] { return goo->GetSceneObject()->IsActiveSelf(); }, 5.0f))
       << "section 1 makes the server room's goo stealable";
-  StandAt(kInBatteryRoom);
+  StandAt(kInServerRoom);
   MindHandTool& hand = *Player().rightMindHand;
   // The player keeps squeezing, whatever Zozivo says.
   Device().SetGrip(Side::Right, 1.0f);
   hand.Grab(*goo);
   RunFrames(2);
+  StandAt(kInBatteryRoom);
   ASSERT_TRUE(goo->IsGrabbedByPlayer());
   ASSERT_TRUE(RunUntil([] { return Playing("ZozivoGooStealingSection2"); }, 30.0f));
 
@@ -114,6 +119,7 @@ TEST_F(ZozivoQuestsTest, ABeatDroppedFromTheQueueWithoutItsCallbacksIsOfferedAga
   Quests().SetGooStealingSection1Completed(true);
   const Ref<VPObject> goo = Quests().ServerRoomController()->StealableGooObject();
   ASSERT_TRUE(RunUntil([&] { return goo->GetSceneObject()->IsActiveSelf(); }, 5.0f));
+  StandAt(kInServerRoom);
   Device().SetGrip(Side::Right, 1.0f);
   Player().rightMindHand->Grab(*goo);
   // The scheduler polls once a second, so the request waits in its queue for a moment first.
@@ -251,6 +257,32 @@ TEST_F(ZozivoQuestsTest, TheFirstMemoryPlaysOnlyWhileItsHeadsetIsWornAndGlitches
   EXPECT_EQ(memory->glitchFxOverallValue(), memory->GetKickOutValue());
   ASSERT_TRUE(RunUntil([&] { return !memory || !memory->IsEnabled(); }, 3.0f))
       << "the memory ends at its finish time";
+}
+
+TEST_F(ZozivoQuestsTest, ZozivoGreetsFromTheToiletAtHalfSizeAtMostEveryHalfMinute) {
+  Boot(Milestone::_060_RezovudovWellness);
+  const Ref<BathroomSurprise> bathroom = FindInScenes<BathroomSurprise>();
+  const Ref<RoroRat> rat = Quests().GetZozivoGooStealingSequence()->RatNpc;
+  ASSERT_TRUE(bathroom && rat);
+  const Vec3 size = rat->GetTransform()->GetLocalScale();
+  StandAt(kInBathroom);
+  EXPECT_FALSE(bathroom->IsGreeting()) << "not in the first half minute of the game";
+  StandAt(kInServerRoom);
+
+  RunSeconds(BathroomSurprise::kSecondsBetweenGreetings);
+  StandAt(kInBathroom);
+  ASSERT_TRUE(bathroom->IsGreeting());
+  EXPECT_EQ(rat->GetTransform()->GetLocalScale().x, size.x * BathroomSurprise::kGreetingScale);
+  ASSERT_TRUE(RunUntil([&] { return rat->GetRatState() == RoroRat::RatState::observing; }, 10.0f));
+  const float out = VPTimeInfo::Now();
+  ASSERT_TRUE(RunUntil([&] { return !bathroom->IsGreeting(); }, 40.0f));
+  EXPECT_GE(VPTimeInfo::Now() - out, BathroomSurprise::kStaySeconds);
+  EXPECT_EQ(rat->GetRatState(), RoroRat::RatState::hiding);
+  EXPECT_EQ(rat->GetTransform()->GetLocalScale(), size);
+
+  StandAt(kInServerRoom);
+  StandAt(kInBathroom);
+  EXPECT_FALSE(bathroom->IsGreeting()) << "nor again within half a minute of the last";
 }
 
 }  // namespace
