@@ -213,3 +213,35 @@ TEST_F(PlayerTest, ABundledSeedDroppedInABundledPotHatchesUnderTheBundledCan) {
 
 }  // namespace
 }  // namespace vp
+
+#include "game/chapters/topiary/crabs/topiary_crab_collision_trigger.h"
+
+namespace vp {
+namespace {
+
+TEST_F(GreenhouseTest, ASeededGreenhousePotCountsAtTheCrabsNose) {
+  const Ref<SceneObject> nose = SceneObject::Create("Crab nose");
+  nose->GetTransform()->SetPosition({0, 0.3f, 8});
+  nose->AddComponent<BoxCollider>()->SetTrigger(true);
+  const auto trigger = nose->AddComponent<TopiaryCrabCollisionTrigger>();
+  int enters = 0, exits = 0;
+  trigger->OnPotEnter.Add(*trigger, [&] { ++enters; });
+  trigger->OnPotExit.Add(*trigger, [&] { ++exits; });
+  const Ref<Transform> pot = Find("Pot")->GetTransform();
+
+  pot->SetPosition({0, 0.3f, 8});  // an empty pot is nothing to the crab
+  RunFrames(3);
+  EXPECT_EQ(enters, 0);
+  pot->SetPosition({0, 0.3f, 3});
+  RunFrames(3);
+  PotOf("Pot").AddSeed(SeedOf("Seed"));
+  RunSeconds(0.3f);
+  pot->SetPosition({0, 0.3f, 8});
+  RunFrames(3);
+  EXPECT_EQ(enters, 1);
+  EXPECT_TRUE(trigger->IsValidPotInside());
+  EXPECT_FALSE(trigger->GetLarvaePot());
+}
+
+}  // namespace
+}  // namespace vp

@@ -6,6 +6,7 @@
 #include "engine/scene/prelude.h"
 #include "game/chapters/topiary/crabs/crab_fetch.h"
 #include "game/chapters/topiary/crabs/topiary_crab_collision_trigger.h"
+#include "game/chapters/topiary/greenhouse/greenhouse_pot_obj_behavior.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/enemies/larvae/capture/larvae_storage_pot.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
@@ -61,10 +62,14 @@ void GuardianCrabController::Follow(Ref<Transform> pot) {
 
 void GuardianCrabController::SetCrabToChaseLarvaePot() {
   SetBodiesKinematic(false);
+  using PotState = GreenhousePotObjBehavior::PotState;
   if (const Ref<LarvaeStoragePot> pot = potTrigger->GetLarvaePot()) {
     Follow(pot->GetTransform());
+  } else if (const Ref<GreenhousePotObjBehavior> planted = potTrigger->GetGreenhousePot();
+             planted && (planted->GetState() == PotState::Seeded ||
+                         planted->GetState() == PotState::LarvaeInside)) {
+    Follow(planted->GetTransform());
   }
-  // TODO(topiary): otherwise follow the trigger's greenhouse pot when it is Seeded or LarvaeInside.
   if (noPlayerCollider) noPlayerCollider->GetSceneObject()->SetActive(false);
 }
 

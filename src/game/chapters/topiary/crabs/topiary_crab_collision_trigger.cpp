@@ -2,12 +2,13 @@
 
 #include "engine/physics/collider.h"
 #include "engine/scene/prelude.h"
+#include "game/chapters/topiary/greenhouse/greenhouse_pot_obj_behavior.h"
 #include "game/enemies/larvae/capture/larvae_storage_pot.h"
 
 namespace vp {
 
 VP_DESCRIBE(TopiaryCrabCollisionTrigger, Component) {
-  VP_FIELDS(OnPotEnter, OnPotExit, validPotInside, larvaePot);
+  VP_FIELDS(OnPotEnter, OnPotExit, validPotInside, larvaePot, greenhousePot);
 }
 
 void TopiaryCrabCollisionTrigger::WhenTriggerEntered(Collider& other) {
@@ -16,12 +17,19 @@ void TopiaryCrabCollisionTrigger::WhenTriggerEntered(Collider& other) {
     larvaePot = pot;
     validPotInside = true;
     OnPotEnter.Raise();
+    return;
+  }
+  const Ref<GreenhousePotObjBehavior> planted = other.FindInParents<GreenhousePotObjBehavior>();
+  if (planted && planted->GetState() >= GreenhousePotObjBehavior::PotState::Seeded) {
+    validPotInside = true;
+    OnPotEnter.Raise();
   }
 }
 
 void TopiaryCrabCollisionTrigger::WhenTriggerExited(Collider& other) {
   const Ref<LarvaeStoragePot> pot = other.FindInParents<LarvaeStoragePot>();
-  if (pot && pot == larvaePot) {
+  const Ref<GreenhousePotObjBehavior> planted = other.FindInParents<GreenhousePotObjBehavior>();
+  if ((pot && pot == larvaePot) || (planted && planted == greenhousePot)) {
     validPotInside = false;
     OnPotExit.Raise();
   }

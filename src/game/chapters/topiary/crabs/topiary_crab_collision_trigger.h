@@ -4,6 +4,7 @@
 
 namespace vp {
 
+class GreenhousePotObjBehavior;
 class LarvaeStoragePot;
 
 /// The guardian crab's nose: a trigger volume that tells when a pot worth the crab's attention
@@ -18,8 +19,8 @@ class TopiaryCrabCollisionTrigger final : public Component {
   /// The last larva pot that came in carrying a larva. Its leaving does not clear it.
   Ref<LarvaeStoragePot> GetLarvaePot() const { return larvaePot; }
 
-  // TODO(topiary): the greenhouse pot (`greenhousePot`, a GreenhousePotObjBehavior): one that comes
-  // in Seeded or later counts as a valid pot too, and its leaving raises OnPotExit.
+  /// The scene's greenhouse pot: one that comes in seeded or later counts as a valid pot too.
+  Ref<GreenhousePotObjBehavior> GetGreenhousePot() const { return greenhousePot; }
 
  private:
   VP_DESCRIBED(TopiaryCrabCollisionTrigger);
@@ -29,6 +30,7 @@ class TopiaryCrabCollisionTrigger final : public Component {
 
   bool validPotInside = false;
   Ref<LarvaeStoragePot> larvaePot;
+  Ref<GreenhousePotObjBehavior> greenhousePot;
 };
 
 }  // namespace vp

@@ -7,6 +7,7 @@
 #include "game/audio/vp_audio_event.h"
 #include "game/chapters/topiary/crabs/crab_door_controller.h"
 #include "game/chapters/topiary/garden/topiary_save_manager.h"
+#include "game/chapters/topiary/vuzi/bush_puppet_controller.h"
 #include "game/chapters/topiary/waltz/waltz_bush.h"
 #include "game/chapters/topiary/waltz/waltz_gate_controller.h"
 #include "game/characters/vuzi/vp_bush_npc.h"
@@ -30,6 +31,7 @@
 #include "game/shell/time/vp_time_info.h"
 #include "game/story/questboard/quest_diagrams.h"
 #include "game/story/questboard/questboard.h"
+#include "game/tools/puppet/puppet_tool.h"
 
 namespace vp {
 
@@ -152,8 +154,9 @@ void WaltzSequence::RestoreInvasionSettings() {
 }
 
 void WaltzSequence::PopVuziProjectiles() {
-  // TODO(topiary): bush->puppetController->puppet->PopAllProjectiles(), once Vuzi's puppet
-  // controller holds its puppet.
+  const Ref<BushPuppetController> puppet =
+      bush ? bush->FindInChildren<BushPuppetController>(Search::IncludeInactive) : nullptr;
+  if (puppet && puppet->puppet) puppet->puppet->PopAllProjectiles();
 }
 
 // --- The body ---
