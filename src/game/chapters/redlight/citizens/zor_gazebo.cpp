@@ -192,8 +192,8 @@ void ZorSequence_Gazebo::SetupZozivo() {
   for (const RatVentId id : {RatVentId::Battery_LeftHandVent, RatVentId::Battery_CeilingVent,
                              RatVentId::MainRoom_Cockpit}) {
     Ref<RatVent> vent;
-    VPDirectory::GetReference(id, vent);
-    _hangoutVents.push_back(vent);
+    // A vent that is not in the mech is left out of both lists.
+    if (VPDirectory::GetReference(id, vent) && vent) _hangoutVents.push_back(vent);
   }
   if (_roroRat) _roroRat->vents = _hangoutVents;
 }
