@@ -3,8 +3,6 @@
 #include "game/shell/save/save_data_object.h"
 
 // The records of the merge hotel and the phoenix cave.
-// TODO(hotel): MergeHotelSceneSaveManager and PhoenixCaveSaveManager. The cave's wait before its
-// sequence must be a routine of its own: a load is awaited while the root is still inactive.
 
 namespace vp {
 
