@@ -181,6 +181,8 @@ Routine TakeANumberVaviraSequence::WaitingForTicketInfrontOfBeetle() {
         mainConvoInstance && mainConvoInstance->playbackState == BeatState::Finished;
     if (talkOver && enterTrigger && enterTrigger->IsMechInside()) {
       if (playerTookNumber) {
+        // The talk has ended and its clean-up dropped Vavira's actions, which this one fires too.
+        SubscribeVaviraActions();
         AbortInternal(SecondInternalSequence);
         AbortInternal(FistInternalSequence);
         SendRoommatesToControlPanel();
