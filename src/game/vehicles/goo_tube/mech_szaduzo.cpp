@@ -65,6 +65,8 @@ VP_DESCRIBE(MechSzaduzo, Component) {
   VP_OPERATIONS(ScoopMech, ManuallyScoop, Abort);
   VP_READOUT("currentSpeed", self.currentSpeed);
   VP_READOUT("currentT", self.currentT);
+  VP_READOUT("targetSpeedBoost", self.GetTargetSpeedBoost());
+  VP_READOUT("tubeSteerAmt", self.tubeSteerAmt);
 }
 
 void MechSzaduzo::WhenEnabled() {
