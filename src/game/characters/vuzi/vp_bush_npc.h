@@ -50,6 +50,7 @@ class VPBushNPC final : public VPNpc {
 
   bool IsMoving() const { return isOnWaypointPath; }
   bool IsMerging() const { return isMerging; }
+  Ref<BushPuppetController> GetPuppetController() const { return puppetController; }
   Ref<NavAgent> GetMovementAgent() const { return movementAgent; }
   /// Keeps him at a waiting waypoint even with the player inside.
   bool holdOverride = false;

@@ -29,8 +29,10 @@ class CrabDoorController final : public Component {
   /// Set once a valid pot has entered the crab's trigger; the garden clears it when it loads.
   static inline bool canStartConvoOnCode = false;
 
+  using HasCheckedDoor = Event<>;
+
   /// Raised just before the door's conversation starts.
-  Event<> CheckedDoor;
+  HasCheckedDoor CheckedDoor;
 
   Ref<VPConversationBeatData> conversationAfterMovingCrab;
   Ref<VPBarkContainer> doorHintBark;
