@@ -1,0 +1,117 @@
+#include "game/chapters/hotel/merge/merge_machine.h"
+#include "game/chapters/hotel/merge/fx_state_component.h"
+#include "game/chapters/hotel/merge/network_merge_connectivity.h"
+#include "game/objects/controls/knife_switch.h"
+#include "game/objects/object/vp_object.h"
+#include "game/tools/plug_gun/punch_collider.h"
+#include "support/game_test.h"
+
+namespace vp {
+namespace {
+
+using Light = FxStateComponent::State;
+
+class MergeMachineTest : public GameTest {
+ protected:
+  void Boot(bool withNetwork) {
+    std::string network = withNetwork ? R"(, "_connectivityModule": "../Network")" : "";
+    BootWith(R"({"name": "Machine", "components": {"MergeMachine": {"_primer": "../Primer",
+        "_knifeSwitch": "#Switch/Blade", "_primerLidObject": "../Lid",
+        "_switchFxState": "../SwitchLight", "_primerFxState": "../PrimerLight")" +
+             network + R"(}}},
+      {"name": "Switch", "template": "@templates/objects/knife_switch", "position": [0, 1, 0.5]},
+      {"name": "Primer", "components": {"MergeMachinePrimer": {"_primerButton": "Button",
+         "_buttonRoot": "Button"}}, "children": [
+        {"name": "Button", "components": {"PunchCollider": {}}}]},
+      {"name": "Lid", "components": {"ToggleRotationObject": {"_root": "Leaf",
+         "_openTransform": "Open", "_closedTransform": "Closed", "_transitionSpeed": 20}},
+       "children": [{"name": "Leaf"}, {"name": "Open", "rotation": [0, 90, 0]}, {"name": "Closed"}]},
+      {"name": "Network", "components": {"NetworkMergeConnectivity": {}}},
+      {"name": "SwitchLight", "components": {"FxStateComponent": {}}},
+      {"name": "PrimerLight", "components": {"FxStateComponent": {}}})");
+    machine = Find<MergeMachine>("Machine");
+    primer = Find<MergeMachinePrimer>("Primer");
+    knife = Find<KnifeSwitchObjBehavior>("Switch/Blade");
+  }
+
+  void Punch(int times) {
+    for (int i = 0; i < times; ++i) {
+      Find<PunchCollider>("Primer/Button")->OnGloveEnter.Raise();
+      RunFrames(1);
+    }
+  }
+
+  bool SwitchGrabbable() const { return !knife->GetBaseObjSafe()->ungrabbable; }
+  static Light LightOf(const char* name) { return Find<FxStateComponent>(name)->GetState(); }
+
+  Ref<MergeMachine> machine;
+  Ref<MergeMachinePrimer> primer;
+  Ref<KnifeSwitchObjBehavior> knife;
+};
+
+TEST_F(MergeMachineTest, PunchesChargeThePrimerAndTheChargeDrains) {
+  Boot(false);
+  Punch(3);
+  EXPECT_EQ(primer->GetCharge(), 0.0f) << "unpowered, a punch does nothing";
+  machine->PowerUp();
+  EXPECT_EQ(LightOf("PrimerLight"), Light::Waiting);
+  machine->PrepareForPriming();
+  EXPECT_EQ(LightOf("PrimerLight"), Light::Attention);
+  Punch(5);
+  EXPECT_NEAR(primer->GetCharge(), 0.95f, 0.01f);
+  EXPECT_FALSE(machine->IsPrimed());
+  RunSeconds(16.5f);
+  EXPECT_EQ(primer->GetCharge(), 0.0f);
+  EXPECT_FALSE(primer->IsCharging());
+  EXPECT_EQ(Find<ToggleRotationObject>("Lid")->GetState(), ToggleRotationObject::State::Open);
+}
+
+TEST_F(MergeMachineTest, APrimedThrowMergesOnceAndPrimingAgainChangesNothing) {
+  Boot(false);
+  machine->PowerUp();
+  machine->PrepareForPriming();
+  EXPECT_FALSE(SwitchGrabbable());
+  Punch(6);
+  ASSERT_TRUE(machine->IsPrimed());
+  EXPECT_TRUE(SwitchGrabbable());
+  EXPECT_EQ(LightOf("SwitchLight"), Light::Attention);
+  EXPECT_EQ(LightOf("PrimerLight"), Light::Success);
+
+  knife->SwitchDown.Raise();
+  EXPECT_TRUE(machine->IsActivated());
+  EXPECT_FALSE(SwitchGrabbable());
+  EXPECT_EQ(LightOf("SwitchLight"), Light::Success);
+
+  // A forced prime during the merge leaves the switch locked and the light as it is.
+  machine->ForcePrimed();
+  Punch(3);
+  RunSeconds(1.0f);
+  EXPECT_FALSE(SwitchGrabbable());
+  EXPECT_EQ(LightOf("SwitchLight"), Light::Success);
+}
+
+TEST_F(MergeMachineTest, AnUnprimedOrRefusedThrowBlowsTheSwitchForAMoment) {
+  struct Case {
+    bool withNetwork;
+    bool primed;
+  };
+  for (const Case& c : {Case{false, false}, Case{true, true}}) {
+    SCOPED_TRACE(c.withNetwork);
+    Boot(c.withNetwork);
+    machine->PowerUp();
+    if (c.primed) machine->ForcePrimed();  // the network light starts on a step that is not green
+    knife->SwitchDown.Raise();
+    EXPECT_TRUE(machine->IsSwitchBlown());
+    EXPECT_EQ(LightOf("SwitchLight"), Light::Failed);
+    knife->SwitchDown.Raise();  // ignored while blown
+    RunSeconds(0.45f);
+    EXPECT_TRUE(machine->IsSwitchBlown());
+    RunSeconds(0.6f);
+    EXPECT_FALSE(machine->IsSwitchBlown());
+    EXPECT_FALSE(machine->IsActivated());
+    EXPECT_TRUE(SwitchGrabbable());
+  }
+}
+
+}  // namespace
+}  // namespace vp
