@@ -29,7 +29,7 @@ constexpr float kMusicFade = 1.0f;
 }  // namespace
 
 Routine FirstCaveEncounterSequence::SequenceBody() {
-  if (const Ref<VPMusicManager> music = VPMusicManager::Find()) {
+  if (const Ref<VPMusicManager> music = VPMusicManager::Find(); music && musicBeforeChanting) {
     music->PlayMusic(musicBeforeChanting, kMusicFade, false);
   }
   if (angPoem) angPoem->PlayOnSelf();
@@ -51,13 +51,13 @@ void FirstCaveEncounterSequence::HaltMusicAndPoem() {
   Log::Info("HaltSound!");
   if (angPoem) angPoem->Stop();
   if (audioChanting) audioChanting->Stop();
-  if (const Ref<VPMusicManager> music = VPMusicManager::Find()) {
+  if (const Ref<VPMusicManager> music = VPMusicManager::Find(); music && musicBeforeChanting) {
     music->StopMusic(musicBeforeChanting, kMusicFade);
   }
 }
 
 void FirstCaveEncounterSequence::ContinueMusic() {
-  if (const Ref<VPMusicManager> music = VPMusicManager::Find()) {
+  if (const Ref<VPMusicManager> music = VPMusicManager::Find(); music && musicBeforeChanting) {
     music->PlayMusic(musicBeforeChanting, kMusicFade, false);
   }
 }
