@@ -3,6 +3,7 @@
 #include "engine/math/random.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
+#include "game/chapters/topiary/crabs/crab_brain.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/npc/attention/npc_attention_controller.h"
 #include "game/npc/locomotion/base_npc_locomotion.h"
@@ -56,7 +57,7 @@ void BushBrainAI::WhenDisabled() {
 }
 
 void BushBrainAI::WhenStarted() {
-  // TODO(topiary): find the crab brain of the crab-fight zone in the loaded scenes.
+  crabBrain = FindInScenes<CrabBrain>(Search::IncludeInactive);
   WhichShape(_foundCounter);
   if (puppetBranch) puppetBranch->SetActive(false);
 }
@@ -134,7 +135,7 @@ void BushBrainAI::UpdateZone() {
       break;
     case Zone::CrabFight:
     case Zone::SculptureGarden:
-      // TODO(topiary): the crab brain's state becomes FindPlayer.
+      if (crabBrain) crabBrain->_CrabState = CrabBrain::State::FindPlayer;
       shouldUseOrderedTargets = false;
       break;
     case Zone::SculptureFight:

@@ -9,6 +9,7 @@
 namespace vp {
 
 class BaseNpcLocomotion;
+class CrabBrain;
 class PuppetTool;
 class Renderer;
 
@@ -114,6 +115,8 @@ class BushBrainAI final : public Component {
   Routine C_MoveOnAfter(float seconds, Ref<Transform> reached);
 
   Ref<Transform> currentTarget;
+  /// The crab of the crab-fight zone, found in the loaded scenes on the first frame.
+  Ref<CrabBrain> crabBrain;
 };
 VP_ENUM(BushBrainAI::BushState, FindHideSpot, Moving, RunningAway, Found, StayingStill, ShapeShift);
 VP_ENUM(BushBrainAI::Zone, PreStart, Start, MediumZone, LargeZone, CrabFight, SculptureGarden,
