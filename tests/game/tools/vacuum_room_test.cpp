@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/text.h"
+#include "game/chapters/interior/zozivo/rat_vent.h"
 #include "game/chapters/interior/zozivo/roro_rat.h"
 #include "game/characters/daverud/bunny_snack_object.h"
 #include "game/core/components/debris/debris.h"
@@ -105,9 +106,7 @@ TEST_F(VacuumRoomTest, ASmallLoadIsNotGroundAndGoesBackToTheBag) {
 }
 
 TEST_F(VacuumRoomTest, ZozivoTakesALumpOnceAndTurnsShyAgain) {
-  BootWith(R"({"name": "Vent", "template": "@templates/interior/rat_vent", "position": [0, 1, 0],
-               "components": {"RatVent": {"id": "MainRoom_Cockpit"}}})");
-  ExpectError("is missing a room assignment");
+  BootWith();
   Panel().GetGrinderDispensedObjectController()->DispenseGoo(5.0f);
   RunSeconds(3.0f);
   const Ref<GooForZozivoObject> goo = FindInScenes<GooForZozivoObject>();
@@ -115,7 +114,10 @@ TEST_F(VacuumRoomTest, ZozivoTakesALumpOnceAndTurnsShyAgain) {
   ASSERT_TRUE(VPDirectory::GetReference(NpcIdentity::Zozivo, zozivo)) << "he lives in the mech";
   const Ref<RoroRat> rat = zozivo->FindComponent<RoroRat>();
   EXPECT_TRUE(rat->HideOnColliderEnter);
-  goo->GetTransform()->SetPosition({0.0f, 0.2f, 1.0f});
+  // The lump lands below the cockpit's vent, which he comes out of to take it.
+  Ref<RatVent> vent;
+  ASSERT_TRUE(VPDirectory::GetReference(RatVentId::MainRoom_Cockpit, vent));
+  goo->GetTransform()->SetPosition(vent->EndPoint() + Vec3(0.0f, -0.5f, 0.0f));
   ASSERT_TRUE(RunUntil([&] { return !goo->GetSceneObject()->IsActiveSelf(); }));
   EXPECT_FALSE(rat->HideOnColliderEnter);
   EXPECT_TRUE(RunUntil([&] { return rat->HideOnColliderEnter; }));
