@@ -30,15 +30,20 @@ RoutineHandle GameShowTable::RotateTable(float time) {
 }
 
 Routine GameShowTable::C_Rotate(float time) {
-  const Ref<Transform> self = GetTransform();
-  const Vec3 euler = self->GetLocalRotation().ToEuler();
+  co_yield GlobalCoroutineContainer::AddThread(TurnASeat(GetTransform(), rotationCurve, time),
+                                               this);
+}
+
+Routine GameShowTable::TurnASeat(Ref<Transform> root, Curve curve, float time) {
+  if (!root) co_return;
+  const Vec3 euler = root->GetLocalRotation().ToEuler();
   const float start = euler.y;
   const float end = start + kTurnDegrees;
   float t = 0.0f;
-  while (true) {
+  while (root) {
     t += time > 0.0f ? Time::Delta() / time : 1.0f;
-    const float share = std::clamp(rotationCurve.Evaluate(t), 0.0f, 1.0f);
-    self->SetLocalEuler(Vec3(euler.x, start + (end - start) * share, euler.z));
+    const float share = std::clamp(curve.Evaluate(t), 0.0f, 1.0f);
+    root->SetLocalEuler(Vec3(euler.x, start + (end - start) * share, euler.z));
     if (t > 1.0f) co_return;
     co_yield Wait::NextFrame();
   }

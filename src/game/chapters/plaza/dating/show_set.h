@@ -21,6 +21,8 @@ class GameShowTable final : public Component {
   Curve rotationCurve = Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
 
   RoutineHandle RotateTable(float time);
+  /// Turns `root` a seat further about its local up axis, along `curve`, over `time` seconds.
+  static Routine TurnASeat(Ref<Transform> root, Curve curve, float time);
 
  private:
   VP_DESCRIBED(GameShowTable);
