@@ -25,6 +25,7 @@ class NewDatingShowTest : public PlayerTest {
       {"name": "OtherShowBar", "template": "@templates/plaza/dating_show", "position": [0, 0, 6]},
       {"name": "Buzzer raised", "position": [0.4, 1.0, 6]},
       {"name": "Razoze's show spot", "position": [-0.6, 1.3, 6]},
+      {"name": "Derud's end", "position": [2, 0, 3]},
       {"name": "Second show", "components": {"NewDatingSequence": {
         "canPlayerLeave": true, "canPlayerReturn": true, "vude": "#Vude",
         "introConversation": "@dialogue/plaza_dating#get_table",
@@ -36,7 +37,8 @@ class NewDatingShowTest : public PlayerTest {
         "drink": "#Drink to fetch", "razozeGrabDrinkTarget": "#Drink pickup",
         "openTableRazozePosition": "#Drink drop", "razozeDatingSequencePos": "#Razoze's show spot",
         "buttonRaiseTarget": "#Buzzer raised", "chairLockTransform": "#Chair seat",
-        "spinRoot": "#Show table",
+        "spinRoot": "#Show table", "derudEndPoint": "#Derud's end",
+        "derudEnd": "@dialogue/plaza_dating#derud_zapped",
         "allDatingSequences": [
           {"npc": "#Davod", "mainConversationBeat": "@dialogue/plaza_dating#davod_date",
            "grabDrinkInterrupts": ["@dialogue/plaza_dating#davod_drink"],
@@ -64,6 +66,30 @@ class NewDatingShowTest : public PlayerTest {
   }
 
   DatingSequenceContainer& Date(int index) { return show->allDatingSequences[index]; }
+
+  /// From the request to the first date: into the bar, onto the seat, through Vude's intro.
+  void RunToTheFirstDate() {
+    show->TryPlaySequence(false);
+    ASSERT_EQ(show->playbackState, State::Playing);
+    ASSERT_TRUE(show->sequencePlayed);
+    show->SetPlayerInBar();
+    ASSERT_TRUE(
+        RunUntil([&] { return show->datingSequenceProgress == ShowState::LookingForTable; }, 5.0f));
+    RunSeconds(1.0f);
+    show->LockPlayerToChair();
+    ASSERT_TRUE(show->playerLockedToChair);
+    ASSERT_TRUE(
+        RunUntil([&] { return show->datingSequenceProgress == ShowState::DatingGame; }, 60.0f));
+    ASSERT_TRUE(RunUntil([&] { return show->currentDatingSequence() != nullptr; }, 3.0f));
+  }
+
+  /// Buzzes every date away.
+  void SwapThroughAllDates() {
+    for (size_t i = 0; i < show->allDatingSequences.size(); ++i) {
+      show->SwapToNextDate(true);
+      ASSERT_TRUE(RunUntil([&] { return !show->swappingToNextDateRoutine; }, 10.0f)) << i;
+    }
+  }
   static bool RazozeSpeaking() { return Razoze::instance->dialogue->IsPlaying(); }
 
   Ref<NewDatingSequence> show;
@@ -155,19 +181,8 @@ TEST_F(NewDatingShowTest, ClosingADateStopsEveryLineLeftOnTheContestant) {
 }
 
 TEST_F(NewDatingShowTest, TheShowRunsThroughItsDatesAndWrapsUpPastTheLast) {
-  show->TryPlaySequence(false);
-  ASSERT_EQ(show->playbackState, State::Playing);
-  ASSERT_TRUE(show->sequencePlayed);
-  show->SetPlayerInBar();
-  ASSERT_TRUE(
-      RunUntil([&] { return show->datingSequenceProgress == ShowState::LookingForTable; }, 5.0f));
-  RunSeconds(1.0f);
-  show->LockPlayerToChair();
-  EXPECT_TRUE(show->playerLockedToChair);
+  RunToTheFirstDate();
   EXPECT_FALSE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::DataTeleport));
-  ASSERT_TRUE(
-      RunUntil([&] { return show->datingSequenceProgress == ShowState::DatingGame; }, 60.0f));
-  ASSERT_TRUE(RunUntil([&] { return show->currentDatingSequence() != nullptr; }, 3.0f));
   EXPECT_EQ(show->timesSpun, 1);
   EXPECT_EQ(show->currentDatingSequence(), &Date(0));
   const Ref<SceneObject> lastContestant = Date(4).npc->GetSceneObject();
@@ -194,6 +209,22 @@ TEST_F(NewDatingShowTest, TheShowRunsThroughItsDatesAndWrapsUpPastTheLast) {
   EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::DataTeleport));
   show->TryPlaySequence(false);
   EXPECT_EQ(show->datingSequenceProgress, ShowState::Finished);
+}
+
+TEST_F(NewDatingShowTest, TheDerudEndingTakesThePlayerToDerudAndRazozeSpeaksInsteadOfVude) {
+  show->playDerudEndSequence = true;
+  RunToTheFirstDate();
+  SwapThroughAllDates();
+  ASSERT_TRUE(RunUntil([&] { return show->datingSequenceProgress == ShowState::Wrapup; }, 5.0f));
+  RunFrames(2);
+  EXPECT_TRUE(
+      IsNear(Root().GetPosition(), Find("Derud's end")->GetTransform()->GetPosition(), 0.05f));
+  EXPECT_TRUE(RazozeSpeaking());
+  ASSERT_TRUE(RunUntil([&] { return show->datingSequenceProgress == ShowState::Finished; }, 10.0f));
+  EXPECT_EQ(show->playbackState, State::FinishedSuccess);
+  // The normal ending never played: the last beat is still Vude's intro.
+  ASSERT_TRUE(show->currentConversationBeat);
+  EXPECT_EQ(show->currentConversationBeat->data, show->vudeDatingShowIntro);
 }
 
 TEST_F(NewDatingShowTest, AShowLeftWhileItRanIsNotPlayedAgain) {
