@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/animation/animator.h"
 #include "game/chapters/redlight/citizens/museum_battle.h"
 #include "game/chapters/redlight/compound/bouncer_brain.h"
 #include "game/chapters/redlight/compound/bouncers_manager.h"
@@ -11,11 +12,13 @@
 #include "game/chapters/redlight/compound/zodida_brush.h"
 #include "game/chapters/redlight/compound/zodida_goo.h"
 #include "game/chapters/redlight/compound/zodida_upload_sequences.h"
+#include "game/chapters/redlight/desk/base_vavira_sequence.h"
 #include "game/chapters/redlight/pawnshop/pawn_shop_controller.h"
 #include "game/chapters/redlight/quests/rld_questline_controller.h"
 #include "game/chapters/redlight/quests/rld_tube_entrance.h"
 #include "game/chapters/spa/hub/force_field.h"
 #include "game/dialogue/vp_dialogue_source.h"
+#include "game/enemies/framework/enemy_encounter_group.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/render/environment/environment_properties.h"
@@ -541,6 +544,45 @@ TEST_F(DistrictSceneTest, TheDistrictArmsTheCompoundTheShopAndTheCitizens) {
   for (const char* key : {"feather", "canofcoins", "pizzatopping"}) {
     EXPECT_TRUE(shop->TurnInSequenceFor(key)) << key;
   }
+}
+
+TEST_F(DistrictSceneTest, VaviraStrikesEachPoseAndTheMuseumHoldsItsFights) {
+  BootToLevel("scenes/SCN_District");
+  RunSeconds(0.5f);
+  using Pose = VaviraContoller::VaviraState;
+  VaviraContoller& vavira = *Find<VaviraContoller>("Desk/Vavira");
+  Animator& body = *Find<Animator>("Desk/Vavira/Pivot");
+  struct Case {
+    Pose pose;
+    const char* state;
+  };
+  // The one-off poses settle back to her idle stance; the last ones are held.
+  for (const Case& c : {Case{Pose::PointExit, "PointExit"}, Case{Pose::PointNumber, "PointNumber"},
+                        Case{Pose::Annoyed, "Annoyed"}, Case{Pose::Shoo, "Shoo"},
+                        Case{Pose::ReadingScreen, "Reading"}, Case{Pose::CockHead, "CocksHead"},
+                        Case{Pose::RertunType, "Typing"}, Case{Pose::Idle, "Idle"}}) {
+    vavira.SetAnimation(c.pose);
+    RunSeconds(0.3f);
+    EXPECT_TRUE(body.GetCurrentState().HasName(NameHash(c.state))) << c.state;
+    EXPECT_EQ(vavira.GetCurrState(), c.pose);
+  }
+  vavira.SetAnimation(Pose::Shoo);
+  RunSeconds(2.0f);
+  EXPECT_TRUE(body.GetCurrentState().HasName(NameHash("Idle"))) << "a shoo ends";
+
+  const Ref<MuseumDirectorWindowController> windows =
+      FindInScenes<MuseumDirectorWindowController>();
+  ASSERT_TRUE(windows);
+  EXPECT_EQ(windows->_windowPositions.size(), 3u);
+  for (const auto& [group, count] :
+       {std::pair{"Museum larvae 0", 3u}, std::pair{"Museum larvae 1", 4u}}) {
+    EnemyEncounterGroup& fight = *Find<EnemyEncounterGroup>(group);
+    EXPECT_TRUE(fight.GetEnemies().empty()) << group << " waits for the battle";
+    fight.EnableAndSpawn();
+    RunSeconds(1.0f);
+    EXPECT_EQ(fight.GetEnemies().size(), count) << group;
+  }
+  EXPECT_EQ(Find<EnemyEncounterGroup>("Museum turrets")->GetEnemies().size(), 1u);
 }
 
 }  // namespace
