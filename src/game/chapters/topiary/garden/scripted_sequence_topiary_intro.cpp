@@ -68,10 +68,13 @@ void ScriptedSequenceTopiaryIntro::TickHologram() {
   if (!mech || !projectorTrans) return;
   Vec3 aim = mech->motionRoot->GetPosition();
   aim.y = projectorTrans->GetPosition().y;
-  if (hallwayTrigger && hallwayTrigger->IsMechInside() && hologramSpline) {
+  if (hallwayTrigger && hallwayTrigger->IsMechInside()) {
     holoT += Time::Delta() * k_holoSpeed;
-    projectorTrans->SetPosition(Lerp(projectorTrans->GetPosition(), hologramSpline->GetPoint(holoT),
-                                     Time::Delta() * kProjectorFollow));
+    if (hologramSpline) {
+      projectorTrans->SetPosition(Lerp(projectorTrans->GetPosition(),
+                                       hologramSpline->GetPoint(holoT),
+                                       Time::Delta() * kProjectorFollow));
+    }
   }
   if (!hologramRoot) return;
   const Ref<Transform> hologram = hologramRoot->GetTransform();
