@@ -285,5 +285,23 @@ TEST_F(ZozivoQuestsTest, ZozivoGreetsFromTheToiletAtHalfSizeAtMostEveryHalfMinut
   EXPECT_FALSE(bathroom->IsGreeting()) << "nor again within half a minute of the last";
 }
 
+TEST_F(ZozivoQuestsTest, GooLetGoInTheBatteryRoomIsTakenWithoutARefusal) {
+  Boot(Milestone::_020_PlazaMain);
+  Quests().SetGooStealingSection1Completed(true);
+  const Ref<VPObject> goo = Quests().ServerRoomController()->StealableGooObject();
+  ASSERT_TRUE(RunUntil([&] { return goo->GetSceneObject()->IsActiveSelf(); }, 5.0f));
+  StandAt(kInServerRoom);
+  Device().SetGrip(Side::Right, 1.0f);
+  Player().rightMindHand->Grab(*goo);
+  RunFrames(2);
+  StandAt(kInBatteryRoom);
+  ASSERT_TRUE(RunUntil([&] { return SpokeAt("GOOA_e_btr_PopOutGrate") >= 0.0f; }, 30.0f));
+  Device().SetGrip(Side::Right, 0.0f);
+  RunFrames(3);
+  EXPECT_TRUE(Quests().GetZozivoGooStealingSequence()->PlayerLetGoOfHeldGooInsideBatteryRoom());
+  ASSERT_TRUE(RunUntil([] { return Quests().GetGooStealingSection2Completed(); }, 60.0f));
+  EXPECT_LT(SpokeAt("GOOA_e_btr_RefuseGiveGoo1"), 0.0f);
+}
+
 }  // namespace
 }  // namespace vp
