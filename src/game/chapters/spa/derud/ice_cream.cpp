@@ -342,6 +342,8 @@ void IceCreamCone::UpdateStack(float dt) {
     }
     if (SpaLevelController::i && scoop->timeSinceScooped > kDropBarkAfter) {
       SpaLevelController::i->OnDropScoop.Raise();
+    } else if (!SpaLevelController::i && LeadAcolyteEncounterSequence::i) {
+      LeadAcolyteEncounterSequence::i->OnDropScoop.Raise(t);
     }
     DropFrom(i);
     return;
