@@ -1,5 +1,7 @@
+#include "engine/content/content.h"
 #include "game/chapters/topiary/labs/bush_merge_sequence.h"
 #include "game/characters/vuzi/vp_bush_npc.h"
+#include "game/dialogue/vp_dialogue_data.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "support/player_test.h"
 
@@ -56,7 +58,12 @@ TEST_F(ResearchLabsLairTest, TheLairStartsTheMergeTheFloorGivesWayAndTheChaseBeg
       [&] { return merge->GetState() == BushMergeSequence::SequenceState::ChaseSequence; }, 8.0f));
   EXPECT_TRUE(Find("Vuzi")->IsActiveInHierarchy());
   EXPECT_FALSE(Find("Vuzi over the pit")->IsActiveSelf());
-  RunSeconds(1.0f);
+  // Left out of the headset, the player is reminded to get into it, ten seconds on.
+  const Ref<VPDialogueData> reminder =
+      *Content::Load<VPDialogueData>("dialogue/topiary_labs#lair_go_to_headset_1");
+  RunSeconds(8.0f);
+  EXPECT_FALSE(reminder->IsPlaying());
+  EXPECT_TRUE(RunUntil([&] { return reminder->IsPlaying(); }, 4.0f));
   EXPECT_EQ(merge->playbackState, State::Playing);
 }
 
