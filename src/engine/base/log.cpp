@@ -18,12 +18,16 @@ void detail::Throw(fmt::string_view format, fmt::format_args args) {
 namespace {
 
 struct Outputs {
-  Outputs() { console.set_pattern("%^%l%$: %v"); }
+  Outputs() {
+    console.set_pattern("%^%l%$: %v");
+    console.set_level(spdlog::level::debug);
+  }
 
   spdlog::logger console{"console", std::make_shared<spdlog::sinks::stdout_color_sink_st>()};
   std::unique_ptr<spdlog::logger> file;
   void (*redirection)(Log::Level, std::string_view) = nullptr;
   int errorCount = 0;
+  bool verbose = false;
 };
 
 // Never destroyed: the destructors of other statics may still log.
@@ -36,9 +40,10 @@ Outputs& GetOutputs() {
 
 void Log::Write(Level level, std::string_view text) {
   constexpr spdlog::level::level_enum kLevels[] = {spdlog::level::info, spdlog::level::warn,
-                                                   spdlog::level::err};
+                                                   spdlog::level::err, spdlog::level::debug};
   const auto severity = kLevels[static_cast<int>(level)];
   Outputs& outputs = GetOutputs();
+  if (level == Level::Verbose && !outputs.verbose) return;
   if (level == Level::Error) ++outputs.errorCount;
   if (outputs.file) outputs.file->log(severity, text);
   if (outputs.redirection) {
@@ -57,6 +62,7 @@ void Log::OpenFile(const std::string& path) {
     auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(path, /*truncate=*/true);
     auto file = std::make_unique<spdlog::logger>("file", std::move(sink));
     file->set_pattern("%H:%M:%S.%e %l: %v");
+    file->set_level(spdlog::level::debug);
     file->flush_on(spdlog::level::info);
     GetOutputs().file = std::move(file);
   } catch (const spdlog::spdlog_ex& error) {
@@ -67,5 +73,9 @@ void Log::OpenFile(const std::string& path) {
 void Log::Redirect(void (*sink)(Level, std::string_view)) { GetOutputs().redirection = sink; }
 
 int Log::GetErrorCount() { return GetOutputs().errorCount; }
+
+void Log::SetVerbose(bool on) { GetOutputs().verbose = on; }
+
+bool Log::IsVerbose() { return GetOutputs().verbose; }
 
 }  // namespace vp

@@ -28,9 +28,13 @@ template <class... Args>
 /// The console and the log file. Main thread only.
 namespace Log {
 
-enum class Level { Info, Warning, Error };
+/// `Verbose` lines are dropped unless `SetVerbose` switched them on.
+enum class Level { Info, Warning, Error, Verbose };
 
 void Write(Level level, std::string_view text);
+/// Off at the start.
+void SetVerbose(bool on);
+bool IsVerbose();
 void WriteFormatted(Level level, fmt::string_view format, fmt::format_args args);
 
 template <class... Args>
@@ -41,6 +45,12 @@ void Info(fmt::format_string<const Args&...> format, const Args&... args) {
 template <class... Args>
 void Warning(fmt::format_string<const Args&...> format, const Args&... args) {
   WriteFormatted(Level::Warning, format, fmt::make_format_args(args...));
+}
+
+/// For what happens every frame: written only while verbose lines are switched on.
+template <class... Args>
+void Verbose(fmt::format_string<const Args&...> format, const Args&... args) {
+  if (IsVerbose()) WriteFormatted(Level::Verbose, format, fmt::make_format_args(args...));
 }
 
 /// An error line fails a headless run, and a test that did not expect it.

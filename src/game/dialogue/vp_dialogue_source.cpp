@@ -23,7 +23,7 @@ Routine C_AwaitDialogue(DialogueInstancePtr instance) {
 Event<DialogueInstancePtr> VPDialogueSource::onAnyNpcSpeak;
 
 VP_DESCRIBE(VPDialogueSource, Component) {
-  VP_FIELDS(audioTarget, fallSettings, bypassRoomAcoustics);
+  VP_FIELDS(audioTarget, fallSettings, bypassRoomAcoustics, bypassResonanceRooms);
   VP_OPERATIONS(StopCurrent, StopCurrentAtNextInterruptPoint, StopAndRemoveAllDialogueFromQueue,
                 StopAndRemoveDialogueFromQueue, SyncEmitterPosition, SetDialogueTargetSpace);
   VP_READOUT("isPlaying", self.IsPlaying());

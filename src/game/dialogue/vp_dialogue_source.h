@@ -98,6 +98,8 @@ class VPDialogueSource : public Component {
   Ref<Transform> audioTarget;
   VPAudio::VPAudioSpatializationData fallSettings;
   bool bypassRoomAcoustics = false;
+  /// Set by scenes that speak over a public-address system; the voice itself ignores it.
+  bool bypassResonanceRooms = false;
 
   std::vector<DialogueInstancePtr> dialogueQueue;
   /// All lines play through this one event.

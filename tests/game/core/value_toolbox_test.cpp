@@ -197,5 +197,14 @@ TEST_F(ValueToolboxTest, IncrementerStopsShortOfItsBound) {
   EXPECT_EQ(ExponentialIncrementer(0, 100, 2).GetAndIterateCurrentValue(true), 1.0f);
 }
 
+TEST(ValueToolbox, LookingAtIsAConeAboutTheForwardDirection) {
+  using QuarnTools::IsLookingAt;
+  EXPECT_TRUE(IsLookingAt(Vec3::Zero(), Vec3::Forward(), Vec3(0, 0, 10), 0.9f));
+  EXPECT_TRUE(IsLookingAt(Vec3::Zero(), Vec3::Forward(), Vec3(4, 0, 10), 0.9f));   // 0.93
+  EXPECT_FALSE(IsLookingAt(Vec3::Zero(), Vec3::Forward(), Vec3(5, 0, 10), 0.9f));  // 0.89
+  EXPECT_FALSE(IsLookingAt(Vec3::Zero(), Vec3::Forward(), Vec3(0, 0, -10), 0.9f));
+  EXPECT_FALSE(IsLookingAt(Vec3::Zero(), Vec3::Forward(), Vec3::Zero(), 0.9f));
+}
+
 }  // namespace
 }  // namespace vp

@@ -99,4 +99,10 @@ bool QuarnTools::LinePlaneIntersection(Vec3& intersection, Vec3 pointOnLine, Vec
   return true;
 }
 
+bool QuarnTools::IsLookingAt(Vec3 from, Vec3 forward, Vec3 position, float threshold) {
+  const Vec3 toPosition = position - from;
+  if (toPosition.Length() <= 0.0f) return false;
+  return Dot(forward, toPosition.Normalized()) > threshold;
+}
+
 }  // namespace vp

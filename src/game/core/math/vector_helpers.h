@@ -75,6 +75,10 @@ namespace vp::QuarnTools {
 bool LinePlaneIntersection(Vec3& intersection, Vec3 pointOnLine, Vec3 dirVec, Vec3 planeNormal,
                            Vec3 planeOrigin);
 
+/// Whether the direction from `from` to `position` lies within the cone about `forward` whose
+/// cosine is `threshold`. `forward` must have unit length; a position at `from` is not looked at.
+bool IsLookingAt(Vec3 from, Vec3 forward, Vec3 position, float threshold);
+
 /// NaN for an empty list.
 template <typename Range>
 Vec2 AverageVec2Array(const Range& arr) {

@@ -1,0 +1,184 @@
+#include "game/chapters/spa/hub/spa_level_controller.h"
+#include "game/chapters/spa/hub/spa_save_manager.h"
+#include "game/chapters/spa/trials/climbing_sequences.h"
+#include "game/chapters/spa/trials/scrunch_bud_tutorial_sequence.h"
+#include "game/chapters/spa/trials/soccer_stadium_sequence.h"
+#include "game/chapters/spa/yoga/hot_yoga_sequence.h"
+#include "game/enemies/framework/enemy_encounter_group.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/mech/locomotion/mech_locomotion.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
+#include "game/objects/object/vp_object.h"
+#include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/shell/scenes/vp_scene_manager.h"
+#include "game/shell/scenes/vp_scene_root.h"
+#include "game/story/tasks/task_system.h"
+#include "support/player_test.h"
+
+namespace vp {
+namespace {
+
+using State = VPScriptedSequence::PlaybackState;
+using Sequence = SpaSaveData::Sequence;
+using Ability = VPRestrictableAbility;
+
+// The climbing wall's fight and way in, the stadium with its lift and three short rounds, and the
+// scrunch-bud lesson's course end with three parts.
+constexpr char kTrials[] = R"(
+  {"name": "Spa saves", "components": {"SpaSaveManager": {}}},
+  {"name": "Spa hub", "components": {"SpaLevelController": {"saveManager": "../Spa saves"}}},
+  {"name": "Spa Daverud", "template": "@templates/npc/daverud", "position": [-40, 0, 40]},
+  {"name": "First wave", "components": {"EnemyEncounterGroup": {}}},
+  {"name": "Second wave", "components": {"EnemyEncounterGroup": {}}},
+  {"name": "Yoga", "components": {"HotYogaSequence": {}}},
+  {"name": "Climb", "components": {"RockClimbingSequence": {"firstWave": "../First wave",
+    "secondWave": "../Second wave", "_hotyoga": "../Yoga", "entranceClimb": "../Yoga entrance"}}},
+  {"name": "Yoga entrance", "position": [0, 1.6, -200]},
+  {"name": "Way in", "active": false},
+  {"name": "Climbing entry", "components": {"ClimbingSequence": {"entrance": "../Way in"}}},
+  {"name": "Stadium", "components": {"SoccerStadiumSequence": {"enterTrigger": "../Stadium door",
+    "lift": "../Lift", "PADialogueSource": "../PA", "Round1Duration": 2, "Round2Duration": 2, "Round3Duration": 2}}},
+  {"name": "Stadium door", "position": [0, 1.5, 0], "components": {
+    "BoxCollider": {"isTrigger": true, "size": [10, 3, 10]}, "MechCollisionTrigger": {}}},
+  {"name": "Lift", "position": [0, 0, 0]},
+  {"name": "PA", "position": [0, 10, 0], "components": {"VPDialogueSource": {}}},
+  {"name": "To climbing", "components": {"SpaSaveProgressor": {"NewActiveSequence": "climbing"}}},
+  {"name": "Lesson", "components": {"ScrunchBudTutorialSequence": {"spaSave": "../To climbing",
+    "_forceEndSequenceTrigger": "../Course end", "_colliderForScrunchBudToHit": "../Target",
+    "_015_supplyRoomObjectsToVacuum": ["../Part 1", "../Part 2", "../Part 3"]}}},
+  {"name": "Course end", "position": [0, 1.5, 200], "components": {
+    "BoxCollider": {"isTrigger": true, "size": [10, 3, 10]}, "MechCollisionTrigger": {}}},
+  {"name": "Target", "position": [0, 0, 100], "components": {"BoxCollider": {"isTrigger": true}}},
+  {"name": "Part 1", "template": "@templates/objects/crate", "position": [20, 0.2, 0]},
+  {"name": "Part 2", "template": "@templates/objects/crate", "position": [21, 0.2, 0]},
+  {"name": "Part 3", "template": "@templates/objects/crate", "position": [22, 0.2, 0]})";
+
+class SpaTrialsTest : public PlayerTest {
+ protected:
+  void SetUp() override {
+    PlayerTest::SetUp();
+    BootWith(kTrials);
+    ASSERT_TRUE(RunToEnd(Find<SpaSaveManager>("Spa saves")->Load()));
+    MechTo({0, 0, -30});
+  }
+  static void MechTo(Vec3 place) {
+    Switch().TeleportMechAndBody(place, Quat::Identity(), SpawnConfig::PossessingMech);
+    RunFrames(3);
+  }
+  /// Listed and not yet done.
+  static bool Listed(AllTaksEnum task) {
+    return std::ranges::any_of(TaskSystem::I->GetTodoTasks(), [&](const auto& row) {
+      return row->myTaskEnum == task && row->taskState != TaskSystem::TaskState::InCompleteQueue &&
+             row->taskState != TaskSystem::TaskState::Completed;
+    });
+  }
+};
+
+TEST_F(SpaTrialsTest, TheDroneFightEndsOnTheSecondWaveAndZozivoWaitsOnlyWhileYogaHasNot) {
+  const Ref<RockClimbingSequence> climb = Find<RockClimbingSequence>("Climb");
+  ASSERT_TRUE(climb->TryStartSequence(true));
+  RunFrames(3);
+  EXPECT_TRUE(Listed(AllTaksEnum::Wellness_Defeat_Security_Drones));
+  Find<EnemyEncounterGroup>("First wave")->onDefeated.Raise();
+  RunFrames(2);
+  EXPECT_EQ(climb->playbackState, State::Playing);
+  Find<EnemyEncounterGroup>("Second wave")->onDefeated.Raise();
+  RunFrames(3);
+  EXPECT_EQ(climb->playbackState, State::FinishedSuccess);
+  EXPECT_FALSE(Listed(AllTaksEnum::Wellness_Defeat_Security_Drones));
+
+  RunFrames(5);
+  EXPECT_EQ(CountLogged("Player waiting for yoga"), 0) << "a per-frame line, verbose only";
+  Log::SetVerbose(true);
+  RunFrames(3);
+  EXPECT_GE(CountLogged("Player waiting for yoga"), 3);
+  Log::SetVerbose(false);
+  ASSERT_TRUE(Find<HotYogaSequence>("Yoga")->TryStartSequence(true));
+  RunFrames(3);
+  Log::SetVerbose(true);
+  const int before = CountLogged("Player waiting for yoga");
+  RunFrames(3);
+  EXPECT_EQ(CountLogged("Player waiting for yoga"), before) << "hot yoga has begun";
+  Log::SetVerbose(false);
+  EXPECT_FALSE(climb->IsZozivoDone());
+}
+
+TEST_F(SpaTrialsTest, TheClimbingWayInOpensOnceThePlayerIsInside) {
+  const Ref<ClimbingSequence> entry = Find<ClimbingSequence>("Climbing entry");
+  ASSERT_TRUE(entry->TryStartSequence(true));
+  RunFrames(3);
+  EXPECT_FALSE(Find("Way in")->IsActiveSelf());
+  entry->EnterRoom();
+  RunFrames(2);
+  EXPECT_TRUE(Find("Way in")->IsActiveSelf());
+  EXPECT_TRUE(entry->ArePrerequisitesMet()) << "may play again";
+}
+
+TEST_F(SpaTrialsTest, TheStadiumLiftsTheMechHoldsItsControlsAndGivesItBackOnAnAbort) {
+  const Ref<SoccerStadiumSequence> stadium = Find<SoccerStadiumSequence>("Stadium");
+  ASSERT_TRUE(stadium->TryStartSequence(true));
+  EXPECT_EQ(SpaLevelController::i->CurrentSaveDataSequence(), Sequence::stadium);
+  const Ref<Transform> parent = Mech().motionRoot->GetParent();
+  MechTo({0, 0, 0});
+  RunSeconds(1.0f);
+  EXPECT_EQ(Mech().motionRoot->GetParent(), Find("Lift")->GetTransform());
+  EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Data);
+  const VPAbilityPermission& permission = VPAbilityPermission::Instance();
+  for (const Ability ability :
+       {Ability::MechThrottle, Ability::MechJump, Ability::ScrunchBud, Ability::SwapPerspective}) {
+    EXPECT_FALSE(permission.Permitted(ability)) << EnumName(ability);
+  }
+  EXPECT_TRUE(permission.Permitted(Ability::AnyTool));
+
+  stadium->AbortSequence();
+  RunFrames(2);
+  EXPECT_EQ(Mech().motionRoot->GetParent(), parent) << "off the lift";
+  EXPECT_FALSE(Mech().locomotion->IsUnderExteriorControl());
+  EXPECT_TRUE(permission.Permitted(Ability::MechThrottle));
+}
+
+TEST_F(SpaTrialsTest, ThreeRoundsWinTheGamesAndADeathStartsAgainAtRoundOne) {
+  const Ref<SoccerStadiumSequence> stadium = Find<SoccerStadiumSequence>("Stadium");
+  ASSERT_TRUE(stadium->TryStartSequence(true));
+  MechTo({0, 0, 0});
+  ASSERT_TRUE(RunUntil([&] { return stadium->GetRound() == 2; }, 5.0f));
+  VPSceneManager::lastActivatedSceneRoot->InvokeOnResetStart();
+  RunFrames(3);
+  EXPECT_EQ(stadium->GetRound(), 1) << "a death restarts the games";
+  stadium->UnlockMechMovement();
+  ASSERT_TRUE(RunUntil([&] { return stadium->playbackState == State::FinishedSuccess; }, 10.0f));
+  EXPECT_FALSE(stadium->IsGamesInProgress());
+}
+
+TEST_F(SpaTrialsTest, ReachingTheCourseEndEarlyMovesTheCheckpointAndEndsTheLessonOnce) {
+  const Ref<ScrunchBudTutorialSequence> lesson = Find<ScrunchBudTutorialSequence>("Lesson");
+  EXPECT_FALSE(lesson->AreScrunchBudPartsVacuumed());
+  Find<VPObject>("Part 1")->isInside = true;
+  EXPECT_TRUE(lesson->AreScrunchBudPartsVacuumed()) << "one in three is above a fifth";
+  Find<VPObject>("Part 1")->isInside = false;
+
+  ASSERT_TRUE(lesson->TryStartSequence(true));
+  RunFrames(3);
+  EXPECT_FALSE(VPAbilityPermission::Instance().Permitted(Ability::ScrunchBud));
+  EXPECT_TRUE(Listed(AllTaksEnum::Wellness_Find_a_way_across));
+  MechTo({0, 0, 200});
+  RunSeconds(4.0f);
+  EXPECT_EQ(lesson->playbackState, State::Playing);
+  RunSeconds(1.5f);
+  EXPECT_EQ(lesson->playbackState, State::Aborted);
+  EXPECT_EQ(SpaLevelController::i->CurrentSaveDataSequence(), Sequence::climbing);
+  EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(Ability::ScrunchBud));
+  EXPECT_FALSE(Listed(AllTaksEnum::Wellness_Find_a_way_across));
+}
+
+TEST_F(SpaTrialsTest, AnAbortedLessonDoesNotMoveTheCheckpoint) {
+  const Ref<ScrunchBudTutorialSequence> lesson = Find<ScrunchBudTutorialSequence>("Lesson");
+  ASSERT_TRUE(lesson->TryStartSequence(true));
+  RunFrames(3);
+  lesson->AbortSequence();
+  RunFrames(2);
+  EXPECT_EQ(SpaLevelController::i->CurrentSaveDataSequence(), Sequence::asmr);
+}
+
+}  // namespace
+}  // namespace vp
