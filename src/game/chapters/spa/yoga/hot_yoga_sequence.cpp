@@ -232,15 +232,14 @@ Routine HotYogaSequence::SequenceBody() {
       _asmrConvo ? _asmrConvo->PlayAndAwait(this) : GlobalCoroutineContainer::EmptyCoroutine();
   co_yield Delay(10.0f);
 
-  const int vents = static_cast<int>(SteamHazards.size());
   Spawn(LarvaeSpawnerOne);
-  Start(FireSteamHazards(ForwardOrder(vents), kPatternDelay));
+  Start(FireSteamHazardsForward(kPatternDelay));
   _currentColorToLerpToIndex = 2;
   Start(IncreaseFogLevel(0.95f, 10.0f));
   co_yield Delay(10.0f);
 
   _currentColorToLerpToIndex = 3;
-  Start(FireSteamHazards(BackwardsOrder(vents), kPatternDelay));
+  Start(FireSteamHazardsBackwards(kPatternDelay));
   Start(IncreaseFogLevel(1.0f, 5.0f));
   co_yield Delay(5.0f);
 
@@ -249,7 +248,7 @@ Routine HotYogaSequence::SequenceBody() {
 
   Spawn(LarvaeSpawnerTwo);
   _currentColorToLerpToIndex = 4;
-  Start(FireSteamHazards(LeftOrder(vents), kPatternDelay));
+  Start(FireSteamHazardsLeft(kPatternDelay));
   Start(IncreaseFogLevel(1.0f, 5.0f));
   co_yield Delay(10.0f);
 
@@ -258,7 +257,7 @@ Routine HotYogaSequence::SequenceBody() {
 
   _currentColorToLerpToIndex = 5;
   _insideSteamCurrentlyEnabled = false;
-  Start(FireSteamHazards(DiagonalBackOrder(vents), kFastPatternDelay));
+  Start(FireSteamHazardsDiagonalBack(kFastPatternDelay));
   Start(IncreaseFogLevel(0.8f, 3.0f));
   co_yield Delay(10.0f);
 
@@ -269,7 +268,7 @@ Routine HotYogaSequence::SequenceBody() {
   co_yield Delay(60.0f);
 
   _currentColorToLerpToIndex = 6;
-  Start(FireSteamHazards(DiagonalBackOrder(vents), kFastPatternDelay));
+  Start(FireSteamHazardsDiagonalBack(kFastPatternDelay));
   Start(IncreaseFogLevel(0.9f, 5.0f));
   while (asmr.IsActive()) co_yield Wait::NextFrame();
   TaskSystem::TaskWasCompleted(Task::Wellness_Hot_Yoga_Baby, Time::Now());
@@ -364,6 +363,25 @@ Routine HotYogaSequence::FireSteamHazards(std::vector<int> order, float delay) {
     if (const Ref<SpaSteamHazard> vent = SteamHazards[static_cast<size_t>(index)]) vent->Activate();
     co_yield GlobalCoroutineContainer::SafeWaitForSeconds(delay, this);
   }
+}
+
+Routine HotYogaSequence::FireSteamHazardsForward(float delay) {
+  co_yield Start(FireSteamHazards(ForwardOrder(VentCount()), delay));
+}
+Routine HotYogaSequence::FireSteamHazardsBackwards(float delay) {
+  co_yield Start(FireSteamHazards(BackwardsOrder(VentCount()), delay));
+}
+Routine HotYogaSequence::FireSteamHazardsLeft(float delay) {
+  co_yield Start(FireSteamHazards(LeftOrder(VentCount()), delay));
+}
+Routine HotYogaSequence::FireSteamHazardsRight(float delay) {
+  co_yield Start(FireSteamHazards(RightOrder(VentCount()), delay));
+}
+Routine HotYogaSequence::FireSteamHazardsDiagonal(float delay) {
+  co_yield Start(FireSteamHazards(DiagonalOrder(VentCount()), delay));
+}
+Routine HotYogaSequence::FireSteamHazardsDiagonalBack(float delay) {
+  co_yield Start(FireSteamHazards(DiagonalBackOrder(VentCount()), delay));
 }
 
 // --- The ball barrage ---

@@ -61,6 +61,13 @@ class HotYogaSequence final : public VPSequenceBigCoroutine, public IAbilityRest
   Routine IncreaseFogLevel(float amount, float time);
   Routine KeepMechOverheating();
   Routine FireSteamHazards(std::vector<int> order, float delay);
+  Routine FireSteamHazardsForward(float delay);
+  Routine FireSteamHazardsBackwards(float delay);
+  Routine FireSteamHazardsLeft(float delay);
+  Routine FireSteamHazardsRight(float delay);
+  Routine FireSteamHazardsDiagonal(float delay);
+  Routine FireSteamHazardsDiagonalBack(float delay);
+  int VentCount() const { return static_cast<int>(SteamHazards.size()); }
   Routine AttackPatternOne();
   Routine AttackPatternTwo();
   Routine AttackPatternThree();
