@@ -65,6 +65,12 @@ TEST_F(ResearchLabsLairTest, TheLairStartsTheMergeTheFloorGivesWayAndTheChaseBeg
   EXPECT_FALSE(reminder->IsPlaying());
   EXPECT_TRUE(RunUntil([&] { return reminder->IsPlaying(); }, 4.0f));
   EXPECT_EQ(merge->playbackState, State::Playing);
+  // A death in the chase keeps it going from the checkpoint, with the vents' stream over.
+  ASSERT_TRUE(vents->IsSpawning());
+  merge->DoReset();
+  RunFrames(2);
+  EXPECT_EQ(merge->playbackState, State::Playing);
+  EXPECT_FALSE(vents->IsSpawning());
 }
 
 }  // namespace
