@@ -1,7 +1,7 @@
 #include "game/chapters/plaza/tutorial_controller.h"
+#include "game/chapters/plaza/dating/vude_sequence.h"
 #include "game/chapters/plaza/razoze_intro_sequence.h"
 #include "game/chapters/plaza/razoze_sequence.h"
-#include "game/chapters/plaza/dating/vude_sequence.h"
 #include "game/characters/razoze/new_razoze_conversation_sequence.h"
 #include "game/characters/razoze/razoze.h"
 #include "game/mech/spawn/vp_spawn_manager.h"

@@ -94,13 +94,12 @@ void LarvaeArenaClosingCeremony::SubscribeDialogueActions() {
   group.AddGlobalSubscription(cda_PyreBoatEnters, true, [self](const VPDialogueAction& action) {
     if (self) self->PyreBoatEnters(action.float1);
   });
-  group.AddGlobalSubscription(cda_SetGangplankExtended, false,
-                              [self](const VPDialogueAction& action) {
-                                if (self && self->pyreBoat) {
-                                  self->pyreBoat->SetGangplankExtended(action.bool1, action.float1,
-                                                                       false);
-                                }
-                              });
+  group.AddGlobalSubscription(
+      cda_SetGangplankExtended, false, [self](const VPDialogueAction& action) {
+        if (self && self->pyreBoat) {
+          self->pyreBoat->SetGangplankExtended(action.bool1, action.float1, false);
+        }
+      });
   group.AddGlobalSubscription(cda_LarvaeBoards, true, [self](const VPDialogueAction&) {
     if (self) self->LarvaeBoards();
   });

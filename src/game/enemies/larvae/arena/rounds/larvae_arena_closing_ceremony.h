@@ -70,7 +70,7 @@ class LarvaeArenaClosingCeremony final : public Component {
   Ref<EnvironmentProperties> moodyEnviroPropsTemplate;
   Ref<Transform> larvaeBoatWaitingPoint;
   Ref<VPMusicEvent> poemMusic;
-  MinMaxRange roseThrowVelocities{4.0f, 6.0f};    ///< Metres a second.
+  MinMaxRange roseThrowVelocities{4.0f, 6.0f};  ///< Metres a second.
   MinMaxRange roseThrowPitchDegrees{30.0f, 60.0f};
   Ref<VPConversationBeatData> cb_victoryIntro;
   Ref<VPConversationBeatData> cb_vudePoem;

@@ -249,7 +249,8 @@ void LarvaeArenaDisciplineMinigame::ReportThiefEaten(
   // Only contestants score; a charmed companion that eats a thief does not.
   int eater = -1;
   for (const Ref<LarvaeBody>& larva : responsibleLarvae) {
-    const Ref<ContestLarvaeBrain> brain = larva ? larva->FindComponent<ContestLarvaeBrain>() : nullptr;
+    const Ref<ContestLarvaeBrain> brain =
+        larva ? larva->FindComponent<ContestLarvaeBrain>() : nullptr;
     const auto found = std::ranges::find(arCon->contestantLarvae, brain);
     if (!brain || found == arCon->contestantLarvae.end()) continue;
     eater = static_cast<int>(found - arCon->contestantLarvae.begin());

@@ -46,8 +46,7 @@ class LarvaeArenaDisciplineMinigame final : public Component {
   void OnPlayerResist(ContestLarvaeBrain& /*larva*/) { TryPlayBark(bc_PlayerLarvaeResist); }
   void OnPlayerMidResistance(ContestLarvaeBrain& /*larva*/) { TryPlayBark(bc_EncourageLarvae); }
   /// Once a round; false when the table has no entry left.
-  bool TakeScore(const std::array<int, k_numScoredEats>& table, int contestantIndex,
-                 int& score);
+  bool TakeScore(const std::array<int, k_numScoredEats>& table, int contestantIndex, int& score);
   Routine C_MoveGroup(Ref<Transform> group, Vec3 from, Vec3 to, float seconds, bool easeOut);
   void SetStoplights(LarvaeArenaStoplight::State state);
   Ref<LarvaeArenaGooThief> ThiefOf(const ContestLarvaeBrain& larva) const;
@@ -55,7 +54,7 @@ class LarvaeArenaDisciplineMinigame final : public Component {
   std::vector<Ref<Transform>> startingPositions;  ///< By survivor index.
   Ref<Transform> podiumsRoot;
   Ref<Transform> gooThievesRoot;
-  float geoUnderFloorDist = 10.0f;                 ///< Metres.
+  float geoUnderFloorDist = 10.0f;                   ///< Metres.
   std::vector<Ref<LarvaeArenaGooThief>> gooThieves;  ///< By survivor index.
   Ref<VPMusicEvent> disciplineRoundMusic;
   Ref<VPAudioEvent> sfx_disciplineRoundEnd;

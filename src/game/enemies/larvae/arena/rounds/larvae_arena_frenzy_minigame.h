@@ -36,7 +36,8 @@ class LarvaeArenaFrenzyMinigame final : public Component {
   RoutineHandle RunFrenzyChallenge();
   Routine C_RunFrenzyChallenge();
   /// A food object was eaten; the first of the eaters that is a contestant scores.
-  void ReportTargetEaten(Ref<VPObject> target, const std::vector<Ref<LarvaeBody>>& responsibleLarvae);
+  void ReportTargetEaten(Ref<VPObject> target,
+                         const std::vector<Ref<LarvaeBody>>& responsibleLarvae);
   void TryPlayBark(Ref<VPBarkContainer> bc);
   void DoReset();
 
@@ -83,8 +84,8 @@ class LarvaeArenaFrenzyMinigame final : public Component {
   Ref<VPBarkContainer> bc_PlayerScores;
   Ref<VPBarkContainer> bc_PlayerEatStunBomb;
   Ref<VPBarkContainer> bc_RoundAlmostOver;
-  float geoUnderFloorDist = 10.0f;   ///< Metres.
-  float dummySpawnInterval = 3.0f;   ///< Seconds.
+  float geoUnderFloorDist = 10.0f;  ///< Metres.
+  float dummySpawnInterval = 3.0f;  ///< Seconds.
   float spawnBombChance = 0.1f;
   /// By discipline rank, D first.
   std::vector<float> disciplineToGlobRespectChances{0.0f, 0.5f, 0.75f, 0.9f, 1.0f};

@@ -14,7 +14,8 @@ VP_DESCRIBE(LarvaeArenaGooThief, VPObjectBehavior) {
 }
 
 void LarvaeArenaGooThief::Activate() {
-  if (dgSource && dg_resistanceLoop) dgSource->PlayDialogueImmediately(dg_resistanceLoop, nullptr, true);
+  if (dgSource && dg_resistanceLoop)
+    dgSource->PlayDialogueImmediately(dg_resistanceLoop, nullptr, true);
 }
 
 void LarvaeArenaGooThief::OnInfesterAdded(LarvaeBody& infester) {

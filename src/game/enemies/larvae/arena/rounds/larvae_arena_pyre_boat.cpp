@@ -41,7 +41,8 @@ RoutineHandle LarvaeArenaPyreBoat::RowIn(Vec3 targetLocation, float journeyDurat
   coreRotation = self->GetRotation();
   motion.StopIfActive();
   motion = ZoExtensions::zoTween(
-      this, [self, start, target](float t) {
+      this,
+      [self, start, target](float t) {
         if (self) self->SetPosition(Lerp(start, target, t));
       },
       journeyDuration);

@@ -152,7 +152,8 @@ Routine LarvaeArenaSingleCombatMinigame::C_RunSingleCombatChallenge() {
 
   if (sfx_jumpSignal) sfx_jumpSignal->PlayEvent(GetTransform());
   LarvaePerception& winnerSenses = *forecastedWinner->body->perception;
-  winnerSenses.onCollision.Add(*this, &LarvaeArenaSingleCombatMinigame::CheckCollisionForLarvaeCombat);
+  winnerSenses.onCollision.Add(*this,
+                               &LarvaeArenaSingleCombatMinigame::CheckCollisionForLarvaeCombat);
   const Vec3 center = centerJumpTarget->GetPosition();
   std::shared_ptr<LarvaeBody::LeapTask> winnerLeap;
   for (const Ref<ContestLarvaeBrain>& survivor : survivors) {

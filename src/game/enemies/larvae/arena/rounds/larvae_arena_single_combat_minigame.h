@@ -49,7 +49,7 @@ class LarvaeArenaSingleCombatMinigame final : public Component {
   Routine C_MovePlatform(Vec3 from, Vec3 to);
 
   Ref<Transform> roundGeoRoot;
-  float geoUnderFloorDist = 5.0f;  ///< Metres.
+  float geoUnderFloorDist = 5.0f;                 ///< Metres.
   std::vector<Ref<Transform>> startingPositions;  ///< By survivor index.
   Ref<Transform> centerJumpTarget;
   Ref<VPConversationBeatData> cb_singleCombatIntro;
