@@ -125,5 +125,21 @@ TEST_F(ArenaContestTest, WithoutALarvaInTheCaptureDeviceTheContestRefusesToStart
   EXPECT_EQ(Contest()->playbackState, State::NotPlaying);
 }
 
+// The district lays out the same contest behind Vude's door, hidden until the mech is let in.
+TEST_F(ArenaContestTest, TheDistrictHoldsTheSameContestBehindVudesDoor) {
+  BootToLevel("scenes/SCN_District");
+  RunSeconds(0.5f);
+  EXPECT_FALSE(Find("Contest")->IsActiveSelf());
+  StoreEntrant(Rank::S, Rank::S, Rank::S);
+  Admittance()->StartArenaContest();
+  ASSERT_TRUE(RunUntil([] { return Contest()->IsPlayingOrPaused(); }, 10.0f));
+  EXPECT_FALSE(Find("Queue sign")->IsActiveSelf()) << "the ceremony hides the district's sign";
+  ASSERT_TRUE(RunContest());
+  EXPECT_EQ(Contest()->playbackState, State::FinishedSuccess);
+  EXPECT_EQ(
+      FindInScenes<PlazaDestroyedSaveManager>()->GetData()->ArenaAdmittanceSaveData->savedProgress,
+      Progress::AdmittedToTucson);
+}
+
 }  // namespace
 }  // namespace vp
