@@ -17,6 +17,7 @@
 #include "game/render/particles/vp_particle_manager.h"
 #include "game/rooms/splines/bezier_spline.h"
 #include "game/rooms/vp_room.h"
+#include "game/shell/globals/vp_directory.h"
 
 namespace vp {
 namespace {
@@ -109,6 +110,36 @@ void RoroRat::PlaceJoints(const RatVent& vent, float& headT, float step, bool re
     joints[i]->SetRotation(reversed ? facing.Inverse() : facing);
     if (i == 0) headT = u;
   }
+}
+
+Ref<RoroRat> RoroRat::TakeToHangoutVents(std::vector<Ref<RatVent>>& hangoutVents) {
+  hangoutVents.clear();
+  Ref<VPNpc> zozivo;
+  if (!VPDirectory::GetReference(NpcIdentity::Zozivo, zozivo)) return nullptr;
+  const Ref<RoroRat> rat = zozivo->FindComponent<RoroRat>();
+  for (const RatVentId id : {RatVentId::Battery_LeftHandVent, RatVentId::Battery_CeilingVent,
+                             RatVentId::MainRoom_Cockpit}) {
+    Ref<RatVent> vent;
+    // A vent that is not in the mech is left out of both lists.
+    if (VPDirectory::GetReference(id, vent) && vent) hangoutVents.push_back(vent);
+  }
+  if (rat) rat->vents = hangoutVents;
+  return rat;
+}
+
+Ref<RatVent> RoroRat::NearestToPlayerHead(const std::vector<Ref<RatVent>>& vents) {
+  const Ref<Transform> head = VPCameraAccess::Get().GetDataBodyHeadTransform();
+  Ref<RatVent> nearest;
+  float best = Math::kInfinity;
+  for (const Ref<RatVent>& vent : vents) {
+    if (!vent || !head) continue;
+    const float distance = Distance(vent->EndPoint(), head->GetPosition());
+    if (distance < best) {
+      best = distance;
+      nearest = vent;
+    }
+  }
+  return nearest;
 }
 
 Routine RoroRat::AppearInVent(Ref<RatVent> vent) {

@@ -72,6 +72,13 @@ class RoroRat final : public Component {
   /// From the position tracker to the data body's head; infinite without a player.
   float DistanceFromPlayer() const;
 
+  /// Zozivo's rat in the mech, given the mech's hangout vents (those of the battery room and the
+  /// cockpit that the mech has) as the vents he may choose from; they are also written to
+  /// `hangoutVents`. None when Zozivo has no rat.
+  static Ref<RoroRat> TakeToHangoutVents(std::vector<Ref<RatVent>>& hangoutVents);
+  /// The vent of `vents` whose end is nearest to the data body's head, or none.
+  static Ref<RatVent> NearestToPlayerHead(const std::vector<Ref<RatVent>>& vents);
+
   // Routines for callers to await or start on the runner. Their inner moves run with the rat as
   // owner.
   /// Slides out of `vent` and watches; only from hiding.

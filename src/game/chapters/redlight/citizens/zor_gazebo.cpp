@@ -185,17 +185,7 @@ void ZorSequence_Gazebo::ClearTriggers() {
 void ZorSequence_Gazebo::SetupZozivo() {
   dgSubscriptions.AddGlobalSubscription(cda_ZozivoInterrupt, false,
                                         [this](const auto&) { ZozivoStartsBark(); });
-  Ref<VPNpc> zozivo;
-  if (!VPDirectory::GetReference(NpcIdentity::Zozivo, zozivo)) return;
-  _roroRat = zozivo->FindComponent<RoroRat>();
-  _hangoutVents.clear();
-  for (const RatVentId id : {RatVentId::Battery_LeftHandVent, RatVentId::Battery_CeilingVent,
-                             RatVentId::MainRoom_Cockpit}) {
-    Ref<RatVent> vent;
-    // A vent that is not in the mech is left out of both lists.
-    if (VPDirectory::GetReference(id, vent) && vent) _hangoutVents.push_back(vent);
-  }
-  if (_roroRat) _roroRat->vents = _hangoutVents;
+  _roroRat = RoroRat::TakeToHangoutVents(_hangoutVents);
 }
 
 bool ZorSequence_Gazebo::ArePrerequisitesMet() {
@@ -393,17 +383,7 @@ void ZorSequence_Gazebo::ZozivoStartsBark() {
 }
 
 Routine ZorSequence_Gazebo::C_Zozivo() {
-  const Ref<Transform> head = VPCameraAccess::Get().GetDataBodyHeadTransform();
-  Ref<RatVent> nearest;
-  float best = Math::kInfinity;
-  for (const Ref<RatVent>& vent : _hangoutVents) {
-    if (!vent || !head) continue;
-    const float distance = Distance(vent->EndPoint(), head->GetPosition());
-    if (distance < best) {
-      best = distance;
-      nearest = vent;
-    }
-  }
+  const Ref<RatVent> nearest = RoroRat::NearestToPlayerHead(_hangoutVents);
   if (nearest && _roroRat) {
     co_yield _roroRat->TryToHide();
     _currentVent = nearest;

@@ -227,19 +227,7 @@ void BaseVaviraSequence::BlackoutEffectEnd() {
   VPBlackoutEffectController::EndBlackout();
 }
 
-void BaseVaviraSequence::SetupRat() {
-  Ref<VPNpc> zozivo;
-  if (!VPDirectory::GetReference(NpcIdentity::Zozivo, zozivo)) return;
-  _roroRat = zozivo->FindComponent<RoroRat>();
-  _hangoutVents.clear();
-  for (const RatVentId id : {RatVentId::Battery_LeftHandVent, RatVentId::Battery_CeilingVent,
-                             RatVentId::MainRoom_Cockpit}) {
-    Ref<RatVent> vent;
-    VPDirectory::GetReference(id, vent);
-    _hangoutVents.push_back(vent);
-  }
-  if (_roroRat) _roroRat->vents = _hangoutVents;
-}
+void BaseVaviraSequence::SetupRat() { _roroRat = RoroRat::TakeToHangoutVents(_hangoutVents); }
 
 void BaseVaviraSequence::ZozivoStartsBark(const VPDialogueAction& action) {
   GlobalCoroutineContainer::AddThread(C_ZozivoFromVent(action.float1), this);

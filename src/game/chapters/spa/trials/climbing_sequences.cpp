@@ -33,28 +33,9 @@ VP_DESCRIBE(ClimbingSequence, VPSequenceBigCoroutine) {
   VP_OPERATIONS(EnterRoom);
 }
 
-namespace {
-
-constexpr RatVentId kHangouts[] = {RatVentId::Battery_LeftHandVent, RatVentId::Battery_CeilingVent,
-                                   RatVentId::MainRoom_Cockpit};
-
-}  // namespace
-
 // --- The drone fight ---
 
-void RockClimbingSequence::SetupRat() {
-  Ref<VPNpc> zozivo;
-  if (!VPDirectory::GetReference(NpcIdentity::Zozivo, zozivo)) return;
-  _roroRat = zozivo->FindComponent<RoroRat>();
-  if (!_roroRat) return;
-  _hangoutVents.clear();
-  for (const RatVentId id : kHangouts) {
-    Ref<RatVent> vent;
-    VPDirectory::GetReference(id, vent);
-    _hangoutVents.push_back(vent);
-  }
-  _roroRat->vents = _hangoutVents;
-}
+void RockClimbingSequence::SetupRat() { _roroRat = RoroRat::TakeToHangoutVents(_hangoutVents); }
 
 Routine RockClimbingSequence::SequenceBody() {
   Ref<VPNpc> roro;
