@@ -7,6 +7,7 @@
 #include "game/chapters/redlight/citizens/zor_gazebo.h"
 #include "game/chapters/redlight/citizens/zor_questline.h"
 #include "game/chapters/redlight/citizens/zor_sequences.h"
+#include "game/chapters/redlight/district_test_support.h"
 #include "game/chapters/redlight/plaza_destroyed_save_manager.h"
 #include "game/chapters/redlight/quests/rld_quest_reward_obj.h"
 #include "game/chapters/redlight/quests/rld_questline_controller.h"
@@ -26,24 +27,7 @@ using Status = BaseRLDQuestline::QuestStatus;
 using ZorStep = ZorQuestline::Steps;
 using Tasks = AllTaksEnum;
 
-bool IsDone(Tasks task) {
-  using enum TaskSystem::TaskState;
-  const auto is = [task](const auto& listed) {
-    return listed->myTaskEnum == task &&
-           (listed->taskState == Completed || listed->taskState == Animated_Completed ||
-            listed->taskState == InCompleteQueue);
-  };
-  return std::ranges::any_of(TaskSystem::I->GetArchivedTasks(), is) ||
-         std::ranges::any_of(TaskSystem::I->GetTodoTasks(), is);
-}
-bool IsListed(Tasks task) {
-  return !IsDone(task) &&
-         std::ranges::any_of(TaskSystem::I->GetTodoTasks(),
-                             [task](const auto& listed) { return listed->myTaskEnum == task; });
-}
-
-constexpr char kTrigger[] =
-    R"("components": {"BoxCollider": {"isTrigger": true, "size": [4, 4, 4]}, "MechCollisionTrigger": {}})";
+constexpr const char* kTrigger = kMechTriggerBox;
 
 // Zor with the long and short introduction, the gazebo with Melba in two pieces, and the ending;
 // Vizaru's questline with its debris, in a district whose save manager loads them.
@@ -159,7 +143,7 @@ TEST_F(CitizensTest, VacuumingAPieceFindsAndCollectsMelbaAndTheEndingGivesTheFea
   EXPECT_TRUE(Find<RLDQuestRewardObj>("Feather")->GetIsAquiredByPlayer());
   EXPECT_EQ(zor->GetStatus(), Status::Completed);
   EXPECT_EQ(static_cast<int>(zor->GetSaveData()->ActiveStep), 3);
-  EXPECT_TRUE(IsListed(Tasks::Zor_Trade_in_the_Feather));
+  EXPECT_TRUE(IsTaskListed(Tasks::Zor_Trade_in_the_Feather));
   ASSERT_TRUE(RunUntil([&] { return ending->playbackState == State::FinishedSuccess; }, 8.0f));
   EXPECT_FALSE(ending->ArePrerequisitesMet()) << "it plays once";
 }
@@ -169,8 +153,8 @@ TEST_F(CitizensTest, VizaruLoadedAtTheDozezuvidHandsTheTasksOnAndKeepsOneSpareOf
                       TaskSystem::kAppend);
   Load(0, 1);
   RunSeconds(0.2f);
-  EXPECT_TRUE(IsDone(Tasks::Vizaru_Find_Vizaru_at_Palladium));
-  EXPECT_TRUE(IsListed(Tasks::Vizaru_Take_Vizaru_to_Vizaru));
+  EXPECT_TRUE(IsTaskDone(Tasks::Vizaru_Find_Vizaru_at_Palladium));
+  EXPECT_TRUE(IsTaskListed(Tasks::Vizaru_Take_Vizaru_to_Vizaru));
   EXPECT_TRUE(Find("Stopper")->IsActiveSelf());
 
   const Ref<VizarupizziniQuestline> vizaru = Find<VizarupizziniQuestline>("Vizaru quest");

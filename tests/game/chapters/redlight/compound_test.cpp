@@ -13,6 +13,7 @@
 #include "game/chapters/redlight/compound/zodida_goo.h"
 #include "game/chapters/redlight/compound/zodida_upload_sequences.h"
 #include "game/chapters/redlight/desk/base_vavira_sequence.h"
+#include "game/chapters/redlight/district_test_support.h"
 #include "game/chapters/redlight/pawnshop/pawn_shop_controller.h"
 #include "game/chapters/redlight/quests/rld_questline_controller.h"
 #include "game/chapters/redlight/quests/rld_tube_entrance.h"
@@ -38,24 +39,6 @@ using State = VPScriptedSequence::PlaybackState;
 using Stage = RLDZodidaCompoundController::ZodidaMileStone;
 using Tasks = AllTaksEnum;
 using Ability = VPRestrictableAbility;
-
-/// Completed or on its way out of the list.
-bool IsDone(Tasks task) {
-  using enum TaskSystem::TaskState;
-  const auto is = [task](const auto& listed) {
-    return listed->myTaskEnum == task &&
-           (listed->taskState == Completed || listed->taskState == Animated_Completed ||
-            listed->taskState == InCompleteQueue);
-  };
-  return std::ranges::any_of(TaskSystem::I->GetArchivedTasks(), is) ||
-         std::ranges::any_of(TaskSystem::I->GetTodoTasks(), is);
-}
-/// Listed and not done.
-bool IsListed(Tasks task) {
-  return !IsDone(task) &&
-         std::ranges::any_of(TaskSystem::I->GetTodoTasks(),
-                             [task](const auto& listed) { return listed->myTaskEnum == task; });
-}
 
 // The compound with its three stages, Zodida in two bodies, two staircases, the bouncers with
 // their conversations, the gloops at the gates and the bath with its brush and goo.
@@ -197,7 +180,7 @@ TEST_F(CompoundTest, EachLoadArmsItsStageAndRepairsTheTasks) {
   EXPECT_TRUE(Find("Bath props")->IsActiveSelf());
   EXPECT_FALSE(Find("Pack props")->IsActiveSelf());
   EXPECT_TRUE(Find("Meeting start")->IsActiveSelf());
-  EXPECT_FALSE(IsListed(Tasks::RLD_Find_the_fanny_pack)) << "no meeting yet: no task changes";
+  EXPECT_FALSE(IsTaskListed(Tasks::RLD_Find_the_fanny_pack)) << "no meeting yet: no task changes";
   EXPECT_FALSE(Find<ZodidaCompoundStairs>("Stairs A")->IsDropped());
 }
 
@@ -220,8 +203,8 @@ TEST_F(CompoundTest, AtTheVisitBeforeTheUploadOnlyTheFirstStaircaseDropsAndZodid
   EXPECT_FALSE(Find("Stairs A/Blocker")->IsActiveSelf());
   EXPECT_FALSE(Find<ZodidaCompoundStairs>("Stairs B")->IsDropped());
   EXPECT_TRUE(quests->GetData()->HasMetWithZodida) << "any milestone past 200 counts her as met";
-  EXPECT_TRUE(IsListed(Tasks::Zodida_Bring_the_fanny_pack));
-  EXPECT_TRUE(IsListed(Tasks::PlazaDestroyed_Restore_Power));
+  EXPECT_TRUE(IsTaskListed(Tasks::Zodida_Bring_the_fanny_pack));
+  EXPECT_TRUE(IsTaskListed(Tasks::PlazaDestroyed_Restore_Power));
   Ref<VPNpc> zodida;
   ASSERT_TRUE(VPDirectory::GetReference(NpcIdentity::Zodida, zodida));
   EXPECT_EQ(zodida, Find<VPNpc>("Bath Zodida"));
@@ -242,7 +225,7 @@ TEST_F(CompoundTest, AfterTheUploadBothZodidasLeaveTheDirectoryAndTheGloveIsOwne
   EXPECT_FALSE(Find("Bath Zodida")->IsActiveSelf());
   EXPECT_TRUE(VPGameData::ABILITIES->HasElectroPulseGlove());
   EXPECT_TRUE(Find("Glitch props")->IsActiveSelf());
-  EXPECT_FALSE(IsListed(Tasks::PlazaDestroyed_Restore_Power));
+  EXPECT_FALSE(IsTaskListed(Tasks::PlazaDestroyed_Restore_Power));
   RunSeconds(0.7f);
   EXPECT_EQ(Find<VPScriptedSequence>("Post acolyte")->playbackState, State::NotPlaying);
 }
@@ -286,8 +269,8 @@ TEST_F(CompoundTest, ABouncerConversationEndsWhenTheMechWalksOffAndSendsItToSnea
   EXPECT_EQ(first->playbackState, State::Playing) << "it lasts while the mech stays";
   MoveMech(Vec3(0, 0, -20));
   ASSERT_TRUE(RunUntil([&] { return first->playbackState == State::FinishedSuccess; }, 5.0f));
-  EXPECT_TRUE(IsDone(Tasks::RLD_Find_Zodidas_Compound));
-  EXPECT_TRUE(IsListed(Tasks::RLD_Sneak_into_the_Compound));
+  EXPECT_TRUE(IsTaskDone(Tasks::RLD_Find_Zodidas_Compound));
+  EXPECT_TRUE(IsTaskListed(Tasks::RLD_Sneak_into_the_Compound));
 
   MoveMech(Vec3(0, 0, 8));
   RunFrames(3);
@@ -351,8 +334,8 @@ TEST_F(CompoundTest, TheMeetingRecordsItOpensTheWayAndSlidesTheMechToTheTube) {
   EXPECT_FALSE(whisper.IsPlaying()) << "the last does not";
 
   ASSERT_TRUE(RunUntil([&] { return quests->GetData()->HasMetWithZodida; }, 20.0f));
-  EXPECT_TRUE(IsDone(Tasks::PlazaDestroyed_Speak_with_Zodida));
-  EXPECT_TRUE(IsDone(Tasks::RLD_Sneak_into_the_Compound));
+  EXPECT_TRUE(IsTaskDone(Tasks::PlazaDestroyed_Speak_with_Zodida));
+  EXPECT_TRUE(IsTaskDone(Tasks::RLD_Sneak_into_the_Compound));
   EXPECT_TRUE(Find<BouncerBrain>("Bouncer")->isPassable);
   EXPECT_FALSE(Find("Door blocker")->IsActiveSelf());
   EXPECT_FALSE(Find<RLDTubeEntrance>("Tube entrance")->IsLocked());
@@ -467,12 +450,12 @@ TEST_F(CompoundTest, TheBouncerTheBrushTheGooAndTheWindowsAllocateNothingAsTheyR
 TEST_F(CompoundTest, BackWithThePackZodidaAsksForTheMergeAndWaitsForTheHeadset) {
   Load(VPMilestone::_210_PlazaDestroyed_ToZodida);
   const Ref<VPScriptedSequence> before = Find<VPScriptedSequence>("Pre upload");
-  EXPECT_TRUE(IsListed(Tasks::Zodida_Bring_the_fanny_pack));
+  EXPECT_TRUE(IsTaskListed(Tasks::Zodida_Bring_the_fanny_pack));
   MoveMech(Vec3(0, 0, 70));
   ASSERT_TRUE(RunUntil([&] { return before->playbackState == State::Playing; }, 1.0f));
-  EXPECT_TRUE(IsDone(Tasks::Zodida_Bring_the_fanny_pack));
+  EXPECT_TRUE(IsTaskDone(Tasks::Zodida_Bring_the_fanny_pack));
   EXPECT_FALSE(VPAbilityPermission::Instance().Permitted(Ability::MechJump));
-  ASSERT_TRUE(RunUntil([] { return IsListed(Tasks::Zodida_merge_with_Zodida); }, 6.0f));
+  ASSERT_TRUE(RunUntil([] { return IsTaskListed(Tasks::Zodida_merge_with_Zodida); }, 6.0f));
   EXPECT_TRUE(Find("Pack on the shelf")->IsActiveSelf()) << "the pack has landed";
   RunSeconds(20.0f);
   EXPECT_EQ(before->playbackState, State::Playing) << "until the player sits in the headset";
@@ -486,7 +469,7 @@ TEST_F(CompoundTest, AfterTheUploadOnlyTheTubeToTheDeskOpensAndLeavingTheRoomSto
   MoveMech(Vec3(0, 0, 70));
   ASSERT_TRUE(RunUntil([&] { return after->playbackState == State::Playing; }, 1.0f));
   EXPECT_TRUE(Find<MechSzaduzo>("To the desk")->isLoocked);
-  EXPECT_TRUE(IsListed(Tasks::Zodida_Power_on_the_tubes));
+  EXPECT_TRUE(IsTaskListed(Tasks::Zodida_Power_on_the_tubes));
   ASSERT_TRUE(RunUntil([&] { return after->playbackState == State::FinishedSuccess; }, 8.0f));
   EXPECT_TRUE(Find("Tube cover")->IsActiveSelf());
   ASSERT_TRUE(RunUntil([] { return Find("Glitch props/Piece")->IsActiveSelf(); }, 4.0f))

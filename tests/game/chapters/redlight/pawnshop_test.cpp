@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "game/chapters/redlight/district_test_support.h"
 #include "game/chapters/redlight/pawnshop/brother_fights.h"
 #include "game/chapters/redlight/pawnshop/meeting_the_varidid.h"
 #include "game/chapters/redlight/pawnshop/pawn_shop_controller.h"
@@ -20,24 +21,7 @@ namespace {
 using State = VPScriptedSequence::PlaybackState;
 using Tasks = AllTaksEnum;
 
-bool IsDone(Tasks task) {
-  using enum TaskSystem::TaskState;
-  const auto is = [task](const auto& listed) {
-    return listed->myTaskEnum == task &&
-           (listed->taskState == Completed || listed->taskState == Animated_Completed ||
-            listed->taskState == InCompleteQueue);
-  };
-  return std::ranges::any_of(TaskSystem::I->GetArchivedTasks(), is) ||
-         std::ranges::any_of(TaskSystem::I->GetTodoTasks(), is);
-}
-bool IsListed(Tasks task) {
-  return !IsDone(task) &&
-         std::ranges::any_of(TaskSystem::I->GetTodoTasks(),
-                             [task](const auto& listed) { return listed->myTaskEnum == task; });
-}
-
-constexpr char kTrigger[] =
-    R"("components": {"BoxCollider": {"isTrigger": true, "size": [4, 4, 4]}, "MechCollisionTrigger": {}})";
+constexpr const char* kTrigger = kMechTriggerBox;
 
 // The district's save manager and quest controller with three rewards, the shop with its door,
 // goods, shelves, turn-ins and the oar, the Varidid's meetings and the brothers' quarrels.
@@ -172,7 +156,7 @@ TEST_F(PawnShopTest, TwoRewardsBuyTheOarAtTheFirstVisitAfterTheVaridid) {
 
   ASSERT_TRUE(RunUntil([&] { return quests->GetPlayerHasOar(); }, 10.0f));
   EXPECT_TRUE(saves->GetData()->QuestlineSaveData->PlayerHasOar);
-  EXPECT_TRUE(IsListed(Tasks::RLD_Take_Boat_Ride));
+  EXPECT_TRUE(IsTaskListed(Tasks::RLD_Take_Boat_Ride));
   const Ref<VPScriptedSequence> handOver = Find<VPScriptedSequence>("Oar hand-over");
   ASSERT_TRUE(RunUntil([&] { return handOver->playbackState == State::FinishedSuccess; }, 10.0f));
   EXPECT_FALSE(DoorLocked());
@@ -229,7 +213,7 @@ TEST_F(PawnShopTest, TheVarididMeetsOnlyAfterZodidaAndStartsTheOarQuest) {
   ASSERT_TRUE(RunUntil([&] { return first->playbackState == State::FinishedSuccess; }, 12.0f));
   EXPECT_TRUE(quests->GetHasStartedOarQuest());
   EXPECT_EQ(quests->GetNumMeetVarididSequences(), 1);
-  EXPECT_TRUE(IsListed(Tasks::RLD_Reunite_Varidid));
+  EXPECT_TRUE(IsTaskListed(Tasks::RLD_Reunite_Varidid));
   const Ref<VPScriptedSequence> second = Find<VPScriptedSequence>("Varidid meeting 2");
   RunSeconds(10.0f);
   EXPECT_EQ(second->playbackState, State::NotPlaying) << "15 s apart";
