@@ -1,5 +1,8 @@
 #include "booted_game.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -11,6 +14,7 @@
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
+#include "game/npc/body/vp_npc.h"
 #include "game/shell/boot/vp_initializer.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/scenes/vp_scene_manager.h"
@@ -54,9 +58,29 @@ float MechHealth() { return Duzu9000::i->GetHealth(); }
 
 double RunTimedFrame(std::optional<float> mechHealth) {
   if (mechHealth) Duzu9000::i->SetHealth(*mechHealth);
+  // Processor time, since on a busy machine the slowest frames by the clock are just preempted.
   const std::clock_t start = std::clock();
   Frame::Run(Time::kSimulatedFrame);
   return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+void GatherCrowd(Ref<Transform> parent) {
+  constexpr int kCrowd = 20;
+  const Ref<Transform> square = Scenes::FindObject("Plaza/Crowd")->GetTransform();
+  for (int i = square->FindAllInChildren<VPNpc>().size(); i < kCrowd; ++i) {
+    const Vec3 place = square->GetPosition() + Vec3(i % 5 - 2, 0, i / 5 - 2) * 2.5f;
+    Instantiate(Content::Load<SceneObject>("templates/npc/passer_by"), place, Quat::Identity(),
+                parent);
+  }
+}
+
+void ReportFrameTimes(benchmark::State& state, std::vector<double> seconds) {
+  if (seconds.empty()) return;
+  std::ranges::sort(seconds);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["p99_ms"] = seconds[seconds.size() * 99 / 100] * 1000.0;
+  state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;  // of the process, so run it alone
 }
 
 }  // namespace vp

@@ -2,6 +2,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/math/vector.h"
 #include "engine/scene/scene_object.h"
@@ -29,6 +32,12 @@ Ref<SceneObject> CreateBenchStage(std::string name);
 double RunTimedFrame(std::optional<float> mechHealth = {});
 /// The mech's present health, to hold it at.
 float MechHealth();
+
+/// Brings the plaza's passers-by up to 20 on their square, the newcomers under `parent`.
+void GatherCrowd(Ref<Transform> parent);
+
+/// Adds the 99th percentile of the frames' times and the process's peak memory to the counters.
+void ReportFrameTimes(benchmark::State& state, std::vector<double> seconds);
 
 /// A spawn group of `count` enemies about `center`, spawned at once.
 template <class Group>

@@ -2,7 +2,6 @@
 // run after the benchmarks that build worlds of their own.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <ctime>
 #include <filesystem>
@@ -182,17 +181,6 @@ class LooseObjects {
   int dropped = 0;
 };
 
-/// Brings the plaza's passers-by up to 20, on their square.
-void GatherCrowd(Ref<Transform> parent) {
-  constexpr int kCrowd = 20;
-  const Ref<Transform> square = Scenes::FindObject("Plaza/Crowd")->GetTransform();
-  for (int i = square->FindAllInChildren<VPNpc>().size(); i < kCrowd; ++i) {
-    const Vec3 place = square->GetPosition() + Vec3(i % 5 - 2, 0, i / 5 - 2) * 2.5f;
-    Instantiate(Content::Load<SceneObject>("templates/npc/passer_by"), place, Quat::Identity(),
-                parent);
-  }
-}
-
 /// The frame that the game is measured by: the possessed mech sweeps its shop-vac over 200 loose
 /// objects, before a crowd of 20 and with the roommates aboard.
 void GameFrame(benchmark::State& state) {
@@ -210,10 +198,7 @@ void GameFrame(benchmark::State& state) {
     const Quat sweep = Quat::Euler({20.0f, 50.0f * Math::Sin(Time::Now()), 0.0f});
     SimulatedHeadset::Get().SetPose(TrackedPart::RightHand, {{0.2f, 1.35f, 0.35f}, sweep});
     loose.Replenish();
-    // Processor time, since on a busy machine the slowest frames by the clock are just preempted.
-    const std::clock_t start = std::clock();
-    Frame::Run(Time::kSimulatedFrame);
-    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    return RunTimedFrame();
   };
   for (int i = 0; i < kWarmUpFrames; ++i) runFrame();
   std::vector<double> seconds;
@@ -222,11 +207,7 @@ void GameFrame(benchmark::State& state) {
   DestroyImmediately(stage);
   if (loose.CountSwallowed() == 0) return state.SkipWithError("The shop-vac swallowed nothing");
 
-  std::ranges::sort(seconds);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["p99_ms"] = seconds[seconds.size() * 99 / 100] * 1000.0;
-  state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;  // of the process, so run it alone
+  ReportFrameTimes(state, std::move(seconds));
   state.counters["characters"] = characters;
   state.counters["swallowed"] = loose.CountSwallowed();
 }
