@@ -144,6 +144,30 @@ TEST_F(StoryTest, ABodyThatAbortsAtOnceIsNeverSeen) {
   EXPECT_FALSE(beat->IsSeen());
 }
 
+TEST_F(StoryTest, ABeatStartedAsAnotherEndsTakesTheStageAndEndsNothingTwice) {
+  BootWith();
+  for (const bool finishes : {true, false}) {
+    const auto first = Beat();
+    const auto next = Beat();
+    int ends = 0;
+    first->onFinishPlaying.Add(*next, [&](VPScriptedSequence&, State) {
+      ++ends;
+      next->OvelEventTryStartSequenceForce();
+    });
+    first->OvelEventTryStartSequence();
+    if (finishes) {
+      first->MarkFinished();
+    } else {
+      first->AbortSequence();
+    }
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(first->playbackState, finishes ? State::FinishedSuccess : State::Aborted);
+    EXPECT_EQ(next->playbackState, State::Playing);
+    EXPECT_EQ(Stage().playingSequence, next);
+    next->MarkFinished();
+  }
+}
+
 TEST_F(StoryTest, RepeatableAndMiscastConversationsReleaseTheStage) {
   BootWith(R"(
     {"name": "Again", "components": {"SimpleConversationSequence": {"conversationBeats": ["@dialogue/plaza#plaza_arrival"], "repeatable": true}}},

@@ -72,6 +72,13 @@ bool VPStageManager::TryStartSequence(Ref<VPScriptedSequence> sequence, bool for
 void VPStageManager::AbortActiveSequence() {
   const Ref<VPScriptedSequence> aborted = playingSequence;
   if (!aborted) return;
+  // One that has just ended, and whose end is still being announced to listeners that start the
+  // next, only gives up the stage: aborting it again would announce its end once more.
+  if (aborted->playbackState != PlaybackState::Playing &&
+      aborted->playbackState != PlaybackState::Paused) {
+    playingSequence = nullptr;
+    return;
+  }
   aborted->AbortSequence();
   // A listener of the abort may have started the next sequence, which keeps the stage.
   if (playingSequence == aborted) playingSequence = nullptr;
