@@ -3,6 +3,8 @@
 #include "engine/content/content.h"
 #include "engine/scene/application.h"
 #include "game/shell/boot/vp_initializer.h"
+#include "game/shell/milestones/milestone_data.h"
+#include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/scenes/vp_scene_manager.h"
 #include "game/shell/scenes/vp_scene_root.h"
 
@@ -35,6 +37,11 @@ Ref<VPSceneRoot> GameTest::BootWith(std::string_view objectsJson) {
   }}]}})",
                                                               objectsJson));
   return BootToLevel("scenes/TestLevel");
+}
+
+void GameTest::ReachSandboxAsThePlaza() {
+  MilestoneManager::Instance->GetMilestoneData(VPMilestone::_020_PlazaMain)->RootScene =
+      VPScene(kPlazaScene);
 }
 
 void GameTest::UseFlatScreen() {

@@ -64,7 +64,7 @@ TEST_F(MenusTest, ANewGameGoesThroughTheLoadingSpaceIntoTheChosenSlot) {
 
   EXPECT_EQ(ReadMilestones(1).LatestMilestone, VPMilestone::_020_PlazaMain);
   EXPECT_EQ(ReadMilestones(1).PreviousMilestone, VPMilestone::_010_Survey);
-  EXPECT_FALSE(FindInScenes<BaseContext>(Search::IncludeInactive));
+  EXPECT_FALSE(Scenes::FindLoaded("SCN_Menu"));
   const float before = VPTimeInfo::I->PauseFriendlyTime;
   RunFrames(2);
   EXPECT_GT(VPTimeInfo::I->PauseFriendlyTime, before);
@@ -123,7 +123,7 @@ TEST_F(MenusTest, AGameChosenInThePauseMenuOvertakesAGateThatWasLeaving) {
   RunSeconds(5.0f);
   const Ref<VPSceneRoot> level = VPSceneManager::lastActivatedSceneRoot;
   ASSERT_TRUE(level && level->IsActive());
-  EXPECT_EQ(level->GetScene(), VPScene(kPlazaScene));
+  EXPECT_EQ(level->GetScene(), VPScene(kOpeningPlazaScene));
   EXPECT_TRUE(VPPlayerGlobals::I);
 }
 

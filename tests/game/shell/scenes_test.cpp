@@ -77,7 +77,7 @@ TEST_F(SceneFlow, ANewGameFromTheMenuLeavesItAndSaves) {
   RunFrames(5);
   ASSERT_TRUE(RunToEnd(VPLoadMilestone(_020_PlazaMain, _010_Survey).Execute()));
 
-  EXPECT_EQ(Level()->GetScene(), VPScene(kPlazaScene));
+  EXPECT_EQ(Level()->GetScene(), VPScene(kOpeningPlazaScene));
   EXPECT_TRUE(Level()->IsActive() && VPPlayerGlobals::I->IsActiveAndEnabled());
   EXPECT_FALSE(Scenes::FindLoaded("SCN_Menu") || Scenes::FindLoaded("SCN_Survey"));
   EXPECT_FALSE(VPChangeScenes::IsChangingScenes || VPChangeScenes::InteriorLockdown);

@@ -47,6 +47,7 @@ struct Level {
   std::string_view scene;
 };
 
+/// The mech sandbox, which the soak reaches as the plaza's milestone in place of the story's plaza.
 constexpr Level kPlaza{VPMilestone::_020_PlazaMain, "scenes/SCN_Plaza"};
 constexpr Level kUpload{VPMilestone::_030_Upload_Daverud, "scenes/SCN_Upload"};
 /// With the roommates aboard.
@@ -92,6 +93,7 @@ class SoakTest : public PlayerTest {
   void Soak() {
     Random::Seed(seed);
     BootToLevel();
+    ReachSandboxAsThePlaza();
     Someone someone(seed, [this] { RunFrame(); });
     player = &someone;
 

@@ -57,7 +57,10 @@ class StoryTest : public PlayerTest {
     Switch().TeleportMechAndBody(place, Quat::Identity(), SpawnConfig::DataBodyInMech);
     RunFrames(5);
   }
-  static void Reload() { ASSERT_TRUE(RunToEnd(VPLoadMilestone(_020_PlazaMain).Execute())); }
+  static void Reload() {
+    ReachSandboxAsThePlaza();
+    ASSERT_TRUE(RunToEnd(VPLoadMilestone(_020_PlazaMain).Execute()));
+  }
   static bool IsOnDisk(std::string_view text) {
     std::stringstream all;
     for (const auto& file :
