@@ -18,6 +18,8 @@ VP_DESCRIBE(AnswerablePhone, Component) {
             _recieverRestingPlace, _phoneCallAudioSource, _voicePassthrough, _receiverReturnTime,
             _receiverRingFreq, _receiverRingAmp);
   VP_OPERATIONS(SetRinging, ForceDetach, ForceHangUp);
+  VP_READOUT("isPhoneRinging", self.IsPhoneRinging());
+  VP_READOUT("isInPhoneCall", self.IsInPhoneCall());
 }
 
 namespace {

@@ -38,6 +38,8 @@ VP_DESCRIBE(IntroductionMergeHotelSequence, BaseMergeHotelSequence) {
             _interviewConversation, _pickUpPhoneHurryUp, _ravenOnThePhone,
             _ruzadidevePhoneConversation, _youGotTheJobConversation);
   VP_OPERATIONS(TossMugAtMech);
+  VP_READOUT("hasStartedSequence", self.HasStartedSequence());
+  VP_READOUT("hasTossedMug", self.HasTossedMug());
 }
 
 const VPCustomDialogueActionHandle IntroductionMergeHotelSequence::cda_TossHeldItem(

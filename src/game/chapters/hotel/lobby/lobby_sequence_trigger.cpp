@@ -13,6 +13,8 @@ namespace vp {
 VP_DESCRIBE(LobbySequenceTrigger, Component) {
   VP_FIELDS(_lobbyMechTrigger, _lobbySequences);
   VP_OPERATIONS(QueueNextSequence, FireQueuedSequence, SetUseLobbyTrigger);
+  VP_READOUT("activeSequence", self.GetActiveSequence());
+  VP_READOUT("isLobbyTriggerActive", self.IsLobbyTriggerActive());
 }
 
 namespace {
