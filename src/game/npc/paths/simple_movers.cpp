@@ -57,7 +57,7 @@ void BaseLocomotionWaypoints::MoveInPath(Ref<WaypointPath> points, std::function
 }
 
 VP_DESCRIBE(SimpleBoatLocomotion, Component) {
-  VP_FIELDS(locomotion, waypointPath, moveSpeed);
+  VP_FIELDS(locomotion, waypointPath, moveSpeed, finishedWalking);
   VP_OPERATIONS(MoveInPath);
 }
 
