@@ -99,5 +99,26 @@ TEST_F(TrenchTest, TheTimelineResyncAndAHeadsetResetKeepTheGridInStep) {
   EXPECT_EQ(grid->GetActiveGridOriginCoords(), std::make_pair(2, -1));
 }
 
+TEST_F(TrenchTest, ThePlayerLeavesTheStandInHeadsetBeforeTheTrenchIsUnloaded) {
+  BootWith(R"(
+    {"name": "Stand-in headset", "position": [5, 20, -40], "children": [
+      {"name": "Stand-in seat"}, {"name": "Hull", "active": false}]},
+    {"name": "Trench story", "components": {"VPScriptedSequenceTrench": {
+      "fakeHeadsetPlayerRoot": "#Stand-in seat", "fakeHeadsetVisuals": "#Stand-in headset/Hull"}}})");
+  const auto story = Find<VPScriptedSequenceTrench>("Trench story");
+  const Ref<Transform> rig = Root().GetParent();
+  const Ref<Transform> home = rig->GetParent();
+  story->MovePlayerToFakeHeadset();
+  EXPECT_EQ(rig->GetParent(), Find("Stand-in seat")->GetTransform());
+  EXPECT_TRUE(Find("Stand-in headset/Hull")->IsActiveSelf());
+  story->ResetToMech();
+  EXPECT_EQ(rig->GetParent(), home);
+  // Unloading the stand-in now leaves the player alive.
+  Destroy(Find("Stand-in headset"));
+  RunFrames(2);
+  EXPECT_TRUE(VPGlobals::GetPlayer());
+  EXPECT_EQ(Root().GetParent(), rig);
+}
+
 }  // namespace
 }  // namespace vp

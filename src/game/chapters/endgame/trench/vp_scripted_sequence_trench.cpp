@@ -570,7 +570,9 @@ void VPScriptedSequenceTrench::MovePlayerToFakeHeadset() {
   if (fakeYole) fakeYole->InitializeRings(VPSpaces::World);
   const Ref<VPPlayer> player = VPPlayerGlobals::I ? VPPlayerGlobals::I->player : nullptr;
   if (player && player->playerRoot && player->playerRoot->GetParent() && fakeHeadsetPlayerRoot) {
-    player->playerRoot->GetParent()->SetParent(fakeHeadsetPlayerRoot);
+    const Ref<Transform> rig = player->playerRoot->GetParent();
+    playerHomeParent = rig->GetParent();
+    rig->SetParent(fakeHeadsetPlayerRoot);
   }
   if (fakeHeadsetVisuals) fakeHeadsetVisuals->SetActive(true);
   PilotableHeadsetManager::DisableHeadset();
@@ -609,7 +611,21 @@ void VPScriptedSequenceTrench::StopAutopilot() {
   if (const Ref<PilotableHeadset> headset = Headset()) headset->StopAutopilot();
 }
 
-void VPScriptedSequenceTrench::ResetToMech() { PilotableHeadsetManager::ResetBeforeMerge(); }
+void VPScriptedSequenceTrench::ResetToMech() {
+  ReturnPlayerFromFakeHeadset();
+  PilotableHeadsetManager::ResetBeforeMerge();
+}
+
+void VPScriptedSequenceTrench::ReturnPlayerFromFakeHeadset() {
+  // The stand-in headset belongs to this scene: left in it, the player would be unloaded with it.
+  const Ref<VPPlayer> player = VPPlayerGlobals::I ? VPPlayerGlobals::I->player : nullptr;
+  const Ref<Transform> rig =
+      player && player->playerRoot ? player->playerRoot->GetParent() : nullptr;
+  if (rig && fakeHeadsetPlayerRoot && rig->GetParent() == fakeHeadsetPlayerRoot) {
+    rig->SetParent(playerHomeParent);
+  }
+  playerHomeParent = nullptr;
+}
 
 RoutineHandle VPScriptedSequenceTrench::StartTimeline() {
   return boardMechTimeline ? boardMechTimeline->RunTimeline() : RoutineHandle();

@@ -140,6 +140,8 @@ class VPScriptedSequenceTrench final : public VPSequenceBigCoroutine {
   void SwapRoommates();
   void CleanUpGrabHandle();
   void StopAutopilot();
+  /// On the way out of the trench: the player leaves the stand-in headset for where it sat before,
+  /// and the headset is reset.
   void ResetToMech();
   RoutineHandle StartTimeline();
   void InitAnimResyncer();
@@ -170,6 +172,7 @@ class VPScriptedSequenceTrench final : public VPSequenceBigCoroutine {
   Routine C_RotateZavod();
   Routine C_Escape();
   void SubscribeActions();
+  void ReturnPlayerFromFakeHeadset();
 
   SequenceState trenchSequenceState = SequenceState::NotStarted;
   BarkInstancePtr sonarPingBarkInstance;
@@ -182,6 +185,8 @@ class VPScriptedSequenceTrench final : public VPSequenceBigCoroutine {
   bool nearBush = false;
   float chitChatTimer = 0.0f;
   DialogueInstancePtr tutorialLine;
+  /// Where the player's rig hung before it was moved into the stand-in headset.
+  Ref<Transform> playerHomeParent;
 };
 
 }  // namespace vp
