@@ -46,9 +46,12 @@ endif()
 # Input scripts that play the whole program. Each starts on an empty data folder, or CONTINUES in
 # that of another. Their screenshots are left in the build's folder playthrough/.
 function(add_playthrough script)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" CONTINUES OPTIONS)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "CONTINUES;SCRIPT" OPTIONS)
   set(top ${CMAKE_BINARY_DIR}/playthrough)
   file(MAKE_DIRECTORY ${top})
+  if(NOT arg_SCRIPT)
+    set(arg_SCRIPT ${CMAKE_SOURCE_DIR}/tests/playthrough/${script})
+  endif()
   if(arg_CONTINUES)
     set(data ${top}/${arg_CONTINUES})
     set(needs ${arg_CONTINUES})
@@ -59,10 +62,40 @@ function(add_playthrough script)
     set_tests_properties(playthrough/${needs} PROPERTIES FIXTURES_SETUP ${needs})
   endif()
   add_test(NAME playthrough/${script} WORKING_DIRECTORY ${top}
-           COMMAND vennport --headless ${arg_OPTIONS} --data ${data}
-                   --script ${CMAKE_SOURCE_DIR}/tests/playthrough/${script})
+           COMMAND vennport --headless ${arg_OPTIONS} --data ${data} --script ${arg_SCRIPT})
   set_tests_properties(playthrough/${script} PROPERTIES TIMEOUT 1800 COST 1000
                        FIXTURES_REQUIRED ${needs} FIXTURES_SETUP ${script})
+endfunction()
+
+# The story from a new game to the credits, one chapter's script after another. Each chapter after
+# the first starts in a new process on the data folder that the one before left, which continues
+# from the menu and must find the chapter's first milestone with its ROOT active, and its TASKS
+# and SPAWN as the chapter before saved them. Too long for the sanitizers, which play the chapters'
+# scripts one by one.
+set(story_before "")
+function(add_story_chapter script)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ROOT;MILESTONE;TASKS;SPAWN" OPTIONS)
+  if(VENNPORT_SANITIZE)
+    return()
+  endif()
+  if(NOT story_before)
+    add_playthrough(story/${script} SCRIPT ${CMAKE_SOURCE_DIR}/tests/playthrough/${script}
+                    OPTIONS ${arg_OPTIONS})
+  else()
+    set(ROOT ${arg_ROOT})
+    set(MILESTONE ${arg_MILESTONE})
+    set(TASKS ${arg_TASKS})
+    set(SPAWN ${arg_SPAWN})
+    set(chained ${CMAKE_BINARY_DIR}/playthrough/story_${script})
+    configure_file(${CMAKE_SOURCE_DIR}/tests/playthrough/story_continue ${chained}.start @ONLY)
+    file(READ ${chained}.start start)
+    file(READ ${CMAKE_SOURCE_DIR}/tests/playthrough/${script} body)
+    file(WRITE ${chained} "${start}\n${body}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 ${CMAKE_SOURCE_DIR}/tests/playthrough/${script})
+    add_playthrough(story/${script} SCRIPT ${chained} CONTINUES story/${story_before})
+  endif()
+  set(story_before ${script} PARENT_SCOPE)
 endfunction()
 
 add_playthrough(tour)

@@ -54,7 +54,10 @@ void Log::Write(Level level, std::string_view text) {
 }
 
 void Log::WriteFormatted(Level level, fmt::string_view format, fmt::format_args args) {
-  Write(level, fmt::vformat(format, args));
+  // Short lines are formatted on the stack: some are written every frame.
+  fmt::memory_buffer line;
+  fmt::vformat_to(fmt::appender(line), format, args);
+  Write(level, std::string_view(line.data(), line.size()));
 }
 
 void Log::OpenFile(const std::string& path) {

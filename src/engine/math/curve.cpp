@@ -66,7 +66,9 @@ float Curve::Evaluate(float time) const {
 
 void Curve::SetKeys(std::vector<CurveKey> newKeys) {
   keys = std::move(newKeys);
-  std::ranges::stable_sort(keys, {}, &CurveKey::time);
+  // A stable sort makes a buffer, and keys mostly come in order.
+  if (!std::ranges::is_sorted(keys, {}, &CurveKey::time))
+    std::ranges::stable_sort(keys, {}, &CurveKey::time);
 }
 
 int Curve::AddKey(const CurveKey& key) {

@@ -21,7 +21,9 @@ Color Gradient::Evaluate(float time) const {
 
 void Gradient::SetKeys(std::vector<GradientKey> newKeys) {
   keys = std::move(newKeys);
-  std::ranges::stable_sort(keys, {}, &GradientKey::time);
+  // A stable sort makes a buffer, and keys mostly come in order.
+  if (!std::ranges::is_sorted(keys, {}, &GradientKey::time))
+    std::ranges::stable_sort(keys, {}, &GradientKey::time);
 }
 
 }  // namespace vp

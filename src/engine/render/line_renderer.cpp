@@ -8,6 +8,12 @@ namespace vp {
 namespace {
 
 void SetEndKey(Gradient& gradient, float time, Color color) {
+  // Set every frame by many owners: an unchanged end costs nothing.
+  const std::vector<GradientKey>& old = gradient.GetKeys();
+  if (!old.empty()) {
+    const GradientKey& end = time == 0.0f ? old.front() : old.back();
+    if (end.time == time && end.color == color) return;
+  }
   std::vector<GradientKey> keys{{0.0f, time == 0.0f ? color : gradient.Evaluate(0.0f)},
                                 {1.0f, time == 1.0f ? color : gradient.Evaluate(1.0f)}};
   for (const GradientKey& key : gradient.GetKeys()) {

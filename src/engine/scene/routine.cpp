@@ -25,7 +25,7 @@ constexpr double kTimeTolerance = 1e-5;
 }  // namespace
 
 /// One start of a routine: what its handles share.
-struct detail::RoutineRun {
+struct detail::RoutineRun : PooledBlocks {
   /// Resumes the innermost inline routine, and goes on inward and outward until one of them waits.
   /// Answers that one, or null when `promise` has ended or its run was stopped between two of them.
   static Routine::Promise* Advance(Routine::Promise& promise, const State& state) {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string_view>
 
+#include "engine/base/block_pool.h"
 #include "engine/base/enum.h"
 #include "engine/scene/event.h"
 
@@ -125,6 +126,12 @@ class Routine::Promise {
 
   template <SharedRecord Self, class... Rest>
   explicit Promise(Self& self, Rest&...) : recordPin(self.weak_from_this().lock()) {}
+
+  // Frames come from the block pool: many routines last a few frames.
+  static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+  static void operator delete(void* frame, std::size_t size) noexcept {
+    BlockPool::Free(frame, size);
+  }
 
   Routine get_return_object() { return Routine(*this); }
   std::suspend_always initial_suspend() noexcept { return {}; }

@@ -11,11 +11,22 @@ namespace {
 
 constexpr int kSearchNodes = 8192;
 constexpr int kMostCorners = 256;
+
 constexpr size_t kMostAreas = 16;
 /// A goal this far off the mesh still gives a partial path towards it.
 constexpr float kFarthestGoal = 100.0f;
 /// Link ends are put on the mesh first, so Detour need not look far.
 constexpr float kLinkEndRadius = 0.1f;
+
+/// The corners of the straight path along the polygons, in `corners`.
+std::span<const Vec3> FillCorners(const dtNavMeshQuery& query, Vec3 start, Vec3 end,
+                                  std::span<const dtPolyRef> route,
+                                  std::span<Vec3, kMostCorners> corners) {
+  int count = 0;
+  query.findStraightPath(&start.x, &end.x, route.data(), int(route.size()), &corners[0].x, nullptr,
+                         nullptr, &count, kMostCorners);
+  return std::span<const Vec3>(corners).first(count);
+}
 
 }  // namespace
 
@@ -195,10 +206,18 @@ Route BakedMesh::FindRoute(const Place& start, Vec3 goal, AreaMask mask) const {
 std::vector<Vec3> BakedMesh::FindCorners(Vec3 start, Vec3 end,
                                          std::span<const dtPolyRef> route) const {
   Vec3 corners[kMostCorners];
-  int count = 0;
-  query->findStraightPath(&start.x, &end.x, route.data(), int(route.size()), &corners[0].x, nullptr,
-                          nullptr, &count, kMostCorners);
-  return {corners, corners + count};
+  const std::span<const Vec3> found = FillCorners(*query, start, end, route, corners);
+  return {found.begin(), found.end()};
+}
+
+float BakedMesh::MeasureStraightPath(Vec3 start, Vec3 end, std::span<const dtPolyRef> route) const {
+  Vec3 corners[kMostCorners];
+  float length = 0.0f;
+  Vec3 last = start;
+  for (Vec3 corner : FillCorners(*query, start, end, route, corners)) {
+    length += Distance(std::exchange(last, corner), corner);
+  }
+  return length;
 }
 
 int BakedMesh::GetArea(dtPolyRef polygon) const {

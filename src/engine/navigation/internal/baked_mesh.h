@@ -54,6 +54,8 @@ class BakedMesh {
   Place Find(Vec3 point, float maxDistance, AreaMask mask) const;
   Route FindRoute(const Place& start, Vec3 goal, AreaMask mask) const;
   std::vector<Vec3> FindCorners(Vec3 start, Vec3 end, std::span<const dtPolyRef> polygons) const;
+  /// The length of the straight path along the polygons, without making a list of its corners.
+  float MeasureStraightPath(Vec3 start, Vec3 end, std::span<const dtPolyRef> polygons) const;
   int GetArea(dtPolyRef polygon) const;
   Ref<NavLink> GetLink(dtPolyRef polygon) const;
 

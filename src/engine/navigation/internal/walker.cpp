@@ -103,13 +103,8 @@ float Walker::MeasureRemaining() {
   BakedMesh* mesh = FindFooting();
   if (!mesh || !goal) return 0.0f;
   if (crossing) return Distance(position, crossing->to) + Distance(crossing->to, pathEnd);
-  float length = 0.0f;
-  Vec3 last = position;
-  const std::span route(corridor->getPath(), corridor->getPathCount());
-  for (Vec3 corner : mesh->FindCorners(position, pathEnd, route)) {
-    length += Distance(std::exchange(last, corner), corner);
-  }
-  return length;
+  return mesh->MeasureStraightPath(position, pathEnd,
+                                   std::span(corridor->getPath(), corridor->getPathCount()));
 }
 
 Walker::Corner Walker::FindNextCorner(BakedMesh& mesh) {

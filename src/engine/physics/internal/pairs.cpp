@@ -115,7 +115,15 @@ Pair& Pairs::FindOrAdd(Shape& a, Shape& b) {
   for (Pair* pair : isAShorter ? a.pairs : b.pairs) {
     if (pair->a == wanted || pair->b == wanted) return *pair;
   }
-  Pair& pair = *pairs.emplace_back(new Pair{&a, &b});
+  std::unique_ptr<Pair> made;
+  if (spares.empty()) {
+    made = std::make_unique<Pair>(&a, &b);
+  } else {
+    made = std::move(spares.back());
+    spares.pop_back();
+    *made = Pair{&a, &b};
+  }
+  Pair& pair = *pairs.emplace_back(std::move(made));
   a.pairs.push_back(&pair);
   b.pairs.push_back(&pair);
   return pair;
@@ -270,7 +278,18 @@ void Pairs::UpdateTriggers(int64_t now, Reports& reports) {
       Drop(pair);
     }
   }
-  std::erase_if(pairs, [](const auto& pair) { return !pair->a; });
+  // Dropped pairs are kept for the next ones, so that shapes meeting and parting make no garbage.
+  auto kept = pairs.begin();
+  for (std::unique_ptr<Pair>& pair : pairs) {
+    if (!pair->a) {
+      spares.push_back(std::move(pair));
+    } else if (&*kept != &pair) {
+      *kept++ = std::move(pair);
+    } else {
+      ++kept;
+    }
+  }
+  pairs.erase(kept, pairs.end());
 }
 
 }  // namespace vp::physics

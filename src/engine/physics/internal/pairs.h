@@ -66,6 +66,7 @@ class Pairs {
   std::unique_ptr<btDefaultCollisionConfiguration> configuration;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::vector<std::unique_ptr<Pair>> pairs;
+  std::vector<std::unique_ptr<Pair>> spares;
   int64_t solidsCheckedAt = 0;
 };
 
