@@ -8,6 +8,8 @@
 #include "engine/scene/application.h"
 #include "engine/scene/scene.h"
 #include "game/dialogue/vp_global_event_router.h"
+#include "game/enemies/larvae/manager/larvae_manager.h"
+#include "game/enemies/larvae/manager/larvae_pool.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/render/reset/reset_fx_controller.h"
@@ -100,6 +102,7 @@ class SoakTest : public PlayerTest {
     player->Rehearse();
     player->TapMenuButton();
     ReturnToStart();
+    WakeLarvaePool();
     const Totals start;
     Census before = TakeCensus();
     before["routines"] += plan.parkedRoutines;
@@ -219,6 +222,25 @@ class SoakTest : public PlayerTest {
   void WaitUntilCalm() {
     constexpr int kCalmFrames = 10;
     for (int calm = 0; calm < kCalmFrames; calm = IsBusy() ? 0 : calm + 1) RunFrame();
+  }
+
+  /// A pooled larva ties its parts together with listeners the first time that it wakes, for its
+  /// whole life. Each is woken once before the first census, so that the larvae that a level
+  /// happens to borrow later do not count as growth.
+  static void WakeLarvaePool() {
+    const Ref<LarvaeManager> manager = LarvaeManager::I();
+    if (!manager || !manager->GetPool()) return;
+    LarvaePool& pool = *manager->GetPool();
+    std::vector<Ref<EnemyLarvaeBrain>> borrowed;
+    const VPTransform outOfTheWay(Vec3(0.0f, -500.0f, 0.0f));
+    for (int left = pool.numAvailableInPool; left > 0; --left) {
+      borrowed.push_back(pool.GetInstanceFromPool(outOfTheWay));
+    }
+    RunFrames(2);
+    for (const Ref<EnemyLarvaeBrain>& larva : borrowed) {
+      if (larva) pool.ReturnInstanceToPool(*larva);
+    }
+    RunFrames(2);
   }
 
   /// To a fresh first level and a fresh mech, where two censuses can be compared.

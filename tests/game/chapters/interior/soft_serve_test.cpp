@@ -1,5 +1,6 @@
 #include "game/audio/vp_audio_event.h"
 #include "game/chapters/interior/soft_serve_machine.h"
+#include "game/objects/controls/knife_switch.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -45,6 +46,20 @@ TEST_F(SoftServeMachineTest, ItsMusicPlaysOnceAndStartsAgainAfterTheMachineWasSw
   machine->HeadsetSpawn();
   EXPECT_TRUE(headset->IsActiveSelf());
   EXPECT_TRUE(IsNear(headset->GetTransform()->GetPosition(), {40.0f, 1.0f, 1.0f}));
+}
+
+TEST_F(SoftServeMachineTest, TheServerRoomsMachineRunsWhileItsSwitchIsDown) {
+  BootWith(R"({"name": "Nothing else"})");
+  const Ref<SoftServeMachine> machine = Find<SoftServeMachine>("Soft-serve machine");
+  ASSERT_TRUE(machine) << "the mech carries it";
+  KnifeSwitchObjBehavior& knife = *Find<KnifeSwitchObjBehavior>("Soft-serve machine/Switch/Blade");
+  EXPECT_FALSE(machine->IsPlaying());
+  knife.ForceToPosition(true);
+  RunSeconds(1.0f);
+  EXPECT_TRUE(machine->IsPlaying());
+  knife.ForceToPosition(false);
+  RunSeconds(1.0f);
+  EXPECT_FALSE(machine->IsPlaying());
 }
 
 }  // namespace
