@@ -3,9 +3,11 @@
 #include "engine/animation/timeline/timeline_player.h"
 #include "game/chapters/hotel/lobby/lobby_sequence_trigger.h"
 #include "game/chapters/hotel/merge/merge_connections.h"
+#include "game/chapters/hotel/merge/merge_machine.h"
 #include "game/chapters/hotel/merge/merge_sequences.h"
 #include "game/chapters/topiary/props/rootable_object_behavior.h"
 #include "game/objects/behaviors/stickable_object_behavior.h"
+#include "game/objects/controls/knife_switch.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -136,6 +138,40 @@ TEST_F(MergeSequenceTest, AMotelMergeWithoutAnAnimationStillEndsAndSparesThePair
   ASSERT_TRUE(RunUntil([&] { return motel->hasPlayedThisSession; }, 5.0f));
   EXPECT_EQ(CountLogged("Null Merge Animation!"), 1);
   EXPECT_EQ(Find<LobbySequenceTrigger>("Chain")->GetActiveSequence(), Sequences::LobbyBeforeBoiler);
+}
+
+// Dr. Bush's room, its station plugged in as the beat begins: the plugs lie right before their
+// panels.
+TEST_F(MergeSequenceTest, AMonologueOverBeforeThePrimingPrimesByForceAndTheThrowEndsTheBeat) {
+  BootWith(Hotel(R"({"name": "Bush room", "components": {"WineAlligator_MergeSequence": {
+      "_mergeHotelGlobals": "../Globals", "_mergeActivityHelper": "../Station",
+      "_inHotelRoomRoot": "../Inside", "_skipPhoneCall": true,
+      "_bushsMergeMonologue": "@dialogue/hotel#hotel_wine_monologue"}}},
+    {"name": "Inside"},
+    {"name": "Bush", "template": "@templates/npc/character", "position": [0, 0, 40],
+     "components": {"VPNpc": {"identity": "Rabbit"}}},
+    {"name": "Station", "template": "@templates/hotel/merge_station", "position": [0, 0, 30]})"));
+  const auto room = Find<WineAlligator_MergeSequence>("Bush room");
+  EXPECT_FALSE(Find("Inside")->IsActiveSelf());
+  StartAt(Sequences::BeforeWineAlligatorMerge, room);
+  RunSeconds(1.5f);
+  EXPECT_TRUE(Find("Inside")->IsActiveSelf());
+  for (const char* name : {"Station/Plug A", "Station/Plug B"}) {
+    const auto plug = Find<StickableObjectBehavior>(name);
+    ASSERT_TRUE(plug->TryToStick(plug->CheckForCasts())) << name;
+  }
+  const auto machine = Find<MergeMachine>("Station/Machine");
+  // The monologue takes some five seconds; nobody punches the primer meanwhile.
+  RunSeconds(3.0f);
+  EXPECT_FALSE(machine->IsPrimed());
+  ASSERT_TRUE(RunUntil([&] { return machine->IsPrimed(); }, 5.0f));
+  EXPECT_FALSE(machine->IsActivated());
+  EXPECT_TRUE(room->IsPlayingOrPaused());
+  Find<KnifeSwitchObjBehavior>("Station/Machine/Switch/Blade")->SwitchDown.Raise();
+  EXPECT_TRUE(machine->IsActivated());
+  ASSERT_TRUE(RunUntil([&] { return room->hasPlayedThisSession; }, 8.0f));
+  EXPECT_EQ(Find<LobbySequenceTrigger>("Chain")->GetActiveSequence(),
+            Sequences::BeforeBuildingFishbowlMerge);
 }
 
 }  // namespace
