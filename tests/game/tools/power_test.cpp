@@ -1,6 +1,3 @@
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "engine/input/script/input_script.h"
 #include "engine/physics/joints.h"
 #include "engine/render/shader_values.h"
@@ -24,6 +21,7 @@
 #include "game/tools/scrunch/scrunch_bud.h"
 #include "game/tools/scrunch/scrunch_manager.h"
 #include "game/tools/vacuum_room/vacuum_valve.h"
+#include "support/earlier_run.h"
 #include "vacuum_fixture.h"
 
 namespace vp {
@@ -43,20 +41,6 @@ class PowerTest : public VacuumTest {
   static BatteryManager& Grid() { return *BatteryManager::instance; }
   static ScrunchBud& Bud() { return *Mech().clawManipulatorTool->scrunchBud; }
   static BatterySaveData& Save() { return *VPGameData::BATTERYSAVEDATA; }
-
-  /// Plays in another process and saves, leaving this one to boot on the same data folder.
-  static void PlayEarlierRun(FunctionRef<void()> play) {
-    const pid_t child = fork();
-    if (child == 0) {
-      play();
-      VPGameData::SaveToFile();
-      std::fflush(stdout);
-      std::_Exit(HasFailure());
-    }
-    int status = -1;
-    waitpid(child, &status, 0);
-    ASSERT_EQ(status, 0);
-  }
 
   static Battery& VacuumTheLiveBattery() {
     PossessWithVac(kLiveBattery);

@@ -19,6 +19,7 @@
 #include "game/shell/save/vp_scene_save_manager.h"
 #include "game/story/sequences/vp_stage_manager.h"
 #include "game/tools/batteries/battery_manager.h"
+#include "support/earlier_run.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -27,12 +28,12 @@ namespace {
 using Ability = VPGameData::AbilitiesSaveData::Ability;
 using Step = QuietPlaceSaveData::ActiveSequence;
 
+constexpr std::string_view kQuietPlace = "scenes/SCN_QuietPlace";
+
 /// The quiet place on a fresh slot. The wake-up that the scene starts is played again from the top
 /// by `Restart`, with or without the voice box.
 class QuietPlaceTest : public PlayerTest {
  protected:
-  static constexpr std::string_view kQuietPlace = "scenes/SCN_QuietPlace";
-
   void SetUp() override {
     PlayerTest::SetUp();
     BootToLevel(kQuietPlace);
@@ -126,6 +127,28 @@ TEST_F(QuietPlaceTest, AMutePlayerAfterAReloadIsNotAskedForANameThatCannotBeSaid
   ASSERT_TRUE(RunUntil([&] { return Spoke("tqpt_voicebox_1"); }, 25.0f));
   EXPECT_FALSE(Spoke("dg_c_prpRequestName"));
   EXPECT_FALSE(Spoke("tqpt_sidebar_1"));
+}
+
+/// A game continued later, whose earlier run has played until `reached` was stored.
+class QuietPlaceContinuedTest : public PlayerTest {
+ protected:
+  static void ContinueAt(Step reached) {
+    PlayEarlierRun([reached] {
+      BootToLevel(kQuietPlace);
+      VPSceneSaveManagerBase::Get<QuietPlaceSaveManager>()->MarkSequenceCompleted(
+          static_cast<Step>(static_cast<int>(reached) - 1));
+    });
+    BootToLevel(kQuietPlace);
+    RunFrames(2);
+  }
+};
+
+TEST_F(QuietPlaceContinuedTest, AfterTheTutorialsTheReceptionDoorIsOpen) {
+  ContinueAt(Step::FinishedAll);
+  EXPECT_EQ(VPSceneSaveManagerBase::Get<QuietPlaceSaveManager>()->GetData()->activeSequence,
+            Step::FinishedAll);
+  EXPECT_FALSE(VPStageManager::Find()->playingSequence) << "no tutorial is left to play";
+  EXPECT_TRUE(Find("Reception door")->IsActiveInHierarchy());
 }
 
 /// The battery puzzle straight away, with the player in the main room.
