@@ -4,6 +4,7 @@
 #include "game/chapters/redlight/quests/rld_questline_controller.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/rooms/splines/bezier_walkers.h"
+#include "game/shell/milestones/milestone_manager.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -57,7 +58,7 @@ namespace {
 
 class BoatRideTest : public GameTest {};
 
-TEST_F(BoatRideTest, TheRideTakesOnlyAnOarHolderAboardAndEndsInTheFullOutdoorBlend) {
+TEST_F(BoatRideTest, TheRideTakesOnlyAnOarHolderAboardAndEndsInThePhoenixCave) {
   BootToLevel("scenes/SCN_District");
   const auto ride = Find<PreparingForLaunchSequence_New>("Boat launch");
   // Vavira's talk at the desk comes first.
@@ -69,9 +70,16 @@ TEST_F(BoatRideTest, TheRideTakesOnlyAnOarHolderAboardAndEndsInTheFullOutdoorBle
   ASSERT_TRUE(RunUntil([&] { return ride->IsAllAboard(); }, 8.0f));
   ASSERT_TRUE(RunUntil(
       [&] { return Find<LazyRiverBoatController>("Varidid's boat")->HasJoinedSpline(); }, 20.0f));
-  ExpectError("_160_PhoenixCave_FirstVisit");  // the cave's chapter has no scene here yet
-  ASSERT_TRUE(RunUntil([&] { return ride->GetEnvPropsBlend() >= 3.0f; }, 70.0f));
-  EXPECT_FLOAT_EQ(ride->GetEnvPropsBlend(), 3.0f);
+  // The ride's end loads the phoenix cave, which takes the district away; the outdoor blend has
+  // begun by then.
+  float blend = 0.0f;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (ride) blend = ride->GetEnvPropsBlend();
+        return MilestoneManager::CurrentMilestone() == VPMilestone::_160_PhoenixCave_FirstVisit;
+      },
+      70.0f));
+  EXPECT_GT(blend, 1.0f);
 }
 
 }  // namespace
