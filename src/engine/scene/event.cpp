@@ -121,6 +121,17 @@ int EventBase::CountAllListeners() {
   return count;
 }
 
+int EventBase::CountAllListeners(FunctionRef<bool(const Object&)> counts) {
+  int count = 0;
+  for (const Listeners* list = Listeners::first; list; list = list->next) {
+    count += std::ranges::count_if(list->entries, [&](const Listeners::Listener& listener) {
+      const Object* owner = listener.owner.object.GetObject();
+      return !listener.IsGone() && owner && counts(*owner);
+    });
+  }
+  return count;
+}
+
 std::span<const WiredCall> EventBase::GetWiredCalls() const {
   return listeners ? std::span<const WiredCall>(listeners->wired) : std::span<const WiredCall>();
 }

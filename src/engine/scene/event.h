@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/function_ref.h"
 #include "engine/scene/object.h"
 
 namespace vp {
@@ -70,6 +71,9 @@ class EventBase {
   bool HasListeners() const { return GetListenerCount() > 0; }
   /// Over all events, of owners that are alive: a soak test watches this for leaks.
   static int CountAllListeners();
+  /// Only those whose owner is an object that `counts` accepts; records and static state are left
+  /// out.
+  static int CountAllListeners(FunctionRef<bool(const Object&)> counts);
 
   /// The calls that content wired up. They run before the listeners.
   std::span<const WiredCall> GetWiredCalls() const;

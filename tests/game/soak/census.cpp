@@ -7,6 +7,7 @@
 #include "engine/scene/asset.h"
 #include "engine/scene/prelude.h"
 #include "game/dialogue/subtitles/subtitle_display_controller.h"
+#include "game/enemies/framework/vp_enemy.h"
 #include "game/render/materials/material_registry.h"
 
 namespace vp {
@@ -36,12 +37,23 @@ std::unordered_set<const Object*> FindMaterialsInUse() {
   return inUse;
 }
 
+/// A pooled enemy subscribes when it first wakes and keeps that for the run, however often it is
+/// spawned: its subscriptions follow how many of the pool have ever been out, not the play.
+bool IsOfPooledEnemy(const Object& object) {
+  const auto* component = dynamic_cast<const Component*>(&object);
+  const Ref<VPEnemy> enemy =
+      component ? component->GetSceneObject()->FindInParents<VPEnemy>(Search::IncludeInactive)
+                : nullptr;
+  return enemy && enemy->isPoolManaged;
+}
+
 }  // namespace
 
 Census TakeCensus() {
   const std::unordered_set<const Object*> materialsInUse = FindMaterialsInUse();
   Census census{{"routines", RoutineHandle::CountLive()},
-                {"listeners", EventBase::CountAllListeners()}};
+                {"listeners",
+                 EventBase::CountAllListeners() - EventBase::CountAllListeners(&IsOfPooledEnemy)}};
   for (int slot = 1, left = CountLiveObjects(); left > 0; ++slot) {
     const Object* object = detail::objectSlots[slot].object;
     if (!object) continue;

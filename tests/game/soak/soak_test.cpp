@@ -8,14 +8,20 @@
 #include "engine/scene/application.h"
 #include "engine/scene/scene.h"
 #include "game/dialogue/vp_global_event_router.h"
-#include "game/enemies/larvae/manager/larvae_manager.h"
-#include "game/enemies/larvae/manager/larvae_pool.h"
+#include "game/enemies/framework/vp_enemy.h"
+#include "game/enemies/larvae/manager/larvae_spawn_group.h"
+#include "game/enemies/robots/drone/hover_drone_spawn_group.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/locomotion/mech_locomotion.h"
+#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/render/reset/reset_fx_controller.h"
 #include "game/shell/menus/pause/vp_pause_menu_controller.h"
+#include "game/shell/menus/selectables/base_selectable.h"
 #include "game/shell/menus/transitions/transition_controller.h"
+#include "game/shell/menus/views/chapter_select_view.h"
 #include "game/shell/milestones/milestone_actions.h"
+#include "game/shell/milestones/milestone_data.h"
+#include "game/shell/save/vp_game_data.h"
 #include "game/shell/scenes/vp_change_scenes.h"
 #include "game/shell/scenes/vp_scene_manager.h"
 #include "game/shell/scenes/vp_scene_root.h"
@@ -29,6 +35,8 @@
 namespace vp {
 namespace {
 
+using Vennport::Menus::BaseSelectable;
+using Vennport::Menus::ChapterSelectButtonTemplate;
 using Vennport::Menus::VPPauseMenuController;
 using Vennport::Transitions::TransitionController;
 
@@ -37,12 +45,21 @@ struct Plan {
   int sceneChanges;
   float secondsBetweenResets;  // on average
   float secondsBetweenFocusLosses;
+  float secondsBetweenFights;
+  float secondsBetweenDeaths;
+  /// The share of the scene changes that choose a chapter from the main menu.
+  float chapterChoices;
   /// A piece of debris that goes back to its pool keeps a paused routine until its next use.
   int parkedRoutines;
 };
 
-constexpr Plan kShortPlan{30.0f, 2, 20.0f, 10.0f, 1};
-constexpr Plan kLongPlan{30 * 60.0f, 100, 60.0f, 45.0f, 3};
+constexpr Plan kShortPlan{30.0f, 2, 20.0f, 10.0f, 15.0f, 40.0f, 0.0f, 1};
+constexpr Plan kLongPlan{60 * 60.0f, 100, 60.0f, 45.0f, 40.0f, 120.0f, 0.3f, 3};
+
+/// What a fight is picked from: each is spawned near the mech and set on it.
+constexpr std::string_view kEnemies[] = {
+    "templates/enemies/larva", "templates/enemies/hover_drone", "templates/enemies/owl_turret",
+    "templates/enemies/garden_sculpture", "templates/enemies/topiary_snail"};
 
 struct Level {
   VPMilestone milestone;
@@ -99,16 +116,25 @@ class SoakTest : public PlayerTest {
     Someone someone(seed, [this] { RunFrame(); });
     player = &someone;
 
+    // Templates stay loaded once used: those of the fights are loaded before the counting starts.
+    for (std::string_view kind : kEnemies) Content::Load<SceneObject>(std::string(kind));
     player->Rehearse();
     player->TapMenuButton();
     ReturnToStart();
-    WakeLarvaePool();
     const Totals start;
     Census before = TakeCensus();
     before["routines"] += plan.parkedRoutines;
 
+    if (plan.chapterChoices > 0.0f) UnlockAllChapters();
     isDisturbing = true;
-    while (secondsPlayed < plan.seconds || sceneChanges < plan.sceneChanges) player->Act();
+    while (secondsPlayed < plan.seconds || sceneChanges < plan.sceneChanges) {
+      player->Act();
+      if (std::exchange(wantsChapter, false)) {
+        isDisturbing = false;
+        ChooseChapter();
+        isDisturbing = true;
+      }
+    }
     isDisturbing = false;
 
     ReturnToStart();
@@ -156,14 +182,92 @@ class SoakTest : public PlayerTest {
       const Ref<VPGlobalEventRouter> router = VPGlobalEventRouter::Instance();
       isHard ? router->ResetScene() : router->Respawn();
     }
+    if (ComesUp(plan.secondsBetweenFights)) StartFight();
+    if (ComesUp(plan.secondsBetweenDeaths) && Duzu9000::i) {
+      Log::Info("Soak: the mech dies");
+      Duzu9000::i->DamageMech(static_cast<int>(Duzu9000::i->GetHealth()) + 1);
+    }
     const int changesLeft = plan.sceneChanges - sceneChanges;
     if (changesLeft > 0 && ComesUp(GetMeanStay(changesLeft))) {
+      if (dice.Value() < plan.chapterChoices) {
+        wantsChapter = true;
+        return;
+      }
       std::vector<Level> others(std::begin(kLevels), std::end(kLevels));
       std::erase_if(others, &IsIn);
       const Level goal = others.at(dice.Range(0, static_cast<int>(others.size())));
       LeaveLevel(goal.milestone, /*reloadMech=*/dice.Value() < 0.7f,
                  /*enterLoadingSpace=*/dice.Value() < 0.7f);
     }
+  }
+
+  /// One kind of enemy near the mech, set on it. The level takes them away with it when it goes.
+  void StartFight() {
+    if (!VPGlobals::GetMech()) return;
+    const std::string_view kind = kEnemies[dice.Range(0, static_cast<int>(std::size(kEnemies)))];
+    Log::Info("Soak: a fight with {}", kind);
+    const Vec3 place =
+        Mech().GetRootPosition() + Vec3(dice.Range(-6.0f, 6.0f), 0.5f, dice.Range(6.0f, 12.0f));
+    const Ref<SceneObject> stage = SceneObject::Create("Fight", GetLevel()->GetTransform());
+    stage->GetTransform()->SetPosition(place);
+    fights.push_back(stage);
+    if (kind == kEnemies[0] || kind == kEnemies[1]) {
+      const Ref<BaseEnemyGroup> group =
+          kind == kEnemies[0]
+              ? Ref<BaseEnemyGroup>(SpawnGroup<LarvaeSpawnGroup>(stage, dice.Range(2, 7)))
+              : Ref<BaseEnemyGroup>(SpawnGroup<HoverDroneSpawnGroup>(stage, dice.Range(1, 3)));
+      return group->AggroAll();
+    }
+    const Ref<SceneObject> enemy = Instantiate(Content::Load<SceneObject>(std::string(kind)), place,
+                                               Quat::Identity(), stage->GetTransform());
+    // Its parts may leave the stage for the level.
+    for (const Ref<Transform> part : enemy->GetTransform()->FindAllInChildren<Transform>()) {
+      fights.push_back(part->GetSceneObject());
+    }
+    if (const Ref<VPEnemy> brain = enemy->FindInChildren<VPEnemy>()) brain->Aggro();
+  }
+
+  template <class Group>
+  Ref<Group> SpawnGroup(const Ref<SceneObject>& stage, int count) {
+    const Ref<Group> group = stage->AddComponent<Group>();
+    group->numToSpawn = count;
+    group->Initialize(BaseEnemyGroup::InitializeMode::FirstSetup);
+    group->EnableAndSpawn(BaseEnemyGroup::SpawnAndEnableOption::AllowRepeatSpawns);
+    return group;
+  }
+
+  static void UnlockAllChapters() {
+    const auto chapters = Content::Load<ChapterInformationObject>("story/chapters");
+    for (const auto& chapter : chapters->ChapterInformations) {
+      if (chapter && !chapter->ChapterTitle.empty()) {
+        VPGameData::CHAPTERS->SetChapterUnlocked(chapter->ChapterTitle);
+      }
+    }
+  }
+
+  /// As a player would: pauses, opens the chapters and starts one of those that the menu lists.
+  void ChooseChapter() {
+    Log::Info("Soak: chooses a chapter from the menu");
+    Application::SetFocus(true);
+    player->Rest();
+    WaitUntilCalm();
+    if (!IsPaused()) player->TapMenuButton();
+    WaitUntilCalm();
+    const Ref<SceneObject> open = Scenes::FindObject("Open chapters", Search::ActiveOnly);
+    const Ref<BaseSelectable> openButton = open ? open->FindComponent<BaseSelectable>() : nullptr;
+    if (!openButton) return;
+    openButton->OnSelect();
+    WaitUntilCalm();
+    std::vector<Ref<BaseSelectable>> chapters;
+    for (const Ref<ChapterSelectButtonTemplate>& button :
+         FindAllInScenes<ChapterSelectButtonTemplate>()) {
+      if (const auto selectable = button->FindInChildren<BaseSelectable>()) {
+        chapters.push_back(selectable);
+      }
+    }
+    if (chapters.empty()) return;
+    chapters[dice.Range(0, static_cast<int>(chapters.size()))]->OnSelect();
+    WaitUntilCalm();
   }
 
   /// Two stays in three are brief, which leaves the third long enough to get deep into a level.
@@ -224,25 +328,6 @@ class SoakTest : public PlayerTest {
     for (int calm = 0; calm < kCalmFrames; calm = IsBusy() ? 0 : calm + 1) RunFrame();
   }
 
-  /// A pooled larva ties its parts together with listeners the first time that it wakes, for its
-  /// whole life. Each is woken once before the first census, so that the larvae that a level
-  /// happens to borrow later do not count as growth.
-  static void WakeLarvaePool() {
-    const Ref<LarvaeManager> manager = LarvaeManager::I();
-    if (!manager || !manager->GetPool()) return;
-    LarvaePool& pool = *manager->GetPool();
-    std::vector<Ref<EnemyLarvaeBrain>> borrowed;
-    const VPTransform outOfTheWay(Vec3(0.0f, -500.0f, 0.0f));
-    for (int left = pool.numAvailableInPool; left > 0; --left) {
-      borrowed.push_back(pool.GetInstanceFromPool(outOfTheWay));
-    }
-    RunFrames(2);
-    for (const Ref<EnemyLarvaeBrain>& larva : borrowed) {
-      if (larva) pool.ReturnInstanceToPool(*larva);
-    }
-    RunFrames(2);
-  }
-
   /// To a fresh first level and a fresh mech, where two censuses can be compared.
   void ReturnToStart() {
     constexpr int kTries = 5;
@@ -261,6 +346,18 @@ class SoakTest : public PlayerTest {
       WaitUntilCalm();
       if (GetLevel() == level) Fail("Seed {}: the game no longer changes scenes", seed);
     } while (!IsIn(kPlaza));
+    // A level may stay loaded while another plays, and with it the fights that the soak began.
+    for (const Ref<SceneObject>& fight : std::exchange(fights, {})) {
+      if (fight) Destroy(fight);
+    }
+    // A street that tops itself up may have done so by now: its larvae die and go back to the
+    // pool, both before and after the play, so that the two counts compare.
+    constexpr float kSecondsToDie = 4.0f;
+    for (const Ref<BaseEnemyGroup>& group : FindAllInScenes<BaseEnemyGroup>()) {
+      group->KillAllPreventCallbacks();
+    }
+    for (float waited = 0.0f; waited < kSecondsToDie; waited += Time::kSimulatedFrame) RunFrame();
+    WaitUntilCalm();
     // The change's own sweep came while the last mech was still there.
     Scenes::FreeUnusedAssets();
     WaitUntilCalm();
@@ -285,6 +382,8 @@ class SoakTest : public PlayerTest {
   Ref<TransitionController> transitions;
 
   bool isDisturbing = false;
+  bool wantsChapter = false;
+  std::vector<Ref<SceneObject>> fights;
   bool wasChanging = false;
   float secondsPlayed = 0.0f;
   int sceneChanges = 0;
