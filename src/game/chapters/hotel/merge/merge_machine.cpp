@@ -56,6 +56,7 @@ VP_DESCRIBE(MergeMachine, Component) {
   VP_OPERATIONS(PowerUp, PrepareForPriming, ForcePrimed, OnUnplugged, ConnectionLost,
                 OnMergeComplete);
   VP_READOUT("IsActivated", self.IsActivated());
+  VP_READOUT("IsPrimed", self.IsPrimed());
 }
 
 namespace {
