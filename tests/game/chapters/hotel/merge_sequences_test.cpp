@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/animation/timeline/timeline_player.h"
+#include "engine/math/quat.h"
 #include "game/chapters/hotel/lobby/lobby_sequence_trigger.h"
 #include "game/chapters/hotel/merge/merge_connections.h"
 #include "game/chapters/hotel/merge/merge_machine.h"
@@ -157,6 +158,8 @@ TEST_F(MergeSequenceTest, AMonologueOverBeforeThePrimingPrimesByForceAndTheThrow
   RunSeconds(1.5f);
   EXPECT_TRUE(Find("Inside")->IsActiveSelf());
   for (const char* name : {"Station/Plug A", "Station/Plug B"}) {
+    // Its prongs face the panel as the claw holds it, turned toward the mech.
+    Find(name)->GetTransform()->SetRotation(Quat::Euler(0.0f, 180.0f, 0.0f));
     const auto plug = Find<StickableObjectBehavior>(name);
     ASSERT_TRUE(plug->TryToStick(plug->CheckForCasts())) << name;
   }
