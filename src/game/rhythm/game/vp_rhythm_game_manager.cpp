@@ -31,4 +31,25 @@ void VPRhythmGameManager::WhenDestroyed() {
   if (I == this) I = nullptr;
 }
 
+bool VPRhythmGameManager::StartSong(std::string_view singer) {
+  _controller->StartGame();
+  // A game that never became ready would leave its sequence waiting for ever.
+  if (_controller->CurrentPlayStatus() == QMRhythmGameController::PlayStatus::Uninitialized) {
+    Log::Error("{} cannot play its song: the rhythm game was never initialised", singer);
+    return false;
+  }
+  _handEffects->Initialize(this);
+  _handEffects->AttachToMech();
+  return true;
+}
+
+Routine VPRhythmGameManager::C_PlaySong(std::string singer) {
+  if (!StartSong(singer)) co_return;
+  while (_controller->CurrentPlayStatus() != QMRhythmGameController::PlayStatus::Finished) {
+    co_yield Wait::NextFrame();
+  }
+  _handEffects->RemoveFromMech();
+  co_yield Wait::NextFrame();
+}
+
 }  // namespace vp

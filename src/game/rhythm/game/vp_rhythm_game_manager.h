@@ -25,6 +25,12 @@ class VPRhythmGameManager : public QMRhythmGameManager {
   Ref<VPRhythmGameUIController> UIController() const { return _uiController; }
   Ref<VPRhythmGameEffectsController> EffectsController() const { return _gameEffectsController; }
 
+  /// Starts the song and puts the hands' effects on the mech. False, with an error line naming
+  /// `singer`, when the game was never initialised.
+  bool StartSong(std::string_view singer);
+  /// `StartSong`, then waits for the song's end and takes the hands' effects off the mech.
+  Routine C_PlaySong(std::string singer);
+
   static bool ForceOneHanded() { return false; }
   /// The developer switches are off in the game.
   static bool EditorPreferenceRhythmGameTestModeEnabled() { return false; }

@@ -29,8 +29,6 @@ VP_DESCRIBE(MergeRhythmGameSequence, VPSequenceBigCoroutine) {
 
 namespace {
 
-using PlayStatus = QMRhythmGameController::PlayStatus;
-
 // The upload animation's length at speed 1, which the song stretches.
 constexpr float kUploadAnimationSeconds = 15.783334f;
 constexpr float kAnimationOnlySeconds = 36.0f;
@@ -127,19 +125,8 @@ Routine MergeRhythmGameSequence::C_FoldDisplay(bool unfold) {
 }
 
 Routine MergeRhythmGameSequence::C_Song() {
-  const Ref<VPRhythmGameController> controller = _manager->GetVPRhythmGameController();
   VPGlobals::GetMech()->locomotion->ForceStop(false);
-  controller->StartGame();
-  // A game that never became ready would leave this step waiting for ever.
-  if (controller->CurrentPlayStatus() == PlayStatus::Uninitialized) {
-    Log::Error("{} cannot play its song: the rhythm game was never initialised", GetLabel());
-    co_return;
-  }
-  _manager->HandEffects()->Initialize(_manager);
-  _manager->HandEffects()->AttachToMech();
-  while (controller->CurrentPlayStatus() != PlayStatus::Finished) co_yield Wait::NextFrame();
-  _manager->HandEffects()->RemoveFromMech();
-  co_yield Wait::NextFrame();
+  co_yield _manager->C_PlaySong(GetLabel());
 }
 
 Routine MergeRhythmGameSequence::C_Ending() {

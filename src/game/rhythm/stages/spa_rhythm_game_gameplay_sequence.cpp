@@ -81,13 +81,7 @@ Routine SpaRhythmGameGameplaySequence::SequenceBody() {
 Routine SpaRhythmGameGameplaySequence::C_Song() {
   const Ref<VPRhythmGameController> controller = _manager->GetVPRhythmGameController();
   controller->SetPlayerHeight();
-  controller->StartGame();
-  if (controller->CurrentPlayStatus() == PlayStatus::Uninitialized) {
-    Log::Error("{} cannot play its song: the rhythm game was never initialised", GetLabel());
-    co_return;
-  }
-  _manager->HandEffects()->Initialize(_manager);
-  _manager->HandEffects()->AttachToMech();
+  if (!_manager->StartSong(GetLabel())) co_return;
   int lastChapter = -1;
   while (controller->CurrentPlayStatus() != PlayStatus::Finished &&
          controller->CurrentChapterIndex() < kLastPlayedChapter) {

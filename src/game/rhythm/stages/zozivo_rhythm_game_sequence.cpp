@@ -109,18 +109,8 @@ Routine ZozivoRhythmGameSequence::SequenceBody() {
 }
 
 Routine ZozivoRhythmGameSequence::C_Song() {
-  const Ref<VPRhythmGameController> controller = _manager->GetVPRhythmGameController();
   VPGlobals::GetMech()->locomotion->ForceStop(false);
-  controller->StartGame();
-  if (controller->CurrentPlayStatus() == PlayStatus::Uninitialized) {
-    Log::Error("{} cannot play its song: the rhythm game was never initialised", GetLabel());
-    co_return;
-  }
-  _manager->HandEffects()->Initialize(_manager);
-  _manager->HandEffects()->AttachToMech();
-  while (controller->CurrentPlayStatus() != PlayStatus::Finished) co_yield Wait::NextFrame();
-  _manager->HandEffects()->RemoveFromMech();
-  co_yield Wait::NextFrame();
+  co_yield _manager->C_PlaySong(GetLabel());
 }
 
 // Timed by the song, not by the clock, so that a pause holds the animation back as it holds the
