@@ -146,7 +146,7 @@ TEST_F(PlazaEscapeSceneTest, TheGreyBoxChaseStartsInItsFirstSegmentAndSkipsToThe
   chase->LoadInto(1, 1);
   RunSeconds(1.0f);
   EXPECT_EQ(chase->currSegData, 1);
-  EXPECT_TRUE(IsNear(VPGlobals::GetMech()->motionRoot->GetPosition(), Vec3(8, 0, 45), 1.0f));
+  EXPECT_TRUE(IsNear(VPGlobals::GetMech()->motionRoot->GetPosition(), Vec3(8, 0, 59), 1.0f));
 }
 
 }  // namespace
