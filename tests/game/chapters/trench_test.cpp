@@ -2,8 +2,13 @@
 #include "game/chapters/endgame/trench/trench_effects.h"
 #include "game/chapters/endgame/trench/trench_scene_controller.h"
 #include "game/chapters/endgame/trench/vp_scripted_sequence_trench.h"
+#include "game/dialogue/beats/vp_conversation_beat_instance.h"
 #include "game/enemies/bosses/generator/grid/infinite_grid_controller.h"
+#include "game/npc/body/vp_npc.h"
 #include "game/rooms/manager/vp_room_manager.h"
+#include "game/shell/globals/vp_player_globals.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
+#include "game/vehicles/headset/sonar/trench_poi.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -118,6 +123,49 @@ TEST_F(TrenchTest, ThePlayerLeavesTheStandInHeadsetBeforeTheTrenchIsUnloaded) {
   RunFrames(2);
   EXPECT_TRUE(VPGlobals::GetPlayer());
   EXPECT_EQ(Root().GetParent(), rig);
+}
+
+TEST_F(TrenchTest, AReloadWhileLookingForRezovudovResumesWithZodidaAboardAndEveryPointOpen) {
+  BootWith(R"(
+    {"name": "Pois", "components": {"TrenchPoiManager": {"trenchSequence": "#Trench story",
+      "allPois": ["#Near point", "#Far point"]}}},
+    {"name": "Near point", "components": {"PoiSegment": {"scannable": "Mark",
+      "conversation": "@dialogue/endgame_trench#trench_poi_croquet"}},
+     "children": [{"name": "Mark", "position": [0, 20, -50], "components": {"SonarScannable": {"isRoomie": false, "isPoi": true}}}]},
+    {"name": "Far point", "components": {"PoiSegment": {"scannable": "Mark",
+      "conversation": "@dialogue/endgame_trench#trench_poi_sign"}},
+     "children": [{"name": "Mark", "position": [0, 20, -500], "components": {"SonarScannable": {"isRoomie": false, "isPoi": true}}}]},
+    {"name": "Zodida's stretch", "components": {"TrenchZodidaSegmentController": {
+      "zodida": "Zodida:VPNpc", "scannable": "Zodida:SonarScannable", "tileTrigger": "Ping"}},
+     "children": [{"name": "Zodida", "template": "@templates/dialogue/speaker", "position": [0, 20, -80],
+       "components": {"VPNpc": {"identity": "Zodida", "registerIdentOnAwake": false},
+                      "SonarScannable": {"isRoomie": true, "passengerName": "Zodida", "npc": "."}}},
+       {"name": "Ping"}]},
+    {"name": "Search start", "position": [0, 20, 0], "components": {"VPSpawnPoint": {"spawnConfig": "PilotableHeadset"}}},
+    {"name": "After Zodida", "position": [30, 20, -520], "components": {"VPSpawnPoint": {"spawnConfig": "PilotableHeadset"}}},
+    {"name": "Trench story", "components": {"VPScriptedSequenceTrench": {
+      "poiManager": "#Pois", "zodidaTileController": "#Zodida's stretch",
+      "postScanZodidaConversation": "@dialogue/endgame_trench#trench_post_scan_zodida",
+      "introConversation": "@dialogue/endgame_trench#trench_intro",
+      "saveSpawns": ["#Search start", "#Search start", "#After Zodida"]}}})");
+  const auto story = Find<VPScriptedSequenceTrench>("Trench story");
+  const Ref<PilotableHeadset> headset = VPPlayerGlobals::I->pilotableHeadset;
+  ASSERT_TRUE(headset);
+  story->LoadSequence(static_cast<int>(Stage::LookingForRezovudov));
+  EXPECT_TRUE(
+      headset->GetCopilot(PilotableHeadset::HeadsetPassengers::Zodida)->IsActiveAndEnabled());
+  EXPECT_FALSE(Find("Zodida's stretch/Zodida")->IsActiveSelf());
+  EXPECT_TRUE(Find<PoiSegment>("Near point")->CanPlay());
+  EXPECT_TRUE(Find<PoiSegment>("Far point")->CanPlay());
+  EXPECT_TRUE(headset->IsSonarOn());
+  EXPECT_TRUE(IsNear(headset->GetTransform()->GetPosition(), Vec3(30, 20, -520)));
+
+  ASSERT_TRUE(story->TryStartSequence(false));
+  RunFrames(3);
+  // No intro: the stage's own conversation plays, and the stage holds.
+  ASSERT_TRUE(story->currentStoryConversationBeatInstance);
+  EXPECT_EQ(story->currentStoryConversationBeatInstance->data, story->postScanZodidaConversation);
+  EXPECT_EQ(story->GetSequenceState(), Stage::LookingForRezovudov);
 }
 
 }  // namespace
