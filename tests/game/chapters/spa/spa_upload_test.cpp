@@ -18,9 +18,9 @@ bool AtMilestone(VPMilestone milestone) {
 
 class SpaUploadTest : public PlayerTest {};
 
-// The mech arrives on the stage's trigger, so the song starts by itself; its headset leads on to
-// the juggernaut's chase.
-TEST_F(SpaUploadTest, RezovudovsSongStartsOnArrivalAndTheHeadsetLeadsToTheJuggernaut) {
+// The mech arrives on the stage's trigger, so the song starts by itself; the headset it offers at
+// the end goes on by itself and leads on to the juggernaut's chase.
+TEST_F(SpaUploadTest, RezovudovsSongStartsOnArrivalAndItsHeadsetTakesThePlayerToTheJuggernaut) {
   BootToLevel("scenes/SCN_UploadRezovudov");
   ASSERT_TRUE(AtMilestone(VPMilestone::_070_Upload_Rezovudov));
   const Ref<VPRhythmGameController> controller = Find<VPRhythmGameController>("Rhythm controller");
@@ -33,10 +33,9 @@ TEST_F(SpaUploadTest, RezovudovsSongStartsOnArrivalAndTheHeadsetLeadsToTheJugger
       RunUntil([&] { return controller->CurrentPlayStatus() == PlayStatus::Finished; }, 30.0f));
   // Twelve touch notes, none of them struck.
   EXPECT_EQ(controller->ScoreGradeCountF(), 12);
-  const Ref<VPHeadset> headset = Find<VPHeadset>("Continue headset");
+  // The offered headset flies onto the face of the player who stands on the stage.
+  const Ref<VPHeadset> headset = Find<VPHeadset>("Rezovudov's headset");
   ASSERT_TRUE(RunUntil([&] { return headset->GetSceneObject()->IsActiveInHierarchy(); }, 5.0f));
-
-  headset->AttachToFace(false);
   ASSERT_TRUE(RunUntil([] { return VPChangeScenes::IsChangingScenes; }, 6.0f));
   EXPECT_TRUE(
       RunUntil([] { return AtMilestone(VPMilestone::_075_RezovudovWellness_PostUpload); }, 30.0f));
