@@ -67,7 +67,6 @@ class AnimationClip final : public Asset {
 
   /// Seconds: as set, or else up to the last key or event.
   float GetLength() const { return length > 0.0f ? length : keyedLength; }
-  void SetLength(float seconds) { length = seconds; }
   bool IsLooping() const { return loop; }
   void SetLooping(bool looping) { loop = looping; }
 

@@ -347,11 +347,6 @@ void BehaviorTreeManager::Restart(Ref<BehaviorTreeComponent> tree) {
   if (tree) tree->Restart();
 }
 
-int BehaviorTreeManager::CountTrees() {
-  return static_cast<int>(std::ranges::count_if(
-      GetRegistry().trees, [](Ref<BehaviorTreeComponent> tree) { return bool(tree); }));
-}
-
 void BehaviorTreeManager::Enlist(BehaviorTreeComponent& tree) {
   std::vector<Ref<BehaviorTreeComponent>>& trees = GetRegistry().trees;
   if (std::ranges::find(trees, Ref<BehaviorTreeComponent>(tree)) == trees.end()) {

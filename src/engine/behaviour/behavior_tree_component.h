@@ -118,8 +118,6 @@ class BehaviorTreeManager {
   /// Ends the running tasks, restores the saved variables and starts at the root in the next
   /// tick; a paused tree does that on resuming, and a stopped one only restores.
   static void Restart(Ref<BehaviorTreeComponent> tree);
-  /// Trees listed, in the order of their first start.
-  static int CountTrees();
 
  private:
   friend class BehaviorTreeComponent;

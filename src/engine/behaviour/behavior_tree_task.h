@@ -56,9 +56,6 @@ class BehaviorTreeTask : public std::enable_shared_from_this<BehaviorTreeTask> {
     return owner ? owner->FindComponent<T>() : nullptr;
   }
 
-  BehaviorTreeParentTask* GetParentTask() const { return parent; }
-  /// Which child of its parent it is; -1 for the root.
-  int GetIndexInParent() const { return indexInParent; }
   bool IsRunning() const { return isRunning; }
   /// What its last `OnUpdate` of a run answered; Inactive before its first.
   BehaviorTreeStatus GetStatus() const { return status; }

@@ -77,7 +77,6 @@ class SharedVariable {
 
   /// The name of the variable that the asset binds it to; empty for a value of its own.
   const std::string& GetBindingName() const { return bindingName; }
-  bool IsBound() const { return bound != nullptr; }
   /// The kinds of variable that it may stand for.
   bool Fits(BehaviorTreeVariable::Kind variableKind) const;
   void Bind(std::shared_ptr<BehaviorTreeVariable> variable) { bound = std::move(variable); }

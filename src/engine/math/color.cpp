@@ -23,10 +23,6 @@ Vec3 Color::ToHsv() const {
   return {Math::Repeat(sextant / 6.0f, 1.0f), chroma / value, value};
 }
 
-Color Color::ToLinear() const {
-  return {Math::GammaToLinear(r), Math::GammaToLinear(g), Math::GammaToLinear(b), a};
-}
-
 Color Color::ToGamma() const {
   return {Math::LinearToGamma(r), Math::LinearToGamma(g), Math::LinearToGamma(b), a};
 }

@@ -37,8 +37,7 @@ struct Color {
   constexpr Vec4 ToVec4() const { return {r, g, b, a}; }
   constexpr Vec3 Rgb() const { return {r, g, b}; }
   constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
-  /// From sRGB to linear light and back. Alpha stays.
-  Color ToLinear() const;
+  /// From linear light to sRGB. Alpha stays.
   Color ToGamma() const;
   /// Perceived brightness.
   constexpr float Grayscale() const { return 0.299f * r + 0.587f * g + 0.114f * b; }

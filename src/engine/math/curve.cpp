@@ -87,11 +87,6 @@ int Curve::AddKey(float time, float value) {
   return index;
 }
 
-void Curve::RemoveKey(int index) {
-  if (index < 0 || index >= GetKeyCount()) throw std::out_of_range("The curve has no such key");
-  keys.erase(keys.begin() + index);
-}
-
 void Curve::SmoothTangents(int index) {
   CurveKey& key = keys.at(index);
   const CurveKey& before = keys[std::max(index - 1, 0)];

@@ -40,17 +40,14 @@ class Curve {
   void SetKeys(std::vector<CurveKey> newKeys);
   int GetKeyCount() const { return static_cast<int>(keys.size()); }
   bool IsEmpty() const { return keys.empty(); }
-  /// The times of the first and the last key; 0 without keys.
-  float GetStartTime() const { return keys.empty() ? 0.0f : keys.front().time; }
+  /// The time of the last key; 0 without keys.
   float GetEndTime() const { return keys.empty() ? 0.0f : keys.back().time; }
 
   /// Returns the key's index, or -1 (adding nothing) if there is a key at that time already.
   int AddKey(const CurveKey& key);
   /// As above, and smooths the tangents of the new key and its neighbours.
   int AddKey(float time, float value);
-  /// Throws for an index out of range, as does SmoothTangents.
-  void RemoveKey(int index);
-  /// Gives the key the slope of the line through its neighbours.
+  /// Gives the key the slope of the line through its neighbours. Throws for an index out of range.
   void SmoothTangents(int index);
 
   bool operator==(const Curve&) const = default;

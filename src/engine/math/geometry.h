@@ -64,11 +64,6 @@ struct Rect {
   constexpr bool Overlaps(const Rect& r) const {
     return r.x + r.width > x && r.x < x + width && r.y + r.height > y && r.y < y + height;
   }
-  /// The shared part; it has no area where there is none.
-  constexpr Rect Intersection(const Rect& r) const {
-    const Vec2 low = Max(GetMin(), r.GetMin());
-    return FromMinMax(low, Max(low, Min(GetMax(), r.GetMax())));
-  }
 
   constexpr bool operator==(const Rect&) const = default;
 };

@@ -100,14 +100,7 @@ bool NavAgent::SetPath(const NavPath& path) {
 void NavAgent::ResetPath() { walker->ClearGoal(); }
 bool NavAgent::HasPath() const { return walker->FindFooting() && walker->goal; }
 
-NavPathStatus NavAgent::GetPathStatus() const {
-  return HasPath() ? walker->status : NavPathStatus::Invalid;
-}
-
-Vec3 NavAgent::GetDestination() const { return HasPath() ? walker->pathEnd : GetNextPosition(); }
 Vec3 NavAgent::GetSteeringTarget() const { return walker->FindSteeringTarget(); }
-float NavAgent::GetRemainingDistance() const { return walker->MeasureRemaining(); }
-
 bool NavAgent::IsOnLink() const { return walker->crossing.has_value(); }
 NavCrossing NavAgent::GetCrossing() const { return walker->crossing.value_or(NavCrossing()); }
 

@@ -46,12 +46,8 @@ class NavAgent final : public Component {
   void ResetPath();
   /// From a destination being set until the path is reset or the agent is disabled.
   bool HasPath() const;
-  NavPathStatus GetPathStatus() const;
-  /// Where its path ends; without one, where it is.
-  Vec3 GetDestination() const;
   /// The next corner of its path.
   Vec3 GetSteeringTarget() const;
-  float GetRemainingDistance() const;
   NavFilter GetFilter() const { return {areaMask, agentType}; }
 
   bool IsOnLink() const;

@@ -35,7 +35,6 @@ class CharacterController final : public Collider {
   void SetHeight(float value) { SetMeasure(height, value); }
   /// Degrees: the steepest ground that it walks up and stands on.
   float GetSlopeLimit() const { return slopeLimit; }
-  void SetSlopeLimit(float value) { SetMeasure(slopeLimit, value); }
   /// World metres, as is the skin.
   float GetStepHeight() const { return stepHeight; }
   void SetStepHeight(float value) { SetMeasure(stepHeight, value); }

@@ -21,7 +21,6 @@ class Joint : public Component {
   Ref<RigidBody> GetConnectedBody() const { return connectedBody; }
   void SetConnectedBody(Ref<RigidBody> body);
   /// In its own object's local space.
-  Vec3 GetAnchor() const { return anchor; }
   void SetAnchor(Vec3 point);
   /// In the connected body's local space, or in the world's.
   Vec3 GetConnectedAnchor() const { return connectedAnchor; }
@@ -34,7 +33,6 @@ class Joint : public Component {
   void SetAxis(Vec3 direction);
 
   /// A greater load breaks it: its object gets `WhenJointBroke` and the joint is destroyed.
-  float GetBreakForce() const { return breakForce; }
   void SetBreakForce(float newtons);
 
   /// Whether the two bodies still collide with each other.
@@ -118,7 +116,6 @@ class HingeJoint final : public Joint {
   Spring GetSpring() const { return spring; }
   void SetSpring(Spring value) { Change(spring, value); }
   void SetUseSpring(bool use) { Change(useSpring, use); }
-  Limits GetLimits() const { return limits; }
   void SetLimits(Limits value) { Change(limits, value); }
   void SetUseLimits(bool use) { Change(useLimits, use); }
   Motor GetMotor() const { return motor; }

@@ -66,10 +66,8 @@ class RigidBody final : public Component {
   /// Each step scales the velocity by max(0, 1 - drag * step).
   float GetDrag() const { return drag; }
   void SetDrag(float value);
-  float GetAngularDrag() const { return angularDrag; }
   void SetAngularDrag(float value);
   /// Radians per second, applied in each step. May be infinite.
-  float GetMaxAngularSpeed() const { return maxAngularSpeed; }
   void SetMaxAngularSpeed(float speed);
   Freeze GetFreeze() const { return freeze; }
   void SetFreeze(Freeze axes);

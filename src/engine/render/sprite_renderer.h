@@ -11,7 +11,6 @@ class SpriteRenderer final : public Renderer {
  public:
   SpriteRenderer();
 
-  Ref<Sprite> GetSprite() const { return sprite; }
   void SetSprite(Ref<Sprite> newSprite);
   Color GetColor() const { return color; }
   void SetColor(Color newColor);

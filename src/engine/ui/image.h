@@ -12,12 +12,10 @@ class Image final : public Graphic {
   /// How it shows a fill amount below 1. A radial fill runs clockwise from the top.
   enum class Fill { FromLeft, FromBottom, Radial };
 
-  Ref<Sprite> GetSprite() const { return sprite; }
   void SetSprite(Ref<Sprite> newSprite);
   float GetFillAmount() const { return fillAmount; }
   /// Clamped to 0..1.
   void SetFillAmount(float amount);
-  Fill GetFill() const { return fill; }
   void SetFill(Fill newFill);
 
  private:

@@ -15,14 +15,12 @@ class Text final : public Graphic {
   void SetText(std::string_view newText);
 
   /// Empty for the default font.
-  Ref<Font> GetFont() const { return font; }
   void SetFont(Ref<Font> newFont);
   /// The length of an em, in local units.
   float GetFontSize() const { return fontSize; }
   void SetFontSize(float size);
   FontStyle GetFontStyle() const { return fontStyle; }
   void SetFontStyle(FontStyle style);
-  Alignment GetAlignment() const { return alignment; }
   void SetAlignment(Alignment newAlignment);
 
   /// Such bounds keep it from ever being culled.

@@ -56,19 +56,9 @@ void TimelinePlayer::WhenDestroyed() {
   Stop();
 }
 
-void TimelinePlayer::SetTimeline(Ref<Timeline> newTimeline) {
-  Stop();
-  timeline = newTimeline;
-}
-
 Ref<Object> TimelinePlayer::GetBinding(std::string_view track) const {
   const auto found = std::ranges::find(bindings, track, &TrackBinding::track);
   return found != bindings.end() ? found->target : nullptr;
-}
-
-void TimelinePlayer::SetBinding(std::string_view track, Ref<Object> target) {
-  std::erase_if(bindings, [&](const TrackBinding& binding) { return binding.track == track; });
-  bindings.push_back({std::string(track), target});
 }
 
 double TimelinePlayer::GetDuration() const {

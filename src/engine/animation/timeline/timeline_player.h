@@ -44,12 +44,7 @@ class TimelinePlayer final : public Component {
   /// After each play, whether it ran out or was stopped.
   Event<> onStopped;
 
-  Ref<Timeline> GetTimeline() const { return timeline; }
-  /// Stops first.
-  void SetTimeline(Ref<Timeline> newTimeline);
   Ref<Object> GetBinding(std::string_view track) const;
-  /// Takes effect with the next play.
-  void SetBinding(std::string_view track, Ref<Object> target);
 
   /// Resumes when paused. When stopped it makes new behaviours and mixers and plays from the
   /// present time, or from 0 after it ran out. Without a timeline it does nothing.
