@@ -58,6 +58,7 @@ VP_DESCRIBE(BuildingFishbowl_MergeSequence, BaseMergeHotelSequence) {
             _mergeConnectorHurryUps, _primeMachineHurryUps, _DEBUG_skipPhoneCall,
             _DEBUG_skipElevator);
   VP_OPERATIONS(RegisterDialogueActions, ClearAllDialogActions);
+  VP_READOUT("wasMergeSuccess", self.WasMergeSuccess());
 }
 
 VP_DESCRIBE(WineAlligator_MergeSequence, BaseMergeHotelSequence) {
