@@ -55,6 +55,7 @@ VP_DESCRIBE(InteriorQuestManager, Component) {
                 UpdateTotalGooCollectedSinceLastFlashbackCompleted, SetBatteryRoomLocked);
   VP_READOUT("NormalizedProgressToNextHeadset", self.GetNormalizedProgressToNextHeadset());
   VP_READOUT("GooStealingSection2Completed", self.GetGooStealingSection2Completed());
+  VP_READOUT("GooGrindingSection1Completed", self.GetGooGrindingSection1Completed());
   VP_READOUT("Flashback1Completed", self.GetFlashback1Completed());
 }
 
