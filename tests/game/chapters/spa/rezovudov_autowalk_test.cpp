@@ -72,7 +72,6 @@ TEST_F(RezovudovAutowalkTest,
   const auto load = Find<LoadMilestoneAction>("To the plaza");
   RunSeconds(2.8f);
   EXPECT_FALSE(load->IsTriggered());
-  ExpectError("_090_PlazaDestroyed_BeforeTopiary");
   RunSeconds(0.4f);
   EXPECT_TRUE(load->IsTriggered());
 }
