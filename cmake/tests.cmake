@@ -122,6 +122,7 @@ add_playthrough(larvae_continue CONTINUES larvae OPTIONS --scene scenes/SCN_Plaz
 add_playthrough(interior OPTIONS --scene scenes/SCN_QuietPlace)
 add_playthrough(endgame OPTIONS --scene scenes/SCN_Climb)
 add_playthrough(autowalk_rezovudov OPTIONS --scene scenes/SCN_AutowalkRezovudov)
+add_playthrough(autowalk_bush OPTIONS --scene scenes/SCN_AutowalkBush)
 add_playthrough(trench OPTIONS --scene scenes/SCN_Trench)
 add_playthrough(juggernaut OPTIONS --scene scenes/SCN_Juggernaut)
 add_playthrough(spa_upload OPTIONS --scene scenes/SCN_UploadRezovudov)
