@@ -30,6 +30,7 @@ VP_DESCRIBE(ConveyorBeltController, Component) {
 VP_DESCRIBE(ConveyorSpawner, Component) {
   VP_FIELDS(_spawnRange, _spawnObjects);
   VP_OPERATIONS(Initialize, StopSpawning, CleanUp);
+  VP_READOUT("isSpawning", self.IsSpawning());
 }
 
 VP_DESCRIBE(BoilerRoomSteam, Component) {
