@@ -69,30 +69,32 @@ endfunction()
 
 # The story from a new game to the credits, one chapter's script after another. Each chapter after
 # the first starts in a new process on the data folder that the one before left, which continues
-# from the menu and must find the chapter's first milestone with its ROOT active, and its TASKS
-# and SPAWN as the chapter before saved them. Too long for the sanitizers, which play the chapters'
-# scripts one by one.
+# from the menu and must find the chapter's first MILESTONE with its ROOT active, and as many TASKS
+# and the player at the SPAWN as the chapter before left them. Too long for the sanitizers, which
+# play the chapters' scripts one by one.
 set(story_before "")
 function(add_story_chapter script)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ROOT;MILESTONE;TASKS;SPAWN" OPTIONS)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ROOT;MILESTONE;TASKS;SPAWN" "")
   if(VENNPORT_SANITIZE)
     return()
   endif()
+  set(body ${CMAKE_SOURCE_DIR}/tests/playthrough/${script})
   if(NOT story_before)
-    add_playthrough(story/${script} SCRIPT ${CMAKE_SOURCE_DIR}/tests/playthrough/${script}
-                    OPTIONS ${arg_OPTIONS})
+    add_playthrough(story/${script} SCRIPT ${body})
   else()
     set(ROOT ${arg_ROOT})
-    set(MILESTONE ${arg_MILESTONE})
-    set(TASKS ${arg_TASKS})
-    set(SPAWN ${arg_SPAWN})
     set(chained ${CMAKE_BINARY_DIR}/playthrough/story_${script})
-    configure_file(${CMAKE_SOURCE_DIR}/tests/playthrough/story_continue ${chained}.start @ONLY)
-    file(READ ${chained}.start start)
-    file(READ ${CMAKE_SOURCE_DIR}/tests/playthrough/${script} body)
-    file(WRITE ${chained} "${start}\n${body}")
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-                 ${CMAKE_SOURCE_DIR}/tests/playthrough/${script})
+    configure_file(${CMAKE_SOURCE_DIR}/tests/playthrough/story_continue ${chained} @ONLY)
+    file(APPEND ${chained} "expect @MilestoneManager CurrentMilestone == ${arg_MILESTONE}\n")
+    if(DEFINED arg_TASKS)
+      file(APPEND ${chained} "expect @TaskSystem taskCount == ${arg_TASKS}\n")
+    endif()
+    if(DEFINED arg_SPAWN)
+      file(APPEND ${chained} "expect \"Player root\" near \"${arg_SPAWN}\" 2\n")
+    endif()
+    file(READ ${body} text)
+    file(APPEND ${chained} "\n${text}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${body})
     add_playthrough(story/${script} SCRIPT ${chained} CONTINUES story/${story_before})
   endif()
   set(story_before ${script} PARENT_SCOPE)

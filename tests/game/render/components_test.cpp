@@ -9,6 +9,7 @@
 #include "game/render/lights/breakable_light.h"
 #include "game/render/materials/inside_outside_materials_setter.h"
 #include "game/render/materials/material_drivers.h"
+#include "game/render/materials/material_registry.h"
 #include "game/render/particles/vp_particle_manager.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/tools/plug_gun/punch_collider.h"
@@ -45,6 +46,16 @@ TEST_F(RenderComponentsTest, ALocalResetWritesItsAmountUntilItsGroupIsGivenBack)
   reset->resetVal = 0.8f;
   RunFrames();
   EXPECT_EQ(prop->GetMaterial()->GetName(), "grey");
+}
+
+TEST_F(RenderComponentsTest, ALocalResetGivesItsGroupBackWhenItIsDestroyed) {
+  LoadObjects(R"({"name": "Prop", "components": {
+    "MeshRenderer": {"materials": ["@materials/palette#grey"]}, "LocalResetRendererGroup": {}}})");
+  const size_t before = MaterialRegistry::Get().allActiveMatGroups.size();
+  RunFrames();
+  EXPECT_EQ(MaterialRegistry::Get().allActiveMatGroups.size(), before + 1);
+  DestroyImmediately(Find<LocalResetRendererGroup>("Prop"));
+  EXPECT_EQ(MaterialRegistry::Get().allActiveMatGroups.size(), before);
 }
 
 TEST_F(RenderComponentsTest, AGloveHitPlaysTheEmittersEffectsAtTheContact) {

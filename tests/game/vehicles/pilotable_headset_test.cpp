@@ -1,9 +1,11 @@
 #include "game/vehicles/headset/flight/pilotable_headset.h"
+#include "engine/content/content.h"
 #include "engine/physics/physics.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/core/game_layers.h"
 #include "game/mech/cockpit/analog_mech_throttle.h"
 #include "game/mech/display/display_widgets.h"
+#include "game/render/materials/material_registry.h"
 #include "game/render/reset/reset_fx_controller.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
@@ -47,6 +49,20 @@ class PilotableHeadsetTest : public GameTest {
     return raised;
   }
 };
+
+TEST_F(PilotableHeadsetTest, ADestroyedHeadsetGivesItsCrosshairsMaterialGroupsBack) {
+  Boot();
+  const size_t groups = MaterialRegistry::Get().allActiveMatGroups.size();
+  const Ref<SceneObject> spare =
+      Instantiate(Content::Load<SceneObject>("templates/vehicles/pilotable_headset"),
+                  Vec3(0, 40, 0), Quat::Identity());
+  spare->FindComponent<PilotableHeadset>()->Init();
+  RunFrames();
+  EXPECT_GT(MaterialRegistry::Get().allActiveMatGroups.size(), groups);
+  DestroyImmediately(spare);
+  RunFrames();
+  EXPECT_EQ(MaterialRegistry::Get().allActiveMatGroups.size(), groups);
+}
 
 TEST_F(PilotableHeadsetTest, FullThrottleApproachesTopSpeedAlongMinusForward) {
   PilotableHeadset& headset = Boot();

@@ -22,7 +22,7 @@ class LocalResetRendererGroup final : public Component {
  public:
   float resetVal = 0.0f;
 
-  /// Gives the material group back. Nothing calls this by itself.
+  /// Gives the material group back; it is also given back when the component is destroyed.
   void Destroy();
 
  private:
@@ -31,6 +31,7 @@ class LocalResetRendererGroup final : public Component {
   void WhenWoken() override;
   void WhenStarted() override;
   void EveryFrame() override;
+  void WhenDestroyed() override { Destroy(); }
 
   std::vector<Ref<Renderer>> affectedRenderers;
   std::shared_ptr<MaterialGroup> matGroup;

@@ -59,6 +59,12 @@ void HeadsetLazer::Init() {
   rightCrosshair->Init(*this);
 }
 
+void HeadsetLazer::WhenDestroyed() {
+  for (const Ref<HeadsetLazerCrosshair>& crosshair : {leftCrosshair, rightCrosshair}) {
+    if (crosshair) crosshair->ReturnMaterialGroup();
+  }
+}
+
 void HeadsetLazer::Activate() {
   VPRoomManager::GetInstance()->AddPostProcessToStack(
       *this, std::string(kPostProcessName),

@@ -48,6 +48,8 @@ class HeadsetLazer final : public Component {
   VP_DESCRIBED(HeadsetLazer);
 
   struct Side;
+  /// The crosshairs hang hidden, and one that never woke is destroyed without a word of its own.
+  void WhenDestroyed() override;
   void UpdateSide(int hand);
   Routine C_Shot(int hand);
   void FireBolt(Transform& pivot);

@@ -33,15 +33,21 @@ VP_DESCRIBE(HeadsetLazerCrosshair, Component) {
 void HeadsetLazerCrosshair::Init(HeadsetLazer& laser) {
   o = laser;
   inited = true;
-  dashMaterialGroup =
-      VPMaterialManager::GetNewMaterialGroup(GetSceneObject()->GetName() + " mat group", false);
+  // A headset that is set up again keeps the group it has: taking another each time would empty
+  // the pool of shared groups.
+  if (!dashMaterialGroup) {
+    dashMaterialGroup =
+        VPMaterialManager::GetNewMaterialGroup(GetSceneObject()->GetName() + " mat group", false);
+  }
   for (const Ref<Renderer>& dash : dashRenderers) {
-    dashMaterialGroup->AddRenderer(dash);
+    if (dashMaterialGroup) dashMaterialGroup->AddRenderer(dash);
     dash->GetTransform()->GetParent()->SetLocalScale(maxScale);
   }
 }
 
-void HeadsetLazerCrosshair::WhenDestroyed() {
+void HeadsetLazerCrosshair::WhenDestroyed() { ReturnMaterialGroup(); }
+
+void HeadsetLazerCrosshair::ReturnMaterialGroup() {
   if (dashMaterialGroup) std::exchange(dashMaterialGroup, nullptr)->ReturnToPool();
 }
 
@@ -95,7 +101,7 @@ bool HeadsetLazerCrosshair::IsValidLazerTarget(const Collider& hit) {
 }
 
 void HeadsetLazerCrosshair::SetDashColor(Color color) {
-  dashMaterialGroup->SetVector(kOverrideVertexColor, color.ToVec4());
+  if (dashMaterialGroup) dashMaterialGroup->SetVector(kOverrideVertexColor, color.ToVec4());
 }
 
 void HeadsetLazerCrosshair::TickCrosshair(float lastShotTime) {

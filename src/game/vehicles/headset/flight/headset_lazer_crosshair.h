@@ -22,6 +22,8 @@ class HeadsetLazerCrosshair final : public Component {
  public:
   void Init(HeadsetLazer& laser);
   bool IsInited() const { return inited; }
+  /// Gives the dashes' material group back, as destroying it does once it has woken.
+  void ReturnMaterialGroup();
   /// Hidden when not `enable`; otherwise on what the pivot's ray meets, or at its farthest.
   void PositionCrosshair(Transform& pivot, bool enable);
   /// `lastShotTime` is the game time at which the side's last shot started.
