@@ -29,8 +29,18 @@ bool IsUsable(const Geometry& geometry) {
 
 }  // namespace
 
+namespace {
+
+/// Most shapes never touch more at once, so meeting and parting in play takes nothing from the
+/// heap.
+constexpr size_t kUsualPairs = 8;
+
+}  // namespace
+
 Shape::Shape(Collider& owner)
-    : collider(owner), isController(dynamic_cast<CharacterController*>(&owner)) {}
+    : collider(owner), isController(dynamic_cast<CharacterController*>(&owner)) {
+  pairs.reserve(kUsualPairs);
+}
 
 Shape& Shape::Of(const Collider& collider) {
   if (!collider.shape) collider.shape = std::make_unique<Shape>(const_cast<Collider&>(collider));

@@ -80,8 +80,11 @@ void InteriorSequenceScheduler::RaiseEdgeEvents() {
 
 void InteriorSequenceScheduler::CheckCanPlayInteriorSequence() {
   _lastPollTime = VPTimeInfo::Now();
-  if (std::string status = ComposeStatus(); status != _currentStatusString) {
-    _currentStatusString = std::move(status);
+  // Composed into the same text each time, which keeps its room: the poll runs all the time.
+  _composedStatus.clear();
+  ComposeStatus(_composedStatus);
+  if (_composedStatus != _currentStatusString) {
+    _currentStatusString = _composedStatus;
     Trace("New Status:\n{}", _currentStatusString);
   }
   if (ForegroundInteriorSequenceCanBeTriggered() || BackgroundInteriorSequenceCanBeTriggered()) {
@@ -91,26 +94,27 @@ void InteriorSequenceScheduler::CheckCanPlayInteriorSequence() {
   }
 }
 
-std::string InteriorSequenceScheduler::ComposeStatus() const {
+void InteriorSequenceScheduler::ComposeStatus(std::string& out) const {
   using SchedulerTexts::Flag;
-  return fmt::format(
-      "\nForegroundInteriorSequenceCanBeTriggered: {}\n"
-      "BackgroundInteriorSequenceCanBeTriggered: {}"
-      "NoExteriorSequencePlaying: {}\n"
-      "NoInternalSequencePlaying: {}\n"
-      "NoSequenceRecentlyPlayed: {}\n"
-      "NotInBlockedTime: {}\n"
-      "SceneNotCurrentlyLoadingOrChanging: {}\n"
-      "NoEnemiesAttacking: {}\n"
-      "NoInteriorSequenceBlockerExists: {} (count: {})\n"
-      "PlayerNotInsidePilotableHeadset: {}\n"
-      "Queue size {}",
-      Flag(ForegroundInteriorSequenceCanBeTriggered()),
-      Flag(BackgroundInteriorSequenceCanBeTriggered()), Flag(NoExteriorSequencePlaying()),
-      Flag(NoInternalSequencePlaying()), Flag(NoSequenceRecentlyPlayed()), Flag(NotInBlockedTime()),
-      Flag(SceneNotCurrentlyLoadingOrChanging()), Flag(NoEnemiesAttacking()),
-      Flag(NoInteriorSequenceBlockerExists()), _interiorSequenceBlockers.size(),
-      Flag(PlayerIsNotInsidePilotableHeadset()), _queuedRequests.size());
+  fmt::format_to(std::back_inserter(out),
+                 "\nForegroundInteriorSequenceCanBeTriggered: {}\n"
+                 "BackgroundInteriorSequenceCanBeTriggered: {}"
+                 "NoExteriorSequencePlaying: {}\n"
+                 "NoInternalSequencePlaying: {}\n"
+                 "NoSequenceRecentlyPlayed: {}\n"
+                 "NotInBlockedTime: {}\n"
+                 "SceneNotCurrentlyLoadingOrChanging: {}\n"
+                 "NoEnemiesAttacking: {}\n"
+                 "NoInteriorSequenceBlockerExists: {} (count: {})\n"
+                 "PlayerNotInsidePilotableHeadset: {}\n"
+                 "Queue size {}",
+                 Flag(ForegroundInteriorSequenceCanBeTriggered()),
+                 Flag(BackgroundInteriorSequenceCanBeTriggered()),
+                 Flag(NoExteriorSequencePlaying()), Flag(NoInternalSequencePlaying()),
+                 Flag(NoSequenceRecentlyPlayed()), Flag(NotInBlockedTime()),
+                 Flag(SceneNotCurrentlyLoadingOrChanging()), Flag(NoEnemiesAttacking()),
+                 Flag(NoInteriorSequenceBlockerExists()), _interiorSequenceBlockers.size(),
+                 Flag(PlayerIsNotInsidePilotableHeadset()), _queuedRequests.size());
 }
 
 bool InteriorSequenceScheduler::CanTrigger(const InteriorSequenceRequest& request) const {
@@ -126,8 +130,10 @@ bool InteriorSequenceScheduler::CanTrigger(const InteriorSequenceRequest& reques
 }
 
 void InteriorSequenceScheduler::TriggerNextInteriorSequence() {
-  // A copy, as the callbacks may change the queue.
-  for (const InteriorSequenceRequestPtr& request : std::vector(_queuedRequests)) {
+  // By index, with each request held, as a request's tests may change the queue; a copy of the
+  // queue would be made at every poll.
+  for (size_t i = 0; i < _queuedRequests.size(); ++i) {
+    const InteriorSequenceRequestPtr request = _queuedRequests[i];
     if (!CanTrigger(*request)) continue;
     if (_currentlyPlayingRequest && !_currentlyPlayingRequest->HasEnded) {
       Trace("Aborting currently playing request {} in order to play {}",

@@ -105,7 +105,8 @@ class InteriorSequenceScheduler : public std::enable_shared_from_this<InteriorSe
   static constexpr float kNever = std::numeric_limits<float>::lowest();
 
   void CheckCanPlayInteriorSequence();
-  std::string ComposeStatus() const;
+  /// Appends the status to `out`.
+  void ComposeStatus(std::string& out) const;
   void TriggerNextInteriorSequence();
   bool CanTrigger(const InteriorSequenceRequest& request) const;
   void RaiseEdgeEvents();
@@ -121,6 +122,7 @@ class InteriorSequenceScheduler : public std::enable_shared_from_this<InteriorSe
   float _lastInteriorSequenceForbiddenTime = 0.0f;
   float _lastInteriorSequenceBlockedTime = kNever;  // the end of the timed block
   std::string _currentStatusString;
+  std::string _composedStatus;  // the last poll's, kept for its room
   int _totalRequestsRequested = 0;
   int _totalRequestsCompleted = 0;
   std::vector<Ref<Object>> _interiorSequenceBlockers;
