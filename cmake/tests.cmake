@@ -44,7 +44,8 @@ if(VENNPORT_FUZZ)
 endif()
 
 # Input scripts that play the whole program. Each starts on an empty data folder, or CONTINUES in
-# that of another. Their screenshots are left in the build's folder playthrough/.
+# that of another, which may itself continue in that of a third. Their screenshots are left in the
+# build's folder playthrough/.
 function(add_playthrough script)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "CONTINUES;SCRIPT" OPTIONS)
   set(top ${CMAKE_BINARY_DIR}/playthrough)
@@ -53,7 +54,8 @@ function(add_playthrough script)
     set(arg_SCRIPT ${CMAKE_SOURCE_DIR}/tests/playthrough/${script})
   endif()
   if(arg_CONTINUES)
-    set(data ${top}/${arg_CONTINUES})
+    # The folder of the first of the chain.
+    get_property(data GLOBAL PROPERTY playthrough_data_${arg_CONTINUES})
     set(needs ${arg_CONTINUES})
   else()
     set(data ${top}/${script})
@@ -61,6 +63,7 @@ function(add_playthrough script)
     add_test(playthrough/${needs} ${CMAKE_COMMAND} -E rm -rf ${data})
     set_tests_properties(playthrough/${needs} PROPERTIES FIXTURES_SETUP ${needs})
   endif()
+  set_property(GLOBAL PROPERTY playthrough_data_${script} ${data})
   add_test(NAME playthrough/${script} WORKING_DIRECTORY ${top}
            COMMAND vennport --headless ${arg_OPTIONS} --data ${data} --script ${arg_SCRIPT})
   set_tests_properties(playthrough/${script} PROPERTIES TIMEOUT 1800 COST 1000
@@ -72,15 +75,17 @@ endfunction()
 # from the menu and must find the chapter's first MILESTONE with its ROOT active, and as many TASKS
 # and the player at the SPAWN as the chapter before left them. Too long for the sanitizers, which
 # play the chapters' scripts one by one.
+# A chapter that the one before does not reach yet starts a stretch of its own, in its first scene
+# (OPTIONS).
 set(story_before "")
 function(add_story_chapter script)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ROOT;MILESTONE;TASKS;SPAWN" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ROOT;MILESTONE;TASKS;SPAWN" OPTIONS)
   if(VENNPORT_SANITIZE)
     return()
   endif()
   set(body ${CMAKE_SOURCE_DIR}/tests/playthrough/${script})
-  if(NOT story_before)
-    add_playthrough(story/${script} SCRIPT ${body})
+  if(NOT story_before OR arg_OPTIONS)
+    add_playthrough(story/${script} SCRIPT ${body} OPTIONS ${arg_OPTIONS})
   else()
     set(ROOT ${arg_ROOT})
     set(chained ${CMAKE_BINARY_DIR}/playthrough/story_${script})
@@ -134,3 +139,7 @@ add_playthrough(headset OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(wearables OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(rides OPTIONS --scene scenes/SCN_Upload)
 add_playthrough(cave OPTIONS --scene scenes/SCN_PhoenixCave)
+
+# The story as far as it plays by input alone, in the stretches that are joined so far.
+add_story_chapter(plaza)
+add_story_chapter(interior ROOT "Quiet place" MILESTONE _050_QuietPlace TASKS 3 SPAWN "Wake spot")
