@@ -32,11 +32,14 @@
 #include "game/npc/body/vp_npc.h"
 #include "game/render/environment/environment_properties.h"
 #include "game/rooms/manager/vp_room_manager.h"
+#include "game/rooms/splines/bezier_spline.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/milestones/milestone_actions.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/story/sequences/timeline_controller.h"
 #include "game/tools/plug_gun/punch_outlet.h"
+#include "game/vehicles/headset/sonar/sonar_scannable.h"
 
 namespace vp {
 
@@ -74,6 +77,14 @@ VP_DESCRIBE(BoardMechBossSequence, VPScriptedSequence) {
             toEpilogueMilestone, zaduvaConfrontationMusic, sfx_TempLaserZaduva,
             sfx_EnviroPropGlitch, sfx_DegredationSurge, sfx_HackedPuppetSong, phase,
             isRezovudovRescued, isZodidaRescued, environmentState);
+  VP_FIELDS(ambientDeSpline, pilotableHeadsetSpawn, roroSonarScannable, fakeHangarZozivo,
+            fakeRadioZozivo, fakeRadioZavod, fakeRadioZodida, fakeRadioRezovudov, zavodNpc,
+            vudavSpawnPoint, bossRain, roommateHangarSpawnPoints, cb_ZozivoDripInHeadset,
+            cb_ZozivoDripDock, cb_DripExitsHeadset, cb_DripArrivesAtControls, cb_BoardMechAwakens,
+            cb_MadHrnOverRadio, cb_MadHrnBoardRoro, cb_FightStage2Begin, cb_ZavodOverRadio,
+            cb_ZavodBoardsRoro, cb_EnterBMechInstruction, cb_PlayerBoardsHead,
+            cb_ZaduvaTempleConfrontation, zaduvaConfrontationTimeline, hu_zozivoUpdates,
+            hu_RemindClimbOnHead, sfx_ZavodHit, sfx_RadioStatic, sfx_WorldDestructionRumbling);
   VP_OPERATIONS(DisableAndKillEnemies, DoPropSurge, SpawnTraps, TriggerDataEaterVictory);
   VP_READOUT("phase", self.phase);
 }
