@@ -147,5 +147,14 @@ TEST_F(RhythmRulesTest, TheEndScreensLetterGoesByTheScoreRatio) {
   }
 }
 
+TEST_F(RhythmRulesTest, SettingsValidatedAgainForASecondStageBuildTheSameCache) {
+  const Ref<VPRhythmGameSettings> settings =
+      Content::Load<VPRhythmGameSettings>("rhythm/upload_settings");
+  ASSERT_TRUE(settings->ValidateAndBuildCache());
+  const size_t entries = settings->NotePrototypeDictionary().size();
+  EXPECT_TRUE(settings->ValidateAndBuildCache());
+  EXPECT_EQ(settings->NotePrototypeDictionary().size(), entries);
+}
+
 }  // namespace
 }  // namespace vp

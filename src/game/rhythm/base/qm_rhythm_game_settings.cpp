@@ -13,6 +13,10 @@ VP_DESCRIBE(QMRhythmGameSettings, Asset) {
 }
 
 bool QMRhythmGameSettings::ValidateAndBuildCache() {
+  // The settings are an asset that outlives its stage: a stage loaded again builds the cache anew
+  // instead of finding its own entries there.
+  notePrototypeDictionary.clear();
+  _isDictionaryInitialized = false;
   for (const Ref<QMNoteObject> prototype : _noteObjectPrototypes) {
     if (!prototype) {
       Log::Error("null prototype");

@@ -10,8 +10,8 @@ namespace vp {
 /// The note prototypes and the lane's scale of a rhythm game.
 class QMRhythmGameSettings : public Asset {
  public:
-  /// Fills the prototype dictionary. False at the first prototype that is missing, has no note type
-  /// or repeats one; the entries before it stay.
+  /// Fills the prototype dictionary anew. False at the first prototype that is missing, has no note
+  /// type or repeats one; the entries before it stay.
   bool ValidateAndBuildCache();
   /// The prototype for that note type; null, with an error, before the dictionary is built.
   Ref<QMNoteObject> GetNoteObjectFromData(NoteDataType noteDataType) const;
