@@ -81,9 +81,9 @@ TEST_F(MenusTest, ResumingASlotKeepsItsMilestone) {
 
 TEST_F(MenusTest, ASlotWhoseMilestoneHasNoSceneChangesNothing) {
   BootToLevel();
-  MilestoneManager::Instance->SetMilestone(VPMilestone::_130_AutoWalkBush);
+  MilestoneManager::Instance->SetMilestone(VPMilestone::_220_Upload_Zodida);
   Pause();
-  ExpectError("_130_AutoWalkBush has no scene");
+  ExpectError("_220_Upload_Zodida has no scene");
   Press({"Open saves", "Slot 1", "First answer", "Second answer", "Back", "Resume"});
   EXPECT_TRUE(RunUntil([] { return Find("Mech")->IsActiveInHierarchy(); }));
 }
