@@ -40,7 +40,7 @@ void VPRoom::GetBlendedEnvironment(const std::optional<VPPortalPathway>& fromPat
 float VPRoom::BlendInNeighbour(VPPortal& portal,
                                const std::optional<VPPortalPathway>& fromPathway) {
   const Ref<VPRoom> other = portal.TryGetOtherRoom(this);
-  if (!other || other == this || other->disabled || portal.IsFullyClosed() ||
+  if (!other || other == this || other->disabled || portal.FullyClosed() ||
       portal.PortalType == VPPortal::PortalTypes::VisibilityOnly || !portal.WithinArea(this)) {
     return 0.0f;
   }

@@ -75,75 +75,82 @@ void InteriorQuestManager::Set(Flag& flag, bool value, bool refreshesServerRoom)
 }
 
 bool InteriorQuestManager::GetGooStealingIntroAPt1Completed() const {
-  return Completed(gooStealingIntroAPt1) || PlayerPastGooStealingDeadline();
+  return Completed(gooStealingIntroAPt1CompletedThisSession) || PlayerPastGooStealingDeadline();
 }
 bool InteriorQuestManager::GetGooStealingIntroAPt2Completed() const {
-  return Completed(gooStealingIntroAPt2) || PlayerPastGooStealingDeadline();
+  return Completed(gooStealingIntroAPt2CompletedThisSession) || PlayerPastGooStealingDeadline();
 }
 bool InteriorQuestManager::GetGooStealingSection1Completed() const {
-  return Completed(gooStealingSection1) || PlayerPastGooStealingDeadline();
+  return Completed(gooStealingSection1CompletedThisSession) || PlayerPastGooStealingDeadline();
 }
 bool InteriorQuestManager::GetGooStealingSection2Completed() const {
-  return Completed(gooStealingSection2) || PlayerPastGooStealingDeadline();
+  return Completed(gooStealingSection2CompletedThisSession) || PlayerPastGooStealingDeadline();
 }
 bool InteriorQuestManager::GetGooStealingSection3Completed() const {
-  return Completed(gooStealingSection3);
+  return Completed(gooStealingSection3CompletedThisSession);
 }
 bool InteriorQuestManager::GetGooGrindingSection1Completed() const {
-  return Completed(gooGrindingSection1) || PlayerPastGooGrindingAndHeadsetDeadline();
+  return Completed(gooGrindingSection1CompletedThisSession) ||
+         PlayerPastGooGrindingAndHeadsetDeadline();
 }
 bool InteriorQuestManager::GetGooGrindingSection2Completed() const {
-  return Completed(gooGrindingSection2) || PlayerPastGooGrindingAndHeadsetDeadline();
+  return Completed(gooGrindingSection2CompletedThisSession) ||
+         PlayerPastGooGrindingAndHeadsetDeadline();
 }
 bool InteriorQuestManager::GetRezovudovQuestboardSequenceCompleted() const {
-  return Completed(rezovudovQuestBoardSequence);
+  return Completed(rezovudovQuestBoardSequenceCompletedThisSession);
 }
 bool InteriorQuestManager::GetFlashback1Completed() const {
-  return Completed(zozivoFlashback1) || PlayerPastGooGrindingAndHeadsetDeadline();
+  return Completed(zozivoFlashback1CompletedThisSession) ||
+         PlayerPastGooGrindingAndHeadsetDeadline();
 }
 bool InteriorQuestManager::GetFlashback2Completed() const {
-  return Completed(zozivoFlashback2) || PlayerPastGooGrindingAndHeadsetDeadline();
+  return Completed(zozivoFlashback2CompletedThisSession) ||
+         PlayerPastGooGrindingAndHeadsetDeadline();
 }
 bool InteriorQuestManager::GetFlashback3Completed() const {
-  return Completed(zozivoFlashback3) || PlayerPastGooGrindingAndHeadsetDeadline();
+  return Completed(zozivoFlashback3CompletedThisSession) ||
+         PlayerPastGooGrindingAndHeadsetDeadline();
 }
-bool InteriorQuestManager::GetFlashback4Completed() const { return Completed(zozivoFlashback4); }
+bool InteriorQuestManager::GetFlashback4Completed() const {
+  return Completed(zozivoFlashback4CompletedThisSession);
+}
 
 void InteriorQuestManager::SetGooStealingIntroAPt1Completed(bool value) {
-  Set(gooStealingIntroAPt1, value, true);
+  Set(gooStealingIntroAPt1CompletedThisSession, value, true);
 }
 void InteriorQuestManager::SetGooStealingIntroAPt2Completed(bool value) {
-  Set(gooStealingIntroAPt2, value, true);
+  Set(gooStealingIntroAPt2CompletedThisSession, value, true);
 }
 void InteriorQuestManager::SetGooStealingSection1Completed(bool value) {
-  Set(gooStealingSection1, value, true);
+  Set(gooStealingSection1CompletedThisSession, value, true);
 }
 void InteriorQuestManager::SetGooStealingSection2Completed(bool value) {
-  Set(gooStealingSection2, value, true);
+  Set(gooStealingSection2CompletedThisSession, value, true);
 }
 void InteriorQuestManager::SetGooStealingSection3Completed(bool value) {
-  Set(gooStealingSection3, value, false);
+  Set(gooStealingSection3CompletedThisSession, value, false);
 }
 void InteriorQuestManager::SetGooGrindingSection1Completed(bool value) {
-  Set(gooGrindingSection1, value, true);
+  Set(gooGrindingSection1CompletedThisSession, value, true);
 }
 void InteriorQuestManager::SetGooGrindingSection2Completed(bool value) {
-  Set(gooGrindingSection2, value, true);
+  Set(gooGrindingSection2CompletedThisSession, value, true);
 }
 void InteriorQuestManager::SetRezovudovQuestboardSequenceCompleted(bool value) {
-  Set(rezovudovQuestBoardSequence, value, false);
+  Set(rezovudovQuestBoardSequenceCompletedThisSession, value, false);
 }
 void InteriorQuestManager::SetFlashback1Completed(bool value) {
-  Set(zozivoFlashback1, value, false);
+  Set(zozivoFlashback1CompletedThisSession, value, false);
 }
 void InteriorQuestManager::SetFlashback2Completed(bool value) {
-  Set(zozivoFlashback2, value, false);
+  Set(zozivoFlashback2CompletedThisSession, value, false);
 }
 void InteriorQuestManager::SetFlashback3Completed(bool value) {
-  Set(zozivoFlashback3, value, false);
+  Set(zozivoFlashback3CompletedThisSession, value, false);
 }
 void InteriorQuestManager::SetFlashback4Completed(bool value) {
-  Set(zozivoFlashback4, value, false);
+  Set(zozivoFlashback4CompletedThisSession, value, false);
 }
 
 // --- Goo ---

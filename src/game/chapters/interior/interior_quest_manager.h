@@ -208,18 +208,26 @@ class InteriorQuestManager final : public Component {
   float startTime = 0.0f;
   bool isInitialized = false;
 
-  Flag gooStealingIntroAPt1{&InteriorQuestSaveData::GooStealingIntroAPt1Completed};
-  Flag gooStealingIntroAPt2{&InteriorQuestSaveData::GooStealingIntroAPt2Completed};
-  Flag gooStealingSection1{&InteriorQuestSaveData::GooStealingSection1Completed};
-  Flag gooStealingSection2{&InteriorQuestSaveData::GooStealingSection2Completed};
-  Flag gooStealingSection3{&InteriorQuestSaveData::GooStealingSection3Completed};
-  Flag gooGrindingSection1{&InteriorQuestSaveData::GooGrindingSection1Completed};
-  Flag gooGrindingSection2{&InteriorQuestSaveData::GooGrindingSection2Completed};
-  Flag rezovudovQuestBoardSequence{&InteriorQuestSaveData::RezovudovQuestBoardSequenceCompleted};
-  Flag zozivoFlashback1{&InteriorQuestSaveData::Flashback1Completed};
-  Flag zozivoFlashback2{&InteriorQuestSaveData::Flashback2Completed};
-  Flag zozivoFlashback3{&InteriorQuestSaveData::Flashback3Completed};
-  Flag zozivoFlashback4{&InteriorQuestSaveData::Flashback4Completed};
+  Flag gooStealingIntroAPt1CompletedThisSession{
+      &InteriorQuestSaveData::GooStealingIntroAPt1Completed};
+  Flag gooStealingIntroAPt2CompletedThisSession{
+      &InteriorQuestSaveData::GooStealingIntroAPt2Completed};
+  Flag gooStealingSection1CompletedThisSession{
+      &InteriorQuestSaveData::GooStealingSection1Completed};
+  Flag gooStealingSection2CompletedThisSession{
+      &InteriorQuestSaveData::GooStealingSection2Completed};
+  Flag gooStealingSection3CompletedThisSession{
+      &InteriorQuestSaveData::GooStealingSection3Completed};
+  Flag gooGrindingSection1CompletedThisSession{
+      &InteriorQuestSaveData::GooGrindingSection1Completed};
+  Flag gooGrindingSection2CompletedThisSession{
+      &InteriorQuestSaveData::GooGrindingSection2Completed};
+  Flag rezovudovQuestBoardSequenceCompletedThisSession{
+      &InteriorQuestSaveData::RezovudovQuestBoardSequenceCompleted};
+  Flag zozivoFlashback1CompletedThisSession{&InteriorQuestSaveData::Flashback1Completed};
+  Flag zozivoFlashback2CompletedThisSession{&InteriorQuestSaveData::Flashback2Completed};
+  Flag zozivoFlashback3CompletedThisSession{&InteriorQuestSaveData::Flashback3Completed};
+  Flag zozivoFlashback4CompletedThisSession{&InteriorQuestSaveData::Flashback4Completed};
 };
 VP_ENUM(InteriorQuestManager::CurrentFlashback, Automatic, None, _X_Test, _1_Survivor,
         _2_ZozivoJoins, _3_LivingLaVidaZozivo, _4_Decimation);

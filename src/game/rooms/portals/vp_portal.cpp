@@ -98,7 +98,7 @@ void VPPortal::SetOpenPercent(float value) {
   openPercent = Math::Clamp01(value);
 }
 
-bool VPPortal::IsFullyOpen() const {
+bool VPPortal::FullyOpen() const {
   return Open && Math::Abs(openPercent - 1.0f) < kFullyOpenTolerance;
 }
 

@@ -90,8 +90,8 @@ class VPPortal final : public Component {
   float GetOpenPercent() const { return openPercent; }
   /// How far a door in it is open, 0..1. At 0 nothing shows through.
   void SetOpenPercent(float value);
-  bool IsFullyClosed() const { return !Open; }
-  bool IsFullyOpen() const;
+  bool FullyClosed() const { return !Open; }
+  bool FullyOpen() const;
   SeenStates GetSeenState() const { return isValidA ? SeenStateA : SeenStateB; }
   void SetSeenState(SeenStates state) { (isValidA ? SeenStateA : SeenStateB) = state; }
 
@@ -112,7 +112,7 @@ class VPPortal final : public Component {
   /// Min x, max x, min y, max y.
   Vec4 GetViewportExtents() const { return _viewExtents; }
   /// The camera is passing through it, so that it counts as covering the whole view.
-  bool IsSeenFromBehind() const { return isSeenFromBehind; }
+  bool SeenFromBehind() const { return isSeenFromBehind; }
   /// Whether the camera has crossed it from that room, or is within the near clip distance of it.
   bool IsBehindPortal(Ref<VPRoom> fromRoom) const;
   bool CanSeeFromPathway(const VPPortalPathway& pathway) const;

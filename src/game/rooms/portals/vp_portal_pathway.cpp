@@ -7,7 +7,7 @@
 namespace vp {
 
 VPPortalPathway::VPPortalPathway(VPRoom& initialRoom, VPPortal& initialPortal, VPRoomLODs maxLod)
-    : hasViewExtents(!initialPortal.IsSeenFromBehind()), room0(initialRoom), pathwayMaxLod(maxLod) {
+    : hasViewExtents(!initialPortal.SeenFromBehind()), room0(initialRoom), pathwayMaxLod(maxLod) {
   if (hasViewExtents) viewExtents = initialPortal.GetViewportExtents();
   AddStep(initialPortal, initialPortal, initialPortal.TryGetOtherRoom(initialRoom));
 }

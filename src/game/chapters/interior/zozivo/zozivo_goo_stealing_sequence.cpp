@@ -522,21 +522,25 @@ Routine ZozivoGooStealingSequence::C_StatusReport() {
 
 std::string ZozivoGooStealingSequence::ComposeStatus() const {
   const auto yes = [](bool value) { return value ? "True" : "False"; };
-  std::string text;
-  const auto line = [&](std::string_view name, bool value) {
-    text += fmt::format("{}? {}\n", name, yes(value));
+  const std::pair<const char*, bool> lines[] = {
+      {"RequirementsMetIntroAPt1? {0}", RequirementsMetIntroAPt1()},
+      {"RequirementsMetIntroAPt2? {0}", RequirementsMetIntroAPt2()},
+      {"RequirementsMetIntroB? {0}", RequirementsMetIntroB()},
+      {"RequirementsMetSection2? {0}", RequirementsMetSection2()},
+      {"RequirementsMetSection3? {0}", RequirementsMetSection3()},
+      {"PlayerCompletedVacuumTutorial? {0}", PlayerCompletedVacuumTutorial()},
+      {"PlayerCompletedHotYoga? {0}", InteriorQuestManager::PlayerCompletedHotYogaMainSequence()},
+      {"ShouldEnableGooInServerRoom? {0}", ShouldEnableGooInServerRoom()},
+      {"PlayerHasStolenGooFromServerRoom? {0}", PlayerIsHoldingGooFromServerRoom()},
+      {"PlayerLetGoOfHeldGooInsideBatteryRoom? {0}", PlayerLetGoOfHeldGooInsideBatteryRoom()},
+      {"PlayerBeforeGooStealingDeadline? {0}",
+       InteriorQuestManager::PlayerBeforeGooStealingDeadline()},
   };
-  line("RequirementsMetIntroAPt1", RequirementsMetIntroAPt1());
-  line("RequirementsMetIntroAPt2", RequirementsMetIntroAPt2());
-  line("RequirementsMetIntroB", RequirementsMetIntroB());
-  line("RequirementsMetSection2", RequirementsMetSection2());
-  line("RequirementsMetSection3", RequirementsMetSection3());
-  line("PlayerCompletedVacuumTutorial", PlayerCompletedVacuumTutorial());
-  line("PlayerCompletedHotYoga", InteriorQuestManager::PlayerCompletedHotYogaMainSequence());
-  line("ShouldEnableGooInServerRoom", ShouldEnableGooInServerRoom());
-  line("PlayerHasStolenGooFromServerRoom", PlayerIsHoldingGooFromServerRoom());
-  line("PlayerLetGoOfHeldGooInsideBatteryRoom", PlayerLetGoOfHeldGooInsideBatteryRoom());
-  line("PlayerBeforeGooStealingDeadline", InteriorQuestManager::PlayerBeforeGooStealingDeadline());
+  std::string text;
+  for (const auto& [format, value] : lines) {
+    text += fmt::format(fmt::runtime(format), yes(value));
+    text += '\n';
+  }
   return text;
 }
 
