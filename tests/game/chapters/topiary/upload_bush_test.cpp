@@ -1,44 +1,18 @@
-#include "engine/content/content.h"
-#include "game/rhythm/game/vp_rhythm_game_controller.h"
-#include "game/rhythm/game/vp_song_data.h"
 #include "game/rhythm/stages/merge_rhythm_game_sequence.h"
-#include "game/shell/milestones/milestone_manager.h"
-#include "game/shell/scenes/vp_change_scenes.h"
-#include "game/vehicles/wearable/vp_headset.h"
-#include "support/player_test.h"
+#include "support/upload_test.h"
 
 namespace vp {
 namespace {
 
-using PlayStatus = QMRhythmGameController::PlayStatus;
-
-bool AtMilestone(VPMilestone milestone) {
-  return MilestoneManager::Instance &&
-         MilestoneManager::Instance->GetCurrentMilestone() == milestone;
-}
-
-class UploadBushTest : public PlayerTest {};
+class UploadBushTest : public UploadTest {};
 
 TEST_F(UploadBushTest, VuzisSongPlaysToItsEndAndTheHeadsetTakesThePlayerBackToTheLabs) {
   BootToLevel("scenes/SCN_UploadBush");
-  ASSERT_TRUE(AtMilestone(VPMilestone::_110_Upload_Bush));
-  const Ref<VPRhythmGameController> controller = Find<VPRhythmGameController>("Rhythm controller");
-  const Ref<VPSongData> song = *Content::Load<VPSongData>("rhythm/bush_song");
-  EXPECT_EQ(controller->SongData().Get(), song.Get());
-
+  const Ref<VPRhythmGameController> controller =
+      UploadAt(VPMilestone::_110_Upload_Bush, "rhythm/bush_song");
   Find<MergeRhythmGameSequence>("Upload sequence")->OvelEventTryStartSequence();
-  ASSERT_TRUE(
-      RunUntil([&] { return controller->CurrentPlayStatus() == PlayStatus::Playing; }, 15.0f));
-  ASSERT_TRUE(
-      RunUntil([&] { return controller->CurrentPlayStatus() == PlayStatus::Finished; }, 30.0f));
-  // Fifteen touch notes, none of them struck.
-  EXPECT_EQ(controller->ScoreGradeCountF(), 15);
-  const Ref<VPHeadset> headset = Find<VPHeadset>("Continue headset");
-  ASSERT_TRUE(RunUntil([&] { return headset->GetSceneObject()->IsActiveInHierarchy(); }, 5.0f));
-
-  headset->AttachToFace(false);
-  ASSERT_TRUE(RunUntil([] { return VPChangeScenes::IsChangingScenes; }, 6.0f));
-  EXPECT_TRUE(RunUntil([] { return AtMilestone(VPMilestone::_120_Lab_Escape); }, 30.0f));
+  ASSERT_NO_FATAL_FAILURE(PlaySongOut(*controller, 15));
+  TakeOfferedHeadsetTo("Continue headset", true, VPMilestone::_120_Lab_Escape);
 }
 
 }  // namespace
