@@ -13,6 +13,7 @@
 #include "game/shell/menus/settings/settings_manager.h"
 #include "game/shell/menus/views/prompt_views.h"
 #include "game/shell/milestones/milestone_actions.h"
+#include "game/shell/milestones/milestone_data.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/scenes/vp_change_scenes.h"
@@ -81,6 +82,9 @@ TEST_F(MenusTest, ResumingASlotKeepsItsMilestone) {
 
 TEST_F(MenusTest, ASlotWhoseMilestoneHasNoSceneChangesNothing) {
   BootToLevel();
+  // Every milestone of the story has a scene: this one loses its own for the test.
+  MilestoneManager::Instance->GetMilestoneData(VPMilestone::_220_Upload_Zodida)->RootScene =
+      VPScene();
   MilestoneManager::Instance->SetMilestone(VPMilestone::_220_Upload_Zodida);
   Pause();
   ExpectError("_220_Upload_Zodida has no scene");

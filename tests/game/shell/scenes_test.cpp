@@ -7,6 +7,7 @@
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/menus/pause/vp_pause_menu_controller.h"
 #include "game/shell/milestones/milestone_actions.h"
+#include "game/shell/milestones/milestone_data.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/milestones/vp_load_milestone.h"
 #include "game/shell/queue/unload_executables.h"
@@ -136,6 +137,8 @@ TEST_F(SceneFlow, AFullDiskDoesNotStallAChange) {
 
 TEST_F(SceneFlow, AMilestoneWithoutASceneChangesNothing) {
   const auto level = BootToLevel();
+  // Every milestone of the story has a scene: this one loses its own for the test.
+  MilestoneManager::Instance->GetMilestoneData(_210_PlazaDestroyed_ToZodida)->RootScene = VPScene();
   ExpectError("gives it no scene");
   EXPECT_FALSE(VPLoadMilestone(_210_PlazaDestroyed_ToZodida, _010_Survey).Execute());
   EXPECT_EQ(MilestoneManager::CurrentMilestone(), _020_PlazaMain);
