@@ -10,6 +10,7 @@
 #include "game/shell/milestones/milestone_actions.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/restrictions/restriction_controller.h"
+#include "game/story/sequences/vp_stage_manager.h"
 #include "game/story/tasks/task_system.h"
 #include "support/game_test.h"
 
@@ -41,7 +42,12 @@ class RoroIsBackTest : public GameTest {
           "fannyController": "../Pack", "hideFanny": "../Worn pack", "loadMilestone": "../Next",
           "sharttered_Doi": "../Shards", "doiJar": "../Jar"}},
         "RestrictionController": {{}}}}}},
-      {{"name": "Ejection", "components": {{"TimelinePlayer": {{"timeline": {{"duration": 30}}}}}}}},
+      {{"name": "Ejection", "components": {{"TimelinePlayer": {{
+        "bindings": [{{"track": "king", "target": "../Derud's ejection"}}],
+        "timeline": {{"duration": 30, "tracks": [{{"class": "SignalTrack", "name": "king",
+          "signals": [{{"time": 0.5, "operation": "OvelEventTryStartSequence"}}]}}]}}}}}}}},
+      {{"name": "Derud's ejection", "components": {{
+        "DerudEjectionSequence": {{"kingOfThePhoenix": "@dialogue/cave#cb_KingOfThePhoenix"}}}}}},
       {{"name": "Head acolyte", "template": "@templates/npc/head_acolyte", "position": [0, 0, 8],
         "components": {{"HeadAcolyteNPC": {{"identity": "HeadAcolyte", "registerIdentOnAwake": true}},
           "SimpleWaypointLocomotion": {{"withBob": false}},
@@ -141,11 +147,21 @@ TEST_F(RoroIsBackTest, TheEjectionLoopsUntilTheSacrificeIsReadyAndTicksOffDerudT
   const auto director = Find<TimelinePlayer>("Ejection");
   EXPECT_TRUE(Find("Ejection")->IsActiveSelf());
   EXPECT_TRUE(director->IsPlaying());
-  RunSeconds(2.1f);
+  // Derud's own beat plays beside this one, on the stage, which this one never took.
+  const auto king = Find<DerudEjectionSequence>("Derud's ejection");
+  const auto stage = VPStageManager::Find();
+  EXPECT_EQ(king->playbackState, VPScriptedSequence::PlaybackState::NotPlaying);
+  RunSeconds(0.6f);
+  EXPECT_EQ(king->playbackState, VPScriptedSequence::PlaybackState::Playing);
+  EXPECT_EQ(stage->playingSequence, king);
+  RunSeconds(1.5f);
   EXPECT_FALSE(Listed(Task::Derud_Return_Derud));
   EXPECT_TRUE(Listed(Task::RLD_Find_the_fanny_pack));
   RunSeconds(4.0f);
   EXPECT_FALSE(Listed(Task::RLD_Find_the_fanny_pack));
+  EXPECT_EQ(king->playbackState, VPScriptedSequence::PlaybackState::FinishedSuccess);
+  EXPECT_FALSE(stage->IsPlayingSequence());
+  EXPECT_TRUE(roro->IsPlayingOrPaused());
 
   for (int i = 0; i < 2; ++i) {
     roro->CheckReadyToSacrifice();
