@@ -1,12 +1,15 @@
 #include "game/chapters/redlight/desk/now_serving.h"
 #include "game/chapters/redlight/desk/security_desk_manager.h"
 #include "game/chapters/redlight/desk/take_a_number_vavira_sequence.h"
+#include "game/chapters/redlight/district_test_support.h"
+#include "game/dialogue/actions/vp_dialogue_action.h"
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
+#include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/objects/doors/sliding_door.h"
 #include "game/objects/object/vp_object.h"
 #include "game/story/tasks/task_system.h"
-#include "support/game_test.h"
+#include "support/player_test.h"
 
 namespace vp {
 namespace {
@@ -86,6 +89,48 @@ TEST_F(DeskTest, WalkingOutBeforeTheStopPointCutsTheTalkAndComingBackAsksForATic
   ASSERT_TRUE(RunUntil([&] { return desk->HasReachedStopPoint(); }, 10.0f));
   ASSERT_TRUE(RunUntil([&] { return desk->playbackState == State::FinishedSuccess; }, 2.0f));
   EXPECT_FALSE(desk->HasHeardMainConvo());
+}
+
+// The ticket taken after the talk, with the mech at the desk: the ticket talk subscribes Vavira's
+// actions after the clean-up, and the desk's second talk that follows subscribes them again.
+class DeskTicketAfterTalkTest : public PlayerTest {};
+
+TEST_F(DeskTicketAfterTalkTest, TheNextVaviraTalkTakesOverZozivosListener) {
+  BootWith(fmt::format(
+      R"({{"name": "Desk", "active": false, "components": {{"TakeANumberVaviraSequence": {{
+        "vavira": "Vavira", "vaviraController": "Vavira", "mainConversation": "@dialogue/redlight#vav_take_number",
+        "grabbedTicket": "@dialogue/redlight#vav_grabbed_ticket", "ticketDisp": "Dispenser", "door": "Door",
+        "nowServing": "Serving", "enterTrigger": "Enter", "turnOffEnter": false,
+        "SecondInternalSequence": "Second", "nozodidaSequence": "No Zodida"}}}},
+      "children": [
+        {{"name": "Vavira", "template": "@templates/npc/character", "components": {{
+           "VPNpc": {{"identity": "Vavira"}}, "VaviraContoller": {{}}}}}},
+        {{"name": "Second", "components": {{"BaseVaviraSequence": {{"vavira": "../Vavira",
+           "vaviraController": "../Vavira", "mainConversation": "@dialogue/redlight#vav_no_zodida"}}}}}},
+        {{"name": "Dispenser", "components": {{"VPTickerDispenser": {{"vPObjects": ["T1"], "spawnPoint": "."}}}},
+         "children": [
+           {{"name": "T1", "template": "@templates/objects/crate", "components": {{"Text": {{}}, "VPTicket": {{"number": "."}}}}}}]}},
+        {{"name": "Door", "components": {{"SlidingDoor": {{"doorIsLocked": true, "mechTrigger": "Trigger"}}}},
+         "children": [{{"name": "Trigger", "components": {{"MechCollisionTrigger": {{}}}}}}]}},
+        {{"name": "Serving", "components": {{"Text": {{}}, "NowServing": {{"number": ".", "waitTimeChangeNumber": [1, 2], "servingRange": [40, 41]}}}}}},
+        {{"name": "Enter", {}}},
+        {{"name": "No Zodida", "active": false}}]}})",
+      kMechTriggerBox));
+  Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::DataBodyInMech);
+  Find("Desk")->SetActive(true);
+  const auto desk = Find<TakeANumberVaviraSequence>("Desk");
+  const auto second = Find<BaseVaviraSequence>("Desk/Second");
+  ASSERT_TRUE(RunUntil([&] { return desk->HasHeardMainConvo(); }, 15.0f));
+  Find<VPObject>("Desk/Dispenser/T1")->onBecomeGrabbed.Raise();
+  ASSERT_TRUE(RunUntil([&] { return desk->HasSwitchedConvo(); }, 5.0f));
+  // The second talk starts 20 s after the ticket talk; a second global listener is an error line.
+  ASSERT_TRUE(RunUntil([&] { return second->playbackState == State::Playing; }, 35.0f));
+  VPDialogueAction zozivo;
+  zozivo.outputType = VPDialogueAction::OutputType::CustomString;
+  zozivo.functionName = "RLDNPC_ZozivoInterrupt_Security";
+  zozivo.float1 = 1.0f;
+  Find<VPDialogueSource>("Desk/Vavira")->ManuallyTriggerDialogueAction(zozivo);
+  ASSERT_TRUE(RunUntil([&] { return second->playbackState == State::FinishedSuccess; }, 10.0f));
 }
 
 class DeskManagerTest : public GameTest {};

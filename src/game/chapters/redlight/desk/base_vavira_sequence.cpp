@@ -8,6 +8,7 @@
 #include "game/chapters/interior/zozivo/roro_rat.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/actions/cda_arg.h"
+#include "game/dialogue/actions/custom_dialogue_action_subscription.h"
 #include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
 #include "game/dialogue/actions/vp_dialogue_action.h"
 #include "game/dialogue/barks/vp_bark_container.h"
@@ -74,6 +75,12 @@ constexpr NameHash vavira_CocksHead = "CocksHead";
 
 /// Before the first retry, after the mech comes near.
 constexpr float kFirstRetrySeconds = 3.0f;
+
+/// The Zozivo listener of whichever Vavira talk subscribed last; empty once its talk cleaned up.
+std::weak_ptr<CustomDialogueActionSubscription>& ZozivoListener() {
+  static std::weak_ptr<CustomDialogueActionSubscription> listener;
+  return listener;
+}
 
 }  // namespace
 
@@ -180,12 +187,15 @@ void BaseVaviraSequence::SubscribeVaviraActions() {
   on(cda_StopPointSquence, &BaseVaviraSequence::StopPointBugSequence);
   on(cda_NPCBlackout, &BaseVaviraSequence::BlackoutEffectStart);
   on(cda_NPCBlackoutEnd, &BaseVaviraSequence::BlackoutEffectEnd);
-  // The dialogue layer holds one global listener per action: a further set adds none.
-  if (!zozivoSubscription) {
-    zozivoSubscription = dgSubscriptions.AddGlobalSubscription(
-        cda_ZozivoInterrupt, false,
-        [this](const VPDialogueAction& action) { ZozivoStartsBark(action); });
-  }
+  // The dialogue layer holds one global listener per action, and of several the newest would
+  // consume it: the talk subscribing now takes the listener over from any other Vavira talk, such
+  // as the take-a-number talk whose ticket routine subscribed after its clean-up.
+  if (zozivoSubscription && ZozivoListener().lock() == zozivoSubscription) return;
+  if (const auto previous = ZozivoListener().lock()) previous->Unsubscribe();
+  zozivoSubscription = dgSubscriptions.AddGlobalSubscription(
+      cda_ZozivoInterrupt, false,
+      [this](const VPDialogueAction& action) { ZozivoStartsBark(action); });
+  ZozivoListener() = zozivoSubscription;
 }
 
 void BaseVaviraSequence::StopPointBugSequence() {
