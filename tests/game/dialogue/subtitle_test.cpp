@@ -120,6 +120,19 @@ TEST_F(WorldTest, SubtitleKeysDropTheScratchMarkAndCursorsLookBack) {
   EXPECT_FALSE(cursor.TryGetNextLine(9.0f, line));
 }
 
+// A line is found by its clip's name alone, so two chapters that both had "intro_1" would show one
+// chapter's text under the other's voice.
+TEST_F(WorldTest, EveryBundledSubtitleHasAClipNameOfItsOwn) {
+  const auto language = Content::Load<SubtitleLanguageCollectionAsset>("dialogue/subtitles/en_US");
+  ASSERT_TRUE(language);
+  size_t clips = 0;
+  for (const Ref<SubtitleCollectionAsset>& collection : language->ClipCollections) {
+    clips += collection->Clips.size();
+  }
+  const SubtitleDatabase database(LocalizationKey::en_US, language->ClipCollections);
+  EXPECT_EQ(database.GetClipDictionary().size(), clips);
+}
+
 TEST_F(SubtitleTest, ThePauseMenuHoldsTheLineAndHidesItsSubtitle) {
   const auto tour = Sample("tour")->PlayImmediately();
   VPPauseMenuController::I->OpenMainMenu();

@@ -21,6 +21,7 @@
 #include "game/shell/menus/views/chapter_select_view.h"
 #include "game/shell/milestones/milestone_actions.h"
 #include "game/shell/milestones/milestone_data.h"
+#include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/scenes/vp_change_scenes.h"
 #include "game/shell/scenes/vp_scene_manager.h"
@@ -116,8 +117,9 @@ class SoakTest : public PlayerTest {
     Someone someone(seed, [this] { RunFrame(); });
     player = &someone;
 
-    // Templates stay loaded once used: those of the fights are loaded before the counting starts.
-    for (std::string_view kind : kEnemies) Content::Load<SceneObject>(std::string(kind));
+    // Templates and assets stay loaded once used. A chapter chosen from the menu may bring any of
+    // them: all are loaded before the counting starts, as the check of the content loads them.
+    ASSERT_TRUE(Content::Check());
     player->Rehearse();
     player->TapMenuButton();
     ReturnToStart();
@@ -268,6 +270,7 @@ class SoakTest : public PlayerTest {
     if (chapters.empty()) return;
     chapters[dice.Range(0, static_cast<int>(chapters.size()))]->OnSelect();
     WaitUntilCalm();
+    Log::Info("Soak: the chapter begins at {}", MilestoneManager::CurrentMilestone());
   }
 
   /// Two stays in three are brief, which leaves the third long enough to get deep into a level.

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "engine/content/content.h"
+#include "engine/render/renderer.h"
 #include "game/chapters/interior/quietplace/battery_puzzle_sequence.h"
 #include "game/chapters/interior/quietplace/quiet_place_save_manager.h"
 #include "game/chapters/interior/quietplace/scripted_sequence_quiet_place_vacuum_tutorial.h"
@@ -13,6 +14,7 @@
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/npc/body/vp_npc.h"
+#include "game/render/materials/vp_material_manager.h"
 #include "game/shell/globals/vp_directory.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
@@ -104,6 +106,19 @@ TEST_F(QuietPlaceTest, APlayerWhoSpeaksDuringTheIntroSkipsTheSidebarAndTheNameRe
   EXPECT_GE(WakeUp()->GetCurrentRulesIndex(), 3);
   ASSERT_TRUE(RunUntil([&] { return !WakeUp(); }, 40.0f)) << "the lift is already down";
   EXPECT_EQ(SavedStep(), Step::BatteryRoom);
+}
+
+TEST_F(QuietPlaceTest, TheRulesSlidesGoWithTheWakeUpThatShowedThem) {
+  Restart(true);
+  const Ref<Transform> screen =
+      Mech().sequenceGeoParent->GetChildren().back()->FindChild("Rules screen");
+  ASSERT_TRUE(screen);
+  const Ref<Material> slides = VPMaterialManager::GetBaseMaterial(
+      screen->GetSceneObject()->FindComponent<Renderer>()->GetMaterial());
+  ASSERT_TRUE(slides);
+  Restart(true);
+  EXPECT_FALSE(screen);
+  EXPECT_FALSE(slides) << "the wake-up that was played over took its slides with it";
 }
 
 TEST_F(QuietPlaceTest, ASilentPlayerIsAskedAndShownTheSpeakPopupOnceAfterFiveSeconds) {

@@ -151,6 +151,12 @@ void ScriptedSequenceTutorialQuietPlace::WhenDisabled() {
   VPAbilityPermission::Instance().RemoveRestricter(this);
 }
 
+// The screen goes with the contents that the sequence moved into the mech, and its slides with it.
+void ScriptedSequenceTutorialQuietPlace::WhenDestroyed() {
+  VPSequenceBigCoroutine::WhenDestroyed();
+  if (slideMaterial) Destroy(std::exchange(slideMaterial, nullptr));
+}
+
 bool ScriptedSequenceTutorialQuietPlace::IsPermitted(VPRestrictableAbility ability) const {
   // While it plays, the player stays in their body and the mech stays where it is.
   if (!IsPlayingOrPaused()) return true;
@@ -192,7 +198,7 @@ Ref<VPScriptedSequence> ScriptedSequenceTutorialQuietPlace::ExecuteSequenceStart
   VPDirectory::GetReference(InteriorElevatorId::MainRoomHangar, lowerLevelElevator);
 
   for (const Ref<VPObject>& can : appleCiderCans) can->GetSceneObject()->SetActive(false);
-  if (rulesDisplayScreen) {
+  if (rulesDisplayScreen && !slideMaterial) {
     slideMaterial = rulesDisplayScreen->GetMaterial()->Clone();
     VPMaterialManager::SetBaseMaterial(rulesDisplayScreen, slideMaterial);
   }

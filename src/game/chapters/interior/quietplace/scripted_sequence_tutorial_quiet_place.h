@@ -109,6 +109,7 @@ class ScriptedSequenceTutorialQuietPlace final : public VPSequenceBigCoroutine,
 
   void WhenEnabled() override;
   void WhenDisabled() override;
+  void WhenDestroyed() override;
 
   // The start and the body: scripted_sequence_tutorial_quiet_place.cpp.
   bool FindDaverud();
