@@ -147,6 +147,32 @@ Routine HurryUpsUntil(Ref<VPBarkContainer> barks, float between, std::function<b
   }
 }
 
+// Both guests plugged in, with hurry-ups until they are.
+Routine AwaitConnections(Ref<MergeActivityHelper> helper, Ref<VPBarkContainer> hurryUps,
+                         float between, float first) {
+  if (!helper) co_return;
+  helper->StartWaitingForConnections();
+  co_yield HurryUpsUntil(hurryUps, between, [helper] { return helper->IsConnectionMade(); }, first);
+}
+
+// The primer opened, with hurry-ups until it is full.
+Routine AwaitPriming(Ref<MergeMachine> machine, Ref<VPBarkContainer> hurryUps, float between,
+                     float first) {
+  if (!machine) co_return;
+  machine->PrepareForPriming();
+  co_yield HurryUpsUntil(hurryUps, between, [machine] { return machine->IsPrimed(); }, first);
+}
+
+// The mech stepping out of the cab, barked at while it looks at closed doors.
+Routine AwaitMechLeavingCab(Ref<NewElevatorController> elevator) {
+  if (!elevator) co_return;
+  elevator->InitClosedDoorBarks();
+  while (!elevator->HasPlayerLeftElevator()) {
+    elevator->TickClosedDoorBarks();
+    co_yield Wait::NextFrame();
+  }
+}
+
 Ref<NpcAttentionController> LookOf(const Ref<VPNpc>& npc) {
   return npc && npc->locomotion ? npc->locomotion->GetLookAt() : nullptr;
 }
@@ -296,23 +322,13 @@ Routine BuildingFishbowl_MergeSequence::C_MergeSequence() {
   if (_onApproachConversation) co_yield _onApproachConversation->PlayAndAwait(this);
 
   // 3. Both plugs.
-  const Ref<MergeActivityHelper> helper = _mergeActivityHelper;
-  if (helper) {
-    helper->StartWaitingForConnections();
-    co_yield Run(HurryUpsUntil(
-        _mergeConnectorHurryUps, HURRY_UP_DELAY, [helper] { return helper->IsConnectionMade(); },
-        kFirstHurryUp));
-  }
+  co_yield Run(AwaitConnections(_mergeActivityHelper, _mergeConnectorHurryUps, HURRY_UP_DELAY,
+                                kFirstHurryUp));
 
   // 4. The primer.
   if (machine) machine->PowerUp();
   if (_primeTheMachineConversation) co_yield _primeTheMachineConversation->PlayAndAwait(this);
-  if (machine) {
-    machine->PrepareForPriming();
-    co_yield Run(HurryUpsUntil(
-        _primeMachineHurryUps, HURRY_UP_DELAY, [machine] { return machine->IsPrimed(); },
-        kFirstHurryUp));
-  }
+  co_yield Run(AwaitPriming(machine, _primeMachineHurryUps, HURRY_UP_DELAY, kFirstHurryUp));
 
   // 5. The network light, with one reminder.
   if (_networkAttachmentConversation) co_yield _networkAttachmentConversation->PlayAndAwait(this);
@@ -397,14 +413,8 @@ Routine WineAlligator_MergeSequence::SequenceBody() {
       _enterRoomAmbientConversation ? _enterRoomAmbientConversation->Play(this) : nullptr;
   Play(music, &MergeHotelMusicManager::niceHotelTheme);
   co_yield Settle(elevator);
-  if (elevator) {
-    elevator->OpenDoors();
-    elevator->InitClosedDoorBarks();
-    while (!elevator->HasPlayerLeftElevator()) {
-      elevator->TickClosedDoorBarks();
-      co_yield Wait::NextFrame();
-    }
-  }
+  if (elevator) elevator->OpenDoors();
+  co_yield Run(AwaitMechLeavingCab(elevator));
 
   // 5-6. Dr. Bush, and the plugs.
   StopIfPlaying(ambient);
@@ -509,14 +519,8 @@ Routine WineAlligator_MergeSequence::SequenceBody() {
   co_yield Settle(elevator);
   if (elevator) elevator->OpenDoors();
   if (LobbyDoor()) LobbyDoor()->SetDoorState(false);
-  if (elevator) {
-    elevator->InitClosedDoorBarks();
-    while (!elevator->HasPlayerLeftElevator()) {
-      elevator->TickClosedDoorBarks();
-      co_yield Wait::NextFrame();
-    }
-    elevator->GoToPort(_elevatorPortId);
-  }
+  co_yield Run(AwaitMechLeavingCab(elevator));
+  if (elevator) elevator->GoToPort(_elevatorPortId);
   LobbySequenceTrigger()->QueueNextSequence(true);
 }
 
@@ -674,20 +678,10 @@ Routine EyeballPopcorn_MergeSequence::C_Merge() {
   const Ref<MergeActivityHelper> helper = _mergeActivityHelper;
   const Ref<MergeMachine> machine = MachineOf(helper);
   if (_mergeIntroductionConversation) co_yield _mergeIntroductionConversation->PlayAndAwait(this);
-  if (helper) {
-    helper->StartWaitingForConnections();
-    co_yield Run(HurryUpsUntil(
-        _electrodeHurryUps, HURRY_UP_DELAY, [helper] { return helper->IsConnectionMade(); },
-        kFirstHurryUp));
-  }
+  co_yield Run(AwaitConnections(helper, _electrodeHurryUps, HURRY_UP_DELAY, kFirstHurryUp));
   if (_primeTheMachineConversation) co_yield _primeTheMachineConversation->PlayAndAwait(this);
-  if (machine) {
-    machine->PowerUp();
-    machine->PrepareForPriming();
-    co_yield Run(HurryUpsUntil(
-        _primingHurryUps, HURRY_UP_DELAY, [machine] { return machine->IsPrimed(); },
-        kFirstPrimingHurryUp));
-  }
+  if (machine) machine->PowerUp();
+  co_yield Run(AwaitPriming(machine, _primingHurryUps, HURRY_UP_DELAY, kFirstPrimingHurryUp));
   const BeatInstancePtr startTheMerge =
       _startTheMergeConversation ? _startTheMergeConversation->Play(this) : nullptr;
   while (machine && !machine->IsActivated()) co_yield Wait::NextFrame();
@@ -765,14 +759,8 @@ Routine EyeballPopcorn_MergeSequence::C_ElevatorDown() {
   Play(music, &MergeHotelMusicManager::lobbyMusic);
   if (const Ref<vp::LobbyRadio> radio = Globals()->LobbyRadio()) radio->TryToUncull();
   co_yield Settle(elevator);
-  if (elevator) {
-    elevator->OpenDoors();
-    elevator->InitClosedDoorBarks();
-    while (!elevator->HasPlayerLeftElevator()) {
-      elevator->TickClosedDoorBarks();
-      co_yield Wait::NextFrame();
-    }
-  }
+  if (elevator) elevator->OpenDoors();
+  co_yield Run(AwaitMechLeavingCab(elevator));
   co_yield Wait::NextFrame();
   if (elevator) elevator->GoToPort(MOTEL_PORT);
   LobbySequenceTrigger()->QueueNextSequence(true);
