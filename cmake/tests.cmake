@@ -144,3 +144,4 @@ add_playthrough(cave OPTIONS --scene scenes/SCN_PhoenixCave)
 # The story as far as it plays by input alone, in the stretches that are joined so far.
 add_story_chapter(plaza)
 add_story_chapter(interior ROOT "Quiet place" MILESTONE _050_QuietPlace TASKS 3 SPAWN "Wake spot")
+add_story_chapter(spa ROOT "Spa" MILESTONE _060_RezovudovWellness)
