@@ -1,3 +1,4 @@
+#include "engine/render/light.h"
 #include "game/chapters/hotel/lead_acolyte_encounter_sequence.h"
 #include "game/story/sequences/vp_stage_manager.h"
 #include "support/game_test.h"
@@ -34,6 +35,34 @@ TEST_F(LeadAcolyteTest, TakingIceCreamInAnyWayEndsTheIceCreamPhaseButADroppedSco
     RunSeconds(0.5f);
     EXPECT_TRUE(encounter->hasPlayedThisSession);
   }
+}
+
+TEST_F(LeadAcolyteTest, ATakenScoopCarriesAGlowThatBrightensThenFlickersWithoutAllocating) {
+  BootWith(R"({"name": "Encounter", "components": {"LeadAcolyteEncounterSequence": {
+        "iceCreamLight": "../Glow", "lightSphere": "../Glow/Sphere", "baseIntensity": 1.5}}},
+      {"name": "Glow", "components": {"Light": {"type": "Point"}}, "children": [{"name": "Sphere"}]},
+      {"name": "Scoop", "position": [1, 2, 3]})");
+  const auto encounter = Find<LeadAcolyteEncounterSequence>("Encounter");
+  const auto glow = Find<Light>("Glow");
+  RunFrames(1);
+  EXPECT_FALSE(glow->GetSceneObject()->IsActiveSelf()) << "hidden until a scoop is taken";
+
+  encounter->OnGrabScoop.Raise(Find("Scoop")->GetTransform());
+  EXPECT_TRUE(glow->GetSceneObject()->IsActiveSelf());
+  EXPECT_EQ(glow->GetTransform()->GetParent(), Find("Scoop")->GetTransform());
+  EXPECT_TRUE(IsNear(glow->GetTransform()->GetPosition(), {1, 2, 3}));
+  RunSeconds(1.5f);
+  EXPECT_NEAR(glow->intensity, 1.0f, 0.05f) << "from 0 to 2 over 3 s";
+  RunSeconds(1.7f);
+  // Then 1.5 x (0.6 + 0.3 x noise in 0..1), on the light and the sphere alike.
+  EXPECT_EQ(CountAllocations([] { RunFrames(20); }), 0);
+  const float v = glow->intensity;
+  EXPECT_GE(v, 0.9f);
+  EXPECT_LE(v, 1.35f);
+  EXPECT_TRUE(IsNear(Find("Glow/Sphere")->GetTransform()->GetLocalScale(), {v, v, v}));
+
+  encounter->OnScoopEaten.Raise(nullptr);
+  EXPECT_FALSE(glow->GetSceneObject()->IsActiveSelf());
 }
 
 TEST_F(LeadAcolyteTest, TheIceCreamLetsGoOfTheEncounterOnceItIsGone) {

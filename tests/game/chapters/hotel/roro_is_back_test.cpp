@@ -1,6 +1,7 @@
 #include "game/chapters/hotel/cave/roro_is_back.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/timeline/timeline_player.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "game/chapters/hotel/cave/fanny_controller.h"
@@ -183,6 +184,31 @@ TEST_F(RoroIsBackTest, TheEjectionLoopsUntilTheSacrificeIsReadyAndTicksOffDerudT
   RunSeconds(0.5f);
   EXPECT_GT(Distance(Find("Jar piece")->GetTransform()->GetPosition(), before), 0.3f)
       << "the jar's pieces burst apart";
+}
+
+TEST_F(RoroIsBackTest, TheAltarLidFallsSpinningThroughWhatItBlockedAndIsGoneAfterEightSeconds) {
+  BootWith(R"({"name": "Lid", "position": [0, 3, 0], "layer": "ExteriorDynamic",
+      "components": {"RigidBody": {"isKinematic": true, "useGravity": false, "mass": 1},
+        "BrokenPieceDropsSacrifice": {"crackSound": ":VPAudioEvent"}, "VPAudioEvent": {"sound": "@sounds/shatter"}},
+      "children": [{"name": "Blocker", "layer": "ExteriorFixed", "components": {"BoxCollider": {}}}]})");
+  const auto lid = Find<BrokenPieceDropsSacrifice>("Lid");
+  const auto body = Find<RigidBody>("Lid");
+  RunSeconds(0.5f);
+  EXPECT_TRUE(IsNear(lid->GetTransform()->GetPosition(), {0, 3, 0})) << "held until it drops";
+
+  lid->DropNow();
+  EXPECT_TRUE(Find<Collider>("Lid/Blocker")->IsTrigger());
+  EXPECT_FALSE(Find("Lid/Blocker")->IsActiveSelf());
+  EXPECT_FALSE(body->IsKinematic());
+  RunFrames(10);
+  EXPECT_EQ(CountAllocations([] { RunFrames(26); }), 0) << "the spin, every physics step";
+  EXPECT_LT(lid->GetTransform()->GetPosition().y, 2.5f);
+  EXPECT_GT(std::abs(Dot(body->GetAngularVelocity(), lid->GetTransform()->GetUp())), 1.0f)
+      << "spinning about its own up";
+  RunSeconds(7.0f);
+  EXPECT_TRUE(lid->GetSceneObject()->IsActiveSelf());
+  RunSeconds(0.6f);
+  EXPECT_FALSE(lid->GetSceneObject()->IsActiveSelf());
 }
 
 }  // namespace
