@@ -1,5 +1,8 @@
+#include "engine/content/content.h"
 #include "engine/render/light.h"
+#include "game/audio/vp_audio_event.h"
 #include "game/chapters/hotel/lead_acolyte_encounter_sequence.h"
+#include "game/dialogue/vp_dialogue_data.h"
 #include "game/story/sequences/vp_stage_manager.h"
 #include "support/game_test.h"
 
@@ -35,6 +38,29 @@ TEST_F(LeadAcolyteTest, TakingIceCreamInAnyWayEndsTheIceCreamPhaseButADroppedSco
     RunSeconds(0.5f);
     EXPECT_TRUE(encounter->hasPlayedThisSession);
   }
+}
+
+TEST_F(LeadAcolyteTest, TheChantActionOnlyCountsAfterTheFirstIceCream) {
+  BootWith(R"({"name": "Encounter", "components": {"LeadAcolyteEncounterSequence": {
+        "leadAcolyte": "../Head acolyte", "doiChant": "../Chant"}}},
+      {"name": "Head acolyte", "template": "@templates/npc/head_acolyte",
+        "components": {"HeadAcolyteNPC": {"identity": "HeadAcolyte", "registerIdentOnAwake": true}}},
+      {"name": "Chant", "components": {"VPAudioEvent": {"sound": "@sounds/voice_5s"}}})");
+  const auto encounter = Find<LeadAcolyteEncounterSequence>("Encounter");
+  const auto chant = Find<VPAudioEvent>("Chant");
+  const auto chantLine = Content::Load<VPDialogueData>("dialogue/cave#cv_lead_chant");
+  ASSERT_TRUE(VPStageManager::Find()->TryStartSequence(encounter));
+  RunFrames(2);
+
+  ExpectError("Acolytes_DoiChant");  // no one listens for it yet
+  chantLine->PlayImmediately(true);
+  RunSeconds(2.5f);
+  EXPECT_FALSE(chant->IsPlaying()) << "no chant before the first ice cream";
+
+  encounter->OnGrabCone.Raise(nullptr);
+  chantLine->PlayImmediately(true);
+  RunSeconds(1.0f);
+  EXPECT_TRUE(chant->IsPlaying());
 }
 
 TEST_F(LeadAcolyteTest, ATakenScoopCarriesAGlowThatBrightensThenFlickersWithoutAllocating) {
