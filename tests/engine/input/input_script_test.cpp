@@ -127,5 +127,22 @@ TEST_F(InputScriptTest, ChecksFieldsAndNamesWhatItFound) {
   EXPECT_EQ(CountLogged("Stage: Never"), 0);
 }
 
+TEST_F(InputScriptTest, AStarTakesTheNearestMatchToTheCamera) {
+  LoadObjects(R"(
+    {"name": "Larva 1", "position": [5, 1.6, 9], "children": [{"name": "Head"}]},
+    {"name": "Larva 2", "position": [6, 1.6, 1], "children": [{"name": "Head"}]},
+    {"name": "Larva 3", "position": [5, 1.6, 2], "active": false, "children": [{"name": "Head"}]},
+    {"name": "Lamp", "position": [5, 1.6, 1.5]})");
+  EXPECT_TRUE(Play(R"(
+    head at 0 1.6 0
+    wait 1 frames
+    expect "Larva */Head" near "Larva 2" 0.001
+    expect "Larva 2*" near "Larva 2" 0.001
+    expect "*a 1" near "Larva 1" 0.001
+    head aim "L*va */Head")"));
+  ExpectError("script:2: expect \"Larvae*\" active: there is no such object");
+  EXPECT_FALSE(Play("wait 0\n  expect \"Larvae*\" active"));
+}
+
 }  // namespace
 }  // namespace vp

@@ -1,15 +1,59 @@
 #include "engine/input/script/script_steps.h"
 
 #include "engine/content/class_info.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 
 namespace vp::ScriptSteps {
 namespace {
 
 constexpr char kClassPrefix = '@';
+constexpr char kWildcard = '*';
+
+/// `*` stands for any run of characters.
+bool NameMatches(std::string_view name, std::string_view pattern) {
+  const size_t star = pattern.find(kWildcard);
+  if (star == std::string_view::npos) return name == pattern;
+  if (!name.starts_with(pattern.substr(0, star))) return false;
+  const std::string_view rest = pattern.substr(star + 1);
+  for (size_t from = star; from <= name.size(); ++from) {
+    if (NameMatches(name.substr(from), rest)) return true;
+  }
+  return false;
+}
+
+bool PathMatches(const SceneObject& object, std::string_view pattern) {
+  const size_t slash = pattern.rfind('/');
+  const std::string_view last =
+      slash == std::string_view::npos ? pattern : pattern.substr(slash + 1);
+  if (!NameMatches(object.GetName(), last)) return false;
+  if (slash == std::string_view::npos) return true;
+  const Ref<Transform> parent = object.GetTransform()->GetParent();
+  return parent && PathMatches(*parent->GetSceneObject(), pattern.substr(0, slash));
+}
+
+/// Of the objects that the pattern matches, the one nearest the main camera.
+Ref<Object> FindNearestMatch(std::string_view pattern, Search search) {
+  const Ref<Camera> camera = Camera::GetMain();
+  const Vec3 eye = camera ? camera->GetTransform()->GetPosition() : Vec3::Zero();
+  Ref<Object> nearest;
+  float best = Math::kInfinity;
+  for (Ref<Transform> transform : FindAllInScenes<Transform>(search)) {
+    if (!PathMatches(*transform->GetSceneObject(), pattern)) continue;
+    const float distance = DistanceSquared(transform->GetPosition(), eye);
+    if (distance < best) {
+      best = distance;
+      nearest = transform->GetSceneObject();
+    }
+  }
+  return nearest;
+}
 
 Ref<Object> Find(std::string_view name, Search search) {
-  if (!name.starts_with(kClassPrefix)) return Scenes::FindObject(name, search);
+  if (!name.starts_with(kClassPrefix)) {
+    if (name.find(kWildcard) != std::string_view::npos) return FindNearestMatch(name, search);
+    return Scenes::FindObject(name, search);
+  }
 
   const ClassInfo& wanted = *ClassInfo::Find(name.substr(1));
   for (Ref<Component> component : FindAllInScenes<Component>(search)) {

@@ -27,7 +27,8 @@ Routine ParseExpect(ScriptLine& line);
 Routine ParseUntil(ScriptLine& line);
 
 /// A scene object by the end of its path, or a component by "@Class"; an active one if there is
-/// one.
+/// one. A `*` in the path stands for any run of characters, and of the objects that it matches the
+/// one nearest the main camera is taken.
 Ref<Object> FindNamed(const std::string& name);
 /// The transform of that. Throws when there is no such object.
 Ref<Transform> GetNamedTransform(const std::string& name);
