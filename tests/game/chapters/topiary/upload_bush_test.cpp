@@ -12,7 +12,8 @@ TEST_F(UploadBushTest, VuzisSongPlaysToItsEndAndTheHeadsetTakesThePlayerBackToTh
       UploadAt(VPMilestone::_110_Upload_Bush, "rhythm/bush_song");
   Find<MergeRhythmGameSequence>("Upload sequence")->OvelEventTryStartSequence();
   ASSERT_NO_FATAL_FAILURE(PlaySongOut(*controller, 15));
-  TakeOfferedHeadsetTo("Continue headset", true, VPMilestone::_120_Lab_Escape);
+  // The mech stands on the stage, where the offered headset flies onto the player's face.
+  TakeOfferedHeadsetTo("Vuzi's headset", false, VPMilestone::_120_Lab_Escape);
 }
 
 }  // namespace

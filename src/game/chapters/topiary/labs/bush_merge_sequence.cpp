@@ -137,6 +137,9 @@ VP_DESCRIBE(BushMergeSequence, VPSequenceBigCoroutine) {
                 TeleportBushToLaserRoom, End);
   VP_READOUT("currentState", self.currentState);
   VP_READOUT("timesDied", self.timesDied);
+  VP_READOUT("hasTriggeredLaserRoom", self.hasTriggeredLaserRoom);
+  VP_READOUT("nearGauntlet", self.nearGauntlet);
+  VP_READOUT("hasReachedKillCluster", self.hasReachedKillCluster);
 }
 
 Ref<BushPuppetController> BushMergeSequence::IntroPuppet() const {
