@@ -26,18 +26,7 @@ void BTLarvaeAction::OnEnd() {
   for (const Listener& listener : std::exchange(listeners, {})) {
     if (listener.senses) listener.remove(*listener.senses);
   }
-  if (VPTimeInfo::HasApplicationQuit()) return;
-  // Aborting a move runs its finish callback, which may register more: walk what is there now.
-  for (size_t i = 0; i < activeBodyTasks.size(); ++i) {
-    const LarvaeBody::TaskPtr task = activeBodyTasks[i];
-    if (task) task->TryAbort();
-  }
-  activeBodyTasks.clear();
-  for (size_t i = 0; i < activeCoroutines.size(); ++i) {
-    const RoutineHandle routine = activeCoroutines[i];
-    if (ZoExtensions::IsNonNullAndRunningOrPaused(routine)) routine.Stop();
-  }
-  activeCoroutines.clear();
+  if (!VPTimeInfo::HasApplicationQuit()) registered.EndAll();
 }
 
 VP_DESCRIBE(BTLarvaeConditional, BehaviorTreeConditional) {}

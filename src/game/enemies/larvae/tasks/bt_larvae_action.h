@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/behaviour/behavior_tree_task.h"
+#include "game/enemies/framework/bt_body_work.h"
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/body/larvae_perception.h"
 
@@ -23,13 +24,9 @@ class BTLarvaeAction : public BehaviorTreeAction {
  protected:
   template <class T>
   std::shared_ptr<T> RegisterTask(std::shared_ptr<T> task) {
-    activeBodyTasks.push_back(task);
-    return task;
+    return registered.Register(std::move(task));
   }
-  RoutineHandle RegisterCoroutine(RoutineHandle handle) {
-    activeCoroutines.push_back(handle);
-    return handle;
-  }
+  RoutineHandle RegisterCoroutine(RoutineHandle handle) { return registered.Register(handle); }
   /// Calls the method on each raise of one of the larva's senses, until the task ends.
   template <class Task, class... Args>
   void ListenToPerception(Event<Args...> LarvaePerception::* event, void (Task::*method)(Args...)) {
@@ -55,22 +52,12 @@ class BTLarvaeAction : public BehaviorTreeAction {
  private:
   VP_DESCRIBED(BTLarvaeAction);
 
-  static constexpr size_t kInitialCapacity = 4;
-
-  std::vector<LarvaeBody::TaskPtr> activeBodyTasks = Reserved<LarvaeBody::TaskPtr>();
-  std::vector<RoutineHandle> activeCoroutines = Reserved<RoutineHandle>();
+  BTBodyWork<LarvaeBody::TaskPtr> registered;
   struct Listener {
     Ref<LarvaePerception> senses;
     std::function<void(LarvaePerception&)> remove;
   };
   std::vector<Listener> listeners;
-
-  template <class T>
-  static std::vector<T> Reserved() {
-    std::vector<T> list;
-    list.reserve(kInitialCapacity);
-    return list;
-  }
 };
 
 /// The footing of every larva condition.

@@ -16,7 +16,6 @@ namespace vp {
 
 namespace {
 
-constexpr size_t kInitialCapacity = 4;
 constexpr int kGroundMask = 1024;
 /// The mallet's box takes what meets the layer of debris.
 constexpr int kDebrisLayer = 9;
@@ -33,18 +32,12 @@ void BTBoardMechAction::OnAwake() {
   bossBrain = GetComponent<BoardMechBossBrain>();
   body = bossBrain->body;
   bossSequence = bossBrain->bossSequence;
-  activeBodyTasks.reserve(kInitialCapacity);
-  activeCoroutines.reserve(kInitialCapacity);
   BehaviorTreeAction::OnAwake();
 }
 
 void BTBoardMechAction::OnEnd() {
   BehaviorTreeAction::OnEnd();
-  if (VPTimeInfo::HasApplicationQuit()) return;
-  for (const BoardMechBody::TaskPtr& task : activeBodyTasks) task->TryAbort();
-  activeBodyTasks.clear();
-  for (const RoutineHandle& routine : activeCoroutines) routine.StopIfActive();
-  activeCoroutines.clear();
+  if (!VPTimeInfo::HasApplicationQuit()) registered.EndAll();
 }
 
 RoutineHandle BTBoardMechAction::StartRoutine(Routine routine) {

@@ -7,6 +7,7 @@
 #include "engine/behaviour/behavior_tree_task.h"
 #include "engine/scene/routine.h"
 #include "game/enemies/bosses/boardmech/body/board_mech_body.h"
+#include "game/enemies/framework/bt_body_work.h"
 
 namespace vp {
 
@@ -26,13 +27,9 @@ class BTBoardMechAction : public BehaviorTreeAction {
  protected:
   template <class T>
   std::shared_ptr<T> RegisterTask(std::shared_ptr<T> task) {
-    activeBodyTasks.push_back(task);
-    return task;
+    return registered.Register(std::move(task));
   }
-  RoutineHandle RegisterCoroutine(RoutineHandle handle) {
-    activeCoroutines.push_back(handle);
-    return handle;
-  }
+  RoutineHandle RegisterCoroutine(RoutineHandle handle) { return registered.Register(handle); }
   /// Starts a routine owned by the body and registers it.
   RoutineHandle StartRoutine(Routine routine);
   bool IsBeforeBackPlate() const;
@@ -52,8 +49,7 @@ class BTBoardMechAction : public BehaviorTreeAction {
  private:
   VP_DESCRIBED(BTBoardMechAction);
 
-  std::vector<BoardMechBody::TaskPtr> activeBodyTasks;
-  std::vector<RoutineHandle> activeCoroutines;
+  BTBodyWork<BoardMechBody::TaskPtr> registered;
 };
 
 /// The base of the board mech's tree conditions.
