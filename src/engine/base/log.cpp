@@ -5,6 +5,12 @@
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/base/log_tolerance.h"
+
 // Lets every other file format with the light <fmt/core.h> alone: the packaged library exports this
 // under a name that clang does not look for.
 template void fmt::detail::vformat_to<char>(buffer<char>&, string_view, format_args, locale_ref);
@@ -26,6 +32,7 @@ struct Outputs {
   spdlog::logger console{"console", std::make_shared<spdlog::sinks::stdout_color_sink_st>()};
   std::unique_ptr<spdlog::logger> file;
   void (*redirection)(Log::Level, std::string_view) = nullptr;
+  std::vector<std::string> tolerated;
   int errorCount = 0;
   bool verbose = false;
 };
@@ -41,8 +48,12 @@ Outputs& GetOutputs() {
 void Log::Write(Level level, std::string_view text) {
   constexpr spdlog::level::level_enum kLevels[] = {spdlog::level::info, spdlog::level::warn,
                                                    spdlog::level::err, spdlog::level::debug};
-  const auto severity = kLevels[static_cast<int>(level)];
   Outputs& outputs = GetOutputs();
+  const auto isInText = [text](const std::string& part) { return text.find(part) != text.npos; };
+  if (level == Level::Error && std::ranges::any_of(outputs.tolerated, isInText)) {
+    level = Level::Warning;
+  }
+  const auto severity = kLevels[static_cast<int>(level)];
   if (level == Level::Verbose && !outputs.verbose) return;
   if (level == Level::Error) ++outputs.errorCount;
   if (outputs.file) outputs.file->log(severity, text);
@@ -76,6 +87,8 @@ void Log::OpenFile(const std::string& path) {
 void Log::Redirect(void (*sink)(Level, std::string_view)) { GetOutputs().redirection = sink; }
 
 int Log::GetErrorCount() { return GetOutputs().errorCount; }
+
+void Log::Tolerate(std::string text) { GetOutputs().tolerated.push_back(std::move(text)); }
 
 void Log::SetVerbose(bool on) { GetOutputs().verbose = on; }
 

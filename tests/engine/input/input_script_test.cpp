@@ -1,5 +1,6 @@
 #include "engine/input/script/input_script.h"
 
+#include "engine/base/log_tolerance.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 #include "engine/scene/application.h"
@@ -142,6 +143,23 @@ TEST_F(InputScriptTest, AStarTakesTheNearestMatchToTheCamera) {
     head aim "L*va */Head")"));
   ExpectError("script:2: expect \"Larvae*\" active: there is no such object");
   EXPECT_FALSE(Play("wait 0\n  expect \"Larvae*\" active"));
+}
+
+TEST_F(InputScriptTest, AllowsTheErrorLinesItNamesAndNoOthers) {
+  EXPECT_TRUE(Play("allow error previous milestone: NONE"));
+  const int before = Log::GetErrorCount();
+  Log::Error("Invalid previous milestone: NONE coming from here.");
+  EXPECT_EQ(Log::GetErrorCount(), before);
+  ExpectError("Invalid previous milestone: 150");
+  Log::Error("Invalid previous milestone: 150 coming from here.");
+  EXPECT_EQ(Log::GetErrorCount(), before + 1);
+
+  try {
+    InputScript::Parse("allow warning x", "a.txt");
+    ADD_FAILURE();
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(), "a.txt:1: expected error, found \"warning\"");
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/log_tolerance.h"
 #include "engine/input/script/script_steps.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/application.h"
@@ -28,6 +29,11 @@ Routine ParseFocus(ScriptLine& line) {
   return Do([hasFocus] { Application::SetFocus(hasFocus); });
 }
 
+Routine ParseAllow(ScriptLine& line) {
+  if (!line.Accept("error")) line.FailExpecting("error");
+  return Do([text = line.TakeRest("the text of the error line")] { Log::Tolerate(text); });
+}
+
 Routine ParseScreenshot(ScriptLine& line) {
   return Do([file = line.TakeWord("a file name")] { Graphics::WriteScreenshot(file); });
 }
@@ -49,6 +55,7 @@ Routine ParseStep(ScriptLine& line, const std::string& space) {
   if (line.Accept("expect")) return ParseExpect(line);
   if (line.Accept("stage")) return ParseStage(line);
   if (line.Accept("screenshot")) return ParseScreenshot(line);
+  if (line.Accept("allow")) return ParseAllow(line);
   line.FailExpecting("a step");
 }
 
