@@ -140,6 +140,7 @@ add_playthrough(headset OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(wearables OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(rides OPTIONS --scene scenes/SCN_Upload)
 add_playthrough(cave OPTIONS --scene scenes/SCN_PhoenixCave)
+add_playthrough(redlight_return CONTINUES cave OPTIONS --scene scenes/SCN_District)
 
 # The story as far as it plays by input alone, in the stretches that are joined so far.
 add_story_chapter(plaza)

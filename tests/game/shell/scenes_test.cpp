@@ -14,6 +14,7 @@
 #include "game/shell/save/base_scene_state_obj.h"
 #include "game/shell/save/common_save_managers.h"
 #include "game/shell/scenes/detach_controller.h"
+#include "game/shell/scenes/load_scene_action.h"
 #include "game/shell/scenes/vp_change_scenes.h"
 #include "game/shell/scenes/vp_scene_manager.h"
 #include "game/shell/scenes/vp_scene_root.h"
@@ -143,6 +144,23 @@ TEST_F(SceneFlow, AMilestoneWithoutASceneChangesNothing) {
   EXPECT_FALSE(VPLoadMilestone(_210_PlazaDestroyed_ToZodida, _010_Survey).Execute());
   EXPECT_EQ(MilestoneManager::CurrentMilestone(), _020_PlazaMain);
   EXPECT_TRUE(level->IsActive());
+}
+
+TEST_F(SceneFlow, AGateToALevelOfItsOwnLoadsItOnceWithItsMilestone) {
+  BootWith(
+      R"({"name": "Gate", "components": {"LoadSceneAction": {"_scene": "scenes/SCN_FullHouse"}}},
+    {"name": "Blank gate", "components": {"LoadSceneAction": {}}})");
+  ExpectError("there is no scene to load");
+  Find<LoadSceneAction>("Blank gate")->LoadScene();
+  EXPECT_FALSE(Find<LoadSceneAction>("Blank gate")->IsTriggered());
+
+  const auto gate = Find<LoadSceneAction>("Gate");
+  gate->LoadScene();
+  gate->LoadScene();
+  ASSERT_TRUE(RunUntil([] { return Level() && Level()->GetName() == "Full house"; }, 30.0f));
+  EXPECT_TRUE(RunUntil([] { return !VPChangeScenes::IsChangingScenes; }));
+  EXPECT_EQ(MilestoneManager::CurrentMilestone(), _225_PlazaDestroyed_AfterUploadZodida);
+  EXPECT_FALSE(Scenes::FindLoaded("scenes/TestLevel"));
 }
 
 TEST_F(SceneFlow, CheckpointsEndResetsAndMoveTheSpawn) {

@@ -114,6 +114,9 @@ class SoakTest : public PlayerTest {
     Random::Seed(seed);
     BootToLevel();
     ReachSandboxAsThePlaza();
+    // The roommates' sandbox stands in for the story's scene of that milestone.
+    MilestoneManager::Instance->GetMilestoneData(kFullHouse.milestone)->RootScene =
+        VPScene(kFullHouse.scene);
     Someone someone(seed, [this] { RunFrame(); });
     player = &someone;
 

@@ -37,6 +37,10 @@ VP_DESCRIBE(SecurityDesk2Timeline, VPSequenceBigCoroutine) {
             hurry_Controllers, hurry_ChargeLonger);
   VP_OPERATIONS(InDesk, NearNpcs, PlugIsUp, IdleLoopCheck, WaitingToGetToDesk, NPCsWaitingForPower,
                 UnlockTubes);
+  VP_READOUT("nearNpcs", self.nearNpcs);
+  VP_READOUT("_isAtDesk", self._isAtDesk);
+  VP_READOUT("plugReady", self.plugReady);
+  VP_READOUT("allPowerUp", self.allPowerUp);
 }
 
 VP_DESCRIBE(SecurityDesk2Sequence, VPSequenceBigCoroutine) {
