@@ -99,5 +99,57 @@ TEST_F(PowerUpTest, TheMarksHoldTheStagingAndTheLeftGloveChargedRestoresThePower
   EXPECT_FALSE(LeftGlove().IsElectroPulseCharged());
 }
 
+/// The conversation version's citizens on a walkable floor, with their walks into the tubes.
+class PowerUpCitizensTest : public GameTest {
+ protected:
+  void SetUp() override {
+    BootWith(R"({"name": "Ground", "components": {"NavSurface": {}}, "children": [
+        {"name": "Slab", "position": [0, -0.5, 10], "layer": "ExteriorFixed", "static": true,
+         "components": {"BoxCollider": {"size": [30, 1, 30]}}}]},
+      {"name": "Duck mom", "template": "@templates/npc/citizen", "position": [0, 0, 10]},
+      {"name": "Duck box", "template": "@templates/npc/citizen", "position": [2, 0, 10]},
+      {"name": "Moon", "template": "@templates/npc/citizen", "position": [4, 0, 10]},
+      {"name": "Boogle", "template": "@templates/npc/citizen", "position": [6, 0, 10]},
+      {"name": "Mom walk", "components": {"BezierSpline": {}}, "children": [
+        {"name": "In", "position": [0, 0, 13], "components": {"BezierPoint": {}}},
+        {"name": "Down", "position": [0, 0, 15], "components": {"BezierPoint": {}}}]},
+      {"name": "Boogle walk", "components": {"BezierSpline": {}}, "children": [
+        {"name": "In", "position": [6, 0, 13], "components": {"BezierPoint": {}}},
+        {"name": "Down", "position": [6, 0, 15], "components": {"BezierPoint": {}}}]},
+      {"name": "Moon walk", "components": {"BezierSpline": {}}, "children": [
+        {"name": "In", "position": [4, 0, 13], "components": {"BezierPoint": {}}},
+        {"name": "Down", "position": [4, 0, 15], "components": {"BezierPoint": {}}}]},
+      {"name": "Gathering", "components": {"SecurityDesk2Sequence": {
+        "duckMomNPC": "../Duck mom", "duckBox": "../Duck box", "moonNPC": "../Moon", "boogleNPC": "../Boogle",
+        "splines": ["../Mom walk", "../Boogle walk", "../Moon walk"], "szaduzos": ["../Desk tube"]}}},
+      {"name": "Desk tube", "template": "@templates/vehicles/goo_tube", "position": [20, 0, 0],
+       "components": {"MechSzaduzo": {"isLoocked": true}}})");
+  }
+
+  static float Z(std::string_view citizen) {
+    return Find(citizen)->GetTransform()->GetPosition().z;
+  }
+};
+
+TEST_F(PowerUpCitizensTest, ThePlugSendsThreeDownTheirWalksAndHidesAllFourAWhileLater) {
+  Find<SecurityDesk2Sequence>("Gathering")->StartingPlug();
+  RunFrames(1);
+  EXPECT_FALSE(Find<MechSzaduzo>("Desk tube")->isLoocked);
+
+  RunSeconds(SecurityDesk2Sequence::k_hideAfterTubes - 0.2f);
+  // Past the first end of each walk, on the way to the second; the duck box walks none.
+  for (std::string_view walker : {"Duck mom", "Moon", "Boogle"}) {
+    EXPECT_GT(Z(walker), 13.5f) << walker;
+    EXPECT_LT(Z(walker), 15.5f) << walker;
+  }
+  EXPECT_NEAR(Z("Duck box"), 10.0f, 0.1f);
+  EXPECT_TRUE(Find("Duck box")->IsActiveSelf());
+
+  RunSeconds(0.4f);
+  for (std::string_view citizen : {"Duck mom", "Duck box", "Moon", "Boogle"}) {
+    EXPECT_FALSE(Find(citizen)->IsActiveSelf()) << citizen;
+  }
+}
+
 }  // namespace
 }  // namespace vp
