@@ -1,24 +1,20 @@
 #include "game/chapters/redlight/citizens/vizaru_intro.h"
 
 #include "engine/scene/prelude.h"
+#include "game/chapters/redlight/citizens/mech_turn_toward_npc.h"
 #include "game/chapters/redlight/citizens/vizaru_questline.h"
 #include "game/characters/district/vizaru_rld.h"
 #include "game/core/routines/global_coroutine_container.h"
-#include "game/core/routines/tweens.h"
 #include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
 #include "game/dialogue/barks/vp_bark_container.h"
 #include "game/dialogue/beats/vp_conversation_beat_data.h"
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/enemies/framework/enemy_encounter_group.h"
-#include "game/mech/hub/vp_mech.h"
-#include "game/mech/locomotion/mech_locomotion.h"
-#include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/npc/attention/npc_attention_controller.h"
 #include "game/npc/locomotion/base_npc_locomotion.h"
 #include "game/objects/object/vp_object.h"
-#include "game/shell/globals/vp_player_globals.h"
 #include "game/story/questboard/quest_diagrams.h"
 #include "game/story/questboard/questboard.h"
 #include "game/story/tasks/task_system.h"
@@ -48,7 +44,6 @@ using Steps = VizarupizziniQuestline::Steps;
 const VPCustomDialogueActionHandle cda_StoppingConversation("NPC_SetStopPoint",
                                                             "Conversation Stopping Point");
 
-constexpr float kTurnSeconds = 1.0f;
 constexpr float kMessageSpacing = 10.0f;  // seconds
 constexpr float kFirstLsMessage = 5.0f;   // seconds
 constexpr float kLaterLsMessages = 20.0f;
@@ -58,33 +53,6 @@ void Message(const std::string& text) {
   if (const Ref<NotificationSystem> wrist = NotificationSystem::instance) {
     wrist->AddNotification(text, Notification::Avatar::Vizarupizzinni, false);
   }
-}
-
-/// Turns the mech's motion root toward Vizaru, under scripted control.
-Routine TurnToward(Ref<Component> owner, Ref<VPNpc> npc) {
-  const Ref<VPMech> mech = VPPlayerGlobals::Mech;
-  if (!mech) co_return;
-  if (mech->transitioner && mech->transitioner->GetBodyMode() == BodyMode::Mech) {
-    mech->transitioner->HardCutToData();
-  }
-  const Ref<MechLocomotion> locomotion = mech->locomotion;
-  while (locomotion && locomotion->IsScrunchRoutineActive()) co_yield Wait::NextFrame();
-  if (locomotion) locomotion->SetIsUnderExteriorControl(true);
-  const Ref<Transform> root = mech->motionRoot;
-  const Ref<Transform> pivot = npc && npc->locomotion && npc->locomotion->GetMeshPivot()
-                                   ? npc->locomotion->GetMeshPivot()
-                                   : (npc ? npc->GetTransform() : nullptr);
-  if (!root || !pivot) co_return;
-  const Quat from = root->GetRotation();
-  const Vec3 flat = (pivot->GetPosition() - root->GetPosition()).WithY(0.0f);
-  const Quat to = flat.LengthSquared() > 0.0f ? Quat::LookRotation(flat.Normalized()) : from;
-  co_yield ZoExtensions::zoTween(
-      owner, [root, from, to](float t) { root->SetRotation(Slerp(from, to, t)); }, kTurnSeconds);
-}
-
-void GiveMechBack() {
-  const Ref<VPMech> mech = VPPlayerGlobals::Mech;
-  if (mech && mech->locomotion) mech->locomotion->SetIsUnderExteriorControl(false);
 }
 
 }  // namespace
@@ -109,9 +77,9 @@ Ref<VPScriptedSequence> VizarupizziniSequence_Intro::ExecuteSequenceStart() {
 Routine VizarupizziniSequence_Intro::SequenceBody() {
   const Ref<VizarupizziniQuestline> questline = GetQuestline();
   if (questline) questline->SetRestricted(true);
-  co_yield TurnToward(this, questline ? questline->Vizaru() : nullptr);
+  co_yield TurnMechTowardNpc(this, questline ? questline->Vizaru() : nullptr);
   if (_IntroConvo) co_yield _IntroConvo->PlayAndAwait(this);
-  GiveMechBack();
+  GiveMechBackFromTurn();
   if (questline) questline->SetRestricted(false);
   if (questActiveObjects) questActiveObjects->SetActive(true);
   if (_backTrigger) _backTrigger->GetSceneObject()->SetActive(true);
@@ -199,8 +167,8 @@ Routine VizaruSequenceLS_Intro::C_AttentionRoutine() {
   if (vizaru && vizaru->locomotion && vizaru->locomotion->GetLookAt()) {
     vizaru->locomotion->GetLookAt()->SetLookAtMechEye(false);
   }
-  co_yield TurnToward(this, questline ? questline->Vizaru() : nullptr);
-  GiveMechBack();
+  co_yield TurnMechTowardNpc(this, questline ? questline->Vizaru() : nullptr);
+  GiveMechBackFromTurn();
   if (questline) questline->SetRestricted(false);
 }
 

@@ -1,6 +1,7 @@
 #include "game/chapters/redlight/citizens/zor_sequences.h"
 
 #include "engine/scene/prelude.h"
+#include "game/chapters/redlight/citizens/mech_turn_toward_npc.h"
 #include "game/chapters/redlight/citizens/zor_questline.h"
 #include "game/chapters/redlight/quests/rld_quest_reward_obj.h"
 #include "game/characters/district/base_rld_vpnpc.h"
@@ -11,8 +12,6 @@
 #include "game/dialogue/beats/vp_conversation_beat_data.h"
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
 #include "game/mech/hub/vp_mech.h"
-#include "game/mech/locomotion/mech_locomotion.h"
-#include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/npc/attention/npc_attention_controller.h"
 #include "game/npc/body/vp_npc.h"
@@ -52,7 +51,6 @@ const VPCustomDialogueActionHandle cda_HandsOverFeather("GAZEBO_FeatherReward",
                                                         "Zor gives reward to player");
 const VPCustomDialogueActionHandle cda_HandOverMelba("GAZEBO_GiveMelba", "Roro Gives Melba");
 
-constexpr float kTurnSeconds = 1.0f;
 constexpr float kReminderDelay = 3.0f;  // seconds
 constexpr float kPieceAboveEye = 1.5f;  // metres
 constexpr float kFeatherDelay = 1.0f;   // seconds
@@ -68,31 +66,6 @@ void PostFromZor(const std::string& text) {
   if (const Ref<NotificationSystem> wrist = NotificationSystem::instance) {
     wrist->AddNotification(text, Notification::Avatar::Zor, false);
   }
-}
-
-/// Cuts to the data body, waits out a scrunch and turns the mech toward Zor.
-Routine TurnMechToward(Ref<Component> owner, Ref<VPNpc> npc) {
-  const Ref<VPMech> mech = VPPlayerGlobals::Mech;
-  if (!mech) co_return;
-  if (mech->transitioner && mech->transitioner->GetBodyMode() == BodyMode::Mech) {
-    mech->transitioner->HardCutToData();
-  }
-  const Ref<MechLocomotion> locomotion = mech->locomotion;
-  while (locomotion && locomotion->IsScrunchRoutineActive()) co_yield Wait::NextFrame();
-  if (locomotion) locomotion->SetIsUnderExteriorControl(true);
-  const Ref<Transform> root = mech->motionRoot;
-  const Ref<Transform> pivot = npc && npc->locomotion && npc->locomotion->GetMeshPivot()
-                                   ? npc->locomotion->GetMeshPivot()
-                               : npc ? npc->GetTransform()
-                                     : nullptr;
-  if (root && pivot) {
-    const Quat from = root->GetRotation();
-    const Vec3 flat = (pivot->GetPosition() - root->GetPosition()).WithY(0.0f);
-    const Quat to = flat.LengthSquared() > 0.0f ? Quat::LookRotation(flat.Normalized()) : from;
-    co_yield ZoExtensions::zoTween(
-        owner, [root, from, to](float t) { root->SetRotation(Slerp(from, to, t)); }, kTurnSeconds);
-  }
-  if (locomotion) locomotion->SetIsUnderExteriorControl(false);
 }
 
 }  // namespace
@@ -117,7 +90,8 @@ Routine ZorSequence_Intro::SequenceBody() {
   const Ref<VPNpc> zor = questline ? questline->Zor() : nullptr;
   LookAtMech(zor);
   if (questline) questline->SetRestricted(true);
-  co_yield TurnMechToward(this, zor);
+  co_yield TurnMechTowardNpc(this, zor);
+  GiveMechBackFromTurn();
   if (questline) questline->SetRestricted(false);
   if (_IntroConvo) co_yield _IntroConvo->PlayAndAwait(this);
 
