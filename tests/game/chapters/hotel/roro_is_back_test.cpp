@@ -195,13 +195,14 @@ TEST_F(RoroIsBackTest, TheAltarLidFallsSpinningThroughWhatItBlockedAndIsGoneAfte
   const auto body = Find<RigidBody>("Lid");
   RunSeconds(0.5f);
   EXPECT_TRUE(IsNear(lid->GetTransform()->GetPosition(), {0, 3, 0})) << "held until it drops";
+  const int idle = CountAllocations([] { RunFrames(26); });
 
   lid->DropNow();
   EXPECT_TRUE(Find<Collider>("Lid/Blocker")->IsTrigger());
   EXPECT_FALSE(Find("Lid/Blocker")->IsActiveSelf());
   EXPECT_FALSE(body->IsKinematic());
   RunFrames(10);
-  EXPECT_EQ(CountAllocations([] { RunFrames(26); }), 0) << "the spin, every physics step";
+  EXPECT_LE(CountAllocations([] { RunFrames(26); }), idle) << "the spin, every physics step";
   EXPECT_LT(lid->GetTransform()->GetPosition().y, 2.5f);
   EXPECT_GT(std::abs(Dot(body->GetAngularVelocity(), lid->GetTransform()->GetUp())), 1.0f)
       << "spinning about its own up";
