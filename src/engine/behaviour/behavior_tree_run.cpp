@@ -47,11 +47,12 @@ bool HasAbort(const BehaviorTreeComposite& composite, BehaviorTreeAbort kind) {
 }  // namespace
 
 BehaviorTreeRun::BehaviorTreeRun(BehaviorTreeComponent& owner, const BehaviorTreeAsset& asset)
-    : tree(owner) {
+    : tree(owner), source(&asset) {
+  variables.reserve(asset.GetVariables().size());
   for (const BehaviorTreeAsset::VariableDeclaration& declared : asset.GetVariables()) {
     auto variable = std::make_shared<BehaviorTreeVariable>(declared.name, declared.kind);
     variable->SetTree(owner);
-    Guarded(&owner, fmt::format("variable \"{}\"", declared.name), [&] {
+    GuardedVariable(declared.name, [&] {
       variable->SetValue(BehaviorTreeAsset::ReadValue(declared.kind, declared.value, nullptr));
     });
     variables.push_back(std::move(variable));
@@ -66,7 +67,6 @@ BehaviorTreeRun::BehaviorTreeRun(BehaviorTreeComponent& owner, const BehaviorTre
     task->tree = owner;
     task->run = this;
     task->treeIndex = static_cast<int>(i);
-    labels.push_back(plan[i].label);
     Call(*task, "OnReset", [&] { task->OnReset(); });
     ReadFields(plan[i], record);
     BindShared(*task, *plan[i].info, record);
@@ -91,7 +91,7 @@ BehaviorTreeRun::~BehaviorTreeRun() {
 void BehaviorTreeRun::SetFirstValues(const BehaviorTreeAsset& asset) {
   if (!tree.variables.IsObject()) return;
   for (const Json::Member& member : tree.variables.AsObject()) {
-    Guarded(&tree, fmt::format("variable \"{}\"", member.name), [&] {
+    GuardedVariable(member.name, [&] {
       const BehaviorTreeAsset::VariableDeclaration* declared = asset.FindVariable(member.name);
       if (!declared) Fail("tree {} has no such variable", asset.GetName());
       const SceneObject* origin = tree.GetSceneObject().Get();
@@ -127,6 +127,9 @@ void BehaviorTreeRun::BindShared(const BehaviorTreeTask& task, const ClassInfo& 
 
 void BehaviorTreeRun::FindWatches() {
   watchOfChild.assign(tasks.size(), -1);
+  watches.reserve(std::ranges::count_if(tasks, [](const auto& task) {
+    return dynamic_cast<const BehaviorTreeConditional*>(task.get()) != nullptr;
+  }));
   for (const auto& task : tasks) {
     auto* conditional = dynamic_cast<BehaviorTreeConditional*>(task.get());
     if (!conditional) continue;
@@ -142,6 +145,16 @@ void BehaviorTreeRun::FindWatches() {
 
 void BehaviorTreeRun::Awake() {
   for (const auto& task : tasks) Call(*task, "OnAwake", [&] { task->OnAwake(); });
+}
+
+// As `Guarded`, with the variable's label made only for a report.
+template <class F>
+void BehaviorTreeRun::GuardedVariable(const std::string& name, F&& body) {
+  try {
+    body();
+  } catch (...) {
+    LogException(&tree, fmt::format("variable \"{}\"", name));
+  }
 }
 
 template <class F>
@@ -168,7 +181,9 @@ void BehaviorTreeRun::Report(std::string_view what) const {
 
 std::string BehaviorTreeRun::GetPlanLabel(const BehaviorTreeTask& task) const {
   const size_t index = static_cast<size_t>(task.treeIndex);
-  return index < labels.size() ? labels[index] : std::string(task.GetName());
+  const auto* asset = static_cast<const BehaviorTreeAsset*>(source.GetObject());
+  if (!asset || index >= asset->GetPlan().size()) return std::string(task.GetName());
+  return asset->GetPlan()[index].label;
 }
 
 // ----------------------------------------------------------------------------------------------

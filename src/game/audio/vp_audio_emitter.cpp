@@ -275,7 +275,7 @@ void VPAudioEmitter::ReturnToPool() {
   StopFollowingBodySwitch();
   LeaveMixerGroup();
   if (pool) pool->Release(*this);
-  backingData = nullptr;
+  spareBackingData = std::move(backingData);
   timeToPlay = 0.0;
   reserved = false;
   GetSceneObject()->SetActive(false);

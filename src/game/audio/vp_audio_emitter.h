@@ -113,6 +113,7 @@ class VPAudioEmitter final : public Component {
 
   bool Play(VPAudioEvent& event, Vec3 position, Quat rotation, Ref<Transform> target,
             std::optional<double> dspTime, bool followTarget);
+  void TakeFreshBackingData();
   void ChooseClip();
   void PlaceInSpace(VPSpaces space, Vec3 position, Quat rotation);
   void JoinMixerGroup(const VPAudioEvent& event);
@@ -164,6 +165,8 @@ class VPAudioEmitter final : public Component {
   bool locallyPaused = false;
   float clipVolume = 1.0f;
   std::shared_ptr<VPAudioData> backingData;
+  /// The settings of the sound before, which the next one fills anew when nobody else holds them.
+  std::shared_ptr<VPAudioData> spareBackingData;
   std::shared_ptr<VPAudioMixer::MixerGroup> mixerGroup;
   bool fadingOut = false;
   std::shared_ptr<VPAudioClip> targetVPAudioClip;

@@ -40,6 +40,18 @@ VPMixer ChooseMixerGroup(const VPAudioEvent& event) {
 
 }  // namespace
 
+// As a new one would be: only the settings that a copy keeps are set here.
+void VPAudioEmitter::TakeFreshBackingData() {
+  if (backingData.use_count() != 1) backingData = std::move(spareBackingData);
+  if (backingData.use_count() != 1) {
+    backingData = std::make_shared<VPAudioData>();
+    return;
+  }
+  backingData->switchToFlatOnMechPosession = false;
+  backingData->roroAudio = false;
+  backingData->attachedEmitter = nullptr;
+}
+
 bool VPAudioEmitter::Play(VPAudioEvent& event, Ref<Transform> target, std::optional<double> dspTime,
                           bool followTarget) {
   return Play(event, target->GetPosition(), target->GetRotation(), target, dspTime, followTarget);
@@ -61,7 +73,7 @@ bool VPAudioEmitter::Play(VPAudioEvent& event, Vec3 position, Quat rotation, Ref
   frameWhenPlayed = Time::FrameCount();
   lastPlayedEvent = event;
   allAttachedEvents.emplace_back(event);
-  backingData = std::make_shared<VPAudioData>();
+  TakeFreshBackingData();
   backingData->CopyFrom(settings);
   ChooseClip();
   PlaceInSpace(event.space, position, rotation);

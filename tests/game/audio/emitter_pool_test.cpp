@@ -47,6 +47,24 @@ TEST_F(EmitterPoolTest, AStretchyPoolMakesEmittersAndDestroysThem) {
   EXPECT_EQ(returns, 1);
 }
 
+TEST_F(EmitterPoolTest, AReturnedEmitterStartsItsNextSoundFromThatSoundsSettingsAlone) {
+  const auto first = Sound(EventType::OneShot, 0.1f);
+  const Ref<Emitter> emitter = first->PlayEvent(Vec3(), VPSpaces::World);
+  ASSERT_TRUE(emitter);
+  emitter->GetBackingData().roroAudio = true;
+  emitter->GetBackingData().switchToFlatOnMechPosession = true;
+  RunFrames(10);
+  ASSERT_FALSE(emitter->IsPlaying());
+
+  const auto next = Sound(EventType::OneShot, 0.1f);
+  next->data->volume = 0.5f;
+  const Ref<Emitter> again = next->PlayEvent(Vec3(), VPSpaces::World);
+  ASSERT_EQ(again, emitter) << "the first free emitter of the pool";
+  EXPECT_EQ(again->GetBackingData().volume, 0.5f);
+  EXPECT_FALSE(again->GetBackingData().roroAudio);
+  EXPECT_FALSE(again->GetBackingData().switchToFlatOnMechPosession);
+}
+
 TEST_F(EmitterPoolTest, ALoopEndsWithItsEvent) {
   const auto loop = Sound(EventType::Loop);
   const auto source = loop->PlayOnSelf()->flatSource;

@@ -6,6 +6,7 @@
 #include "game/enemies/bosses/generator/grid/infinite_grid_controller.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/rooms/manager/vp_room_manager.h"
+#include "game/shell/globals/vp_directory.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
 #include "game/vehicles/headset/sonar/trench_poi.h"
@@ -123,6 +124,29 @@ TEST_F(TrenchTest, ThePlayerLeavesTheStandInHeadsetBeforeTheTrenchIsUnloaded) {
   RunFrames(2);
   EXPECT_TRUE(VPGlobals::GetPlayer());
   EXPECT_EQ(Root().GetParent(), rig);
+}
+
+TEST_F(TrenchTest, ARoommateNeverReachedGivesItsNameBackWhenTheTrenchGoes) {
+  BootWith(R"(
+    {"name": "Trench", "components": {"TrenchSceneController": {"scannableRoomies": ["Far stretch/Zodida:VPNpc"]}},
+     "children": [{"name": "Far stretch", "active": false, "children": [
+       {"name": "Zodida", "template": "@templates/dialogue/speaker",
+        "components": {"VPNpc": {"identity": "Zodida", "registerIdentOnAwake": false}}}]}]})");
+  const auto trench = Find<TrenchSceneController>("Trench");
+  trench->InitMechAndHeadset();
+  Ref<VPNpc> found;
+  ASSERT_TRUE(VPDirectory::GetReference(NpcIdentity::Zodida, found));
+  EXPECT_EQ(found, Find<VPNpc>("Trench/Far stretch/Zodida"));
+  trench->OnSceneUnload();
+  Destroy(Find("Trench"));
+  RunFrames(2);
+
+  EXPECT_FALSE(VPDirectory::GetReference(NpcIdentity::Zodida, found));
+  LoadObjects(R"({"name": "Zodida aboard", "template": "@templates/dialogue/speaker",
+                  "components": {"VPNpc": {"identity": "Zodida"}}})");
+  ASSERT_TRUE(VPDirectory::GetReference(NpcIdentity::Zodida, found))
+      << "the next Zodida to wake is known by name";
+  EXPECT_EQ(found, Find<VPNpc>("Zodida aboard"));
 }
 
 TEST_F(TrenchTest, AReloadWhileLookingForRezovudovResumesWithZodidaAboardAndEveryPointOpen) {

@@ -8,6 +8,7 @@
 #include "engine/scene/prelude.h"
 #include "game/dialogue/subtitles/subtitle_display_controller.h"
 #include "game/enemies/framework/vp_enemy.h"
+#include "game/enemies/larvae/invasion/larvae_invasion_manager.h"
 #include "game/render/materials/material_registry.h"
 
 namespace vp {
@@ -21,14 +22,19 @@ bool IsOfSubtitles(const Object& object) {
   return node && node->FindInParents<SubtitleDisplayController>(Search::IncludeInactive);
 }
 
-/// The materials that live renderers show or own as instances of their own. They are counted with
-/// their renderers, because which copies exist follows the state of the game: a battery that was
-/// found in a level lights a lamp in the mech, whose copy for the mech's interior is new.
+/// The materials that live renderers show or own as instances of their own, and those that the
+/// shown copies were made from, such as a larva's own material for its segments. They are counted
+/// with their renderers, because which copies exist follows the state of the game: a battery that
+/// was found in a level lights a lamp in the mech, whose copy for the mech's interior is new.
 std::unordered_set<const Object*> FindMaterialsInUse() {
   std::unordered_set<const Object*> inUse;
+  const auto& copies = MaterialRegistry::Get().dynToStaticMat;
   for (Ref<Renderer> renderer : FindAllInScenes<Renderer>(Search::IncludeInactive)) {
     for (Ref<Material> shown : renderer->GetMaterials()) {
-      if (shown) inUse.insert(shown.Get());
+      for (; shown && inUse.insert(shown.Get()).second;) {
+        const auto base = copies.find(shown);
+        shown = base == copies.end() ? nullptr : base->second;
+      }
     }
   }
   for (const auto& [instance, owner] : MaterialRegistry::Get().instanceOwners) {
@@ -38,13 +44,15 @@ std::unordered_set<const Object*> FindMaterialsInUse() {
 }
 
 /// A pooled enemy subscribes when it first wakes and keeps that for the run, however often it is
-/// spawned: its subscriptions follow how many of the pool have ever been out, not the play.
+/// spawned: its subscriptions follow how many of the pool have ever been out, not the play. The
+/// mech's invaders are such a pool of its own, for as long as the mech lives.
 bool IsOfPooledEnemy(const Object& object) {
   const auto* component = dynamic_cast<const Component*>(&object);
   const Ref<VPEnemy> enemy =
       component ? component->GetSceneObject()->FindInParents<VPEnemy>(Search::IncludeInactive)
                 : nullptr;
-  return enemy && enemy->isPoolManaged;
+  return enemy && (enemy->isPoolManaged ||
+                   enemy->FindInParents<LarvaeInvasionManager>(Search::IncludeInactive));
 }
 
 }  // namespace

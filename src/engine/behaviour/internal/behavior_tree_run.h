@@ -69,6 +69,8 @@ class BehaviorTreeRun {
 
   template <class F>
   bool Call(const BehaviorTreeTask& task, const char* hook, F&& body);
+  template <class F>
+  void GuardedVariable(const std::string& name, F&& body);
   bool IsHalted() const { return tree.IsHalted(); }
 
   BehaviorTreeStatus Start(BehaviorTreeTask& task);
@@ -100,7 +102,7 @@ class BehaviorTreeRun {
   void Report(std::string_view what) const;
 
   BehaviorTreeComponent& tree;
-  std::vector<std::string> labels;                       // by task: as the asset's check named it
+  RefBase source;  // the asset, whose plan names each task as its check did
   std::vector<std::shared_ptr<BehaviorTreeTask>> tasks;  // in the asset's order
   BehaviorTreeTask* root = nullptr;
   std::vector<std::shared_ptr<BehaviorTreeVariable>> variables;

@@ -113,6 +113,11 @@ void TrenchSceneController::OnSceneUnload() {
 
 void TrenchSceneController::WhenDestroyed() {
   OnSceneUnload();
+  // A roommate whose stretch of the trench was never reached has not woken, so it cannot let go of
+  // the name that it was given here when it goes: the name would stay taken by nobody for the run.
+  for (const Ref<VPNpc>& roomie : scannableRoomies) {
+    if (roomie) roomie->DeregisterIdent();
+  }
   const Ref<PilotableHeadset> headset = Headset();
   if (!headset) return;
   if (const Ref<SonarScanner> sonar = headset->SonarScanner()) sonar->ClearScanListeners();

@@ -205,7 +205,8 @@ Routine BtlTask_FetchObject::C_Fetch(std::weak_ptr<BehaviorTreeTask> weak) {
   float heightAboveGround = Math::kInfinity;
   float nextHeightCheck = -Math::kInfinity;
   while (approach->IsRunning()) {
-    const Bounds bounds = ZoExtensions::GetBounds(object->GetColliders());
+    // The object's own list rather than a copy, as this is asked every frame of the approach.
+    const Bounds bounds = ZoExtensions::GetBounds(object->colliders);
     const Vec3 toObject = bounds.center - larva->GetHeadPosition();
     const float jump = self->jumpDistance;
     if (toObject.x * toObject.x + toObject.z * toObject.z < jump * jump) {
