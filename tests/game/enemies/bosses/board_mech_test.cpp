@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -572,6 +573,23 @@ TEST_F(BoardMechTreeTest, ATwistDuringTheCollapseStillStopsTheCrawlOnceItBegins)
   body->headController->entrancePlugKey->OnPlugTwist.Raise();
   RunFrames(2);
   EXPECT_EQ(body->GetActiveMoveTask(), nullptr);
+}
+
+TEST_F(BoardMechTreeTest, TheArenaTreeHoldsTheBossForACutsceneAndLetsItGoAfter) {
+  LoadObjects(R"({"name": "Arena centre", "position": [0, 0, 60]})");
+  brain = body->FindComponent<BoardMechBossBrain>();
+  brain->arenaCenter = Find<Transform>("Arena centre");
+  brain->RunBehavior(Content::Load<BehaviorTreeAsset>("trees/board_mech_evasion"));
+  const auto task = [&] { return brain->behaviorRunner->GetActiveTaskLabel(); };
+  RunFrames(3);
+  EXPECT_THAT(task(), testing::EndsWith("BtbmTask_SearchForPlayer"));
+  brain->SetBehaviorToCutscenePause(true);
+  RunFrames(3);
+  EXPECT_THAT(task(), testing::EndsWith(" Idle"));
+  // Released, the hold ends and the boss goes back to its search.
+  brain->SetBehaviorToCutscenePause(false);
+  RunFrames(3);
+  EXPECT_THAT(task(), testing::EndsWith("BtbmTask_SearchForPlayer"));
 }
 
 TEST_F(BoardMechRigTest, TheLaserHurtsTheMechAtMostOnceInItsCooldown) {
