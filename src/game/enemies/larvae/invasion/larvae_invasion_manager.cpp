@@ -53,6 +53,8 @@ VP_DESCRIBE(LarvaeInvasionManager, Component) {
   VP_OPERATIONS(EnableInteriorInvasion, DisableInteriorInvasion, DebugSpawnInvaderLarvae,
                 KillAllInvadingLarvae, SetLockedDown, SpawnEnoughInvadersToTriggerLockdown,
                 OverrideLockdown, SendRoommatesToHidingSpot);
+  VP_READOUT("numInvaderLarvae", self.NumInvaderLarvae());
+  VP_READOUT("isLockedDown", self.isLockedDown);
 }
 
 namespace {

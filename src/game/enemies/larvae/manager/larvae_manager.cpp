@@ -27,6 +27,8 @@ VP_DESCRIBE(LarvaeManager, Component) {
             sfx_CharmedFetchLoop, sfx_PresentFetchedObj, onLarvaeAggroed, onLarvaeCharmed,
             onLarvaeLatchOnMech, onLarvaeKilledInCombat);
   VP_OPERATIONS(TryKillAllLarvae, SetLarvaeSpawnersEnabled);
+  VP_READOUT("numCharmedLarvae", static_cast<int>(self.GetCharmManager().charmedLarvae.size()));
+  VP_READOUT("numActiveGlobs", static_cast<int>(self.GetCharmManager().activeProjectiles.size()));
 }
 
 LarvaeManager::LarvaeManager() : charmManager(std::make_unique<CharmedLarvaeManager>()) {}
