@@ -140,7 +140,11 @@ TEST_F(InputScriptTest, AStarTakesTheNearestMatchToTheCamera) {
     expect "Larva */Head" near "Larva 2" 0.001
     expect "Larva 2*" near "Larva 2" 0.001
     expect "*a 1" near "Larva 1" 0.001
-    head aim "L*va */Head")"));
+    head aim "L*va */Head"
+    wait 1 frames
+    expect Eye faces "Larva 2" 1)"));
+  ExpectError("script:2: expect Eye faces \"Larva 1\" 30: it faces 90.0 degrees away");
+  EXPECT_FALSE(Play("wait 0\n  expect Eye faces \"Larva 1\" 30"));
   ExpectError("script:2: expect \"Larvae*\" active: there is no such object");
   EXPECT_FALSE(Play("wait 0\n  expect \"Larvae*\" active"));
 }

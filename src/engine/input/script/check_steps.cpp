@@ -105,6 +105,15 @@ Finding CheckNear(const std::string& name, const std::string& other, float metre
   return {distance <= metres, fmt::format("they are {:.3f} m apart", distance)};
 }
 
+/// Seen from above, so that a body turning about the vertical can aim at something higher or lower.
+Finding CheckFaces(const std::string& name, const std::string& other, float degrees) {
+  const Ref<Transform> self = GetNamedTransform(name);
+  const Vec3 forward = self->GetForward().WithY(0.0f);
+  const Vec3 toOther = (GetNamedTransform(other)->GetPosition() - self->GetPosition()).WithY(0.0f);
+  const float angle = Angle(forward, toOther);
+  return {angle <= degrees, fmt::format("it faces {:.1f} degrees away", angle)};
+}
+
 Finding CheckMember(const std::string& name, const std::string& member, const Comparison& test) {
   const Ref<Object> found = FindNamed(name);
   if (!found) Fail("there is no object \"{}\"", name);
@@ -121,7 +130,12 @@ Condition TakeCondition(ScriptLine& line) {
     const float metres = line.TakeNumber("a distance");
     return [=] { return CheckNear(name, other, metres); };
   }
-  const std::string member = line.TakeWord("active, inactive, near or a field");
+  if (line.Accept("faces")) {
+    const std::string other = TakeObjectName(line);
+    const float degrees = line.TakeNumber("an angle");
+    return [=] { return CheckFaces(name, other, degrees); };
+  }
+  const std::string member = line.TakeWord("active, inactive, near, faces or a field");
   const Comparison comparison = TakeComparison(line);
   return [=] { return CheckMember(name, member, comparison); };
 }
