@@ -61,6 +61,12 @@ BehaviorTreeRun::BehaviorTreeRun(BehaviorTreeComponent& owner, const BehaviorTre
 
   const std::vector<BehaviorTreeAsset::TaskPlan>& plan = asset.GetPlan();
   tasks.reserve(plan.size());
+  // Each task's number of children, so that every parent's list is made once; `FindWatches` then
+  // fills the same room with what it is for.
+  watchOfChild.assign(plan.size(), 0);
+  for (const BehaviorTreeAsset::TaskPlan& planned : plan) {
+    if (planned.parent >= 0) ++watchOfChild[planned.parent];
+  }
   for (size_t i = 0; i < plan.size(); ++i) {
     void* record = nullptr;
     std::shared_ptr<BehaviorTreeTask> task = NewTask(*plan[i].info, &record);
@@ -70,6 +76,7 @@ BehaviorTreeRun::BehaviorTreeRun(BehaviorTreeComponent& owner, const BehaviorTre
     Call(*task, "OnReset", [&] { task->OnReset(); });
     ReadFields(plan[i], record);
     BindShared(*task, *plan[i].info, record);
+    if (auto* asParent = AsParent(*task)) asParent->children.reserve(watchOfChild[i]);
     if (plan[i].parent >= 0) {
       auto* parent = AsParent(*tasks[plan[i].parent]);
       task->parent = parent;

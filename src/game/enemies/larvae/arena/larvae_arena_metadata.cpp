@@ -79,7 +79,9 @@ LarvaeArenaStats LarvaeArenaMetadata::GenerateStats() const {
 
 void LarvaeArenaMetadata::LoadRandomNonrepeatingIndices(std::vector<int>& buffer, int numElements,
                                                         int range) {
-  std::vector<int> unused;
+  // Kept from call to call, so that a larva's spawn does not go to the heap for it.
+  static std::vector<int> unused;
+  unused.clear();
   for (int index = 0; index < range; ++index) {
     if (std::ranges::count(buffer, index) == 0) unused.push_back(index);
   }
