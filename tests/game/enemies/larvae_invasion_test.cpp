@@ -51,6 +51,19 @@ TEST_F(LarvaeInvasionTest, TheFirstInvasionAlwaysSpawnsAndLaterOnesByChanceOrPri
   EXPECT_EQ(invasion.NumInvaderLarvae(), 0);
 }
 
+TEST_F(LarvaeInvasionTest, AnInvaderTakesTheArenaRecordOfTheLarvaThatGotIn) {
+  LarvaeInvasionManager& invasion = BootInvasion();
+  const Ref<LarvaeBody> outsider = Find<LarvaeBody>("Larvae manager/Pooled larvae/Larva 0");
+  outsider->arenaStats.portraitIndex = 7;
+  // Where nothing wakes, as on a flat screen: the invader has not yet taken its body from its
+  // brain.
+  invasion.GetTransform()->FindChild("Pooled invaders")->GetSceneObject()->SetActive(false);
+  invasion.ExecuteInvasionConsequences(true, outsider);
+  ASSERT_EQ(invasion.NumInvaderLarvae(), 1);
+  const Ref<InteriorLarvaeBrain> invader = invasion.GetInvaderLarvae().front();
+  EXPECT_EQ(invader->baseBrain->body->arenaStats.portraitIndex, 7);
+}
+
 TEST_F(LarvaeInvasionTest, ALockdownRefusesTheMechControlsButNotSpeechAndStartsOnce) {
   LarvaeInvasionManager& invasion = BootInvasion();
   int started = 0;

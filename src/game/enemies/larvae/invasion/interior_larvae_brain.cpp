@@ -16,6 +16,12 @@ VP_DESCRIBE(InteriorLarvaeBrain, Component) {
   VP_OPERATIONS(DoReset, TeleportFromBadPosition);
 }
 
+// A pooled invader may be spawned where nothing wakes, as on a flat screen: those who are told of
+// the spawn find its body all the same.
+void InteriorLarvaeBrain::WhenLoaded() {
+  if (baseBrain && !body) body = baseBrain->body;
+}
+
 void InteriorLarvaeBrain::WhenWoken() {
   if (baseBrain) body = baseBrain->body;
   // One that falls out of the interior comes back in a prop of its room instead of dying.

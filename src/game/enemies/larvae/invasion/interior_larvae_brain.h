@@ -36,6 +36,7 @@ class InteriorLarvaeBrain final : public Component {
  private:
   VP_DESCRIBED(InteriorLarvaeBrain);
 
+  void WhenLoaded() override;
   void WhenWoken() override;
   void WhenEnabled() override;
   void EveryFrame() override;
