@@ -147,3 +147,6 @@ add_playthrough(redlight_return CONTINUES cave OPTIONS --scene scenes/SCN_Distri
 add_story_chapter(plaza)
 add_story_chapter(interior ROOT "Quiet place" MILESTONE _050_QuietPlace TASKS 3 SPAWN "Wake spot")
 add_story_chapter(spa ROOT "Spa" MILESTONE _060_RezovudovWellness)
+add_story_chapter(cave OPTIONS --scene scenes/SCN_PhoenixCave)
+add_story_chapter(redlight_return ROOT District MILESTONE _210_PlazaDestroyed_ToZodida TASKS 5)
+add_story_chapter(endgame ROOT Climb MILESTONE _230_Climb)
