@@ -39,6 +39,9 @@ VP_DESCRIBE(PuppetProjectile, Component) {
             scaleInTweenDuration, embedDistance, collisionKillForce, bounceVelocityReduction,
             quickCharmLarvaeRadius);
   VP_OPERATIONS(ExplodeAndDespawn, Despawn);
+  VP_READOUT("attachType", self.attachType);
+  VP_READOUT("attachedTo",
+             self.attachedObj ? self.attachedObj->GetSceneObject()->GetName() : std::string());
 }
 
 namespace {
