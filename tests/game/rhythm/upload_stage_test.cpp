@@ -1,3 +1,6 @@
+#include <array>
+#include <string>
+
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/text.h"
@@ -5,6 +8,7 @@
 #include "game/audio/vp_audio_event.h"
 #include "game/rhythm/game/spline_note_object.h"
 #include "game/rhythm/game/spline_note_point_object.h"
+#include "game/rhythm/game/touch_note_object.h"
 #include "game/rhythm/game/vp_rhythm_game_controller.h"
 #include "game/rhythm/game/vp_rhythm_game_displays.h"
 #include "game/rhythm/game/vp_rhythm_game_effects_controller.h"
@@ -62,6 +66,67 @@ TEST_F(UploadStageTest, TheSongStartsTwoSecondsOnAndTheLaneRestsFourBeatsBack) {
   const float beat = Controller()->CurrentChapterBeatTime();
   EXPECT_NEAR(beat, -4.0f, 0.1f);
   EXPECT_NEAR(Find("Lane root")->GetTransform()->GetLocalPosition().z, -8.0f * beat, 0.01f);
+}
+
+/// The mech's hands, moved by the tracked ones, strike the first notes along their cut directions
+/// as they cross the lane's strike plane; one is left to pass and one is struck the wrong way.
+TEST_F(UploadStageTest, TheMechsHandsStrikeNotesOnTheBeatAlongTheirCutDirections) {
+  StartSong();
+  struct Strike {
+    float beat;
+    TrackedPart part;
+    Vec3 along;  // the swing's way; zero leaves the note alone
+    const char* grades;
+  };
+  const Strike strikes[] = {
+      {8, TrackedPart::LeftHand, Vec3::Up(), "AB"},
+      {10, TrackedPart::RightHand, Vec3::Right(), "AB"},
+      {12, TrackedPart::RightHand, Vec3::Down(), "AB"},
+      {14, TrackedPart::LeftHand, Vec3::Left(), "AB"},
+      {16, TrackedPart::RightHand, Vec3::Zero(), "F"},
+      {18, TrackedPart::LeftHand, Vec3::Down(), "F"},
+  };
+  VPRhythmGameController& controller = *Controller();
+  const auto graded = [&controller] {
+    return std::array<int, 6>{controller.ScoreGradeCountA(), controller.ScoreGradeCountB(),
+                              controller.ScoreGradeCountC(), controller.ScoreGradeCountD(),
+                              controller.ScoreGradeCountE(), controller.ScoreGradeCountF()};
+  };
+  for (const Strike& strike : strikes) {
+    SCOPED_TRACE(strike.beat);
+    const std::array<int, 6> before = graded();
+    const bool left = strike.part == TrackedPart::LeftHand;
+    const Transform& tracker = *Find(left ? "Left tracker" : "Right tracker")->GetTransform();
+    ASSERT_TRUE(
+        RunUntil([&] { return controller.CurrentChapterBeatTime() >= strike.beat - 2.0f; }));
+    Ref<TouchNoteObject> note;
+    for (const Ref<TouchNoteObject> lent :
+         Find("Lane root")->FindAllInChildren<TouchNoteObject>()) {
+      if (lent->BeatTime == strike.beat) note = lent;
+    }
+    ASSERT_TRUE(note);
+    if (strike.along != Vec3::Zero()) {
+      // Wind up a little short of the note's place in the strike plane, then swing through it.
+      const Vec3 notePlace = note->GetTransform()->GetPosition();
+      const Vec3 windUp =
+          Vec3(notePlace.x, notePlace.y, tracker.GetPosition().z) - strike.along * 0.3f;
+      const Vec3 offset = tracker.GetPosition() - Device().GetNextPose(strike.part).position;
+      Glide(strike.part, windUp - offset, 20);
+      ASSERT_TRUE(
+          RunUntil([&] { return controller.CurrentChapterBeatTime() >= strike.beat - 0.32f; }));
+      Glide(strike.part, Device().GetNextPose(strike.part).position + strike.along * 0.48f, 8);
+    }
+    ASSERT_TRUE(RunUntil([&] { return graded() != before; }, 2.0f));
+    // Down by the mech's side, out of the way of the notes to come.
+    Glide(strike.part, {left ? -0.4f : 0.4f, 0.3f, 0.1f}, 10);
+    const std::array<int, 6> after = graded();
+    std::string given;
+    for (int grade = 0; grade < 6; ++grade) {
+      if (after[grade] != before[grade]) given += "ABCDEF"[grade];
+    }
+    ASSERT_EQ(given.size(), 1u);
+    EXPECT_NE(std::string(strike.grades).find(given), std::string::npos) << given;
+  }
 }
 
 TEST_F(UploadStageTest, APauseHoldsTheSongClockAndNothingIsScored) {
