@@ -143,6 +143,43 @@ TEST_F(BoardMechRigTest, AFailedSwingStopsShortAndDropsTheBossOntoItsHandsUntilI
   EXPECT_TRUE(AmountsAreFinite());
 }
 
+TEST_F(BoardMechRigTest, StunnedTheBossOffersTheMechAWalkUpOntoItsBackWithinReachOfTheSpots) {
+  body->SwingProgressCurve = Curve::Constant(0.0f, 1.0f, 0.2f);
+  auto failed = body->TriggerFailedSwing(std::make_shared<BoardMechBody::SwingMalletTask>());
+  ASSERT_TRUE(RunUntil([&] { return !failed->IsRunning(); }));
+  RunSeconds(1.0f);
+  const Ref<Transform> deck = body->StumClimbColliders.front()->GetTransform();
+  const Vec3 centre = deck->GetPosition();
+  const float slopeCos = Math::Cos(45.0f * Math::kDegToRad);
+  // From the floor behind and beside the boss, a walk towards the deck finds ground of the boss
+  // under every stride, never steeper than a mech can walk and never dropping back.
+  for (const Vec3 side : {Vec3::Back(), Vec3::Left(), Vec3::Right()}) {
+    SCOPED_TRACE(fmt::format("from {} {}", side.x, side.z));
+    float height = 0.0f;
+    for (float out = 18.0f; out >= 0.0f; out -= 0.5f) {
+      const Vec3 above = centre + side * out + Vec3::Up() * 20.0f;
+      const RayHit hit =
+          Physics::Raycast({above, Vec3::Down()}, 40.0f, LayerMask::All(), Triggers::Ignore);
+      ASSERT_TRUE(hit);
+      if (out < 14.0f) {
+        EXPECT_TRUE(hit.collider->GetTransform()->IsChildOf(body->GetTransform())) << out;
+      }
+      EXPECT_GE(hit.normal.y, slopeCos) << out;
+      EXPECT_GE(hit.point.y, height - 0.05f) << out;
+      height = hit.point.y;
+    }
+  }
+  // On the deck the spots stand a mech's height or so above its feet, a stride behind.
+  const RayHit top = Physics::Raycast({centre + Vec3::Up() * 5.0f, Vec3::Down()}, 10.0f,
+                                      LayerMask::All(), Triggers::Ignore);
+  ASSERT_TRUE(top);
+  for (const Ref<BoardMechWeakSpot>& spot : body->FindComponent<BoardMechBossBrain>()->weakSpots) {
+    const Vec3 p = spot->GetTransform()->GetPosition();
+    EXPECT_THAT(p.y - top.point.y, testing::AllOf(testing::Gt(1.0f), testing::Lt(2.5f)));
+    EXPECT_LT(Vec3(p.x - centre.x, 0.0f, p.z - centre.z).Length(), 5.0f);
+  }
+}
+
 TEST_F(BoardMechRigTest, ASwingDuringASweepAbortsTheSweepAndItsAbortStopsTheLaser) {
   auto sweep = std::make_shared<BoardMechBody::LaserSweepTask>();
   sweep->target = kPosition + Vec3(0, 0, 40);
