@@ -1,4 +1,5 @@
 #include "engine/animation/animator.h"
+#include "engine/content/content.h"
 #include "game/chapters/endgame/epilogue/board_mech_epilogue_sequence.h"
 #include "game/chapters/endgame/epilogue/epilogue_sequence.h"
 #include "game/chapters/endgame/epilogue/ik_body_controller.h"
@@ -12,6 +13,7 @@
 #include "game/shell/milestones/milestone_actions.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/save/vp_game_data.h"
+#include "game/shell/scenes/vp_change_scenes.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -197,6 +199,35 @@ TEST_F(BoardMechEpilogueTest, AnUnloadEndsTheBeatWithoutLoadingAndGivesThePlayer
   EXPECT_FALSE(isTriggered("Epilogue"));
   EXPECT_FALSE(isTriggered("Next"));
 }
+
+/// The epilogue as the story has it, left while the player sits in its headset.
+class BoardMechEpilogueSceneTest : public PlayerTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(BoardMechEpilogueSceneTest, LeavingItWithThePlayerSeatedKeepsThePlayer) {
+  if (GetParam()) UseFlatScreen();
+  BootToLevel("scenes/SCN_BoardMechEpilogue");
+  const Ref<BoardMechEpilogueSequence> epilogue = FindInScenes<BoardMechEpilogueSequence>();
+  ASSERT_TRUE(epilogue);
+  const Ref<VPPlayer> player = VPGlobals::GetPlayer();
+  const auto seat = [] { return Root().GetParent()->GetParent(); };
+  ASSERT_TRUE(RunUntil([&] { return seat()->GetName() == "Seat"; }, 10.0f));
+  const Ref<Transform> seatWas = seat();
+
+  // As a gate or the chapter menu leaves a level: the scene change takes the scene down itself.
+  Content::AddMemoryFile("test/away.json", R"({"name": "Away", "components": {
+    "LoadMilestoneAction": {"_milestone": "_020_PlazaMain", "_reloadMech": false}}})");
+  Instantiate(Content::Load<SceneObject>("test/away"), epilogue->GetTransform())
+      ->FindComponent<LoadMilestoneAction>()
+      ->LoadMilestone();
+  ASSERT_TRUE(RunUntil([] { return VPChangeScenes::IsChangingScenes; }, 5.0f));
+  ASSERT_TRUE(RunUntil([] { return !VPChangeScenes::IsChangingScenes; }, 30.0f));
+  ASSERT_TRUE(VPGlobals::GetPlayer());
+  EXPECT_EQ(VPGlobals::GetPlayer(), player);
+  EXPECT_NE(seat(), seatWas);
+  RunSeconds(0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, BoardMechEpilogueSceneTest, testing::Bool());
 
 }  // namespace
 }  // namespace vp

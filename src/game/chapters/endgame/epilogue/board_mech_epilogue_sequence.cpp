@@ -17,6 +17,8 @@
 #include "game/shell/menus/transitions/transition_controller.h"
 #include "game/shell/milestones/milestone_actions.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/shell/scenes/vp_scene_manager.h"
+#include "game/shell/scenes/vp_scene_root.h"
 #include "game/story/tasks/task_system.h"
 #include "game/vehicles/headset/entry/headset_eye.h"
 
@@ -78,6 +80,11 @@ void BoardMechEpilogueSequence::WhenStarted() {
   subscribe(cda_ScanZodida, &BoardMechEpilogueSequence::ScanInZodida);
   subscribe(cda_StartFade, &BoardMechEpilogueSequence::StartFadeOut);
   milestoneAction = FindComponent<LoadMilestoneAction>();
+  // A scene change deactivates the level and then unloads it through the registry, which raises
+  // no unload of the root's own: the seated player rig must be back home before the scene goes.
+  if (const Ref<VPSceneRoot> root = VPSceneManager::SceneRootFromGameObj(*GetSceneObject())) {
+    root->OnDeActivate.Add(*this, &BoardMechEpilogueSequence::OnLevelDeactivated);
+  }
   if (noPlayerInsideHeadset) noPlayerInsideHeadset->SetActive(true);
   if (playerInsideHeadset) playerInsideHeadset->SetActive(false);
   GlobalCoroutineContainer::AddThread(C_TakeIdentitiesAndStart(), this);
@@ -186,6 +193,10 @@ void BoardMechEpilogueSequence::OnSceneUnload() {
   sceneIsUnloading = true;
   ReturnPlayerRig();
   SimpleTimelineSequenceRunner::OnSceneUnload();
+}
+
+void BoardMechEpilogueSequence::OnLevelDeactivated() {
+  if (!sceneIsUnloading) OnSceneUnload();
 }
 
 void BoardMechEpilogueSequence::WhenDestroyed() {

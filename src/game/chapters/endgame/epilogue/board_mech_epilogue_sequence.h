@@ -66,6 +66,7 @@ class BoardMechEpilogueSequence final : public SimpleTimelineSequenceRunner,
   Routine C_TakeIdentitiesAndStart();
   void Scan(Ref<Transform> target, bool isPlayer);
   void ReturnPlayerRig();
+  void OnLevelDeactivated();
 
   Ref<LoadMilestoneAction> milestoneAction;
   Ref<Transform> cachedPlayerParent;
