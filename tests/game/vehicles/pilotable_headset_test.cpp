@@ -160,6 +160,22 @@ TEST_F(PilotableHeadsetTest, WithResetToHeadsetACrashStopsItAtTheCheckpoint) {
   EXPECT_FALSE(PilotableHeadsetManager::IsResetting());
 }
 
+TEST_F(PilotableHeadsetTest, AHeadsetPutBackAtItsCheckpointFliesOnWithFullHealth) {
+  PilotableHeadset& headset = Boot(R"(
+    {"name": "Wall", "position": [0, 20, -1.5], "layer": "ExteriorFixed",
+     "components": {"BoxCollider": {"size": [20, 20, 0.05]}}})");
+  const auto starts = Record(PilotableHeadsetManager::OnHeadsetResetStart);
+  PilotableHeadsetManager::ResetToHeadset = true;
+  PilotableHeadsetManager::SetCheckpoint(Find("Checkpoint")->GetTransform());
+
+  headset.SetSpeed(30.0f, Vec3(0, 0, -30.0f));
+  ASSERT_TRUE(RunUntil([&] { return !starts->empty(); }, 3.0f));
+  EXPECT_LT(headset.GetCurrentHealth(), 0.0f);
+  ASSERT_TRUE(RunUntil([] { return !PilotableHeadsetManager::IsResetting(); }, 15.0f));
+  EXPECT_EQ(*starts, std::vector<bool>{true});
+  EXPECT_EQ(headset.GetCurrentHealth(), headset.GetMaxHealth());
+}
+
 TEST_F(PilotableHeadsetTest, TheTargetAutopilotSnapsFollowsAndEndsWithItsTarget) {
   PilotableHeadset& headset = Boot(R"({"name": "Target", "position": [3, 25, -4]})");
   const Ref<Transform> target = Find("Target")->GetTransform();

@@ -288,6 +288,9 @@ void PilotableHeadset::TeleportToTransform(Ref<Transform> target, bool stop) {
 
 void PilotableHeadset::HeadsetOnlyReset() {
   currentSettingsRegions.clear();
+  // Put back at its checkpoint, it flies on whole: with the health it died with, the next touch
+  // would reset it again.
+  currentHealth = maxHealth;
   TeleportToTransform(PilotableHeadsetManager::HeadsetResetPoint(), true);
 }
 
