@@ -115,6 +115,8 @@ add_playthrough(hotel OPTIONS --scene scenes/SCN_MergeHotel)
 add_playthrough(bar OPTIONS --scene scenes/SCN_Bar)
 add_playthrough(plaza)
 add_playthrough(plaza_continue CONTINUES plaza)
+# Daverud's upload on its own, which the tour does not reach.
+add_playthrough(upload OPTIONS --scene scenes/SCN_Upload)
 add_playthrough(sculpture_garden OPTIONS --scene scenes/SCN_SculptureGarden)
 add_playthrough(epilogue OPTIONS --scene scenes/SCN_BoardMechEpilogue)
 add_playthrough(board_mech OPTIONS --scene scenes/SCN_BoardMechArena)

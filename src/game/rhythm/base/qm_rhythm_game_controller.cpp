@@ -22,6 +22,7 @@ VP_DESCRIBE(QMRhythmGameController, Component) {
   VP_FIELDS(_gameplayParentTransform, _startSeekTime);
   VP_OPERATIONS(StartGame);
   VP_READOUT("playStatus", self.CurrentPlayStatus());
+  VP_READOUT("songTime", self.TimeSinceSongStartSeconds());
 }
 
 namespace {
