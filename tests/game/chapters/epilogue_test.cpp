@@ -7,6 +7,7 @@
 #include "game/mech/data_body/data_body_locomotion.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/render/environment/environment_properties.h"
+#include "game/render/reset/reset_fx_controller.h"
 #include "game/rooms/vp_room.h"
 #include "game/shell/globals/vp_directory.h"
 #include "game/shell/menus/pause/vp_pause_menu_controller.h"
@@ -14,6 +15,7 @@
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/scenes/vp_change_scenes.h"
+#include "game/shell/scenes/vp_scene_manager.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -200,11 +202,16 @@ TEST_F(BoardMechEpilogueTest, AnUnloadEndsTheBeatWithoutLoadingAndGivesThePlayer
   EXPECT_FALSE(isTriggered("Next"));
 }
 
-/// The epilogue as the story has it, left while the player sits in its headset.
-class BoardMechEpilogueSceneTest : public PlayerTest, public testing::WithParamInterface<bool> {};
+/// How the epilogue's scene can go, or come back, while the player sits in its headset.
+enum class Leaving { ByAGate, ByAHardReset, ByASoftReset };
 
-TEST_P(BoardMechEpilogueSceneTest, LeavingItWithThePlayerSeatedKeepsThePlayer) {
-  if (GetParam()) UseFlatScreen();
+/// The epilogue as the story has it, on a flat screen or not.
+class BoardMechEpilogueSceneTest : public PlayerTest,
+                                   public testing::WithParamInterface<std::tuple<bool, Leaving>> {};
+
+TEST_P(BoardMechEpilogueSceneTest, ThePlayerSeatedInItOutlivesItsScene) {
+  const auto [isFlat, leaving] = GetParam();
+  if (isFlat) UseFlatScreen();
   BootToLevel("scenes/SCN_BoardMechEpilogue");
   const Ref<BoardMechEpilogueSequence> epilogue = FindInScenes<BoardMechEpilogueSequence>();
   ASSERT_TRUE(epilogue);
@@ -213,21 +220,34 @@ TEST_P(BoardMechEpilogueSceneTest, LeavingItWithThePlayerSeatedKeepsThePlayer) {
   ASSERT_TRUE(RunUntil([&] { return seat()->GetName() == "Seat"; }, 10.0f));
   const Ref<Transform> seatWas = seat();
 
-  // As a gate or the chapter menu leaves a level: the scene change takes the scene down itself.
-  Content::AddMemoryFile("test/away.json", R"({"name": "Away", "components": {
-    "LoadMilestoneAction": {"_milestone": "_020_PlazaMain", "_reloadMech": false}}})");
-  Instantiate(Content::Load<SceneObject>("test/away"), epilogue->GetTransform())
-      ->FindComponent<LoadMilestoneAction>()
-      ->LoadMilestone();
-  ASSERT_TRUE(RunUntil([] { return VPChangeScenes::IsChangingScenes; }, 5.0f));
-  ASSERT_TRUE(RunUntil([] { return !VPChangeScenes::IsChangingScenes; }, 30.0f));
+  if (leaving == Leaving::ByAGate) {
+    // The scene change takes the level down itself, with the mech kept.
+    Content::AddMemoryFile("test/away.json", R"({"name": "Away", "components": {
+      "LoadMilestoneAction": {"_milestone": "_020_PlazaMain", "_reloadMech": false}}})");
+    Instantiate(Content::Load<SceneObject>("test/away"), epilogue->GetTransform())
+        ->FindComponent<LoadMilestoneAction>()
+        ->LoadMilestone();
+    ASSERT_TRUE(RunUntil([] { return VPChangeScenes::IsChangingScenes; }, 5.0f));
+    ASSERT_TRUE(RunUntil([] { return !VPChangeScenes::IsChangingScenes; }, 30.0f));
+  } else {
+    VPSceneManager::ResetScene(leaving == Leaving::ByAHardReset);
+    ASSERT_TRUE(RunUntil([] { return !VPGlobals::I->resetFXController->IsAnimating(); }, 10.0f));
+  }
+  RunSeconds(0.5f);
   ASSERT_TRUE(VPGlobals::GetPlayer());
   EXPECT_EQ(VPGlobals::GetPlayer(), player);
-  EXPECT_NE(seat(), seatWas);
-  RunSeconds(0.5f);
+  if (leaving == Leaving::ByASoftReset) {
+    EXPECT_EQ(seat(), seatWas) << "the scene stayed, and the player sits down in it again";
+  } else {
+    EXPECT_FALSE(seatWas);
+    EXPECT_NE(seat(), seatWas);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothScreens, BoardMechEpilogueSceneTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Ways, BoardMechEpilogueSceneTest,
+                         testing::Combine(testing::Bool(),
+                                          testing::Values(Leaving::ByAGate, Leaving::ByAHardReset,
+                                                          Leaving::ByASoftReset)));
 
 }  // namespace
 }  // namespace vp

@@ -80,10 +80,13 @@ void BoardMechEpilogueSequence::WhenStarted() {
   subscribe(cda_ScanZodida, &BoardMechEpilogueSequence::ScanInZodida);
   subscribe(cda_StartFade, &BoardMechEpilogueSequence::StartFadeOut);
   milestoneAction = FindComponent<LoadMilestoneAction>();
-  // A scene change deactivates the level and then unloads it through the registry, which raises
-  // no unload of the root's own: the seated player rig must be back home before the scene goes.
+  // A scene change deactivates the level and a hard reset reloads it, both unloading it through
+  // the registry, which raises no unload of the root's own: the seated player rig must be back home
+  // before the scene goes, or it goes with it.
   if (const Ref<VPSceneRoot> root = VPSceneManager::SceneRootFromGameObj(*GetSceneObject())) {
     root->OnDeActivate.Add(*this, &BoardMechEpilogueSequence::OnLevelDeactivated);
+    root->OnResetStart.Add(*this, &BoardMechEpilogueSequence::OnLevelResetStart);
+    root->OnResetComplete.Add(*this, &BoardMechEpilogueSequence::OnLevelResetComplete);
   }
   if (noPlayerInsideHeadset) noPlayerInsideHeadset->SetActive(true);
   if (playerInsideHeadset) playerInsideHeadset->SetActive(false);
@@ -197,6 +200,19 @@ void BoardMechEpilogueSequence::OnSceneUnload() {
 
 void BoardMechEpilogueSequence::OnLevelDeactivated() {
   if (!sceneIsUnloading) OnSceneUnload();
+}
+
+void BoardMechEpilogueSequence::OnLevelResetStart() {
+  const Ref<VPPlayer> player = Player();
+  const Ref<Transform> rig =
+      player && player->playerRoot ? player->playerRoot->GetParent() : nullptr;
+  reseatAfterReset = rig && rig->GetParent() == playerInsideHeadsetRoot;
+  ReturnPlayerRig();
+}
+
+void BoardMechEpilogueSequence::OnLevelResetComplete() {
+  // Only a reset that kept the scene comes back here: a hard one brings a fresh epilogue.
+  if (std::exchange(reseatAfterReset, false) && !sceneIsUnloading) PutPlayerInsideHeadset();
 }
 
 void BoardMechEpilogueSequence::WhenDestroyed() {

@@ -67,11 +67,15 @@ class BoardMechEpilogueSequence final : public SimpleTimelineSequenceRunner,
   void Scan(Ref<Transform> target, bool isPlayer);
   void ReturnPlayerRig();
   void OnLevelDeactivated();
+  void OnLevelResetStart();
+  void OnLevelResetComplete();
 
   Ref<LoadMilestoneAction> milestoneAction;
   Ref<Transform> cachedPlayerParent;
   /// Set once the scene unloads: the beat may still end, but it loads nothing more.
   bool sceneIsUnloading = false;
+  /// The player was in the seat when a reset began, and sits down again once it is over.
+  bool reseatAfterReset = false;
 };
 
 }  // namespace vp
