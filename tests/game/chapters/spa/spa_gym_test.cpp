@@ -288,7 +288,7 @@ TEST_F(SpaGymTest, TheWarehouseAtTheUploadCheckpointShowsRezovudovBeatenAndStart
   ASSERT_TRUE(RunToEnd(Find<SpaSaveManager>("Spa saves")->Load()));
   EXPECT_FALSE(Find("Boss trigger")->IsActiveSelf());
   ASSERT_TRUE(Find("Upload trigger")->IsActiveSelf());
-  Switch().TeleportMechAndBody({0, 0, 672}, Quat::Identity(), SpawnConfig::DataBodyInMech);
+  Switch().TeleportMechAndBody({0, 0, 712}, Quat::Identity(), SpawnConfig::DataBodyInMech);
   RezovudovUploadSequence& upload = *Find<RezovudovUploadSequence>("Upload");
   ASSERT_TRUE(RunUntil([&] { return upload.playbackState == State::Playing; }, 3.0f));
   EXPECT_EQ(Rezovudov().state, BrainState::defeated);
