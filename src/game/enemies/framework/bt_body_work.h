@@ -15,43 +15,43 @@ template <class TaskPtr>
 class BTBodyWork {
  public:
   BTBodyWork() {
-    tasks.reserve(kInitialCapacity);
-    routines.reserve(kInitialCapacity);
+    activeBodyTasks.reserve(kInitialCapacity);
+    activeCoroutines.reserve(kInitialCapacity);
   }
 
   template <class T>
   std::shared_ptr<T> Register(std::shared_ptr<T> task) {
-    tasks.push_back(task);
+    activeBodyTasks.push_back(task);
     return task;
   }
   RoutineHandle Register(RoutineHandle routine) {
-    routines.push_back(routine);
+    activeCoroutines.push_back(routine);
     return routine;
   }
 
-  /// Aborts the tasks and stops the routines. Aborting a task runs its finish callbacks, which may
-  /// register more: the lists are walked by index, so those end too.
+  /// Aborts the tasks and stops the activeCoroutines. Aborting a task runs its finish callbacks,
+  /// which may register more: the lists are walked by index, so those end too.
   void EndAll() {
-    for (size_t i = 0; i < tasks.size(); ++i) {
-      const TaskPtr task = tasks[i];
+    for (size_t i = 0; i < activeBodyTasks.size(); ++i) {
+      const TaskPtr task = activeBodyTasks[i];
       if (task) task->TryAbort();
     }
-    tasks.clear();
-    for (size_t i = 0; i < routines.size(); ++i) {
-      const RoutineHandle routine = routines[i];
+    activeBodyTasks.clear();
+    for (size_t i = 0; i < activeCoroutines.size(); ++i) {
+      const RoutineHandle routine = activeCoroutines[i];
       routine.StopIfActive();
     }
-    routines.clear();
+    activeCoroutines.clear();
   }
 
-  size_t TaskCount() const { return tasks.size(); }
-  size_t RoutineCount() const { return routines.size(); }
+  size_t TaskCount() const { return activeBodyTasks.size(); }
+  size_t RoutineCount() const { return activeCoroutines.size(); }
 
  private:
   static constexpr size_t kInitialCapacity = 4;
 
-  std::vector<TaskPtr> tasks;
-  std::vector<RoutineHandle> routines;
+  std::vector<TaskPtr> activeBodyTasks;
+  std::vector<RoutineHandle> activeCoroutines;
 };
 
 }  // namespace vp

@@ -24,13 +24,7 @@ VP_DESCRIBE(BTNPCAction, BehaviorTreeAction) {}
 VP_DESCRIBE(BTSculptureAction, BehaviorTreeAction) {}
 VP_DESCRIBE(BTNPCCanSeeMech, BehaviorTreeConditional) { VP_FIELDS(radius); }
 
-void BTNPCAction::OnAwake() {
-  BehaviorTreeAction::OnAwake();
-  activeBodyTasks.clear();
-  activeCoroutines.clear();
-  activeBodyTasks.reserve(kListCapacity);
-  activeCoroutines.reserve(kListCapacity);
-}
+void BTNPCAction::OnAwake() { BehaviorTreeAction::OnAwake(); }
 
 void BTNPCAction::OnStart() {
   BehaviorTreeAction::OnStart();
@@ -40,22 +34,16 @@ void BTNPCAction::OnStart() {
 void BTNPCAction::OnEnd() {
   BehaviorTreeAction::OnEnd();
   if (VPTimeInfo::HasApplicationQuit()) return;
-  for (const auto& task : activeBodyTasks) {
-    if (task) task->TryAbort();
-  }
-  activeBodyTasks.clear();
-  StopAll(activeCoroutines);
+  registered.EndAll();
 }
 
 std::shared_ptr<NPCBase::npcMoveTask> BTNPCAction::RegisterTask(
     std::shared_ptr<NPCBase::npcMoveTask> task) {
-  activeBodyTasks.push_back(task);
-  return task;
+  return registered.Register(std::move(task));
 }
 
 RoutineHandle BTNPCAction::RegisterCoroutine(RoutineHandle routine) {
-  activeCoroutines.push_back(routine);
-  return routine;
+  return registered.Register(routine);
 }
 
 void BTSculptureAction::OnAwake() {

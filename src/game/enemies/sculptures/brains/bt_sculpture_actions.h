@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/behaviour/behavior_tree_task.h"
+#include "game/enemies/framework/bt_body_work.h"
 #include "game/enemies/sculptures/body/npc_base.h"
 
 namespace vp {
@@ -29,10 +30,7 @@ class BTNPCAction : public BehaviorTreeAction {
  private:
   VP_DESCRIBED(BTNPCAction);
 
-  static constexpr size_t kListCapacity = 4;
-
-  std::vector<std::shared_ptr<NPCBase::npcMoveTask>> activeBodyTasks;
-  std::vector<RoutineHandle> activeCoroutines;
+  BTBodyWork<std::shared_ptr<NPCBase::npcMoveTask>> registered;
 };
 
 /// The base of the tasks that steer a newer sculpture enemy. Routines that a task registers end

@@ -56,8 +56,6 @@ constexpr int kDetritusMask = 512;  // loose objects and debris
 // The bases.
 
 void BTDataEaterAction::OnAwake() {
-  activeBodyTasks.reserve(kInitialCapacity);
-  activeCoroutines.reserve(kInitialCapacity);
   body = GetComponent<DataEater>();
   tBossBrain = GetComponent<DataEaterTopiaryBossBrain>();
   perception = body->GetPerception();
@@ -67,17 +65,7 @@ void BTDataEaterAction::OnAwake() {
 void BTDataEaterAction::OnEnd() {
   BehaviorTreeAction::OnEnd();
   if (VPTimeInfo::HasApplicationQuit()) return;
-  // Aborting a move runs its finish callbacks, which may register more: walk what is there now.
-  for (size_t i = 0; i < activeBodyTasks.size(); ++i) {
-    const std::shared_ptr<DataEater::BodyTask> task = activeBodyTasks[i];
-    if (task) task->TryAbort();
-  }
-  activeBodyTasks.clear();
-  for (size_t i = 0; i < activeCoroutines.size(); ++i) {
-    const RoutineHandle routine = activeCoroutines[i];
-    if (ZoExtensions::IsNonNullAndRunningOrPaused(routine)) routine.Stop();
-  }
-  activeCoroutines.clear();
+  registered.EndAll();
 }
 
 Ref<Collider> BTDataEaterAction::GetMechGround() {

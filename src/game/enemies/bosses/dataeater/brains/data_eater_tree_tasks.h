@@ -10,6 +10,7 @@
 #include "engine/scene/routine.h"
 #include "game/core/math/min_max_range.h"
 #include "game/enemies/bosses/dataeater/body/data_eater.h"
+#include "game/enemies/framework/bt_body_work.h"
 #include "game/npc/vp_spatial_target.h"
 
 namespace vp {
@@ -39,13 +40,9 @@ class BTDataEaterAction : public BehaviorTreeAction {
  protected:
   template <class T>
   std::shared_ptr<T> RegisterTask(std::shared_ptr<T> task) {
-    activeBodyTasks.push_back(task);
-    return task;
+    return registered.Register(std::move(task));
   }
-  RoutineHandle RegisterCoroutine(RoutineHandle routine) {
-    activeCoroutines.push_back(routine);
-    return routine;
-  }
+  RoutineHandle RegisterCoroutine(RoutineHandle routine) { return registered.Register(routine); }
   /// The collider the mech stands on; none without a mech.
   static Ref<Collider> GetMechGround();
   static bool IsStoodOnByMech(const VPObject& object);
@@ -57,10 +54,7 @@ class BTDataEaterAction : public BehaviorTreeAction {
  private:
   VP_DESCRIBED(BTDataEaterAction);
 
-  static constexpr size_t kInitialCapacity = 4;
-
-  std::vector<std::shared_ptr<DataEater::BodyTask>> activeBodyTasks;
-  std::vector<RoutineHandle> activeCoroutines;
+  BTBodyWork<std::shared_ptr<DataEater::BodyTask>> registered;
 };
 
 /// The footing of the worm's tree conditions.
