@@ -43,11 +43,11 @@ if(VENNPORT_FUZZ)
   endforeach()
 endif()
 
-# Input scripts that play the whole program. Each starts on an empty data folder, or CONTINUES in
-# that of another, which may itself continue in that of a third. Their screenshots are left in the
-# build's folder playthrough/.
+# Input scripts that play the whole program. Each starts on an empty data folder, on a copy of a
+# SAVE folder that holds a saved game, or CONTINUES in that of another, which may itself continue in
+# that of a third. Their screenshots are left in the build's folder playthrough/.
 function(add_playthrough script)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "CONTINUES;SCRIPT" OPTIONS)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "CONTINUES;SCRIPT;SAVE" OPTIONS)
   set(top ${CMAKE_BINARY_DIR}/playthrough)
   file(MAKE_DIRECTORY ${top})
   if(NOT arg_SCRIPT)
@@ -60,7 +60,12 @@ function(add_playthrough script)
   else()
     set(data ${top}/${script})
     set(needs clear_${script})
-    add_test(playthrough/${needs} ${CMAKE_COMMAND} -E rm -rf ${data})
+    if(arg_SAVE)
+      add_test(playthrough/${needs} ${CMAKE_COMMAND} -DDATA=${data}
+               -DSAVE=${CMAKE_SOURCE_DIR}/${arg_SAVE} -P ${CMAKE_SOURCE_DIR}/cmake/lay_saved_game.cmake)
+    else()
+      add_test(playthrough/${needs} ${CMAKE_COMMAND} -E rm -rf ${data})
+    endif()
     set_tests_properties(playthrough/${needs} PROPERTIES FIXTURES_SETUP ${needs})
   endif()
   set_property(GLOBAL PROPERTY playthrough_data_${script} ${data})
@@ -76,10 +81,11 @@ endfunction()
 # and the player at the SPAWN as the chapter before left them. Too long for the sanitizers, which
 # play the chapters' scripts one by one.
 # A chapter that the one before does not reach yet starts a stretch of its own, in its first scene
-# (OPTIONS), or continues FROM the save of another playthrough that ends where the chapter begins.
+# (OPTIONS), continues FROM the save of another playthrough that ends where the chapter begins, or
+# from a SAVE folder holding the game as the chapters before would have saved it.
 set(story_before "")
 function(add_story_chapter script)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ROOT;MILESTONE;TASKS;SPAWN;FROM" OPTIONS)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ROOT;MILESTONE;TASKS;SPAWN;FROM;SAVE" OPTIONS)
   if(VENNPORT_SANITIZE)
     return()
   endif()
@@ -89,7 +95,7 @@ function(add_story_chapter script)
   else()
     set(before story/${story_before})
   endif()
-  if((NOT story_before AND NOT arg_FROM) OR arg_OPTIONS)
+  if((NOT story_before AND NOT arg_FROM AND NOT arg_SAVE) OR arg_OPTIONS)
     add_playthrough(story/${script} SCRIPT ${body} OPTIONS ${arg_OPTIONS})
   else()
     set(ROOT ${arg_ROOT})
@@ -105,7 +111,11 @@ function(add_story_chapter script)
     file(READ ${body} text)
     file(APPEND ${chained} "\n${text}")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${body})
-    add_playthrough(story/${script} SCRIPT ${chained} CONTINUES ${before})
+    if(arg_SAVE)
+      add_playthrough(story/${script} SCRIPT ${chained} SAVE ${arg_SAVE})
+    else()
+      add_playthrough(story/${script} SCRIPT ${chained} CONTINUES ${before})
+    endif()
   endif()
   set(story_before ${script} PARENT_SCOPE)
 endfunction()
@@ -117,7 +127,8 @@ add_playthrough(flat_walk OPTIONS --flat --scene scenes/SCN_Plaza)
 add_playthrough(district OPTIONS --scene scenes/SCN_District)
 add_playthrough(redlight OPTIONS --scene scenes/SCN_District)
 add_playthrough(redlight_continue CONTINUES redlight)
-add_playthrough(hotel OPTIONS --scene scenes/SCN_MergeHotel)
+# As the red light district leaves the game at the hotel's door, with one reward already traded in.
+add_playthrough(hotel SAVE tests/playthrough/saves/at_the_hotel OPTIONS --scene scenes/SCN_MergeHotel)
 add_playthrough(bar OPTIONS --scene scenes/SCN_Bar)
 add_playthrough(plaza)
 add_playthrough(plaza_continue CONTINUES plaza)
@@ -156,6 +167,7 @@ add_playthrough(redlight_return CONTINUES cave OPTIONS --scene scenes/SCN_Distri
 add_story_chapter(plaza)
 add_story_chapter(interior ROOT "Quiet place" MILESTONE _050_QuietPlace TASKS 3 SPAWN "Wake spot")
 add_story_chapter(spa ROOT "Spa" MILESTONE _060_RezovudovWellness)
+add_story_chapter(hotel ROOT "Merge hotel" MILESTONE _155_MergeHotel SAVE tests/playthrough/saves/at_the_hotel)
 add_story_chapter(cave OPTIONS --scene scenes/SCN_PhoenixCave)
 add_story_chapter(redlight_return ROOT District MILESTONE _210_PlazaDestroyed_ToZodida TASKS 5)
 add_story_chapter(endgame ROOT Climb MILESTONE _230_Climb)
