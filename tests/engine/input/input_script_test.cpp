@@ -41,6 +41,9 @@ TEST_F(InputScriptTest, RefusesAMalformedLineByItsNumber) {
       {"until @Nothing active", "there is no class \"Nothing\""},
       {"expect Hand active > tall", "expected the end of the line, found \">\""},
       {"&", "expected a step, found the end of the line"},
+      {"end", "an end needs a while before it"},
+      {"while Hand active\nwait 1", "this while has no end"},
+      {"while Hand active > 2 within 1", "expected the end of the line, found \">\""},
   };
   for (const auto& [line, complaint] : kCases) {
     try {
@@ -147,6 +150,33 @@ TEST_F(InputScriptTest, AStarTakesTheNearestMatchToTheCamera) {
   EXPECT_FALSE(Play("wait 0\n  expect Eye faces \"Larva 1\" 30"));
   ExpectError("script:2: expect \"Larvae*\" active: there is no such object");
   EXPECT_FALSE(Play("wait 0\n  expect \"Larvae*\" active"));
+}
+
+TEST_F(InputScriptTest, AWhileRepeatsItsStepsAsLongAsItsConditionHolds) {
+  // Four rounds up, each with three to the right; a loop whose condition does not hold is skipped.
+  EXPECT_TRUE(Play(R"(
+    head at 0 1.6 0
+    wait 1 frames
+    while Eye Transform.localPosition.y < 1.95 within 5
+      head by 0 0.1 0
+      right at 0.2 1.2 0.3
+      wait 1 frames
+      while Hand Transform.localPosition.x < 0.45
+        stage Right
+        right by 0.1 0 0
+        wait 1 frames
+      end
+    end
+    while Hidden active
+      stage Never
+    end
+    expect Eye Transform.localPosition.y == 2 +- 0.01)"));
+  EXPECT_EQ(CountLogged("Stage: Right"), 12);
+  EXPECT_EQ(CountLogged("Stage: Never"), 0);
+
+  ExpectError("script:2: while Hand active within 0.5: still holds after 0.625 s: it is active");
+  EXPECT_FALSE(Play("wait 0\n  while Hand active within 0.5\n wait 0.1\n end\n stage Never"));
+  EXPECT_EQ(CountLogged("Stage: Never"), 0);
 }
 
 TEST_F(InputScriptTest, AllowsTheErrorLinesItNamesAndNoOthers) {

@@ -10,11 +10,6 @@ namespace {
 constexpr float kDefaultTimeout = 30.0f;  // seconds
 constexpr float kDefaultTolerance = 1e-4f;
 
-struct Finding {
-  bool holds = false;
-  std::string actual;  // for the error line
-};
-
 /// Throws when it cannot be judged, as when its object is missing.
 using Condition = std::function<Finding()>;
 
@@ -167,6 +162,10 @@ Routine ParseExpect(ScriptLine& line) {
     const Finding finding = condition();
     if (!finding.holds) Fail("{}", finding.actual);
   });
+}
+
+std::function<Finding()> ParseCondition(ScriptLine& line) {
+  return [condition = TakeCondition(line)] { return Judge(condition); };
 }
 
 Routine ParseUntil(ScriptLine& line) {

@@ -17,6 +17,8 @@ namespace {
 
 using namespace ScriptSteps;
 
+constexpr float kDefaultLoopTimeout = 30.0f;  // seconds
+
 Routine ParseStage(ScriptLine& line) {
   return Do([stage = line.TakeRest("the name of the stage")] {
     Log::Info("Stage: {} (at {:.1f} s)", stage, Time::UnscaledNow());
@@ -70,6 +72,7 @@ InputScript InputScript::Parse(std::string_view text, std::string name) {
   InputScript script;
   script.name = std::move(name);
   std::string space;
+  std::vector<size_t> openLoops;  // the whiles that wait for their end
   std::istringstream lines{std::string(text)};
   std::string lineText;
   for (int number = 1; std::getline(lines, lineText); ++number) {
@@ -77,14 +80,35 @@ InputScript InputScript::Parse(std::string_view text, std::string name) {
       ScriptLine line(lineText);
       if (line.Accept("space")) {
         space = line.Accept("camera") ? "" : TakeObjectName(line);
+      } else if (line.Accept("while")) {
+        Step loop{number, Trim(lineText)};
+        loop.flow = Flow::While;
+        loop.test = ParseCondition(line);
+        loop.timeoutFrames = line.Accept("within")
+                                 ? line.TakeDuration()
+                                 : Math::RoundToInt(kDefaultLoopTimeout / Time::kSimulatedFrame);
+        openLoops.push_back(script.steps.size());
+        script.steps.push_back(std::move(loop));
+      } else if (line.Accept("end")) {
+        if (openLoops.empty()) Fail("an end needs a while before it");
+        Step end{number, Trim(lineText)};
+        end.flow = Flow::End;
+        end.partner = openLoops.back();
+        script.steps[openLoops.back()].partner = script.steps.size();
+        openLoops.pop_back();
+        script.steps.push_back(std::move(end));
       } else if (!line.IsAtEnd()) {
         const bool runsAlongside = line.AcceptLast("&");
-        script.steps.push_back({number, Trim(lineText), runsAlongside, ParseStep(line, space)});
+        script.steps.push_back(
+            {number, Trim(lineText), runsAlongside, ParseStep(line, space), space});
       }
       if (!line.IsAtEnd()) line.FailExpecting("the end of the line");
     } catch (const Error& error) {
       Fail("{}:{}: {}", script.name, number, error.what());
     }
+  }
+  if (!openLoops.empty()) {
+    Fail("{}:{}: this while has no end", script.name, script.steps[openLoops.back()].line);
   }
   return script;
 }
@@ -98,8 +122,21 @@ InputScript InputScript::Load(const std::string& file) {
 }
 
 bool InputScript::Advance() {
+  ++frames;
   std::erase_if(alongside, [this](size_t index) { return !Continue(steps[index]); });
   for (; !hasFailed && current < steps.size(); ++current) {
+    Step& step = steps[current];
+    if (step.flow == Flow::End) {
+      // Back to the while, which asks again in the next frame, so a round takes a frame at least.
+      RenewRound(step);
+      current = step.partner;
+      steps[current].isAnotherRound = true;
+      return true;
+    }
+    if (step.flow == Flow::While) {
+      if (!BeginsRound(step)) current = step.partner;
+      continue;
+    }
     if (!Continue(steps[current])) continue;
     if (!steps[current].runsAlongside) return true;
     alongside.push_back(current);
@@ -121,6 +158,31 @@ bool InputScript::Continue(Step& step) {
     hasFailed = true;
     return false;
   }
+}
+
+void InputScript::RenewRound(const Step& end) {
+  for (size_t index = end.partner + 1; index < current; ++index) {
+    Step& step = steps[index];
+    if (step.flow != Flow::Step) continue;
+    ScriptLine line(step.text);
+    line.AcceptLast("&");
+    step.routine = ParseStep(line, step.space);
+  }
+}
+
+bool InputScript::BeginsRound(Step& step) {
+  if (!step.isAnotherRound) step.firstRoundFrame = frames;
+  step.isAnotherRound = false;
+  const Finding finding = step.test();
+  if (!finding.holds) return false;
+  const int elapsed = frames - step.firstRoundFrame;
+  if (elapsed > step.timeoutFrames) {
+    Log::Error("{}: still holds after {:.4g} s: {}", Describe(step),
+               elapsed * Time::kSimulatedFrame, finding.actual);
+    hasFailed = true;
+    return false;
+  }
+  return true;
 }
 
 std::string InputScript::DescribeCurrentStep() const {

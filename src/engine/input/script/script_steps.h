@@ -26,6 +26,15 @@ Routine ParseConnect(ScriptLine& line, bool isConnected);
 Routine ParseExpect(ScriptLine& line);
 Routine ParseUntil(ScriptLine& line);
 
+/// What a condition found, and in words what it saw, for an error line.
+struct Finding {
+  bool holds = false;
+  std::string actual;
+};
+/// Reads a condition (`OBJECT active`, `OBJECT FIELD == VALUE`, ...) and answers a test of it now.
+/// What cannot be judged, as when its object is missing, does not hold.
+std::function<Finding()> ParseCondition(ScriptLine& line);
+
 /// A scene object by the end of its path, or a component by "@Class"; an active one if there is
 /// one. A `*` in the path stands for any run of characters, and of the objects that it matches the
 /// one nearest the main camera is taken.

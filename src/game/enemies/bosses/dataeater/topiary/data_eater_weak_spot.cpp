@@ -15,6 +15,7 @@ namespace vp {
 VP_DESCRIBE(DataEaterWeakSpot, VPObjectBehavior) {
   VP_FIELDS(damageMeshes, bleedParticles, maxHealth, onPopped);
   VP_OPERATIONS(SetHealth);
+  VP_READOUT("remainingHealth", self.remainingHealth);
 }
 
 void DataEaterWeakSpot::Initialize(Ref<DataEaterBodySegment> owner) {
