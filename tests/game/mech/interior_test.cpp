@@ -185,18 +185,21 @@ TEST_F(InteriorTest, ABlinkHoldsForItsTimeEveryTime) {
   }
 }
 
+// The crawl with a vent box and its blind; its rig, iris and goo hands are children of its own.
+constexpr char kCrawl[] = R"({"name": "Crawl", "components": {"ZozivoCrawlController": {
+    "IrisRoot": "Pupil", "IrisObject": "Pupil", "RigRoot": "Goo", "ZozivoRenderer": "Goo",
+    "LeftZozivoJoint": "Left goo", "RightZozivoJoint": "Right goo", "TrailParticles": "Trail",
+    "_Loudness": {}, "_restrictionController": {}, "HandChoppedBarks": {},
+    "rotateables_Vents": "Vent", "_maximumMeltHeight": 1, "RightGripDown": {"sound": "@sounds/squelch"},
+    "ZozivoSlide": {"sound": "@sounds/hiss_loop", "data": {"eventType": "Loop"}}}},
+  "children": [{"name": "Pupil"}, {"name": "Left goo"}, {"name": "Right goo"}, {"name": "Trail"},
+    {"name": "Goo", "components": {"SkinnedMeshRenderer": {"materials": ["@materials/palette#goo"]}}},
+    {"name": "Vent", "position": [0, 0, -1], "components": {"BoxCollider": {"size": 6, "isTrigger": true},
+      "ZozivoHandArea": {"box": ".", "blinds": ["Blind"], "startingPoint": "."}},
+     "children": [{"name": "Blind"}]}]})";
+
 TEST_F(InteriorTest, ZozivoPullsHimselfAlongAndPushesBlindsToTheirLimit) {
-  BootOnFoot(R"({"name": "Crawl", "components": {"ZozivoCrawlController": {
-      "IrisRoot": "Pupil", "IrisObject": "Pupil", "RigRoot": "Goo", "ZozivoRenderer": "Goo",
-      "LeftZozivoJoint": "Left goo", "RightZozivoJoint": "Right goo", "TrailParticles": "Trail",
-      "_Loudness": {}, "_restrictionController": {}, "HandChoppedBarks": {},
-      "rotateables_Vents": "Vent", "_maximumMeltHeight": 1, "RightGripDown": {"sound": "@sounds/squelch"},
-      "ZozivoSlide": {"sound": "@sounds/hiss_loop", "data": {"eventType": "Loop"}}}},
-    "children": [{"name": "Pupil"}, {"name": "Left goo"}, {"name": "Right goo"}, {"name": "Trail"},
-      {"name": "Goo", "components": {"SkinnedMeshRenderer": {"materials": ["@materials/palette#goo"]}}},
-      {"name": "Vent", "position": [0, 0, -1], "components": {"BoxCollider": {"size": 6, "isTrigger": true},
-        "ZozivoHandArea": {"box": ".", "blinds": ["Blind"], "startingPoint": "."}},
-       "children": [{"name": "Blind"}]}]})");
+  BootOnFoot(kCrawl);
   Glide(TrackedPart::RightHand, {0.2f, 0.1f, 0.6f}, 5);
   RunSeconds(0.5f);
   Grip(Side::Right, 1.0f);
@@ -213,6 +216,35 @@ TEST_F(InteriorTest, ZozivoPullsHimselfAlongAndPushesBlindsToTheirLimit) {
   EXPECT_EQ(Body().capsule->GetTransform()->GetLocalScale(), Vec3::One());
   EXPECT_TRUE(Player().rightMindHand->IsEnabled());
 }
+
+/// On a flat screen or not.
+class ZozivoCrawlGoneTest : public OnboardTest, public testing::WithParamInterface<bool> {};
+
+// As a reset or a chapter chosen from the menu takes the crawl's scene away in the middle of it.
+TEST_P(ZozivoCrawlGoneTest, ThePlayerGetsTheDataBodyBackWhenTheCrawlGoesWithItsScene) {
+  if (GetParam()) UseFlatScreen();
+  BootOnFoot(kCrawl);
+  Transform& capsule = *Body().capsule->GetTransform();
+  ASSERT_EQ(capsule.GetLocalScale(), Vec3::Zero()) << "hidden by the crawl";
+  const Ref<Transform> camera = VPCameraAccess::Get().GetMainCameraTransform();
+  const Ref<Transform> rig = camera->FindChild("Goo");
+  const Ref<Transform> iris = camera->FindChild("Pupil");
+  ASSERT_TRUE(rig && iris) << "hung from the camera";
+  Destroy(Find("Test objects"));
+  RunFrames(2);
+  EXPECT_EQ(capsule.GetLocalScale(), Vec3::One());
+  EXPECT_TRUE(Body().rigidbody->GetSceneObject()->IsActiveSelf());
+  EXPECT_TRUE(Player().rightMindHand->IsEnabled());
+  EXPECT_FALSE(rig) << "the rig on the camera goes with its scene";
+  EXPECT_FALSE(iris);
+
+  // The flat screen's body is the player's root, which the camera's view in the mech is scaled by.
+  Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::DataBodyInMech);
+  RunSeconds(0.5f);
+  EXPECT_TRUE(VPCameraAccess::Get().GetPosition().IsFinite());
+}
+
+INSTANTIATE_TEST_SUITE_P(FlatOrNot, ZozivoCrawlGoneTest, testing::Bool());
 
 }  // namespace
 }  // namespace vp

@@ -105,17 +105,29 @@ void ZozivoCrawlController::AttachRig() {
 void ZozivoCrawlController::CleanupZozivoRig() {
   if (!std::exchange(inZozivoSpace, false)) return;
   _restrictionController->SetEnabled(false);
-  const DataBodyLocomotion& body = *VPGlobals::GetPlayer()->dataLocomotion;
-  body.rigidbody->GetSceneObject()->SetActive(true);
+  GiveDataBodyBack();
   SetMindHandsShown(true);
   IrisRoot->GetSceneObject()->SetActive(false);
   RigRoot->GetSceneObject()->SetActive(false);
-  body.capsule->GetTransform()->SetLocalScale(_originalCapsuleScale);
   GetSceneObject()->SetActive(false);
 }
 
+void ZozivoCrawlController::GiveDataBodyBack() const {
+  const DataBodyLocomotion& body = *VPGlobals::GetPlayer()->dataLocomotion;
+  body.rigidbody->GetSceneObject()->SetActive(true);
+  body.capsule->GetTransform()->SetLocalScale(_originalCapsuleScale);
+}
+
 void ZozivoCrawlController::WhenDestroyed() {
-  if (!VPTimeInfo::HasApplicationQuit() && VPPlayerGlobals::I) SetMindHandsShown(true);
+  if (VPTimeInfo::HasApplicationQuit() || !VPPlayerGlobals::I) return;
+  SetMindHandsShown(true);
+  if (!std::exchange(inZozivoSpace, false)) return;
+  // Gone in the middle of the crawl, with its scene (a reset, a chapter chosen from the menu): the
+  // player's data body comes back as it was, and the rig that hung from the camera goes too.
+  GiveDataBodyBack();
+  for (const Ref<Transform>& part : {IrisRoot, RigRoot}) {
+    if (part && !part->IsChildOf(GetTransform())) Destroy(part->GetSceneObject());
+  }
 }
 
 void ZozivoCrawlController::SetMindHandsShown(bool shown) {

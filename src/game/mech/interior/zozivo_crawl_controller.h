@@ -48,6 +48,7 @@ class ZozivoCrawlController final : public Component {
 
   void AttachRig();
   void SetMindHandsShown(bool shown);
+  void GiveDataBodyBack() const;
   /// A controller's position this frame, and at the last reference.
   Vec3& HandPos(Hand hand) { return hand == Hand::right ? rightHandPos : leftHandPos; }
   Vec3& HandPosPrev(Hand hand) { return hand == Hand::right ? rightHandPosPrev : leftHandPosPrev; }
