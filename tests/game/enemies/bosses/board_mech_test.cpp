@@ -436,6 +436,21 @@ TEST_F(BoardMechRigTest, AWeakSpotBreaksAtItsFifthPunchOnceItsGuardIsDown) {
   EXPECT_FALSE(spot->IsInvulnerable());
 }
 
+TEST_F(BoardMechRigTest, TheGuardsComeBackEachAtItsOwnPostOnTheBoard) {
+  // Each guard comes back at its own post above its spot, wherever the boss has turned since.
+  const Ref<BoardMechBossBrain> brain = body->FindComponent<BoardMechBossBrain>();
+  body->CharacterRoot->SetRotation(Quat::Euler({0.0f, 70.0f, 0.0f}));
+  RunFrames(2);
+  brain->RespawnBackboardEnemies();
+  const Ref<Transform> board = body->backBoardRoot;
+  for (size_t i = 0; i < brain->weakSpots.size(); ++i) {
+    const Ref<Transform> turret = brain->weakSpots[i]->protectorTurret->GetTransform();
+    const Vec3 local = board->InverseTransformPoint(turret->GetPosition());
+    EXPECT_NEAR(local.x, -3.0f + 3.0f * static_cast<float>(i), 0.01f) << i;
+    EXPECT_NEAR(local.y, 3.2f, 0.01f) << i;
+  }
+}
+
 TEST_F(BoardMechRigTest, TreadsHurtAndPushTheMechOnlyAtSpeedAndOnceASecond) {
   const Ref<BoardMechBossBrain> brain = body->FindComponent<BoardMechBossBrain>();
   const Ref<VPMech> mech = VPGlobals::GetMech();

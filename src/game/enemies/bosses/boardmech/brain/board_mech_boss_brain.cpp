@@ -126,7 +126,7 @@ void BoardMechBossBrain::RespawnBackboardEnemies() {
     turret->SetSpawned(true, true);
     turret->DoReset();
     if (i < backboardTurretLocalTranses.size()) {
-      const VPTransform pose = backboard.TransformTransform(backboardTurretLocalTranses[i], false);
+      const VPTransform pose = backboard.TransformTransform(backboardTurretLocalTranses[i]);
       turret->GetTransform()->SetPosition(pose.position);
       turret->GetTransform()->SetRotation(pose.rotation);
     }
