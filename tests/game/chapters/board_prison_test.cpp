@@ -1,6 +1,7 @@
 #include "engine/animation/timeline/timeline_player.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/scene/scene.h"
 #include "game/chapters/endgame/prison/board_prison_room_audio.h"
 #include "game/chapters/endgame/prison/board_prison_timeline_controller.h"
 #include "game/chapters/endgame/prison/board_prison_zozivo_sequence.h"
@@ -9,13 +10,16 @@
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
 #include "game/dialogue/vp_dialogue_source.h"
+#include "game/mech/interior/zozivo_crawl_controller.h"
 #include "game/render/camera/vp_camera_access.h"
+#include "game/shell/restrictions/vp_ability_permission.h"
 #include "support/player_test.h"
 
 namespace vp {
 namespace {
 
 using Impact = ObjectTrigger::ImpactType;
+using Ability = VPRestrictableAbility;
 
 class BoardPrisonTest : public PlayerTest {
  protected:
@@ -168,6 +172,31 @@ TEST_F(BoardPrisonTest, ARoomIsMuffledFromOutsideAndFadesAlongItsPath) {
   Root().SetPosition(Root().GetPosition() - Vec3(0, 0, 2.5f));
   RunFrames(2);
   EXPECT_NEAR(room->GetCurrentRoomVolume(), 0.0f, 0.01f);
+}
+
+// On the flat screen the crawl hides the whole data body, whose root holds the camera.
+TEST_F(BoardPrisonTest, AsZozivoThePlayerNeitherSwapsBodiesNorLeavesTheCrawlByOtherMeans) {
+  UseFlatScreen();
+  BootToLevel("scenes/SCN_BoardPrison");
+  const Ref<SceneObject> crawl = Scenes::FindObject("Zozivo crawl", Search::IncludeInactive);
+  ASSERT_TRUE(crawl);
+  crawl->SetActive(true);
+  RunFrames(2);
+  VPAbilityPermission& abilities = VPAbilityPermission::Instance();
+  for (const Ability ability : {Ability::DataTeleport, Ability::DataJoystickMove}) {
+    EXPECT_FALSE(abilities.Permitted(ability)) << EnumName(ability);
+  }
+  Switch().RequestTransition(VPInput::Hand::right);
+  RunSeconds(0.5f);
+  EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Data) << "the swap waits for the crawl's end";
+
+  crawl->FindComponent<ZozivoCrawlController>()->CleanupZozivoRig();
+  RunFrames(2);
+  EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
+  Switch().RequestTransition(VPInput::Hand::right);
+  RunSeconds(0.5f);
+  EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Data);
+  EXPECT_TRUE(VPCameraAccess::Get().GetPosition().IsFinite());
 }
 
 }  // namespace
