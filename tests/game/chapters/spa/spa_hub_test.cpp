@@ -9,8 +9,11 @@
 #include "game/dialogue/vp_dialogue_data.h"
 #include "game/dialogue/vp_dialogue_playback_instance.h"
 #include "game/dialogue/vp_dialogue_source.h"
+#include "game/mech/hub/vp_mech.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
 #include "game/mech/spawn/vp_spawn_point.h"
+#include "game/shell/globals/vp_globals.h"
+#include "game/shell/milestones/vp_load_milestone.h"
 #include "game/shell/save/game_data_manager.h"
 #include "game/shell/save/save_manager.h"
 #include "game/shell/scenes/vp_scene_manager.h"
@@ -237,6 +240,20 @@ TEST_F(SpaHubTest, TheSteamRoomTalkSwitchesByCuttingThePlayingConversation) {
   EXPECT_EQ(steamRooms->playbackState, State::FinishedSuccess);
   RunFrames(2);
   EXPECT_FALSE(steamRooms->GetCurrentSteamRoomSequence()->IsActive());
+}
+
+TEST_F(SpaHubTest, TheWarehouseLoadedByTheStoryPutsTheMechAtTheSavedCheckpoint) {
+  // The scene's root leaves the spawn to the hub, which chooses it from the record as the scene
+  // loads, before the root becomes the level.
+  BootWith();
+  const auto stored = SpaSaveData::Restore(*GameDataManager::ActiveSave);
+  stored->activeSequence = Sequence::climbing;
+  stored->MarkDirty(*GameDataManager::ActiveSave);
+  ASSERT_TRUE(RunToEnd(VPLoadMilestone(VPMilestone::_060_RezovudovWellness).Execute()));
+  RunFrames(2);
+  EXPECT_EQ(SpawnName(), "climbing");
+  const Vec3 spawn = Find("Spawns/climbing")->GetTransform()->GetPosition();
+  EXPECT_LT(Distance(VPGlobals::GetMech()->GetRootPosition(), spawn), 1.0f);
 }
 
 }  // namespace
