@@ -216,9 +216,25 @@ TEST_P(BoardMechEpilogueSceneTest, ThePlayerSeatedInItOutlivesItsScene) {
   const Ref<BoardMechEpilogueSequence> epilogue = FindInScenes<BoardMechEpilogueSequence>();
   ASSERT_TRUE(epilogue);
   const Ref<VPPlayer> player = VPGlobals::GetPlayer();
+  // The mech's roommates, whose identities the scene's characters take.
+  std::vector<std::pair<NpcIdentity, Ref<VPNpc>>> roommates;
+  for (const Ref<VPNpc>& npc : FindAllInScenes<VPNpc>(Search::IncludeInactive)) {
+    const NpcIdentity identity = npc->identity;
+    const bool taken = identity == NpcIdentity::Daverud || identity == NpcIdentity::Zodida ||
+                       identity == NpcIdentity::Diravadi;
+    if (taken && npc->GetTransform()->GetParent()->GetName() == "Aboard") {
+      roommates.emplace_back(identity, npc);
+    }
+  }
+  ASSERT_EQ(roommates.size(), 3u);
   const auto seat = [] { return Root().GetParent()->GetParent(); };
   ASSERT_TRUE(RunUntil([&] { return seat()->GetName() == "Seat"; }, 10.0f));
   const Ref<Transform> seatWas = seat();
+  for (const auto& [identity, roommate] : roommates) {
+    Ref<VPNpc> holder;
+    VPDirectory::GetReference(identity, holder);
+    ASSERT_NE(holder, roommate) << EnumName(identity) << " is the scene's now";
+  }
 
   if (leaving == Leaving::ByAGate) {
     // The scene change takes the level down itself, with the mech kept.
@@ -241,6 +257,15 @@ TEST_P(BoardMechEpilogueSceneTest, ThePlayerSeatedInItOutlivesItsScene) {
   } else {
     EXPECT_FALSE(seatWas);
     EXPECT_NE(seat(), seatWas);
+  }
+  for (const auto& [identity, roommate] : roommates) {
+    Ref<VPNpc> holder;
+    VPDirectory::GetReference(identity, holder);
+    if (leaving == Leaving::ByAGate) {
+      EXPECT_EQ(holder, roommate) << EnumName(identity) << " is the mech's again";
+    } else {
+      EXPECT_TRUE(holder && holder != roommate) << EnumName(identity) << " stays the scene's";
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include "game/chapters/endgame/epilogue/board_mech_epilogue_sequence.h"
 
+#include <ranges>
+
 #include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/scene/prelude.h"
@@ -19,6 +21,7 @@
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/scenes/vp_scene_manager.h"
 #include "game/shell/scenes/vp_scene_root.h"
+#include "game/shell/time/vp_time_info.h"
 #include "game/story/tasks/task_system.h"
 #include "game/vehicles/headset/entry/headset_eye.h"
 
@@ -33,16 +36,6 @@ using Vennport::Transitions::BaseTransition;
 using Vennport::Transitions::TransitionArgs;
 
 Ref<VPPlayer> Player() { return VPPlayerGlobals::I ? VPPlayerGlobals::I->player : nullptr; }
-
-/// Gives `npc` its identity, taking it from whoever else holds it.
-void TakeIdentity(VPNpc& npc, bool deactivateHolder) {
-  Ref<VPNpc> holder;
-  if (VPDirectory::GetReference(npc.identity, holder) && holder && holder != &npc) {
-    holder->DeregisterIdent();
-    if (deactivateHolder) holder->GetSceneObject()->SetActive(false);
-  }
-  npc.RegisterIdent(false);
-}
 
 }  // namespace
 
@@ -195,6 +188,8 @@ void BoardMechEpilogueSequence::CleanUpSequence() {
 void BoardMechEpilogueSequence::OnSceneUnload() {
   sceneIsUnloading = true;
   ReturnPlayerRig();
+  // The mech may stay for the next scene, and its roommates must answer to their names there.
+  GiveIdentitiesBack();
   SimpleTimelineSequenceRunner::OnSceneUnload();
 }
 
@@ -219,6 +214,28 @@ void BoardMechEpilogueSequence::WhenDestroyed() {
   // The runner finishes a beat that is destroyed, which lifts the restriction.
   sceneIsUnloading = true;
   SimpleTimelineSequenceRunner::WhenDestroyed();
+  if (!VPTimeInfo::HasApplicationQuit()) GiveIdentitiesBack();
+}
+
+void BoardMechEpilogueSequence::TakeIdentity(VPNpc& npc, bool deactivateHolder) {
+  Ref<VPNpc> holder;
+  if (VPDirectory::GetReference(npc.identity, holder) && holder && holder != &npc) {
+    holder->DeregisterIdent();
+    if (deactivateHolder) holder->GetSceneObject()->SetActive(false);
+    takenIdentities.push_back({&npc, holder, deactivateHolder});
+  }
+  npc.RegisterIdent(false);
+}
+
+void BoardMechEpilogueSequence::GiveIdentitiesBack() {
+  // Latest first, so that an identity taken twice ends with the one who held it at the start.
+  const std::vector<TakenIdentity> taken = std::exchange(takenIdentities, {});
+  for (const auto& [npc, holder, deactivated] : std::ranges::reverse_view(taken)) {
+    if (npc) npc->DeregisterIdent();
+    if (!holder) continue;
+    if (deactivated) holder->GetSceneObject()->SetActive(true);
+    holder->RegisterIdent(false);
+  }
 }
 
 void BoardMechEpilogueSequence::ReturnPlayerRig() {

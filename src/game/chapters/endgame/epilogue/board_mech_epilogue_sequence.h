@@ -64,6 +64,10 @@ class BoardMechEpilogueSequence final : public SimpleTimelineSequenceRunner,
   void WhenDestroyed() override;
 
   Routine C_TakeIdentitiesAndStart();
+  /// Gives `npc` its identity, taking it from whoever else holds it, who gets it back when the
+  /// scene goes.
+  void TakeIdentity(VPNpc& npc, bool deactivateHolder);
+  void GiveIdentitiesBack();
   void Scan(Ref<Transform> target, bool isPlayer);
   void ReturnPlayerRig();
   void OnLevelDeactivated();
@@ -76,6 +80,12 @@ class BoardMechEpilogueSequence final : public SimpleTimelineSequenceRunner,
   bool sceneIsUnloading = false;
   /// The player was in the seat when a reset began, and sits down again once it is over.
   bool reseatAfterReset = false;
+  struct TakenIdentity {
+    Ref<VPNpc> npc;
+    Ref<VPNpc> holder;
+    bool holderDeactivated;
+  };
+  std::vector<TakenIdentity> takenIdentities;
 };
 
 }  // namespace vp
