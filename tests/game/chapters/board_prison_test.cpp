@@ -12,6 +12,7 @@
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/interior/zozivo_crawl_controller.h"
 #include "game/render/camera/vp_camera_access.h"
+#include "game/shell/milestones/vp_load_milestone.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "support/player_test.h"
 
@@ -197,6 +198,28 @@ TEST_F(BoardPrisonTest, AsZozivoThePlayerNeitherSwapsBodiesNorLeavesTheCrawlByOt
   RunSeconds(0.5f);
   EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Data);
   EXPECT_TRUE(VPCameraAccess::Get().GetPosition().IsFinite());
+}
+
+// As a chapter chosen from the menu does: the prison is kept, the player and the mech come anew.
+TEST_F(BoardPrisonTest, ThePrisonChosenAgainInTheMiddleOfTheCrawlGoesOnWithTheNewBody) {
+  BootToLevel("scenes/SCN_BoardPrison");
+  const Ref<SceneObject> crawl = Scenes::FindObject("Zozivo crawl", Search::IncludeInactive);
+  ASSERT_TRUE(crawl);
+  crawl->SetActive(true);
+  RunFrames(2);
+  const Ref<VPPlayer> before = VPGlobals::GetPlayer();
+  ASSERT_TRUE(
+      RunToEnd(std::make_shared<VPLoadMilestone>(VPMilestone::_260_BoardPrison)->Execute(), 60.0f));
+  RunSeconds(0.5f);
+  ASSERT_NE(VPGlobals::GetPlayer(), before) << "a new player";
+  ASSERT_TRUE(crawl->IsActiveInHierarchy()) << "the crawl goes on";
+  EXPECT_EQ(Body().capsule->GetTransform()->GetLocalScale(), Vec3::Zero()) << "hidden anew";
+  EXPECT_TRUE(VPCameraAccess::Get().GetMainCameraTransform()->FindChild("Goo"));
+  EXPECT_FALSE(Player().rightMindHand->IsEnabled());
+
+  crawl->FindComponent<ZozivoCrawlController>()->CleanupZozivoRig();
+  EXPECT_EQ(Body().capsule->GetTransform()->GetLocalScale(), Vec3::One());
+  EXPECT_TRUE(Player().rightMindHand->IsEnabled());
 }
 
 }  // namespace

@@ -64,23 +64,23 @@ void ZozivoCrawlController::WhenStarted() {
 }
 
 void ZozivoCrawlController::WhenEnabled() {
-  // Back from the pause menu: measuring the hidden body again would lose its size for good.
-  if (inZozivoSpace) return;
+  if (inZozivoSpace) {
+    // Back after its scene was switched off, by the pause menu or a scene change that kept it: the
+    // rig goes on the camera again, and a player who came anew meanwhile is hidden in turn. The
+    // body hidden before is not measured again, which would lose its size for good.
+    AttachRig();
+    if (VPGlobals::GetPlayer()->dataLocomotion->capsule != hiddenCapsule) {
+      HideDataBody();
+      SetMindHandsShown(false);
+    }
+    return;
+  }
   handChoppedInstance = HandChoppedBarks->MakeInstance();
   inZozivoSpace = true;
   AttachRig();
   _restrictionController->SetEnabled(true);
   _restrictionController->SetRestrictions(_restrictedAbilities);
-
-  const VPPlayer& player = *VPGlobals::GetPlayer();
-  for (Hand hand : kBothHands) {
-    const Vec3 position = VPInput::GetHandTransform(hand)->GetPosition();
-    HandPos(hand) = HandPosPrev(hand) = position;
-  }
-  player.dataLocomotion->rigidbody->GetSceneObject()->SetActive(false);
-  Transform& capsule = *player.dataLocomotion->capsule->GetTransform();
-  _originalCapsuleScale = capsule.GetLocalScale();
-  capsule.SetLocalScale(Vec3::Zero());
+  HideDataBody();
   _originalIrisScale = IrisObject->GetLocalScale();
 
   for (Ref<ObjectTrigger> fan : _FanTriggers) {
@@ -89,6 +89,28 @@ void ZozivoCrawlController::WhenEnabled() {
         *this, [this](ObjectTrigger&, Collider& other, auto) { CheckZozivoChopBark(other); });
   }
   SetMindHandsShown(false);
+}
+
+void ZozivoCrawlController::HideDataBody() {
+  const VPPlayer& player = *VPGlobals::GetPlayer();
+  for (Hand hand : kBothHands) {
+    const Vec3 position = VPInput::GetHandTransform(hand)->GetPosition();
+    HandPos(hand) = HandPosPrev(hand) = position;
+  }
+  player.dataLocomotion->rigidbody->GetSceneObject()->SetActive(false);
+  hiddenCapsule = player.dataLocomotion->capsule;
+  Transform& capsule = *hiddenCapsule->GetTransform();
+  _originalCapsuleScale = capsule.GetLocalScale();
+  capsule.SetLocalScale(Vec3::Zero());
+}
+
+void ZozivoCrawlController::WhenDisabled() {
+  // The rig waits here while the scene is off: the player's camera may go meanwhile, and with its
+  // scene this goes too.
+  if (!inZozivoSpace) return;
+  for (const Ref<Transform>& part : {IrisRoot, RigRoot}) {
+    if (part) part->SetParent(GetTransform());
+  }
 }
 
 void ZozivoCrawlController::AttachRig() {
@@ -113,21 +135,16 @@ void ZozivoCrawlController::CleanupZozivoRig() {
 }
 
 void ZozivoCrawlController::GiveDataBodyBack() const {
-  const DataBodyLocomotion& body = *VPGlobals::GetPlayer()->dataLocomotion;
-  body.rigidbody->GetSceneObject()->SetActive(true);
-  body.capsule->GetTransform()->SetLocalScale(_originalCapsuleScale);
+  VPGlobals::GetPlayer()->dataLocomotion->rigidbody->GetSceneObject()->SetActive(true);
+  if (hiddenCapsule) hiddenCapsule->GetTransform()->SetLocalScale(_originalCapsuleScale);
 }
 
 void ZozivoCrawlController::WhenDestroyed() {
   if (VPTimeInfo::HasApplicationQuit() || !VPPlayerGlobals::I) return;
   SetMindHandsShown(true);
-  if (!std::exchange(inZozivoSpace, false)) return;
   // Gone in the middle of the crawl, with its scene (a reset, a chapter chosen from the menu): the
-  // player's data body comes back as it was, and the rig that hung from the camera goes too.
-  GiveDataBodyBack();
-  for (const Ref<Transform>& part : {IrisRoot, RigRoot}) {
-    if (part && !part->IsChildOf(GetTransform())) Destroy(part->GetSceneObject());
-  }
+  // player's data body comes back as it was.
+  if (std::exchange(inZozivoSpace, false)) GiveDataBodyBack();
 }
 
 void ZozivoCrawlController::SetMindHandsShown(bool shown) {

@@ -13,6 +13,7 @@
 namespace vp {
 
 class AudioSourceLoudness;
+class CapsuleCollider;
 class DataBodyCollisionTrigger;
 class Material;
 class ObjectTrigger;
@@ -41,6 +42,7 @@ class ZozivoCrawlController final : public Component {
   using Hand = VPInput::Hand;
 
   void WhenEnabled() override;
+  void WhenDisabled() override;
   void WhenStarted() override;
   void EveryFrame() override;
   void AfterFrame() override;
@@ -48,6 +50,8 @@ class ZozivoCrawlController final : public Component {
 
   void AttachRig();
   void SetMindHandsShown(bool shown);
+  /// Hides the player's data body, and remembers its size.
+  void HideDataBody();
   void GiveDataBodyBack() const;
   /// A controller's position this frame, and at the last reference.
   Vec3& HandPos(Hand hand) { return hand == Hand::right ? rightHandPos : leftHandPos; }
@@ -87,6 +91,8 @@ class ZozivoCrawlController final : public Component {
   Ref<Material> matInst;
   BarkInstancePtr handChoppedInstance;
   Vec3 _originalCapsuleScale, _originalIrisScale;
+  /// The capsule of the data body that the crawl hid.
+  Ref<CapsuleCollider> hiddenCapsule;
   bool inZozivoSpace = false;
   Vec3 leftHandPos, leftHandPosPrev, rightHandPos, rightHandPosPrev;
   bool movedWithRight = false, movedWithLeft = false;  // which hand moved the body last
