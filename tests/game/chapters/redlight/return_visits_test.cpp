@@ -1,9 +1,13 @@
+#include <algorithm>
+
 #include "game/chapters/redlight/compound/rld_zodida_compound_controller.h"
 #include "game/chapters/redlight/compound/zodida_upload_sequences.h"
+#include "game/chapters/redlight/plaza_destroyed_save_manager.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/milestones/vp_load_milestone.h"
 #include "game/shell/save/vp_game_data.h"
+#include "game/story/tasks/task_system.h"
 #include "game/vehicles/goo_tube/mech_szaduzo.h"
 #include "support/player_test.h"
 
@@ -51,6 +55,31 @@ TEST_F(ReturnVisitsTest, EachLaterVisitShowsItsOwnAreaSpawnAndStage) {
   // The desk's tube waits for the power; the compound's two wait for the talk after the upload.
   EXPECT_TRUE(Find<MechSzaduzo>("Way out")->isLoocked);
   EXPECT_FALSE(Find<MechSzaduzo>("Tube to the desk")->isLoocked);
+}
+
+TEST_F(ReturnVisitsTest, TheTalkWithZodidaStaysDoneOnTheVisitAfterTheFirst) {
+  BootToMenu();
+  MilestoneManager::Instance->SetMilestone(_130_AutoWalkBush);
+  ASSERT_NO_FATAL_FAILURE(LoadAt(_150_PlazaDestroyed_RedLightDistrict));
+  EXPECT_TRUE(Find("Vude's")->IsActiveSelf());
+  // As the story leaves the record after the first visit: admitted, and Zodida met.
+  const auto data = FindInScenes<PlazaDestroyedSaveManager>()->GetData();
+  data->ArenaAdmittanceSaveData->savedProgress =
+      RLDArenaAdmittanceSaveData::SaveableProgressState::AdmittedToTucson;
+  data->QuestlineSaveData->HasMetWithZodida = true;
+  VPGameData::SaveToFile();
+
+  // By the boat to the cave, which unloads the district, and back to it later.
+  ASSERT_NO_FATAL_FAILURE(LoadAt(_160_PhoenixCave_FirstVisit));
+  MilestoneManager::Instance->SetMilestone(_200_PhoenixCave_Return);
+  ASSERT_NO_FATAL_FAILURE(LoadAt(_210_PlazaDestroyed_ToZodida));
+  EXPECT_FALSE(Find("Vude's")->IsActiveSelf());
+  const auto listed = [](AllTaksEnum task) {
+    const auto& tasks = TaskSystem::I->GetTodoTasks();
+    return std::ranges::find(tasks, task, &TaskSystem::VPTask::myTaskEnum) != tasks.end();
+  };
+  EXPECT_TRUE(listed(AllTaksEnum::Zodida_Bring_the_fanny_pack));
+  EXPECT_FALSE(listed(AllTaksEnum::PlazaDestroyed_Speak_with_Zodida));
 }
 
 }  // namespace
