@@ -14,6 +14,7 @@ VP_DESCRIBE(Transform, Component) {
   VP_OPERATION_AS("SetParent", [](Transform& self, Ref<Transform> to) { self.SetParent(to); });
   VP_READOUT("position", self.GetPosition());
   VP_READOUT("euler", self.GetEuler());
+  VP_READOUT("forward", self.GetForward());
 }
 
 namespace {

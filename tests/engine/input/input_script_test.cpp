@@ -67,6 +67,14 @@ TEST_F(InputScriptTest, ReachesAndAimsAtObjectsThroughTheRig) {
   EXPECT_TRUE(IsNear(Find("Hand")->GetTransform()->GetForward(), Vec3::Down()));
   EXPECT_EQ(Right().velocity, Vec3()) << "a jump has no velocity";
 
+  const Ref<Transform> hand = Find("Hand")->GetTransform();
+  EXPECT_TRUE(Play("right aim \"Red button\"\nwait 1 frame"));
+  const Vec3 forward = hand->GetForward();
+  const Vec3 up = hand->GetUp();
+  EXPECT_TRUE(Play("right aim \"Red button\" roll 90\nwait 1 frame"));
+  EXPECT_TRUE(IsNear(hand->GetForward(), forward)) << "a roll keeps the aim";
+  EXPECT_TRUE(IsNear(hand->GetRight(), up) || IsNear(hand->GetRight(), -up));
+
   EXPECT_TRUE(Play("space Hidden\nright to \"Red button\" over 1 frame"));
   EXPECT_TRUE(IsNear(Headset::Get().GetPose(TrackedPart::RightHand)->position, {8, 2, -1}));
 }
@@ -113,6 +121,7 @@ TEST_F(InputScriptTest, ChecksFieldsAndNamesWhatItFound) {
     expect Hand PoseDriver.part == RightHand
     expect Hand PoseDriver.part contains Right
     expect Hand PoseDriver.enabled != false
+    expect Rig Transform.forward.x == 1
     head at 0 2.6 0 over 1 &
     until Eye Transform.localPosition.y >= 2.1 within 0.6)"));
 

@@ -18,7 +18,8 @@ struct Move {
   std::optional<Quat> facing;
   std::string aim;
   Vec3 aimOffset;
-  std::string tip;  // rides on the part, and is what reaches or aims in its place
+  float aimRoll = 0.0f;  // degrees about the line of aim
+  std::string tip;       // rides on the part, and is what reaches or aims in its place
   int frames = 0;
 };
 
@@ -38,7 +39,8 @@ TrackedPose GetGoal(const Move& move, TrackedPose start, Vec3 toTip) {
   if (!move.to.empty()) goal.position = LocateInTrackingSpace(move, move.to, move.toOffset) - toTip;
   if (!move.aim.empty()) {
     const Vec3 target = LocateInTrackingSpace(move, move.aim, move.aimOffset);
-    goal.rotation = Quat::LookRotation(target - (goal.position + toTip));
+    goal.rotation = Quat::LookRotation(target - (goal.position + toTip)) *
+                    Quat::Euler(0.0f, 0.0f, move.aimRoll);
   }
   return goal;
 }
@@ -80,6 +82,7 @@ bool AcceptDirection(ScriptLine& line, Move& move) {
   } else if (line.Accept("aim")) {
     move.aim = TakeObjectName(line);
     if (line.Accept("offset")) move.aimOffset = line.TakeVec3();
+    if (line.Accept("roll")) move.aimRoll = line.TakeNumber("an angle");
   } else {
     return false;
   }

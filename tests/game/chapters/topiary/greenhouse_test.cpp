@@ -1,11 +1,15 @@
 #include "engine/physics/rigid_body.h"
 #include "game/chapters/topiary/greenhouse/greenhouse_pot_obj_behavior.h"
+#include "game/chapters/topiary/greenhouse/vp_scripted_sequence_greenhouse.h"
 #include "game/chapters/topiary/props/pot_obj_behavior.h"
 #include "game/chapters/topiary/props/water_can_obj_behavior.h"
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
 #include "game/enemies/larvae/capture/larvae_storage_pot.h"
+#include "game/npc/body/vp_npc.h"
 #include "game/objects/object/vp_object.h"
+#include "game/shell/globals/vp_directory.h"
+#include "game/story/tasks/task_system.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -84,6 +88,75 @@ TEST_F(GreenhouseTest, ASeedSnapsIntoItsPotAndWateredHatchesALarvaThere) {
   EXPECT_FALSE(larva->vpObject->isConsumable);
   EXPECT_TRUE(
       VPEnemy::GetEnemyFromCollider(larva->bodyCollider).As<EnemyLarvaeBrain>()->inGreenhousePot);
+}
+
+// The lesson of the shipped garden, over the pots and seeds above.
+const std::string kLesson = kGreenhouse + R"(, {"name": "Lesson", "components": {
+  "VPScriptedSequenceGreenhouse": {"allPots": ["../Pot"], "allSeeds": ["../Seed", "../Spare seed"],
+    "instructions": ["@dialogue/topiary_garden#gh_cb_intro", "@dialogue/topiary_garden#gh_cb_pot",
+                     "@dialogue/topiary_garden#gh_cb_water", "@dialogue/topiary_garden#gh_cb_success"],
+    "instructionReminders": [null, "@dialogue/topiary_garden#gh_pot_reminders",
+                             "@dialogue/topiary_garden#gh_water_reminders", null],
+    "fakeBush": "Hologram"}},
+  "children": [{"name": "Hologram", "template": "@templates/npc/character", "active": false,
+                "components": {"VPNpc": {"identity": "Vuzi", "registerIdentOnAwake": false}}}]})";
+
+class GreenhouseLessonTest : public GreenhouseTest {
+ protected:
+  using Tag = VPScriptedSequenceGreenhouse::GreenhouseHologramTag;
+
+  void SetUp() override {
+    PlayerTest::SetUp();
+    BootOnFoot(kLesson);
+    RunFrames(2);
+  }
+  static VPScriptedSequenceGreenhouse& Lesson() {
+    return *Find<VPScriptedSequenceGreenhouse>("Lesson");
+  }
+  /// Listed and not yet done.
+  static bool Listed(AllTaksEnum task) {
+    return std::ranges::any_of(TaskSystem::I->GetTodoTasks(), [&](const auto& row) {
+      return row->myTaskEnum == task && row->taskState != TaskSystem::TaskState::InCompleteQueue &&
+             row->taskState != TaskSystem::TaskState::Animated_Completed;
+    });
+  }
+};
+
+TEST_F(GreenhouseLessonTest, VuzisHologramTeachesInRankOrderUntilASeedIsWatered) {
+  Lesson().PlayInstruction(Tag::Introduction);
+  RunFrames(2);
+  EXPECT_TRUE(Find("Hologram")->IsActiveSelf());
+  Ref<VPNpc> vuzi;
+  ASSERT_TRUE(VPDirectory::GetReference(NpcIdentity::Vuzi, vuzi));
+  EXPECT_EQ(vuzi, Find<VPNpc>("Hologram")) << "the hologram speaks for Vuzi";
+  EXPECT_TRUE(Listed(AllTaksEnum::Topiary_Plant_a_YesFriend));
+  EXPECT_TRUE(Lesson().instructionPlaying());
+
+  Lesson().PlayInstruction(Tag::Pot);
+  RunFrames(2);
+  EXPECT_EQ(Lesson().GetCurrentInstruction(), Tag::Pot) << "a later step cuts an earlier one";
+  Lesson().PlayInstruction(Tag::Introduction);
+  RunFrames(2);
+  EXPECT_EQ(Lesson().GetCurrentInstruction(), Tag::Pot) << "never the reverse while it plays";
+  RunSeconds(4.0f);
+  ASSERT_FALSE(Lesson().instructionPlaying());
+  Lesson().PlayInstruction(Tag::Pot);
+  RunFrames(2);
+  EXPECT_TRUE(Lesson().instructionPlaying()) << "the same step again once it is over";
+
+  PotOf("Pot").AddSeed(SeedOf("Seed"));
+  RunFrames(2);
+  EXPECT_EQ(Lesson().GetCurrentInstruction(), Tag::Water) << "planted, the seed wants water";
+  RunSeconds(0.3f);
+  SeedOf("Seed").Water();
+  RunFrames(2);
+  EXPECT_EQ(PotOf("Pot").GetState(), PotState::LarvaeInside);
+  EXPECT_TRUE(Lesson().HasFinished());
+  EXPECT_EQ(Lesson().GetCurrentInstruction(), Tag::Success);
+  EXPECT_FALSE(Listed(AllTaksEnum::Topiary_Plant_a_YesFriend)) << "the task is done";
+  Lesson().PlayInstruction(Tag::Water);
+  RunFrames(2);
+  EXPECT_EQ(Lesson().GetCurrentInstruction(), Tag::Success) << "nothing plays after the end";
 }
 
 TEST_F(GreenhouseTest, AWateredSeedWhoseGroupSpawnsNoLarvaStaysInItsPot) {

@@ -34,6 +34,7 @@ VP_DESCRIBE(VPScriptedSequenceGreenhouse, Component) {
   VP_OPERATIONS(PlayInstruction, OnSuccess, TryPlayCrabSeenConvo, OnExitArea);
   VP_READOUT("currentInstruction", self.currentInstruction);
   VP_READOUT("hasFinished", self.hasFinished);
+  VP_READOUT("instructionPlaying", self.instructionPlaying());
 }
 
 void VPScriptedSequenceGreenhouse::WhenStarted() {
