@@ -1,4 +1,7 @@
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/ui/text.h"
+#include "game/core/physics/collider_helpers.h"
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
 #include "game/enemies/larvae/invasion/interior_larvae_bite_socket.h"
@@ -153,6 +156,59 @@ TEST_F(InteriorInvadersTest, DuringALockdownInvadersTakeFreeSocketsOfTheirRoomOn
   }
   EXPECT_TRUE(bothTaken);
   EXPECT_TRUE(attached) << "an invader should reach its socket and hang on";
+  invasion.SetLockedDown(false);
+}
+
+TEST_F(InteriorInvadersTest, AnInvaderGnawsOnlyAtTheSocketsOfItsOwnRoom) {
+  LarvaeInvasionManager& invasion = Boot();
+  Spawn(invasion, 1);
+  const Ref<InteriorLarvaeBrain> larva = invasion.GetInvaderLarvae().front();
+  // Moved to a crate of the vacuum room, from where the main room's left socket is in reach too.
+  const Ref<VPObject> crate = Find<VPObject>("Crate I");
+  larva->body->ExitInfest(false);
+  larva->body->StartInfest(crate.As<IInfestable>(), false, false);
+  larva->assignedRoom = MechRoomPropManager::propsToManagers.at(crate);
+  const Ref<InteriorLarvaeBiteSocket> own =
+      Find<InteriorLarvaeBiteSocket>("Bite socket vacuum room");
+  ASSERT_EQ(own->GetRoom(), larva->assignedRoom->room);
+  const Ref<InteriorLarvaeBiteSocket> left = Find<InteriorLarvaeBiteSocket>("Bite socket left");
+  ASSERT_LT(Distance(left->GetTransform()->GetPosition(), crate->GetTransform()->GetPosition()),
+            8.0f);
+
+  invasion.SetLockedDown(true);
+  bool attached = false;
+  for (int i = 0; i < 72 * 20 && !attached; ++i) {
+    RunFrames(1);
+    ASSERT_FALSE(left->GetOwnerLarvae()) << "another room's socket";
+    attached = own->IsOwnerAttached();
+  }
+  EXPECT_TRUE(attached);
+  EXPECT_EQ(own->GetOwnerLarvae(), larva->baseBrain);
+  invasion.SetLockedDown(false);
+}
+
+TEST_F(InteriorInvadersTest, TheMalletStaysOnTheShelfOnceTheDisplayHasRisen) {
+  LarvaeInvasionManager& invasion = Boot();
+  InvaderLarvaeUI& display = *VPPlayerGlobals::Mech->mechUI->invaderUI;
+  Spawn(invasion, 8);
+  invasion.SetLockedDown(true);
+  RunSeconds(4.0f);
+  ASSERT_FALSE(display.IsHidingOrShowing());
+  const Ref<BoxCollider> board = Find<BoxCollider>("Armory/Board");
+  const Ref<VPObject> mallet = display.mallet;
+  // Every part of it, the head too, lies on the board and none sinks into it.
+  const auto restsOnBoard = [&] {
+    const float top = board->GetBounds().GetMax().y;
+    for (const Ref<Collider>& part : mallet->colliders) {
+      EXPECT_GE(part->GetBounds().GetMin().y, top - 0.005f) << part->GetSceneObject()->GetName();
+    }
+    EXPECT_NEAR(ZoExtensions::GetBounds(mallet->colliders).GetMin().y, top, 0.01f);
+  };
+  restsOnBoard();
+  // Loose among the interior's props now; a knock wakes it, and it settles where it lay.
+  mallet->rb->WakeUp();
+  RunSeconds(3.0f);
+  restsOnBoard();
   invasion.SetLockedDown(false);
 }
 

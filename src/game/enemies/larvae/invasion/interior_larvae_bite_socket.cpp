@@ -12,6 +12,7 @@ namespace vp {
 
 VP_DESCRIBE(InteriorLarvaeBiteSocket, Component) {
   VP_FIELDS(forwardLocator, detectorCol, rb, attachParticleLayers);
+  VP_READOUT("isOwnerAttached", self.IsOwnerAttached());
 }
 
 void InteriorLarvaeBiteSocket::WhenStarted() {
