@@ -215,6 +215,7 @@ TEST_F(InteriorTest, ZozivoPullsHimselfAlongAndPushesBlindsToTheirLimit) {
   ZozivoCrawlController::instance->CleanupZozivoRig();
   EXPECT_EQ(Body().capsule->GetTransform()->GetLocalScale(), Vec3::One());
   EXPECT_TRUE(Player().rightMindHand->IsEnabled());
+  EXPECT_TRUE(Find("Test objects/Crawl/Goo")) << "the rig is off the camera, back in its scene";
 }
 
 /// On a flat screen or not.

@@ -105,9 +105,8 @@ void ZozivoCrawlController::HideDataBody() {
 }
 
 void ZozivoCrawlController::WhenDisabled() {
-  // The rig waits here while the scene is off: the player's camera may go meanwhile, and with its
-  // scene this goes too.
-  if (!inZozivoSpace) return;
+  // The rig waits here while the crawl is off or over: the player's camera may go meanwhile, and
+  // with its scene this goes too.
   for (const Ref<Transform>& part : {IrisRoot, RigRoot}) {
     if (part) part->SetParent(GetTransform());
   }
