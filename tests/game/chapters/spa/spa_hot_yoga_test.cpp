@@ -1,3 +1,4 @@
+#include "engine/physics/collider.h"
 #include "game/chapters/interior/interior_quest_manager.h"
 #include "game/chapters/spa/hub/spa_level_controller.h"
 #include "game/chapters/spa/hub/spa_save_manager.h"
@@ -200,6 +201,32 @@ TEST_F(SpaHotYogaTest, TheCannonLaunchesItsOneBallAtTheMechAndTheMoverSlidesOnce
   mover->Move();
   RunSeconds(0.5f);
   EXPECT_TRUE(IsNear(Find("Platform")->GetTransform()->GetPosition(), Vec3(8, 0, 0), 0.01f));
+}
+
+TEST_F(SpaHotYogaTest, TheWarehouseShuttersHangAboveTheirDoorwaysWhenOpenAndDropToCloseThem) {
+  BootToLevel("scenes/SCN_Spa");
+  HotYogaRoomController& room = *Find<HotYogaRoomController>("Hot yoga room");
+  const auto blocks = [](const char* panel, Vec3 doorway) {
+    for (float height : {0.5f, 2.0f, 4.0f}) {
+      if (!Find<Collider>(panel)->GetBounds().Contains(doorway + Vec3(0, height, 0))) return false;
+    }
+    return true;
+  };
+  const auto clear = [](const char* panel, Vec3 doorway) {
+    return Find<Collider>(panel)->GetBounds().GetMin().y > doorway.y + 5.0f;
+  };
+  const Vec3 entrance{0, 0, 520};
+  const Vec3 exit{0, 0, 560};
+  room.OpenEntrance(true);
+  room.OpenExit(true);
+  RunFrames(2);
+  EXPECT_TRUE(clear("ShutterDoorBouldering panel", entrance));
+  EXPECT_TRUE(clear("ShutterDoorLobby panel", exit));
+  room.CloseEntrance(true);
+  room.CloseExit(true);
+  RunFrames(2);
+  EXPECT_TRUE(blocks("ShutterDoorBouldering panel", entrance));
+  EXPECT_TRUE(blocks("ShutterDoorLobby panel", exit));
 }
 
 }  // namespace
