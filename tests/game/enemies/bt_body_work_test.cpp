@@ -23,29 +23,30 @@ template <class Body>
 void BTBodyWorkTest::ExpectEverythingEndsWithTheRun() {
   using TaskPtr = typename Body::TaskPtr;
   BTBodyWork<TaskPtr> work;
-  const auto first = work.Register(std::make_shared<typename Body::BodyTask>());
+  const auto first = work.RegisterTask(std::make_shared<typename Body::BodyTask>());
   std::shared_ptr<typename Body::BodyTask> late;
   RoutineHandle lateRoutine;
   // Aborting the first registers more, as a finish callback that starts the next move would.
   first->onAbort.push_back([&](typename Body::BodyTask&) {
-    late = work.Register(std::make_shared<typename Body::BodyTask>());
-    lateRoutine = work.Register(GlobalCoroutineContainer::AddGlobalThread(Forever()));
+    late = work.RegisterTask(std::make_shared<typename Body::BodyTask>());
+    lateRoutine = work.RegisterCoroutine(GlobalCoroutineContainer::AddGlobalThread(Forever()));
   });
-  const RoutineHandle routine = work.Register(GlobalCoroutineContainer::AddGlobalThread(Forever()));
+  const RoutineHandle routine =
+      work.RegisterCoroutine(GlobalCoroutineContainer::AddGlobalThread(Forever()));
   RunFrames(1);
   ASSERT_TRUE(routine.IsActive());
 
-  work.EndAll();
+  work.EndRegisteredWork();
   EXPECT_NE(first->state, Body::TaskState::Running);
   ASSERT_TRUE(late);
   EXPECT_NE(late->state, Body::TaskState::Running)
       << "a task registered while the run ends still ends";
   EXPECT_FALSE(routine.IsActive());
   EXPECT_FALSE(lateRoutine.IsActive()) << "so does a routine";
-  EXPECT_EQ(work.TaskCount(), 0u);
-  EXPECT_EQ(work.RoutineCount(), 0u);
+  EXPECT_EQ(work.RegisteredTaskCount(), 0u);
+  EXPECT_EQ(work.RegisteredRoutineCount(), 0u);
   // Ending twice, or with nothing registered, does nothing.
-  work.EndAll();
+  work.EndRegisteredWork();
 }
 
 TEST_F(BTBodyWorkTest, EverythingATreeActionSetGoingEndsWithItsRunEvenWhatTheEndingRegisters) {

@@ -9,8 +9,8 @@
 namespace vp {
 
 /// What a tree action has set going on its enemy's body: the body tasks and routines it registered
-/// during a run, which all end with that run. `TaskPtr` is the body's shared task record, which has
-/// `TryAbort`.
+/// during a run, which all end with that run. The bases of the enemies' tree actions derive from
+/// it. `TaskPtr` is the body's shared task record, which has `TryAbort`.
 template <class TaskPtr>
 class BTBodyWork {
  public:
@@ -20,18 +20,18 @@ class BTBodyWork {
   }
 
   template <class T>
-  std::shared_ptr<T> Register(std::shared_ptr<T> task) {
+  std::shared_ptr<T> RegisterTask(std::shared_ptr<T> task) {
     activeBodyTasks.push_back(task);
     return task;
   }
-  RoutineHandle Register(RoutineHandle routine) {
+  RoutineHandle RegisterCoroutine(RoutineHandle routine) {
     activeCoroutines.push_back(routine);
     return routine;
   }
 
-  /// Aborts the tasks and stops the activeCoroutines. Aborting a task runs its finish callbacks,
-  /// which may register more: the lists are walked by index, so those end too.
-  void EndAll() {
+  /// Aborts the tasks and stops the routines. Aborting a task runs its finish callbacks, which may
+  /// register more: the lists are walked by index, so those end too.
+  void EndRegisteredWork() {
     for (size_t i = 0; i < activeBodyTasks.size(); ++i) {
       const TaskPtr task = activeBodyTasks[i];
       if (task) task->TryAbort();
@@ -44,8 +44,8 @@ class BTBodyWork {
     activeCoroutines.clear();
   }
 
-  size_t TaskCount() const { return activeBodyTasks.size(); }
-  size_t RoutineCount() const { return activeCoroutines.size(); }
+  size_t RegisteredTaskCount() const { return activeBodyTasks.size(); }
+  size_t RegisteredRoutineCount() const { return activeCoroutines.size(); }
 
  private:
   static constexpr size_t kInitialCapacity = 4;

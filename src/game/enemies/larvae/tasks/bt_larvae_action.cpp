@@ -26,7 +26,7 @@ void BTLarvaeAction::OnEnd() {
   for (const Listener& listener : std::exchange(listeners, {})) {
     if (listener.senses) listener.remove(*listener.senses);
   }
-  if (!VPTimeInfo::HasApplicationQuit()) registered.EndAll();
+  if (!VPTimeInfo::HasApplicationQuit()) EndRegisteredWork();
 }
 
 VP_DESCRIBE(BTLarvaeConditional, BehaviorTreeConditional) {}

@@ -13,7 +13,7 @@ class LarvaeManager;
 
 /// The footing of every larva action: it knows its larva, and whatever body task or routine it
 /// registers ends with it.
-class BTLarvaeAction : public BehaviorTreeAction {
+class BTLarvaeAction : public BehaviorTreeAction, public BTBodyWork<LarvaeBody::TaskPtr> {
  public:
   static constexpr std::string_view k_larvaeTaskCategory = "Larvae";
 
@@ -22,11 +22,6 @@ class BTLarvaeAction : public BehaviorTreeAction {
   void OnEnd() override;
 
  protected:
-  template <class T>
-  std::shared_ptr<T> RegisterTask(std::shared_ptr<T> task) {
-    return registered.Register(std::move(task));
-  }
-  RoutineHandle RegisterCoroutine(RoutineHandle handle) { return registered.Register(handle); }
   /// Calls the method on each raise of one of the larva's senses, until the task ends.
   template <class Task, class... Args>
   void ListenToPerception(Event<Args...> LarvaePerception::* event, void (Task::*method)(Args...)) {
@@ -52,7 +47,6 @@ class BTLarvaeAction : public BehaviorTreeAction {
  private:
   VP_DESCRIBED(BTLarvaeAction);
 
-  BTBodyWork<LarvaeBody::TaskPtr> registered;
   struct Listener {
     Ref<LarvaePerception> senses;
     std::function<void(LarvaePerception&)> remove;

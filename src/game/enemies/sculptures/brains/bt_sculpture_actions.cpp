@@ -34,16 +34,7 @@ void BTNPCAction::OnStart() {
 void BTNPCAction::OnEnd() {
   BehaviorTreeAction::OnEnd();
   if (VPTimeInfo::HasApplicationQuit()) return;
-  registered.EndAll();
-}
-
-std::shared_ptr<NPCBase::npcMoveTask> BTNPCAction::RegisterTask(
-    std::shared_ptr<NPCBase::npcMoveTask> task) {
-  return registered.Register(std::move(task));
-}
-
-RoutineHandle BTNPCAction::RegisterCoroutine(RoutineHandle routine) {
-  return registered.Register(routine);
+  EndRegisteredWork();
 }
 
 void BTSculptureAction::OnAwake() {

@@ -13,7 +13,8 @@ class VPSculptureEnemyBase;
 
 /// The base of the tasks that steer an older sculpture's body. Movement tasks and routines that a
 /// task registers end with its run.
-class BTNPCAction : public BehaviorTreeAction {
+class BTNPCAction : public BehaviorTreeAction,
+                    public BTBodyWork<std::shared_ptr<NPCBase::npcMoveTask>> {
  public:
   static constexpr std::string_view k_categoryName = "Sculpture & BTNpc";
 
@@ -21,16 +22,11 @@ class BTNPCAction : public BehaviorTreeAction {
   void OnStart() override;
   void OnEnd() override;
 
-  std::shared_ptr<NPCBase::npcMoveTask> RegisterTask(std::shared_ptr<NPCBase::npcMoveTask> task);
-  RoutineHandle RegisterCoroutine(RoutineHandle routine);
-
  protected:
   Ref<NPCBase> npcBase;  // found at each start
 
  private:
   VP_DESCRIBED(BTNPCAction);
-
-  BTBodyWork<std::shared_ptr<NPCBase::npcMoveTask>> registered;
 };
 
 /// The base of the tasks that steer a newer sculpture enemy. Routines that a task registers end

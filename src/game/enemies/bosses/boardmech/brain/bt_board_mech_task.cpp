@@ -37,7 +37,7 @@ void BTBoardMechAction::OnAwake() {
 
 void BTBoardMechAction::OnEnd() {
   BehaviorTreeAction::OnEnd();
-  if (!VPTimeInfo::HasApplicationQuit()) registered.EndAll();
+  if (!VPTimeInfo::HasApplicationQuit()) EndRegisteredWork();
 }
 
 RoutineHandle BTBoardMechAction::StartRoutine(Routine routine) {

@@ -17,7 +17,7 @@ class Collider;
 
 /// The base of the board mech's tree actions: it finds the boss's brain, body and fight on its
 /// object, and when a run ends it aborts the body tasks and stops the routines it registered.
-class BTBoardMechAction : public BehaviorTreeAction {
+class BTBoardMechAction : public BehaviorTreeAction, public BTBodyWork<BoardMechBody::TaskPtr> {
  public:
   static constexpr std::string_view k_boardMechTaskCategory = "Board Mech";
 
@@ -25,11 +25,6 @@ class BTBoardMechAction : public BehaviorTreeAction {
   void OnEnd() override;
 
  protected:
-  template <class T>
-  std::shared_ptr<T> RegisterTask(std::shared_ptr<T> task) {
-    return registered.Register(std::move(task));
-  }
-  RoutineHandle RegisterCoroutine(RoutineHandle handle) { return registered.Register(handle); }
   /// Starts a routine owned by the body and registers it.
   RoutineHandle StartRoutine(Routine routine);
   bool IsBeforeBackPlate() const;
@@ -48,8 +43,6 @@ class BTBoardMechAction : public BehaviorTreeAction {
 
  private:
   VP_DESCRIBED(BTBoardMechAction);
-
-  BTBodyWork<BoardMechBody::TaskPtr> registered;
 };
 
 /// The base of the board mech's tree conditions.

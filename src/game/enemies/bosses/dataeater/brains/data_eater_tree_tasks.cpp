@@ -65,7 +65,7 @@ void BTDataEaterAction::OnAwake() {
 void BTDataEaterAction::OnEnd() {
   BehaviorTreeAction::OnEnd();
   if (VPTimeInfo::HasApplicationQuit()) return;
-  registered.EndAll();
+  EndRegisteredWork();
 }
 
 Ref<Collider> BTDataEaterAction::GetMechGround() {

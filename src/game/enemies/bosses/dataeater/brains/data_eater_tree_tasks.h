@@ -28,7 +28,8 @@ class VPAudioEmitter;
 
 /// The footing of the worm's tree actions: it knows the body, its perception and the topiary brain
 /// (when there is one), and every body task and routine it registers ends with the run.
-class BTDataEaterAction : public BehaviorTreeAction {
+class BTDataEaterAction : public BehaviorTreeAction,
+                          public BTBodyWork<std::shared_ptr<DataEater::BodyTask>> {
  public:
   static constexpr std::string_view k_dataEaterTaskCategory = "Data Eater";
   static constexpr std::string_view k_iconPath = "icons/data_eater_action";
@@ -38,11 +39,6 @@ class BTDataEaterAction : public BehaviorTreeAction {
   void OnEnd() override;
 
  protected:
-  template <class T>
-  std::shared_ptr<T> RegisterTask(std::shared_ptr<T> task) {
-    return registered.Register(std::move(task));
-  }
-  RoutineHandle RegisterCoroutine(RoutineHandle routine) { return registered.Register(routine); }
   /// The collider the mech stands on; none without a mech.
   static Ref<Collider> GetMechGround();
   static bool IsStoodOnByMech(const VPObject& object);
@@ -53,8 +49,6 @@ class BTDataEaterAction : public BehaviorTreeAction {
 
  private:
   VP_DESCRIBED(BTDataEaterAction);
-
-  BTBodyWork<std::shared_ptr<DataEater::BodyTask>> registered;
 };
 
 /// The footing of the worm's tree conditions.
