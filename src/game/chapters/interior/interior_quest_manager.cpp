@@ -116,37 +116,79 @@ bool InteriorQuestManager::GetFlashback4Completed() const {
   return Completed(zozivoFlashback4CompletedThisSession);
 }
 
+// A quest that is done is written down together with the earlier ones it stands on, as far as
+// those count as done already. The deadlines complete quests by the milestone alone, and the
+// record outlives a chapter chosen from the menu: going back before a deadline must not leave a
+// record that the check at the start of a session finds contradictory.
+void InteriorQuestManager::RecordWhenImplied(const Flag& flag, bool isCompleted, Setter set) {
+  if (isCompleted && !(Record().*flag.saved)) (this->*set)(true);
+}
+
 void InteriorQuestManager::SetGooStealingIntroAPt1Completed(bool value) {
   Set(gooStealingIntroAPt1CompletedThisSession, value, true);
 }
 void InteriorQuestManager::SetGooStealingIntroAPt2Completed(bool value) {
+  if (value) {
+    RecordWhenImplied(gooStealingIntroAPt1CompletedThisSession, GetGooStealingIntroAPt1Completed(),
+                      &InteriorQuestManager::SetGooStealingIntroAPt1Completed);
+  }
   Set(gooStealingIntroAPt2CompletedThisSession, value, true);
 }
 void InteriorQuestManager::SetGooStealingSection1Completed(bool value) {
   Set(gooStealingSection1CompletedThisSession, value, true);
 }
 void InteriorQuestManager::SetGooStealingSection2Completed(bool value) {
+  if (value) {
+    RecordWhenImplied(gooStealingSection1CompletedThisSession, GetGooStealingSection1Completed(),
+                      &InteriorQuestManager::SetGooStealingSection1Completed);
+  }
   Set(gooStealingSection2CompletedThisSession, value, true);
 }
 void InteriorQuestManager::SetGooStealingSection3Completed(bool value) {
+  if (value) {
+    RecordWhenImplied(gooStealingSection2CompletedThisSession, GetGooStealingSection2Completed(),
+                      &InteriorQuestManager::SetGooStealingSection2Completed);
+  }
   Set(gooStealingSection3CompletedThisSession, value, false);
 }
 void InteriorQuestManager::SetGooGrindingSection1Completed(bool value) {
+  if (value) {
+    RecordWhenImplied(gooStealingSection2CompletedThisSession, GetGooStealingSection2Completed(),
+                      &InteriorQuestManager::SetGooStealingSection2Completed);
+  }
   Set(gooGrindingSection1CompletedThisSession, value, true);
 }
 void InteriorQuestManager::SetGooGrindingSection2Completed(bool value) {
+  if (value) {
+    RecordWhenImplied(gooGrindingSection1CompletedThisSession, GetGooGrindingSection1Completed(),
+                      &InteriorQuestManager::SetGooGrindingSection1Completed);
+  }
   Set(gooGrindingSection2CompletedThisSession, value, true);
 }
 void InteriorQuestManager::SetRezovudovQuestboardSequenceCompleted(bool value) {
   Set(rezovudovQuestBoardSequenceCompletedThisSession, value, false);
 }
 void InteriorQuestManager::SetFlashback1Completed(bool value) {
+  if (value) {
+    RecordWhenImplied(gooStealingSection2CompletedThisSession, GetGooStealingSection2Completed(),
+                      &InteriorQuestManager::SetGooStealingSection2Completed);
+    RecordWhenImplied(gooStealingSection1CompletedThisSession, GetGooStealingSection1Completed(),
+                      &InteriorQuestManager::SetGooStealingSection1Completed);
+  }
   Set(zozivoFlashback1CompletedThisSession, value, false);
 }
 void InteriorQuestManager::SetFlashback2Completed(bool value) {
+  if (value) {
+    RecordWhenImplied(zozivoFlashback1CompletedThisSession, GetFlashback1Completed(),
+                      &InteriorQuestManager::SetFlashback1Completed);
+  }
   Set(zozivoFlashback2CompletedThisSession, value, false);
 }
 void InteriorQuestManager::SetFlashback3Completed(bool value) {
+  if (value) {
+    RecordWhenImplied(zozivoFlashback2CompletedThisSession, GetFlashback2Completed(),
+                      &InteriorQuestManager::SetFlashback2Completed);
+  }
   Set(zozivoFlashback3CompletedThisSession, value, false);
 }
 void InteriorQuestManager::SetFlashback4Completed(bool value) {

@@ -180,6 +180,9 @@ class InteriorQuestManager final : public Component {
   Routine C_Start();
   bool Completed(const Flag& flag) const;
   void Set(Flag& flag, bool value, bool refreshesServerRoom);
+  using Setter = void (InteriorQuestManager::*)(bool);
+  /// Writes down a completion that counts only through a deadline, through its setter.
+  void RecordWhenImplied(const Flag& flag, bool isCompleted, Setter set);
   void SwitchToMusic(Ref<VPAudioEvent> music);
   void ReleaseLapsedRequest();
   void SetSequenceByGameProgress();

@@ -124,6 +124,34 @@ TEST_F(InteriorQuestManagerTest, AContradictoryRecordIsMendedInOnePassInTheRules
   EXPECT_EQ(CountLogged("Resaving save data..."), 0) << "only the first three rules resave";
 }
 
+// The record outlives a chapter chosen from the menu, which may go back before the deadlines.
+TEST_F(InteriorQuestManagerTest, AQuestDoneWritesDownTheEarlierOnesThatADeadlineCompleted) {
+  At(Milestone::_225_PlazaDestroyed_AfterUploadZodida);
+  const Ref<InteriorQuestManager> quests = Start();
+  quests->SetGooStealingSection3Completed(true);
+  EXPECT_TRUE(Record().GooStealingSection2Completed);
+  EXPECT_TRUE(Record().GooStealingSection1Completed) << "through section 2";
+  EXPECT_FALSE(Record().GooStealingIntroAPt1Completed) << "no section stands on it";
+  quests->SetGooGrindingSection2Completed(true);
+  EXPECT_TRUE(Record().GooGrindingSection1Completed);
+  quests->SetFlashback3Completed(true);
+  EXPECT_TRUE(Record().Flashback2Completed);
+  EXPECT_TRUE(Record().Flashback1Completed) << "through flashback 2";
+
+  At(Milestone::_050_QuietPlace);
+  EXPECT_TRUE(quests->GetGooStealingSection2Completed()) << "by the record alone now";
+  EXPECT_TRUE(quests->GetFlashback1Completed());
+}
+
+TEST_F(InteriorQuestManagerTest, AQuestDoneBeforeTheDeadlinesWritesDownNothingElse) {
+  At(Milestone::_050_QuietPlace);
+  const Ref<InteriorQuestManager> quests = Start();
+  quests->SetGooStealingSection3Completed(true);
+  quests->SetFlashback2Completed(true);
+  EXPECT_FALSE(Record().GooStealingSection2Completed);
+  EXPECT_FALSE(Record().Flashback1Completed);
+}
+
 TEST_F(InteriorQuestManagerTest, TheFirstFlashbackIsEnabledThreeSecondsInOnceTheQuestsAllowIt) {
   At(Milestone::_050_QuietPlace);
   Record().GooStealingSection1Completed = true;
