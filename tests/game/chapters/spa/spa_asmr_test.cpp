@@ -50,7 +50,8 @@ constexpr char kRooms[] = R"(
    "children": [{"name": "Trail", "components": {"TrailRenderer": {"time": 0.3, "emitting": false, "materials": ["@materials/palette#line"]}}}]},
   {"name": "ASMR", "components": {"ASMRSequence": {
     "spawnpoints": ["../Spawns/fire", "../Spawns/steaming", "../Spawns/fissuring", "../Spawns/belly"],
-    "steamConversation": "@dialogue/spa#cb_ASMR_Steaming", "bellyConversation": "@dialogue/spa#cb_ASMR_Belly",
+    "steamConversation": "@dialogue/spa#cb_ASMR_Steaming", "fissureConversation": "@dialogue/spa#cb_ASMR_Fissure",
+    "bellyConversation": "@dialogue/spa#cb_ASMR_Belly",
     "exitConversation": "@dialogue/spa#cb_ASMR_Exit", "fireHurryUp": "@dialogue/spa#hu_ASMR_Fire",
     "ribbonCurtains": ["../Ribbon A"], "steamSpawners": ["../Spout"], "steamSpawnTimer": -1,
     "steamSpawnCooldown": 30, "curtain": "../Room/Drape", "cushions": "../Room/Cushions",
@@ -113,6 +114,20 @@ TEST_F(SpaAsmrTest, TheSteamingSectionStartsOneFireFromASteamHitAndOnlyWhileItTa
   HitBySteam();
   EXPECT_EQ(Burning(), 0) << "one fire a section";
   EXPECT_EQ(asmr->playbackState, State::Playing);
+}
+
+// A fast mech reaches the fissure while the steaming section still talks.
+TEST_F(SpaAsmrTest, ASectionReachedWhileTheLastOneTalksTakesTheSpeakersOver) {
+  const Ref<ASMRSequence> asmr = Find<ASMRSequence>("ASMR");
+  ASSERT_TRUE(asmr->TryStartSequence(true));
+  asmr->SteamingSequence();
+  RunSeconds(1.0f);
+  asmr->FissureSequence();
+  RunFrames(2);
+  EXPECT_EQ(asmr->GetActiveCheckpoint(), Checkpoint::fissuring);
+  HitBySteam();
+  EXPECT_EQ(Burning(), 0) << "the steaming section is over";
+  RunSeconds(1.0f);
 }
 
 TEST_F(SpaAsmrTest, ASteamHitOnAnObjectThatBurnsAlreadyCountsNoFire) {

@@ -140,6 +140,9 @@ void ASMRSequence::ShootSteam() {
 }
 
 void ASMRSequence::PlayAsActive(const Ref<VPConversationBeatData>& beat) {
+  // One section talks at a time: a section reached while the last one still talks takes over, as
+  // the last one would otherwise keep the speakers it reserved.
+  if (activeConversation && activeConversation->IsActive()) activeConversation->Stop();
   activeConversation = beat ? beat->Play(this) : nullptr;
 }
 
