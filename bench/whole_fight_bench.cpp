@@ -96,9 +96,13 @@ void GameFight(benchmark::State& state) {
 
   std::vector<double> seconds;
   seconds.reserve(state.max_iterations);
+  const bool sites = AllocationSitesAsked();
   const uint64_t allocationsBefore = CountAllocations();
+  if (sites) RecordAllocationSites(true);
   for (auto _ : state) state.SetIterationTime(seconds.emplace_back(runFrame()));
+  if (sites) RecordAllocationSites(false);
   const double allocations = static_cast<double>(CountAllocations() - allocationsBefore);
+  if (sites) PrintAllocationSites();
 
   state.counters["allocs_per_frame"] = allocations / static_cast<double>(state.iterations());
   state.counters["larvae_at_start"] = larvaeAtStart;

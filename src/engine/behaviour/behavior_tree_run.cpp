@@ -50,7 +50,7 @@ BehaviorTreeRun::BehaviorTreeRun(BehaviorTreeComponent& owner, const BehaviorTre
     : tree(owner), source(&asset) {
   variables.reserve(asset.GetVariables().size());
   for (const BehaviorTreeAsset::VariableDeclaration& declared : asset.GetVariables()) {
-    auto variable = std::make_shared<BehaviorTreeVariable>(declared.name, declared.kind);
+    auto variable = MakePooledShared<BehaviorTreeVariable>(declared.name, declared.kind);
     variable->SetTree(owner);
     GuardedVariable(declared.name, [&] {
       variable->SetValue(BehaviorTreeAsset::ReadValue(declared.kind, declared.value, nullptr));
@@ -518,7 +518,7 @@ std::shared_ptr<BehaviorTreeVariable> BehaviorTreeRun::FindVariable(std::string_
 void BehaviorTreeRun::RegisterEvent(BehaviorTreeTask& task, std::string_view name,
                                     std::function<void()> handler) {
   eventHandlers.push_back({HashBehaviorTreeName(name), std::string(name), &task,
-                           std::make_shared<std::function<void()>>(std::move(handler))});
+                           MakePooledShared<std::function<void()>>(std::move(handler))});
 }
 
 void BehaviorTreeRun::DropEvents(const BehaviorTreeTask& task) {

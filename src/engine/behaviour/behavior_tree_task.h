@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/block_pool.h"
 #include "engine/behaviour/behavior_tree_status.h"
 #include "engine/behaviour/behavior_tree_variable.h"
 #include "engine/scene/scene_object.h"
@@ -125,9 +126,9 @@ class BehaviorTreeParentTask : public BehaviorTreeTask {
   VP_DESCRIBED(BehaviorTreeParentTask);
   friend class detail::BehaviorTreeRun;
 
-  std::vector<BehaviorTreeTask*> children;  // owned by the tree, as this is
-  int activeChild = -1;                     // the child that runs, of a sequential parent
-  int pendingChild = -1;                    // to start next tick: it already ran in this one
+  PooledVector<BehaviorTreeTask*> children;  // owned by the tree, as this is
+  int activeChild = -1;                      // the child that runs, of a sequential parent
+  int pendingChild = -1;                     // to start next tick: it already ran in this one
   BehaviorTreeStatus lastChildStatus = BehaviorTreeStatus::Inactive;
   bool hasChildRun = false;
 };

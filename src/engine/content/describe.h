@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "engine/base/block_pool.h"
 #include "engine/content/value_type.h"
 
 // A class lists its content fields and callable operations once, in its .cpp file and namespace:
@@ -116,7 +117,7 @@ class ClassBuilder {
       if constexpr (std::is_base_of_v<Object, T>) {
         traits.newObject = []() -> Object* { return new T; };
       } else {
-        traits.newRecord = [] { return std::shared_ptr<void>(new T()); };
+        traits.newRecord = [] { return std::shared_ptr<void>(MakePooledShared<T>()); };
       }
     }
     return *new ClassInfo(traits);

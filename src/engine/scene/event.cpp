@@ -82,7 +82,8 @@ ListenerToken EventBase::AddCallback(const ListenerOwner& owner, const Callback&
   if (list.entries.size() == list.entries.capacity()) list.Sweep();
 
   std::shared_ptr<void> closure;
-  if (callback.release) closure.reset(callback.target, callback.release);
+  if (callback.release)
+    closure.reset(callback.target, callback.release, BlockPoolAllocator<char>());
   list.entries.push_back({owner, callback, std::move(closure), ListenerToken{++lastToken}});
   return list.entries.back().token;
 }

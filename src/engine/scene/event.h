@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/block_pool.h"
 #include "engine/base/function_ref.h"
 #include "engine/scene/object.h"
 
@@ -132,8 +133,17 @@ class Event : public EventBase {
     requires(!std::is_member_function_pointer_v<F>)
   ListenerToken Add(const ListenerOwner& owner, F function) {
     Callback callback;
-    callback.target = new F(std::move(function));
-    callback.release = [](void* target) { delete static_cast<F*>(target); };
+    // Closures come from the block pool: listeners come and go with the tasks that hold them.
+    if constexpr (alignof(F) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+      callback.target = new (BlockPool::Allocate(sizeof(F))) F(std::move(function));
+      callback.release = [](void* target) {
+        static_cast<F*>(target)->~F();
+        BlockPool::Free(target, sizeof(F));
+      };
+    } else {
+      callback.target = new F(std::move(function));
+      callback.release = [](void* target) { delete static_cast<F*>(target); };
+    }
     callback.call = [](const Callback& self, [[maybe_unused]] void* const* args) {
       F& stored = *static_cast<F*>(self.target);
       if constexpr (std::is_invocable_v<F&, Args&...>) {

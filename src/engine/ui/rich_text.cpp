@@ -102,6 +102,13 @@ std::string_view PeekTag(std::string_view text) {
 std::vector<StyledCharacter> ParseRichText(std::string_view text, FontStyle style, bool readTags) {
   std::vector<StyledCharacter> characters;
   characters.reserve(text.size());
+  ParseRichText(text, style, readTags,
+                [&](const StyledCharacter& character) { characters.push_back(character); });
+  return characters;
+}
+
+void ParseRichText(std::string_view text, FontStyle style, bool readTags,
+                   FunctionRef<void(const StyledCharacter&)> visit) {
   OpenTags open;
   for (size_t position = 0; position < text.size();) {
     const std::string_view tag = readTags ? PeekTag(text.substr(position)) : std::string_view();
@@ -109,7 +116,7 @@ std::vector<StyledCharacter> ParseRichText(std::string_view text, FontStyle styl
       position += tag.size() + 2;
       continue;
     }
-    StyledCharacter& character = characters.emplace_back();
+    StyledCharacter character;
     character.sourceBegin = position;
     if (tag == "br") {
       character.code = '\n';
@@ -121,8 +128,8 @@ std::vector<StyledCharacter> ParseRichText(std::string_view text, FontStyle styl
     character.style = style | open.style;
     if (HasAny(style, FontStyle::UpperCase)) character.code = ToUpper(character.code);
     if (!open.colors.empty()) character.color = open.colors.back();
+    visit(character);
   }
-  return characters;
 }
 
 }  // namespace vp

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/function_ref.h"
 #include "engine/math/color.h"
 #include "engine/ui/font_style.h"
 
@@ -23,5 +24,8 @@ struct StyledCharacter {
 /// `<u>`, `<s>`, `<br>` and `<color=...>` (#RGB, #RRGGBB, #RRGGBBAA or a name) and their closing
 /// tags. Anything else in angle brackets is ordinary text.
 std::vector<StyledCharacter> ParseRichText(std::string_view text, FontStyle style, bool readTags);
+/// The same, handing each character to `visit` in turn rather than listing them.
+void ParseRichText(std::string_view text, FontStyle style, bool readTags,
+                   FunctionRef<void(const StyledCharacter&)> visit);
 
 }  // namespace vp

@@ -36,7 +36,11 @@ void Text::SetLayoutField(T& field, const T& value) {
 }
 
 void Text::SetText(std::string_view newText) {
-  if (text != newText) SetLayoutField(text, std::string(newText));
+  if (text == newText) return;
+  // In place, so that a text that changes often keeps its room.
+  text.assign(newText);
+  layoutWidth.reset();
+  MarkDirty();
 }
 
 void Text::SetFont(Ref<Font> newFont) { SetLayoutField(font, newFont); }
@@ -75,16 +79,17 @@ TextLayoutOptions Text::GetOptions(float width) const {
 const TextLayout& Text::GetLayout() const {
   const float width = GetUiRect() ? GetRect().width : Math::kInfinity;
   if (layoutWidth != width) {
-    layout = LayOutText(text, GetFontOrDefault(), GetOptions(width));
+    LayOutText(text, GetFontOrDefault(), GetOptions(width), layout);
     layoutWidth = width;
   }
   return layout;
 }
 
-std::string Text::GetLineText(int line) const {
+std::string_view Text::GetLineText(int line) const {
   const TextLine& range = GetLayout().lines.at(line);
   const size_t begin = layout.characters[range.firstCharacter].sourceBegin;
-  return text.substr(begin, layout.characters[range.lastCharacter].sourceEnd - begin);
+  return std::string_view(text).substr(begin,
+                                       layout.characters[range.lastCharacter].sourceEnd - begin);
 }
 
 Vec2 Text::GetPreferredSize(std::string_view otherText, float width) const {

@@ -29,8 +29,9 @@ class Text final : public Graphic {
   /// Valid until the next change.
   const TextLayout& GetLayout() const;
   int GetLineCount() const { return static_cast<int>(GetLayout().lines.size()); }
-  /// The source text from a line's first to its last character. Throws when out of range.
-  std::string GetLineText(int line) const;
+  /// The source text from a line's first to its last character, until the text changes. Throws
+  /// when out of range.
+  std::string_view GetLineText(int line) const;
   /// Of its present text within its rectangle's width.
   Vec2 GetPreferredSize() const { return GetLayout().size; }
   /// Of any text in its style, wrapped at `width`.

@@ -46,10 +46,20 @@ float MeasureLine(const std::vector<PlacedCharacter>& characters, int first, int
 
 TextLayout LayOutText(std::string_view text, const Font& font, const TextLayoutOptions& options) {
   TextLayout layout;
-  for (const StyledCharacter& character : ParseRichText(text, options.style, options.readTags)) {
+  LayOutText(text, font, options, layout);
+  return layout;
+}
+
+void LayOutText(std::string_view text, const Font& font, const TextLayoutOptions& options,
+                TextLayout& layout) {
+  layout.characters.clear();
+  layout.lines.clear();
+  layout.lineStep = 0.0f;
+  layout.size = Vec2();
+  ParseRichText(text, options.style, options.readTags, [&](const StyledCharacter& character) {
     layout.characters.push_back({character, 0.0f, GetAdvance(font, character) * options.fontSize});
-  }
-  if (layout.characters.empty()) return layout;
+  });
+  if (layout.characters.empty()) return;
 
   for (int first = 0; first < std::ssize(layout.characters);) {
     const int last = FillLine(layout.characters, first, font, options);
@@ -60,7 +70,6 @@ TextLayout LayOutText(std::string_view text, const Font& font, const TextLayoutO
   const float lineHeight = font.GetLineHeight() * options.fontSize;
   layout.lineStep = lineHeight * options.lineSpacing;
   layout.size.y = lineHeight + layout.lineStep * float(layout.lines.size() - 1);
-  return layout;
 }
 
 }  // namespace vp

@@ -41,5 +41,9 @@ struct TextLayoutOptions {
 /// Lines break at line feeds, after blanks and hyphens, and inside a word only when it is wider
 /// than a whole line.
 TextLayout LayOutText(std::string_view text, const Font& font, const TextLayoutOptions& options);
+/// The same into `layout`, whose lists keep their room: a text laid out again as it changes takes
+/// nothing more from the heap once it has been as long.
+void LayOutText(std::string_view text, const Font& font, const TextLayoutOptions& options,
+                TextLayout& layout);
 
 }  // namespace vp

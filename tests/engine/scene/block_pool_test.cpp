@@ -54,5 +54,32 @@ TEST(BlockPoolTest, APooledClassIsMadeAndDestroyedThroughThePool) {
   delete second;
 }
 
+struct SharedRecord : std::enable_shared_from_this<SharedRecord> {
+  int values[10] = {};
+};
+
+TEST(BlockPoolTest, ASharedRecordAndItsCountComeFromOneBlock) {
+  std::shared_ptr<SharedRecord> first = MakePooledShared<SharedRecord>();
+  first->values[9] = 7;
+  const void* address = first.get();
+  std::weak_ptr<SharedRecord> watcher = first;
+  first.reset();
+  EXPECT_TRUE(watcher.expired());
+  // The block goes back only with the last watcher, and serves the next record of its size.
+  std::shared_ptr<SharedRecord> held = MakePooledShared<SharedRecord>();
+  EXPECT_NE(static_cast<const void*>(held.get()), address);
+  watcher.reset();
+  const std::shared_ptr<SharedRecord> second = MakePooledShared<SharedRecord>();
+  EXPECT_EQ(second->values[9], 0);  // built afresh
+  EXPECT_EQ(second->weak_from_this().lock(), second);
+#ifndef VP_TEST_SANITIZED
+  EXPECT_EQ(static_cast<const void*>(second.get()), address);
+#endif
+
+  PooledVector<int> list{1, 2, 3};
+  list.push_back(4);
+  EXPECT_EQ(list, (PooledVector<int>{1, 2, 3, 4}));
+}
+
 }  // namespace
 }  // namespace vp

@@ -50,7 +50,7 @@ TEST_F(TextTest, BreaksLinesAtOnce) {
   for (const auto& [source, expected] : cases) {
     text->SetText(source);
     Lines lines;
-    for (int i = 0; i < text->GetLineCount(); ++i) lines.push_back(text->GetLineText(i));
+    for (int i = 0; i < text->GetLineCount(); ++i) lines.emplace_back(text->GetLineText(i));
     EXPECT_EQ(lines, expected);
   }
 }

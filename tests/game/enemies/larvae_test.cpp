@@ -208,6 +208,15 @@ TEST_F(LarvaeTest, ArenaRecordsAreDrawnAndMended) {
   const std::string name = drawn.GetArenaName();
   EXPECT_EQ(name, names.larvaeNamePrefixPool[drawn.namePrefixPoolIndices[0]] + " " +
                       names.larvaeNameSuffixPool[drawn.nameSuffixPoolIndices[0]]);
+  // A respawned larva draws again into its record: the new names replace the old ones.
+  LarvaeArenaStats redrawn = drawn;
+  redrawn.namePrefixLocalIndex = 3;
+  names.GenerateStats(redrawn);
+  EXPECT_EQ(redrawn.namePrefixPoolIndices.size(), 6u);
+  EXPECT_EQ(
+      std::set(redrawn.nameSuffixPoolIndices.begin(), redrawn.nameSuffixPoolIndices.end()).size(),
+      6u);
+  EXPECT_EQ(redrawn.namePrefixLocalIndex, 0);
 
   LarvaeArenaStats sum;
   sum.eatSpeed = Rank::A;

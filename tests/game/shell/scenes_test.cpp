@@ -73,6 +73,21 @@ class SceneFlow : public GameTest {
   }
 };
 
+TEST(VPSceneTest, ScenesAreTheSameExactlyWhenTheirFullPathsAre) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"scenes/Plaza", "scenes/Plaza"}, {"scenes/Plaza", "scenes/Plazas"},
+      {"scenes/Plaza", "other/Plaza"},  {"Plaza", "scenes/Plaza"},
+      {"a/b/Plaza", "a/b/Plaza"},       {"", ""},
+  };
+  for (const auto& [first, second] : cases) {
+    const VPScene a(first);
+    const VPScene b(second);
+    const bool same = a.GetScenePath() == b.GetScenePath();
+    EXPECT_EQ(a == b, same) << first << " / " << second;
+    if (same) EXPECT_EQ(std::hash<VPScene>()(a), std::hash<VPScene>()(b)) << first;
+  }
+}
+
 TEST_F(SceneFlow, ANewGameFromTheMenuLeavesItAndSaves) {
   BootToMenu();
   VPPreloadMilestone(_010_Survey).StartPreload();

@@ -14,8 +14,9 @@ class HasReceivedEvent;
 namespace vp::detail {
 
 /// One assignment of an asset to a tree: its tasks and variables, and the state of their runs.
-/// The rules it follows are in docs/engine.md.
-class BehaviorTreeRun {
+/// The rules it follows are in docs/engine.md. Runs, their lists, tasks and variables come from the
+/// block pool, since trees are made anew at every assignment: as enemies spawn, say.
+class BehaviorTreeRun : public PooledBlocks {
  public:
   BehaviorTreeRun(BehaviorTreeComponent& owner, const BehaviorTreeAsset& asset);
   ~BehaviorTreeRun();
@@ -34,7 +35,7 @@ class BehaviorTreeRun {
   void Pause(bool paused);
 
   std::shared_ptr<BehaviorTreeVariable> FindVariable(std::string_view name) const;
-  const std::vector<std::shared_ptr<BehaviorTreeVariable>>& GetVariables() const {
+  const PooledVector<std::shared_ptr<BehaviorTreeVariable>>& GetVariables() const {
     return variables;
   }
   void SendEvent(std::string_view name);
@@ -103,13 +104,13 @@ class BehaviorTreeRun {
 
   BehaviorTreeComponent& tree;
   RefBase source;  // the asset, whose plan names each task as its check did
-  std::vector<std::shared_ptr<BehaviorTreeTask>> tasks;  // in the asset's order
+  PooledVector<std::shared_ptr<BehaviorTreeTask>> tasks;  // in the asset's order
   BehaviorTreeTask* root = nullptr;
-  std::vector<std::shared_ptr<BehaviorTreeVariable>> variables;
-  std::vector<Watch> watches;     // by the conditionals' order
-  std::vector<int> watchOfChild;  // by task: its watch as a composite's child
-  std::vector<EventHandler> eventHandlers;
-  std::vector<bt::HasReceivedEvent*> eventFlags;
+  PooledVector<std::shared_ptr<BehaviorTreeVariable>> variables;
+  PooledVector<Watch> watches;     // by the conditionals' order
+  PooledVector<int> watchOfChild;  // by task: its watch as a composite's child
+  PooledVector<EventHandler> eventHandlers;
+  PooledVector<bt::HasReceivedEvent*> eventFlags;
   int tick = 0;
   int sendingEvents = 0;
 };

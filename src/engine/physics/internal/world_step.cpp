@@ -74,7 +74,16 @@ void World::Step(float step) {
 
 void World::PrepareBodies(float step) {
   if (!areBodiesSorted) {
-    std::ranges::stable_sort(bodies, {}, &Body::depth);
+    // By insertion, keeping the order among equals: bodies come a few at a time to a list that was
+    // in order, and a merge sort would take a buffer from the heap at each.
+    for (size_t i = 1; i < bodies.size(); ++i) {
+      Body* const body = bodies[i];
+      size_t place = i;
+      for (; place > 0 && bodies[place - 1]->depth > body->depth; --place) {
+        bodies[place] = bodies[place - 1];
+      }
+      bodies[place] = body;
+    }
     areBodiesSorted = true;
   }
   int index = 0;

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <memory>
-#include <vector>
 
+#include "engine/base/block_pool.h"
 #include "engine/scene/routine.h"
 
 namespace vp {
@@ -50,8 +50,9 @@ class BTBodyWork {
  private:
   static constexpr size_t kInitialCapacity = 4;
 
-  std::vector<TaskPtr> activeBodyTasks;
-  std::vector<RoutineHandle> activeCoroutines;
+  // From the block pool: every action of every enemy's new tree has these.
+  PooledVector<TaskPtr> activeBodyTasks;
+  PooledVector<RoutineHandle> activeCoroutines;
 };
 
 }  // namespace vp

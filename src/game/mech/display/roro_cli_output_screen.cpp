@@ -1,5 +1,9 @@
 #include "game/mech/display/roro_cli_output_screen.h"
 
+#include <fmt/format.h>
+
+#include <iterator>
+
 #include "engine/math/random.h"
 #include "engine/scene/prelude.h"
 #include "engine/ui/text.h"
@@ -184,8 +188,15 @@ void RoroCliOutputScreen::AfterFrame() {
 }
 
 void RoroCliOutputScreen::OnDamageTaken(float healthLoss, float /*shieldLoss*/) {
-  LogOutputMessage({fmt::format("RECEIVED DAMAGE IMPACT OF {:.7g} to HULL", healthLoss),
-                    fmt::format(" - Remaining integrity: {:.7g}", Duzu9000::i->GetHealth()),
+  // Formatted on the stack: in a fight, hits come several times a second.
+  fmt::memory_buffer impact;
+  fmt::memory_buffer integrity;
+  fmt::format_to(std::back_inserter(impact), "RECEIVED DAMAGE IMPACT OF {:.7g} to HULL",
+                 healthLoss);
+  fmt::format_to(std::back_inserter(integrity), " - Remaining integrity: {:.7g}",
+                 Duzu9000::i->GetHealth());
+  LogOutputMessage({std::string_view(impact.data(), impact.size()),
+                    std::string_view(integrity.data(), integrity.size()),
                     " - OUCH!! WHOOPS!! YIKES!!"});
 }
 

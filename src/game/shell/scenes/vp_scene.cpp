@@ -22,6 +22,12 @@ std::string SceneField::GetFullScenePath() const {
   return scenePath.empty() ? sceneName : scenePath + "/" + sceneName;
 }
 
+size_t SceneField::HashPath() const {
+  const size_t folder = std::hash<std::string_view>()(scenePath);
+  return folder ^ (std::hash<std::string_view>()(sceneName) + 0x9e3779b97f4a7c15 + (folder << 6) +
+                   (folder >> 2));
+}
+
 int SceneField::GetBuildIndex() const {
   if (buildIndex == -1 || buildIndex == 0) {
     const int found = GetBuildIndexFromSceneName(sceneName);

@@ -23,6 +23,12 @@ class SceneField {
   const std::string& GetSceneName() const { return sceneName; }
   /// The text by which scenes are loaded, unloaded and compared.
   std::string GetFullScenePath() const;
+  /// Whether the two full paths are the same, and a hash of the path, both without making it: the
+  /// registry compares scenes every frame.
+  bool HasSamePath(const SceneField& other) const {
+    return sceneName == other.sceneName && scenePath == other.scenePath;
+  }
+  size_t HashPath() const;
   /// Looked up on first use.
   int GetBuildIndex() const;
   /// -1 when the project lists no scene of that name.
@@ -54,7 +60,7 @@ class VPScene {
   /// From the wake of its root until it is asked to unload.
   bool IsLoaded() const;
 
-  bool operator==(const VPScene& other) const { return GetScenePath() == other.GetScenePath(); }
+  bool operator==(const VPScene& other) const { return scene.HasSamePath(other.scene); }
 };
 
 void ReadJson(const Json& json, SceneField& value);
@@ -66,7 +72,5 @@ Json WriteJson(const VPScene& value);
 
 template <>
 struct std::hash<vp::VPScene> {
-  size_t operator()(const vp::VPScene& scene) const {
-    return std::hash<std::string>()(scene.GetScenePath());
-  }
+  size_t operator()(const vp::VPScene& scene) const { return scene.scene.HashPath(); }
 };

@@ -62,10 +62,17 @@ Rank ClampRank(Rank rank) {
 
 LarvaeArenaStats LarvaeArenaMetadata::GenerateStats() const {
   LarvaeArenaStats stats;
+  GenerateStats(stats);
+  return stats;
+}
+
+void LarvaeArenaMetadata::GenerateStats(LarvaeArenaStats& stats) const {
   stats.isValidData = true;
   stats.eatSpeed = RandomRank();
   stats.agility = RandomRank();
   stats.discipline = RandomRank();
+  stats.namePrefixPoolIndices.clear();
+  stats.nameSuffixPoolIndices.clear();
   LoadRandomNonrepeatingIndices(stats.namePrefixPoolIndices, numAvailableIndicesPerLarvae,
                                 static_cast<int>(larvaeNamePrefixPool.size()));
   LoadRandomNonrepeatingIndices(stats.nameSuffixPoolIndices, numAvailableIndicesPerLarvae,
@@ -74,7 +81,6 @@ LarvaeArenaStats LarvaeArenaMetadata::GenerateStats() const {
   stats.nameSuffixLocalIndex = 0;
   stats.astrologicalIndex = Random::Index(astrologicalSigns.size());
   stats.portraitIndex = Random::Range(0, numPortraits);
-  return stats;
 }
 
 void LarvaeArenaMetadata::LoadRandomNonrepeatingIndices(std::vector<int>& buffer, int numElements,

@@ -30,6 +30,9 @@ class LarvaeArenaMetadata final : public Asset {
 
   /// A valid record with random ranks, sign, portrait and candidate names.
   LarvaeArenaStats GenerateStats() const;
+  /// The same, drawn into `stats`, whose lists keep their room: a larva drawn anew at each spawn
+  /// takes nothing from the heap.
+  void GenerateStats(LarvaeArenaStats& stats) const;
   /// Appends that many indices below `range` that the buffer does not hold yet. When the range
   /// runs out of them it warns and appends fewer.
   static void LoadRandomNonrepeatingIndices(std::vector<int>& buffer, int numElements, int range);

@@ -67,8 +67,9 @@ bool LarvaeBody::BodyTask::TryAbort() {
   if (state != TaskState::Running) return false;
   if (activeSubtask) activeSubtask->TryAbort();
   state = TaskState::Aborted;
-  // Callbacks may add callbacks; only those there now are told.
-  const std::vector<std::function<void(BodyTask&)>> callbacks = onAbort;
+  // Callbacks may add callbacks; only those there now are told. A task aborts once, so the list
+  // is spent.
+  const PooledVector<std::function<void(BodyTask&)>> callbacks = std::exchange(onAbort, {});
   for (const auto& callback : callbacks) callback(*this);
   return true;
 }
@@ -120,7 +121,7 @@ void LarvaeBody::WhenWoken() {
                                 [this] { rb->SetDetection(CollisionDetection::Continuous); });
   vpObject->onDropped.Add(*this, [this] { rb->SetDetection(CollisionDetection::Discrete); });
   if (const Ref<LarvaeManager> manager = LarvaeManager::I(); manager && manager->arenaMetadata) {
-    arenaStats = manager->arenaMetadata->GenerateStats();
+    manager->arenaMetadata->GenerateStats(arenaStats);
   }
   ShareSegmentMaterial();
 }
@@ -248,7 +249,7 @@ void LarvaeBody::DoReset() {
   if (mouthGrabber) mouthGrabber->Drop(false);
   ApplyCharmedState(false, false);
   if (const Ref<LarvaeManager> manager = LarvaeManager::I(); manager && manager->arenaMetadata) {
-    arenaStats = manager->arenaMetadata->GenerateStats();
+    manager->arenaMetadata->GenerateStats(arenaStats);
   }
 }
 

@@ -42,13 +42,14 @@ class LarvaeBody final : public Component, public IResettable {
   enum class AnimState { Idle, Biting, Threaten, COUNT };
 
   /// A piece of work that the body carries out. The caller keeps it and watches its state, which
-  /// never changes again once it has left Running.
+  /// never changes again once it has left Running. Tasks come from the block pool
+  /// (`MakePooledShared`): larvae start several a second.
   class BodyTask : public std::enable_shared_from_this<BodyTask> {
    public:
     virtual ~BodyTask() = default;
 
     TaskState state = TaskState::Running;
-    std::vector<std::function<void(BodyTask&)>> onAbort;
+    PooledVector<std::function<void(BodyTask&)>> onAbort;
     std::shared_ptr<BodyTask> activeSubtask;
     std::string name;
 

@@ -218,7 +218,7 @@ std::shared_ptr<LarvaeBody::CoroutineTask> LarvaeBody::DiveAndInfest(Ref<IInfest
                                                                      bool giveInfestedGravity,
                                                                      float timeoutDuration) {
   allTargetedInfestables.insert(target);
-  auto task = std::make_shared<CoroutineTask>();
+  auto task = MakePooledShared<CoroutineTask>();
   task->onAbort.push_back([this, target](BodyTask&) {
     rb->SetUseGravity(true);
     rb->SetKinematic(false);
@@ -281,7 +281,7 @@ void LarvaeBody::RestoreLatchLook() {
 
 std::shared_ptr<LarvaeBody::CoroutineTask> LarvaeBody::LatchAndInvade(
     Ref<RigidBody> target, std::function<void()> onFinish) {
-  auto task = std::make_shared<CoroutineTask>();
+  auto task = MakePooledShared<CoroutineTask>();
   task->onAbort.push_back([this](BodyTask&) { RestoreLatchLook(); });
   ReplaceActiveBodyTask(task);
   task->coroutine = GlobalCoroutineContainer::AddThread(
@@ -321,7 +321,7 @@ Routine LarvaeBody::C_LatchAndInvade(std::shared_ptr<CoroutineTask> /*task*/, Re
 
 std::shared_ptr<LarvaeBody::CoroutineTask> LarvaeBody::EnterLatchAndWiggleState(
     Ref<RigidBody> target, bool shouldWiggle) {
-  auto task = std::make_shared<CoroutineTask>();
+  auto task = MakePooledShared<CoroutineTask>();
   task->onAbort.push_back([this](BodyTask&) {
     DestroyImmediately(std::exchange(attachFixedJoint, nullptr));
     SetAnimation(AnimState::Idle);

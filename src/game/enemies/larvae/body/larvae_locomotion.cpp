@@ -110,7 +110,7 @@ void LarvaeBody::AfterFrame() {
 
 LarvaeBody::MoveTaskPtr LarvaeBody::AssignMovementTask(VPSpatialTarget goal,
                                                        std::function<void(bool)> onFinish) {
-  auto task = std::make_shared<MoveTask>();
+  auto task = MakePooledShared<MoveTask>();
   task->goal = std::move(goal);
   task->onFinishCallback = std::move(onFinish);
   return AssignMovementTask(task);
@@ -186,7 +186,7 @@ void LarvaeBody::UpdateTargetGroundProjection(Vec3 goal) {
 
 std::shared_ptr<LarvaeBody::FollowPathTask> LarvaeBody::AssignWaypointPathTask(
     Ref<WaypointPath> path, std::function<void(bool)> onFinish, int startingIndex) {
-  auto task = std::make_shared<FollowPathTask>();
+  auto task = MakePooledShared<FollowPathTask>();
   StartPathLeg(task, path, startingIndex, std::move(onFinish));
   return task;
 }
@@ -213,7 +213,7 @@ void LarvaeBody::StartPathLeg(std::shared_ptr<FollowPathTask> task, Ref<Waypoint
 std::shared_ptr<LarvaeBody::CoroutineTask> LarvaeBody::DiveTo(VPSpatialTarget target,
                                                               float timeoutDuration,
                                                               bool isSubtask) {
-  auto task = std::make_shared<CoroutineTask>();
+  auto task = MakePooledShared<CoroutineTask>();
   task->onAbort.push_back([this](BodyTask&) {
     rb->SetUseGravity(true);
     rb->SetKinematic(false);
@@ -271,14 +271,14 @@ Routine LarvaeBody::C_Dive(std::shared_ptr<CoroutineTask> task, VPSpatialTarget 
 }
 
 std::shared_ptr<LarvaeBody::LeapTask> LarvaeBody::PhysicsLeap(Vec3 target) {
-  auto task = std::make_shared<LeapTask>();
+  auto task = MakePooledShared<LeapTask>();
   task->target = target;
   return PhysicsLeap(task);
 }
 
 std::shared_ptr<LarvaeBody::LeapTask> LarvaeBody::PhysicsLeap(Vec3 target, float timeoutDuration,
                                                               Ref<VPObject> targetObj) {
-  auto task = std::make_shared<LeapTask>();
+  auto task = MakePooledShared<LeapTask>();
   task->target = target;
   task->timeoutDuration = timeoutDuration;
   if (targetObj) task->targetRb = targetObj->rb;
@@ -375,7 +375,7 @@ void LarvaeBody::StopListeningForLanding() {
 
 std::shared_ptr<LarvaeBody::CoroutineTask> LarvaeBody::StandAtAttention(
     VPSpatialTarget lookTarget, std::optional<VPSpatialTarget> footTarget) {
-  auto task = std::make_shared<CoroutineTask>();
+  auto task = MakePooledShared<CoroutineTask>();
   task->onAbort.push_back([this](BodyTask&) {
     rb->SetKinematic(false);
     autoUpdateSegmentFollowing = true;

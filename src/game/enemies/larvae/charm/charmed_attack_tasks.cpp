@@ -55,7 +55,7 @@ Routine BtlTask_AttackEnemy::C_Approach(std::weak_ptr<BehaviorTreeTask> weak) {
   const Ref<LarvaeBody> larva = self->larvae;
   self->lManager->TryPlayLoopSfx(self->lManager->sfx_CharmedFollowLoop, self->loopSfxHandle,
                                  larva->GetHeadTrans());
-  auto move = std::make_shared<LarvaeBody::MoveTask>();
+  auto move = MakePooledShared<LarvaeBody::MoveTask>();
   move->goal = VPSpatialTarget(self->projValue->GetTransform());
   move->reachRadius = self->leapDistance;
   self->RegisterTask(larva->AssignMovementTask(move));
@@ -87,7 +87,7 @@ Routine BtlTask_AttackEnemy::C_Leap(std::weak_ptr<BehaviorTreeTask> weak) {
   self->lManager->StopLoopSfx(self->lManager->sfx_CharmedFollowLoop, self->loopSfxHandle);
   self->ListenToPerception(&LarvaePerception::onCollision, &BtlTask_AttackEnemy::OnCollision);
   CharmedTasks::IgnoreGlobCollision(*larva, self->projValue, true);
-  auto leap = std::make_shared<LarvaeBody::LeapTask>();
+  auto leap = MakePooledShared<LarvaeBody::LeapTask>();
   leap->target = self->projValue->GetTransform()->GetPosition();
   leap->horizJumpSpeed = self->leapXSpeed;
   leap->timeoutDuration = kAttackLeapTimeout;
@@ -152,7 +152,7 @@ Routine BtlTask_AttackDataEaterBoss::C_Approach(std::weak_ptr<BehaviorTreeTask> 
   const Ref<LarvaeBody> larva = self->larvae;
   self->lManager->TryPlayLoopSfx(self->lManager->sfx_CharmedFollowLoop, self->loopSfxHandle,
                                  larva->GetHeadTrans());
-  auto move = std::make_shared<LarvaeBody::MoveTask>();
+  auto move = MakePooledShared<LarvaeBody::MoveTask>();
   move->goal = VPSpatialTarget(self->projValue->GetTransform());
   move->followIndefinitely = true;
   move->trackGroundedness = true;
@@ -197,7 +197,7 @@ Routine BtlTask_AttackDataEaterBoss::C_Leap(std::weak_ptr<BehaviorTreeTask> weak
                            &BtlTask_AttackDataEaterBoss::OnCollision);
   CharmedTasks::IgnoreGlobCollision(*larva, self->projValue, true);
   self->lManager->TryPlaySfx(self->lManager->sfx_CharmedLeap, larva->GetHeadTrans());
-  auto leap = std::make_shared<LarvaeBody::LeapTask>();
+  auto leap = MakePooledShared<LarvaeBody::LeapTask>();
   leap->target = self->projValue->GetTransform()->GetPosition();
   leap->horizJumpSpeed = self->leapXSpeedRange.RandomInRange();
   leap->maxVertSpeed = self->maxLeapYSpeed;

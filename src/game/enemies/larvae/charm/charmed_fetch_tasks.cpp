@@ -62,8 +62,8 @@ CharmedLarvaeManager& Charms() { return LarvaeManager::I()->GetCharmManager(); }
 
 }  // namespace
 
-std::vector<Ref<VPObject>> BtlCon_QueryFetchTarget::Reserved() {
-  std::vector<Ref<VPObject>> list;
+PooledVector<Ref<VPObject>> BtlCon_QueryFetchTarget::Reserved() {
+  PooledVector<Ref<VPObject>> list;
   list.reserve(k_hitLimit);
   return list;
 }
@@ -147,7 +147,7 @@ void BtlTask_FetchObject::OnFallOffWorld() {
 }
 
 LarvaeBody::MoveTaskPtr BtlTask_FetchObject::Approach() {
-  auto move = std::make_shared<LarvaeBody::MoveTask>();
+  auto move = MakePooledShared<LarvaeBody::MoveTask>();
   move->goal = VPSpatialTarget(fetchVpObject->GetTransform());
   move->stuckFailTime = moveStuckFailTime;
   move->reachRadius = ZoExtensions::GetBounds(fetchVpObject->GetColliders()).extents.Length() +
@@ -156,7 +156,7 @@ LarvaeBody::MoveTaskPtr BtlTask_FetchObject::Approach() {
 }
 
 LarvaeBody::MoveTaskPtr BtlTask_FetchObject::ReturnToRallyPoint() {
-  auto move = std::make_shared<LarvaeBody::MoveTask>();
+  auto move = MakePooledShared<LarvaeBody::MoveTask>();
   move->goal = VPSpatialTarget(
       std::function<Vec3()>([] { return CharmedLarvaeManager::GetPuppetRallyLocation(false); }),
       larvae);

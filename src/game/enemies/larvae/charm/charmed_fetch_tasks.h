@@ -34,10 +34,10 @@ class BtlCon_QueryFetchTarget : public BTLarvaeConditional {
 
   float nextQueryTimestamp = 0.0f;
   /// In the order first met; emptied and reused by every search.
-  std::vector<Ref<VPObject>> fetchCandidates = Reserved();
+  PooledVector<Ref<VPObject>> fetchCandidates = Reserved();
   std::array<Ref<Collider>, k_hitLimit> possibleTargets;
 
-  static std::vector<Ref<VPObject>> Reserved();
+  static PooledVector<Ref<VPObject>> Reserved();
 };
 
 /// Runs to the object, leaping at it when it lies up on something, carries it in its mouth to the

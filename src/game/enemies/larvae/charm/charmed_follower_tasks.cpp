@@ -94,7 +94,7 @@ void BtlTask_CharmedIdle::FollowPuppet() {
   moveSfxLoopEmitter = lManager->TryPlayLoopSfx(lManager->sfx_CharmedFollowLoop, loopEmitterHandle,
                                                 larvae->GetHeadTrans());
   const std::weak_ptr<BehaviorTreeTask> weak = GetSelf();
-  auto move = std::make_shared<LarvaeBody::MoveTask>();
+  auto move = MakePooledShared<LarvaeBody::MoveTask>();
   move->goal = VPSpatialTarget(
       std::function<VPTransform()>([weak, offset = separationOffset] {
         return VPTransform(CharmedLarvaeManager::GetPuppetRallyLocation(false) + offset);
@@ -129,7 +129,7 @@ Routine BtlTask_CharmedIdle::C_LeapBack(std::weak_ptr<BehaviorTreeTask> weak) {
   self->lManager->TryPlaySfx(self->lManager->sfx_LeapAttack, larva->GetHeadTrans());
 
   const Vec3 leapTarget = self->GetFollowGoal() + Vec3::Up() * kLeapBackRise;
-  auto leap = std::make_shared<LarvaeBody::LeapTask>();
+  auto leap = MakePooledShared<LarvaeBody::LeapTask>();
   leap->target = leapTarget;
   leap->horizJumpSpeed = larva->leapAttackXSpeed * kLeapBackSpeedFactor;
   leap->timeoutDuration = kLeapBackTimeout;
@@ -222,7 +222,7 @@ void BtlTask_EatGlobbedObject::OnStart() {
 
 LarvaeBody::MoveTaskPtr BtlTask_EatGlobbedObject::ApproachTarget() {
   lManager->TryPlayLoopSfx(lManager->sfx_CharmedFollowLoop, loopSfxHandle, larvae->GetHeadTrans());
-  auto move = std::make_shared<LarvaeBody::MoveTask>();
+  auto move = MakePooledShared<LarvaeBody::MoveTask>();
   move->goal = VPSpatialTarget(targetVpObject->GetTransform());
   move->stuckFailTime = moveStuckFailTime;
   move->reachRadius = jumpDistance +

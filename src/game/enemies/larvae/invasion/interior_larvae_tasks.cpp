@@ -100,7 +100,7 @@ Routine BtlTask_HideInObject::C_Hide(std::weak_ptr<BehaviorTreeTask> weak, Ref<V
   auto* self = Resume<BtlTask_HideInObject>(weak);
   if (!self) co_return;
   const Ref<LarvaeBody> larva = self->larvae;
-  auto move = std::make_shared<LarvaeBody::MoveTask>();
+  auto move = MakePooledShared<LarvaeBody::MoveTask>();
   move->goal = VPSpatialTarget(object->GetTransform());
   move->reachRadius = self->reachRadius;
   self->RegisterTask(larva->AssignMovementTask(move));
@@ -167,7 +167,7 @@ Routine BtlTask_BiteSocket::C_ApproachAndBite(std::weak_ptr<BehaviorTreeTask> we
   const Ref<InteriorLarvaeBiteSocket> socket = self->socket;
   socket->Reserve(self->brain);
 
-  auto move = std::make_shared<LarvaeBody::MoveTask>();
+  auto move = MakePooledShared<LarvaeBody::MoveTask>();
   const Ref<Transform> locator = socket->forwardLocator;
   const float jumpDist = self->jumpDist;
   move->goal = VPSpatialTarget(
@@ -186,7 +186,7 @@ Routine BtlTask_BiteSocket::C_ApproachAndBite(std::weak_ptr<BehaviorTreeTask> we
     co_return;
   }
 
-  auto leap = std::make_shared<LarvaeBody::LeapTask>();
+  auto leap = MakePooledShared<LarvaeBody::LeapTask>();
   leap->target = socket->detectorCol->GetTransform()->GetPosition();
   leap->detectTriggersForTarget = true;
   leap->targetCollider = socket->detectorCol;

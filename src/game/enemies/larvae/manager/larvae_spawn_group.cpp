@@ -158,7 +158,7 @@ void OnLarvaeSpawnedHandler::OnSpawned(LarvaeBody& larva) {
   if (!_startingTarget) return;
   const Ref<Transform> target = _startingTarget->ProvideTransform();
   if (!target || !target->GetSceneObject()->FindInChildren<Collider>()) return;
-  auto move = std::make_shared<LarvaeBody::MoveTask>();
+  auto move = MakePooledShared<LarvaeBody::MoveTask>();
   const Ref<TransformProvider> provider = _startingTarget;
   move->goal = VPSpatialTarget(std::function<VPTransform()>([provider] {
     const Ref<Transform> current = provider ? provider->ProvideTransform() : nullptr;

@@ -23,9 +23,11 @@ void BTLarvaeAction::OnAwake() {
 
 void BTLarvaeAction::OnEnd() {
   BehaviorTreeAction::OnEnd();
-  for (const Listener& listener : std::exchange(listeners, {})) {
-    if (listener.senses) listener.remove(*listener.senses);
+  // Removing a listener calls nothing, so the list keeps its room for the next run.
+  for (const Listener& listener : listeners) {
+    if (listener.senses) listener.sense->Remove(listener.token);
   }
+  listeners.clear();
   if (!VPTimeInfo::HasApplicationQuit()) EndRegisteredWork();
 }
 

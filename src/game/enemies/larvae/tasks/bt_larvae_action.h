@@ -26,11 +26,11 @@ class BTLarvaeAction : public BehaviorTreeAction, public BTBodyWork<LarvaeBody::
   template <class Task, class... Args>
   void ListenToPerception(Event<Args...> LarvaePerception::* event, void (Task::*method)(Args...)) {
     const std::weak_ptr<BehaviorTreeTask> weak = GetSelf();
-    const ListenerToken token = ((*perception).*event).Add(*larvae, [weak, method](Args... args) {
+    Event<Args...>& sense = (*perception).*event;
+    const ListenerToken token = sense.Add(*larvae, [weak, method](Args... args) {
       if (Task* self = Resume<Task>(weak)) (self->*method)(std::forward<Args>(args)...);
     });
-    listeners.push_back(
-        {perception, [event, token](LarvaePerception& senses) { (senses.*event).Remove(token); }});
+    listeners.push_back({perception, &sense, token});
   }
   /// A task's routines are static and hold the task weakly: the tree frees its tasks as it pleases.
   template <class T>
@@ -49,9 +49,10 @@ class BTLarvaeAction : public BehaviorTreeAction, public BTBodyWork<LarvaeBody::
 
   struct Listener {
     Ref<LarvaePerception> senses;
-    std::function<void(LarvaePerception&)> remove;
+    EventBase* sense;  // one of the senses' events, alive while they are
+    ListenerToken token;
   };
-  std::vector<Listener> listeners;
+  PooledVector<Listener> listeners;
 };
 
 /// The footing of every larva condition.

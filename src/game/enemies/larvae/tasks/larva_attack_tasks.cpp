@@ -90,7 +90,7 @@ bool BtlTask_CircleMech::TryShimmy(ShimmyPointFailStrategy strategy) {
   phase = CirclingPhase::Shimmying;
   ++shimmyCounter;
   lastShimmyStartTimestamp = Time::Now();
-  auto move = std::make_shared<LarvaeBody::MoveTask>();
+  auto move = MakePooledShared<LarvaeBody::MoveTask>();
   move->goal = VPSpatialTarget(point);
   move->stuckFailTime = kShimmyStuckFailTime;
   move->onFinishCallback = [this](bool) { TryShimmy(Strategy::ForceSuccess); };
@@ -204,7 +204,7 @@ Routine BtlTask_JumpAtPlayer::C_Jump(std::weak_ptr<BehaviorTreeTask> weak) {
 
   self->jumpStatus = JumpStatus::Midair;
   manager->TryPlaySfx(manager->sfx_LeapAttack, larvae->GetHeadTrans());
-  auto leap = std::make_shared<LarvaeBody::LeapTask>();
+  auto leap = MakePooledShared<LarvaeBody::LeapTask>();
   leap->target = target;
   leap->maxVertSpeed = self->maxYVelocity;
   self->RegisterTask(larvae->PhysicsLeap(leap));

@@ -31,8 +31,8 @@ Status ToStatus(bool success) { return VPBTreeUtility::BoolToSuccessStatus(succe
 
 }  // namespace
 
-std::vector<Ref<VPObject>> BtlTask_FindEatTarget::Reserved() {
-  std::vector<Ref<VPObject>> list;
+PooledVector<Ref<VPObject>> BtlTask_FindEatTarget::Reserved() {
+  PooledVector<Ref<VPObject>> list;
   list.reserve(k_hitLimit);
   return list;
 }

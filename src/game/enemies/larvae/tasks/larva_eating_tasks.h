@@ -33,10 +33,10 @@ class BtlTask_FindEatTarget : public BTLarvaeAction {
 
   std::array<Ref<Collider>, k_hitLimit> possibleTargets;
   /// In the order first met; emptied and reused by every search.
-  std::vector<Ref<VPObject>> foundVPObjects = Reserved();
+  PooledVector<Ref<VPObject>> foundVPObjects = Reserved();
   Ref<VPObject> vpObjectToIgnore;
 
-  static std::vector<Ref<VPObject>> Reserved();
+  static PooledVector<Ref<VPObject>> Reserved();
 };
 
 /// Dives into an object and eats it from inside; succeeds when it is eaten up.

@@ -80,7 +80,7 @@ std::shared_ptr<LarvaeBody::MoveTask> StartIdleCircling(LarvaeBody& larva, float
   const float startAngle = Random::Range(0.0f, 2.0f * Math::kPi);
   const float startTime = Time::Now();
   const float angularSpeed = larva.moveSpeed / radius * kIdleCircleSpeedup;
-  auto task = std::make_shared<LarvaeBody::MoveTask>();
+  auto task = MakePooledShared<LarvaeBody::MoveTask>();
   task->goal =
       VPSpatialTarget(std::function<Vec3()>([center, startAngle, startTime, angularSpeed, radius] {
                         const float angle = startAngle + (Time::Now() - startTime) * angularSpeed;
@@ -153,7 +153,7 @@ void BtlTask_GoToTarget::OnStart() {
     queuedTaskStatus = Status::Failure;
     return;
   }
-  auto move = std::make_shared<LarvaeBody::MoveTask>();
+  auto move = MakePooledShared<LarvaeBody::MoveTask>();
   move->goal = goal;
   move->reachRadius = reachRadiusOverride;
   move->stuckFailTime = stuckFailTime;
@@ -175,7 +175,7 @@ void BtlTask_LeapAtTarget::OnStart() {
     lManager->TryPlaySfx(brain->IsCharmed() ? lManager->sfx_CharmedLeap : lManager->sfx_LeapAttack,
                          larvae->GetHeadTrans());
   }
-  auto leap = std::make_shared<LarvaeBody::LeapTask>();
+  auto leap = MakePooledShared<LarvaeBody::LeapTask>();
   leap->target = leapSpatialTarget.GetPosition();
   // Without a time-out a leap that comes down on anything but the ground waits for ever.
   leap->timeoutDuration = kLeapTimeout;
@@ -239,7 +239,7 @@ bool BtlTask_ApproachMech::HasPathToMech() const {
 }
 
 void BtlTask_ApproachMech::Approach() {
-  auto move = std::make_shared<LarvaeBody::MoveTask>();
+  auto move = MakePooledShared<LarvaeBody::MoveTask>();
   move->goal = VPSpatialTarget(Mech().motionRoot);
   move->reachRadius = reachRadiusOverride;
   move->stuckFailTime = stuckFailTime;

@@ -77,7 +77,7 @@ Routine TellLarvaeToAttackSequenceMoment::C_RunMoment() {
     Log::Info("No Collider found on {0}", ZoExtensions::GetNameSafe(target));
     co_return;
   }
-  auto attack = std::make_shared<LarvaeBody::MoveTask>();
+  auto attack = MakePooledShared<LarvaeBody::MoveTask>();
   attack->goal = VPSpatialTarget(collider->GetTransform());
   attack->followIndefinitely = true;
   _larvae->AssignMovementTask(attack);

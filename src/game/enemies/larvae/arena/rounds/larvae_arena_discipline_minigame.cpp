@@ -146,7 +146,7 @@ Routine LarvaeArenaDisciplineMinigame::C_RunDisciplineChallenge() {
   int expected = 0;
   for (size_t j = 0; j < survivors.size(); ++j) {
     if (j >= startingPositions.size() || !startingPositions[j]) continue;
-    auto move = std::make_shared<LarvaeBody::MoveTask>();
+    auto move = MakePooledShared<LarvaeBody::MoveTask>();
     move->goal = VPSpatialTarget(startingPositions[j]);
     move->stuckFailTime = kPlaceStuckFailTime;
     move->onFinishCallback = [&arrivals](bool) { ++arrivals; };

@@ -133,7 +133,7 @@ Routine LarvaeArenaFrenzyMinigame::C_RunFrenzyChallenge() {
   int expected = 0;
   for (size_t i = 0; i < contestants.size(); ++i) {
     if (i >= larvaeStartPositions.size() || !larvaeStartPositions[i]) continue;
-    auto move = std::make_shared<LarvaeBody::MoveTask>();
+    auto move = MakePooledShared<LarvaeBody::MoveTask>();
     move->goal = VPSpatialTarget(larvaeStartPositions[i]);
     move->stuckFailTime = kStartStuckFailTime;
     move->onFinishCallback = arrive;

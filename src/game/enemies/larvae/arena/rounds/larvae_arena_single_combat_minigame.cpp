@@ -120,7 +120,7 @@ Routine LarvaeArenaSingleCombatMinigame::C_RunSingleCombatChallenge() {
   int arrivals = 0;
   for (size_t j = 0; j < survivors.size(); ++j) {
     survivors[j]->minigameState = ContestLarvaeBrain::MinigameState::SingleCombat;
-    auto move = std::make_shared<LarvaeBody::MoveTask>();
+    auto move = MakePooledShared<LarvaeBody::MoveTask>();
     move->goal = j < startingPositions.size() && startingPositions[j]
                      ? VPSpatialTarget(startingPositions[j])
                      : VPSpatialTarget(survivors[j]->body->GetHeadPosition());
