@@ -122,12 +122,14 @@ TEST_F(InputScriptTest, ChecksFieldsAndNamesWhatItFound) {
     expect Hand PoseDriver.part contains Right
     expect Hand PoseDriver.enabled != false
     expect Rig Transform.forward.x == 1
+    expect Hidden inactive and Hand active and Rig Transform.forward.x > 0.9
     head at 0 2.6 0 over 1 &
     until Eye Transform.localPosition.y >= 2.1 within 0.6)"));
 
   const std::pair<std::string, std::string> kFailures[] = {
       {"expect @Camera fieldOfView < 60", "the value is 60"},
       {"expect Hidden active", "it is inactive"},
+      {"expect Hand active and Hidden active and Hand active", "it is inactive"},
       {"until Hand PoseDriver.part == Head within 0.5",
        "timed out after 0.5 s: the value is \"RightHand\""},
       {"until Nothing near Hand 1 within 1", "timed out after 1 s: there is no object \"Nothing\""},

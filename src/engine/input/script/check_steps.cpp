@@ -116,7 +116,7 @@ Finding CheckMember(const std::string& name, const std::string& member, const Co
   return {test.HoldsFor(actual), "the value is " + actual.ToText()};
 }
 
-Condition TakeCondition(ScriptLine& line) {
+Condition TakeOneCondition(ScriptLine& line) {
   const std::string name = TakeObjectName(line);
   if (line.Accept("active")) return [=] { return CheckActive(name, true); };
   if (line.Accept("inactive")) return [=] { return CheckActive(name, false); };
@@ -133,6 +133,18 @@ Condition TakeCondition(ScriptLine& line) {
   const std::string member = line.TakeWord("active, inactive, near, faces or a field");
   const Comparison comparison = TakeComparison(line);
   return [=] { return CheckMember(name, member, comparison); };
+}
+
+/// One or more joined by "and": they hold when each does, and the first that does not is named.
+Condition TakeCondition(ScriptLine& line) {
+  Condition condition = TakeOneCondition(line);
+  while (line.Accept("and")) {
+    condition = [first = std::move(condition), second = TakeOneCondition(line)] {
+      const Finding finding = first();
+      return finding.holds ? second() : finding;
+    };
+  }
+  return condition;
 }
 
 /// What cannot be judged does not hold yet: its object may still be loading.
