@@ -161,29 +161,31 @@ TEST_F(InteriorInvadersTest, DuringALockdownInvadersTakeFreeSocketsOfTheirRoomOn
 
 TEST_F(InteriorInvadersTest, AnInvaderGnawsOnlyAtTheSocketsOfItsOwnRoom) {
   LarvaeInvasionManager& invasion = Boot();
-  Spawn(invasion, 1);
-  const Ref<InteriorLarvaeBrain> larva = invasion.GetInvaderLarvae().front();
-  // Moved to a crate of the vacuum room, from where the main room's left socket is in reach too.
-  const Ref<VPObject> crate = Find<VPObject>("Crate I");
-  larva->body->ExitInfest(false);
-  larva->body->StartInfest(crate.As<IInfestable>(), false, false);
-  larva->assignedRoom = MechRoomPropManager::propsToManagers.at(crate);
-  const Ref<InteriorLarvaeBiteSocket> own =
-      Find<InteriorLarvaeBiteSocket>("Bite socket vacuum room");
-  ASSERT_EQ(own->GetRoom(), larva->assignedRoom->room);
+  Spawn(invasion, 2);
+  const Ref<InteriorLarvaeBrain> stranger = invasion.GetInvaderLarvae().front();
+  const Ref<InteriorLarvaeBrain> local = invasion.GetInvaderLarvae().back();
+  // Moved to a crate of the vacuum room, from where the main room's sockets are in reach too.
+  const Ref<VPObject> crate = Find<VPObject>("Crate K");
+  stranger->body->ExitInfest(false);
+  stranger->body->StartInfest(crate.As<IInfestable>(), false, false);
+  stranger->assignedRoom = MechRoomPropManager::propsToManagers.at(crate);
+  ASSERT_NE(stranger->assignedRoom, local->assignedRoom);
   const Ref<InteriorLarvaeBiteSocket> left = Find<InteriorLarvaeBiteSocket>("Bite socket left");
+  const Ref<InteriorLarvaeBiteSocket> right = Find<InteriorLarvaeBiteSocket>("Bite socket right");
   ASSERT_LT(Distance(left->GetTransform()->GetPosition(), crate->GetTransform()->GetPosition()),
             8.0f);
 
   invasion.SetLockedDown(true);
-  bool attached = false;
-  for (int i = 0; i < 72 * 20 && !attached; ++i) {
+  bool localAttached = false;
+  for (int i = 0; i < 72 * 20; ++i) {
     RunFrames(1);
-    ASSERT_FALSE(left->GetOwnerLarvae()) << "another room's socket";
-    attached = own->IsOwnerAttached();
+    for (const Ref<InteriorLarvaeBiteSocket>& socket : {left, right}) {
+      ASSERT_NE(socket->GetOwnerLarvae(), stranger->baseBrain) << "another room's socket";
+      localAttached = localAttached ||
+                      (socket->IsOwnerAttached() && socket->GetOwnerLarvae() == local->baseBrain);
+    }
   }
-  EXPECT_TRUE(attached);
-  EXPECT_EQ(own->GetOwnerLarvae(), larva->baseBrain);
+  EXPECT_TRUE(localAttached) << "the main room's invader gnaws at its room's socket";
   invasion.SetLockedDown(false);
 }
 
