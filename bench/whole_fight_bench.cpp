@@ -26,32 +26,33 @@ constexpr int kCharmedLarvae = 6;
 constexpr int kDrones = 4;
 constexpr int kTurrets = 2;
 
-/// Larvae hunting the mech, topped up to their number as they fall or get into it.
+/// Larvae hunting the mech, topped up to their number as they fall or get into it. One group sends
+/// them all, so that the top-up itself adds nothing to the heap.
 class Larvae {
  public:
-  explicit Larvae(Ref<SceneObject> stage) : stage(std::move(stage)) { Replenish(); }
+  explicit Larvae(const Ref<SceneObject>& stage)
+      : group(SceneObject::Create("Larvae", stage->GetTransform())
+                  ->AddComponent<LarvaeSpawnGroup>()) {
+    group->GetTransform()->SetPosition({0.0f, 0.5f, 10.0f});
+    group->spawnRadii = MinMaxRange(3.0f, 9.0f);
+    group->aggroOnStart = true;
+    group->Initialize(BaseEnemyGroup::InitializeMode::FirstSetup);
+    Replenish();
+  }
 
   void Replenish() {
     const int missing = kHuntingLarvae - CountLiving();
     if (missing <= 0) return;
-    const Ref<LarvaeSpawnGroup> group = SpawnEnemyGroup<LarvaeSpawnGroup>(
-        stage, "Larvae", {0.0f, 0.5f, 10.0f}, missing, MinMaxRange(3.0f, 9.0f));
-    group->AggroAll();
-    groups.push_back(group);
+    group->numToSpawn = missing;
+    group->EnableAndSpawn(BaseEnemyGroup::SpawnAndEnableOption::AllowRepeatSpawns);
     sent += missing;
   }
 
-  int CountLiving() const {
-    int living = 0;
-    for (const Ref<LarvaeSpawnGroup>& group : groups) living += group->GetNumLivingEnemies();
-    return living;
-  }
-
+  int CountLiving() const { return group->GetNumLivingEnemies(); }
   int CountSent() const { return sent; }
 
  private:
-  Ref<SceneObject> stage;
-  std::vector<Ref<LarvaeSpawnGroup>> groups;
+  Ref<LarvaeSpawnGroup> group;
   int sent = 0;
 };
 

@@ -47,7 +47,9 @@ struct EventBase::Listeners {
   }
 
   std::vector<WiredCall> wired;
-  std::vector<Listener> entries;
+  // From the block pool, as the lists themselves: the events of what spawns, and of body tasks,
+  // come and go with them.
+  PooledVector<Listener> entries;
   int raiseDepth = 0;
 
   // All lists are chained, for CountAllListeners.
@@ -72,7 +74,7 @@ EventBase& EventBase::operator=(const EventBase& other) {
 }
 
 EventBase::Listeners& EventBase::GetListeners() {
-  if (!listeners) listeners = std::make_shared<Listeners>();
+  if (!listeners) listeners = MakePooledShared<Listeners>();
   return *listeners;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "engine/base/block_pool.h"
 #include "engine/base/function_ref.h"
 #include "engine/physics/internal/convex.h"
 #include "engine/physics/internal/geometry.h"
@@ -13,8 +14,9 @@ class btTriangleIndexVertexArray;
 namespace vp::physics {
 
 /// A geometry made ready for queries and for Bullet's contact finding. The poses that it takes are
-/// those of its centre.
-class Form {
+/// those of its centre. Forms come from the block pool: a collider that changes size gets a new one
+/// at each change.
+class Form : public PooledBlocks {
  public:
   explicit Form(Geometry described);
   ~Form();
@@ -55,7 +57,7 @@ class Form {
 
   Geometry geometry;
   btVector3 extents{0, 0, 0};
-  std::vector<btVector3> points;
+  PooledVector<btVector3> points;
   std::unique_ptr<btTriangleIndexVertexArray> triangles;
   std::unique_ptr<btCollisionShape> bulletShape;
 };

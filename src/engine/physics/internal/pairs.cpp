@@ -154,13 +154,17 @@ void Pairs::Drop(Pair& pair) {
 }
 
 void Pairs::DropAll(Shape& shape) {
-  for (Pair* pair : std::exchange(shape.pairs, {})) {
+  std::vector<Pair*> dropped = std::exchange(shape.pairs, {});
+  for (Pair* pair : dropped) {
     if (pair->isTouching && pair->meeting == Meeting::Solid) {
       WakeBodyOf(*pair->a);
       WakeBodyOf(*pair->b);
     }
     Drop(*pair);
   }
+  // The list keeps its room for when the shape comes back, as pooled ones do.
+  dropped.clear();
+  if (shape.pairs.empty()) shape.pairs.swap(dropped);
 }
 
 void Pairs::ResetAll(Shape& shape) {

@@ -76,6 +76,7 @@ class World {
 
   TransformWatch watch;
   std::unordered_map<const Transform*, Tenants> tenants;
+  std::vector<decltype(tenants)::node_type> spareTenants;  // vacated, empty, kept for their room
   std::vector<Ref<Collider>> queued;
   std::vector<Ref<Collider>> wantingPairs;
   std::vector<Body*> bodies;  // parents before children, once a step has sorted them

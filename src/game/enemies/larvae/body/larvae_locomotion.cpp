@@ -402,7 +402,8 @@ Routine LarvaeBody::C_StandAtAttention(std::shared_ptr<CoroutineTask> /*task*/,
     footTarget =
         floor ? VPSpatialTarget(floor.point + Vec3::Up() * kFootLift) : VPSpatialTarget(tail);
   }
-  std::vector<Vec3> startPositions;
+  PooledVector<Vec3> startPositions;  // as the routine's frame, from the block pool
+  startPositions.reserve(joints.size());
   for (const Ref<Transform> joint : joints) startPositions.push_back(joint->GetPosition());
   const Quat startHeadRotation = GetHeadTrans()->GetRotation();
   float t = 0.0f;
