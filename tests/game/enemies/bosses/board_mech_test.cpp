@@ -13,6 +13,7 @@
 #include "engine/render/light.h"
 #include "engine/render/light_beam_renderer.h"
 #include "engine/render/particles/particle_system.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_manager.h"
 #include "game/dialogue/actions/vp_dialogue_action.h"
@@ -434,6 +435,20 @@ TEST_F(BoardMechRigTest, AWeakSpotBreaksAtItsFifthPunchOnceItsGuardIsDown) {
   // Broken is final.
   spot->SetInvulnerable(true);
   EXPECT_FALSE(spot->IsInvulnerable());
+}
+
+TEST_F(BoardMechRigTest, EachTankMeetsTheGloveThatPunchesIt) {
+  // A punch lands only where the glove's colliders and the tank's collide at all.
+  const Ref<Collider> glove =
+      VPGlobals::GetMech()->boxingGloveTool->FindInChildren<Collider>(Search::IncludeInactive);
+  ASSERT_TRUE(glove);
+  const int gloveLayer = glove->GetSceneObject()->GetLayer();
+  for (const Ref<BoardMechWeakSpot>& spot : body->FindComponent<BoardMechBossBrain>()->weakSpots) {
+    const Ref<Collider> hits = spot->collisionRoot->FindInChildren<Collider>();
+    ASSERT_TRUE(hits);
+    EXPECT_TRUE(Layers::Collide(hits->GetSceneObject()->GetLayer(), gloveLayer))
+        << spot->GetSceneObject()->GetName();
+  }
 }
 
 TEST_F(BoardMechRigTest, TheGuardsComeBackEachAtItsOwnPostOnTheBoard) {
