@@ -1,3 +1,5 @@
+#include <set>
+
 #include "game/chapters/endgame/climb/scripted_sequence_mutiny.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/npc/roommates/roommate_brain.h"
@@ -60,6 +62,17 @@ TEST_F(MutinyTest, TheMechIsTakenAndVudavAnswersHitsOnlyAfterTheTimelineAtMostEv
   EXPECT_EQ(headset->OnTurnOn.GetListenerCount(), listeners - 1);
   mutiny->AbortSequence();
   EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::MechThrottle));
+}
+
+TEST_F(MutinyTest, ForbidsTheToolsThePerspectiveSwapTheMechsMovementAndItsDamageOnly) {
+  using enum VPRestrictableAbility;
+  const std::set<VPRestrictableAbility> forbidden = {
+      AnyTool,         SwapPerspective, ShopVacTool,  HackingGloveTool, SimpleManipulatorTool,
+      MechTurnPulleys, MechArmLevers,   MechThrottle, MechJump,         TakeMechDamage};
+  for (int i = static_cast<int>(AnyTool); i < static_cast<int>(COUNT); ++i) {
+    const auto ability = static_cast<VPRestrictableAbility>(i);
+    EXPECT_EQ(mutiny->IsPermitted(ability), !forbidden.contains(ability)) << i;
+  }
 }
 
 TEST_F(MutinyTest, TheRoommatesArePoppedOutInTurnAFewFramesApart) {

@@ -47,6 +47,14 @@ constexpr bool IsMechMovement(VPRestrictableAbility ability) {
          ability == MechJump;
 }
 
+/// Every tool, the swap of perspective and everything that moves the mech: what a sequence takes
+/// from the player while it steers the mech itself.
+constexpr bool IsToolOrMechMovement(VPRestrictableAbility ability) {
+  using enum VPRestrictableAbility;
+  return ability == AnyTool || ability == SwapPerspective || ability == ShopVacTool ||
+         ability == HackingGloveTool || ability == SimpleManipulatorTool || IsMechMovement(ability);
+}
+
 /// Something that has a say in whether abilities are permitted. An implementer is an `Object`; one
 /// that belongs to no scene object is made with `Create`.
 template <class T>

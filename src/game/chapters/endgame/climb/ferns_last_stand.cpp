@@ -81,21 +81,7 @@ float ScriptedSequenceFernsLastStand::RotationSeconds(float degrees) {
 bool ScriptedSequenceFernsLastStand::IsPermitted(VPRestrictableAbility ability) const {
   using enum VPRestrictableAbility;
   if (ability == TakeMechDamage) return false;
-  if (!restrictAbilities) return true;
-  switch (ability) {
-    case AnyTool:
-    case SwapPerspective:
-    case ShopVacTool:
-    case HackingGloveTool:
-    case SimpleManipulatorTool:
-    case MechTurnPulleys:
-    case MechArmLevers:
-    case MechThrottle:
-    case MechJump:
-      return false;
-    default:
-      return true;
-  }
+  return !restrictAbilities || !IsToolOrMechMovement(ability);
 }
 
 void ScriptedSequenceFernsLastStand::SetRestricting(bool restricting) {

@@ -89,22 +89,7 @@ VP_DESCRIBE(ScriptedSequenceMutiny, VPSequenceBigCoroutine) {
 }
 
 bool ScriptedSequenceMutiny::IsPermitted(VPRestrictableAbility ability) const {
-  using enum VPRestrictableAbility;
-  switch (ability) {
-    case AnyTool:
-    case SwapPerspective:
-    case ShopVacTool:
-    case HackingGloveTool:
-    case SimpleManipulatorTool:
-    case MechTurnPulleys:
-    case MechArmLevers:
-    case MechThrottle:
-    case MechJump:
-    case TakeMechDamage:
-      return false;
-    default:
-      return true;
-  }
+  return ability != VPRestrictableAbility::TakeMechDamage && !IsToolOrMechMovement(ability);
 }
 
 void ScriptedSequenceMutiny::AddRestricter() {
