@@ -78,27 +78,11 @@ Ref<Wicket> CroquetManager::GetGoal(const CroquetBall& ball) const {
 }
 
 Ref<CroquetNPC> CroquetManager::NpcOf(Player player) const {
-  switch (player) {
-    case Player::vazer:
-      return Vazer;
-    case Player::vurara:
-      return Vurara;
-    case Player::player:
-      break;
-  }
-  return nullptr;
+  return ForPlayer<Ref<CroquetNPC>>(player, Vazer, Vurara, nullptr);
 }
 
 Ref<CroquetBall> CroquetManager::BallOf(Player player) const {
-  switch (player) {
-    case Player::vazer:
-      return vazerBall;
-    case Player::vurara:
-      return vuraraBall;
-    case Player::player:
-      break;
-  }
-  return playerBall;
+  return ForPlayer<Ref<CroquetBall>>(player, vazerBall, vuraraBall, playerBall);
 }
 
 Routine CroquetManager::Initialize() {

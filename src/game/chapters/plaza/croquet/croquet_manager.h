@@ -88,6 +88,20 @@ class CroquetManager final : public Component {
   Ref<CroquetNPC> NpcOf(Player player) const;
   Ref<CroquetBall> BallOf(Player player) const;
 
+  /// Whichever of the three belongs to `player`.
+  template <class T>
+  static T ForPlayer(Player player, T vazer, T vurara, T ofPlayer) {
+    switch (player) {
+      case Player::vazer:
+        return vazer;
+      case Player::vurara:
+        return vurara;
+      case Player::player:
+        break;
+    }
+    return ofPlayer;
+  }
+
   /// Pops the mounds in one after another.
   Routine Initialize();
   /// Lowers the mounds and shrinks the wickets one after another.

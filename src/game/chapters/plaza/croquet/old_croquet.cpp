@@ -76,27 +76,11 @@ void OldCroquetManager::WhenDestroyed() {
 }
 
 Ref<CroquetNPC> OldCroquetManager::NpcOf(Player player) const {
-  switch (player) {
-    case Player::vazer:
-      return Vazer;
-    case Player::vurara:
-      return Vurara;
-    case Player::player:
-      break;
-  }
-  return nullptr;
+  return CroquetManager::ForPlayer<Ref<CroquetNPC>>(player, Vazer, Vurara, nullptr);
 }
 
 Ref<OldCroquetBall> OldCroquetManager::BallOf(Player player) const {
-  switch (player) {
-    case Player::vazer:
-      return vazerBall;
-    case Player::vurara:
-      return vuraraBall;
-    case Player::player:
-      break;
-  }
-  return playerBall;
+  return CroquetManager::ForPlayer<Ref<OldCroquetBall>>(player, vazerBall, vuraraBall, playerBall);
 }
 
 Ref<OldWicket> OldCroquetManager::GetGoal(const OldCroquetBall& ball) const {
