@@ -21,6 +21,7 @@
 #include "game/enemies/robots/drone/hover_drone_costume.h"
 #include "game/enemies/robots/drone/hover_drone_locomotion.h"
 #include "game/enemies/robots/drone/hover_drone_spawn_group.h"
+#include "game/enemies/robots/emote_bubble.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/objects/object/vp_object.h"
 #include "game/rooms/splines/bezier_spline.h"
@@ -59,11 +60,6 @@ constexpr float kSearchRadius = 3.0f;      // metres
 constexpr float kSearchSweepAngle = 3.0f;  // radians
 constexpr int kIdlePathAccuracy = 10;
 constexpr float kMaxIdleGap = 1.0f;  // seconds of path travel that one tick may make up
-
-// Seconds of the emote bubble.
-constexpr float kEmoteGrowTime = 0.6f;
-constexpr float kEmoteHoldTime = 0.5f;
-constexpr float kEmoteShrinkTime = 0.3f;
 
 }  // namespace
 
@@ -330,25 +326,9 @@ void HoverDroneBrain::EmoteBounce(Emotes emote) {
 }
 
 Routine HoverDroneBrain::BounceRoutine(Emotes emote) {
-  float t = 0.0f;
-  angerEmote->SetActive(emote == Emotes::Anger);
-  surpriseEmote->SetActive(emote == Emotes::Surprise);
-  electricEmote->SetActive(emote == Emotes::Electric);
-  const Ref<Transform> bubbles = angerEmote->GetTransform()->GetParent();
-  while (t < 1.0f) {
-    t = Math::Clamp01(t + Time::Delta() / kEmoteGrowTime);
-    bubbles->SetLocalScale(Vec3::Splat(Easing::easeOutElastic(0.0f, 1.0f, t)));
-    co_yield Wait::NextFrame();
-  }
-  co_yield GlobalCoroutineContainer::SafeWaitForSeconds(kEmoteHoldTime, this);
-  while (t > 0.0f) {
-    t = Math::Clamp01(t - Time::Delta() / kEmoteShrinkTime);
-    bubbles->SetLocalScale(Vec3::Splat(Easing::easeInOutQuad(0.0f, 1.0f, t)));
-    co_yield Wait::NextFrame();
-  }
-  angerEmote->SetActive(false);
-  surpriseEmote->SetActive(false);
-  electricEmote->SetActive(false);
+  const EmoteBubble bubble{angerEmote, surpriseEmote, electricEmote};
+  bubble.Show(emote);
+  co_yield C_BounceEmoteBubble(bubble, this);
   emoteRoutine = {};
 }
 

@@ -14,6 +14,7 @@
 #include "game/core/components/feedback/renderer_flicker.h"
 #include "game/core/math/easing.h"
 #include "game/core/routines/tweens.h"
+#include "game/enemies/robots/emote_bubble.h"
 #include "game/enemies/robots/turret/scannermation.h"
 #include "game/enemies/robots/turret/turret_manager.h"
 #include "game/mech/hub/vp_mech.h"
@@ -83,10 +84,7 @@ constexpr Vec3 kFoldedArmScale{1.0f, 0.1f, 1.0f};
 constexpr Vec3 kHiddenHead{0.0f, 1.2f, 0.0f};
 constexpr Vec3 kShownHead{0.0f, 1.8f, 0.0f};
 
-// The emote bounce, in seconds.
-constexpr float kEmoteGrowTime = 0.6f;
-constexpr float kEmoteHoldTime = 0.5f;
-constexpr float kEmoteShrinkTime = 0.3f;
+// How high the base hops as an emote pops up.
 constexpr float kEmoteBaseHop = 0.15f;  // metres
 
 void SetSpringTarget(HingeJoint& hinge, float degrees) {
@@ -560,24 +558,8 @@ void OwlTurretBrain::OnSprint() {
       SetState(State::Alert, player);
       break;
     case State::Alert:
-      SetState(State::Aiming, player);
-      break;
-    case State::Scanning:
-      if (!_actingStoic) SetState(State::Aiming, player);
-      break;
-    default:
-      break;
-  }
-}
-
-void OwlTurretBrain::OnWalk() {
-  const Ref<Transform> player = GetPlayerTargetT();
-  switch (currentState) {
-    case State::Sleeping:
-      SetState(State::HalfAsleep, player);
-      break;
-    case State::HalfAsleep:
-      SetState(State::Alert, player);
+      // Only the louder steps of a sprint give the player away to an alert turret.
+      if (sprinting) SetState(State::Aiming, player);
       break;
     case State::Scanning:
       if (!_actingStoic) SetState(State::Aiming, player);
@@ -708,9 +690,8 @@ void OwlTurretBrain::EmoteBounce(Emotes emote, Ref<Transform> target, float eyeD
 
 Routine OwlTurretBrain::BounceRoutine(Emotes emote, Ref<Transform> target, float eyeDuration,
                                       Vec3 position) {
-  angerEmote->SetActive(emote == Emotes::Anger);
-  surpriseEmote->SetActive(emote == Emotes::Surprise);
-  electricEmote->SetActive(emote == Emotes::Electric);
+  const EmoteBubble bubble{angerEmote, surpriseEmote, electricEmote};
+  bubble.Show(emote);
   if (emote == Emotes::Surprise || emote == Emotes::Electric) {
     const Ref<Transform> face = eye->GetTransform();
     eye->SetState(Look::Surprise, nullptr, face->GetPosition() + face->GetForward(),
@@ -719,27 +700,8 @@ Routine OwlTurretBrain::BounceRoutine(Emotes emote, Ref<Transform> target, float
     eye->SetState(Look::Angry, target, position, /*fleeting=*/true, eyeDuration);
   }
 
-  const Ref<Transform> root = angerEmote->GetTransform()->GetParent();
-  const Ref<Transform> base = baseRB->GetTransform();
-  float t = 0.0f;
-  while (t < 1.0f) {
-    t = Math::Clamp01(t + Time::Delta() / kEmoteGrowTime);
-    base->SetLocalPosition(
-        baseRBStartLocalPos +
-        Vec3(0.0f, kEmoteBaseHop * Easing::easeUpDownSine(0.0f, 1.0f, Math::Clamp01(2.0f * t)),
-             0.0f));
-    root->SetLocalScale(Vec3::Splat(Easing::easeOutElastic(0.0f, 1.0f, t)));
-    co_yield Wait::NextFrame();
-  }
-  co_yield GlobalCoroutineContainer::SafeWaitForSeconds(kEmoteHoldTime, this);
-  while (t > 0.0f) {
-    t = Math::Clamp01(t - Time::Delta() / kEmoteShrinkTime);
-    root->SetLocalScale(Vec3::Splat(Easing::easeInOutQuad(0.0f, 1.0f, t)));
-    co_yield Wait::NextFrame();
-  }
-  angerEmote->SetActive(false);
-  surpriseEmote->SetActive(false);
-  electricEmote->SetActive(false);
+  co_yield C_BounceEmoteBubble(bubble, this, baseRB->GetTransform(), baseRBStartLocalPos,
+                               kEmoteBaseHop);
   emoteRoutine = {};
 }
 
