@@ -2,8 +2,12 @@
 #include "game/enemies/robots/turret/owl_face.h"
 #include "game/enemies/robots/turret/owl_turret_brain.h"
 #include "game/enemies/robots/turret/turret_manager.h"
+#include "game/mech/cockpit/analog_mech_throttle.h"
+#include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/locomotion/mech_locomotion.h"
 #include "game/objects/object/vp_object.h"
+#include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "support/arms_test.h"
 
@@ -121,6 +125,30 @@ TEST_F(OwlTurretTest, CrowdedOnceTooOftenItElectrifies) {
   ASSERT_TRUE(RunUntil([&] { return turret->GetState() != State::Electrify; }, 3.0f));
   EXPECT_TRUE(turret->IsElectrified());
   EXPECT_FALSE(turret->CanChargeShock());
+}
+
+TEST_F(OwlTurretTest, TheMechSettingOffStirsItAndOnlyASprintGivesThePlayerAwayWhenAlert) {
+  const auto turret = PossessWithTurret(38.0f, R"("startAngry": false)");
+  RunSeconds(0.5f);
+  ASSERT_EQ(turret->GetState(), State::Sleeping);
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  // Each step sets off and stops again, so that the next one counts as setting off anew.
+  const auto setOff = [&](bool sprint) {
+    if (sprint) {
+      mech->controlCenter->Throttle->IsBoosting = true;
+    } else {
+      mech->locomotion->curMoveSpeed = 1.0f;
+    }
+    turret->PoolTick();
+    mech->controlCenter->Throttle->IsBoosting = false;
+    mech->locomotion->curMoveSpeed = 0.0f;
+    turret->PoolTick();
+    return turret->GetState();
+  };
+  EXPECT_EQ(setOff(false), State::HalfAsleep);
+  EXPECT_EQ(setOff(false), State::Alert);
+  EXPECT_EQ(setOff(false), State::Alert) << "a walk does not give the player away";
+  EXPECT_EQ(setOff(true), State::Aiming);
 }
 
 TEST_F(OwlTurretTest, ItsPerceptionAndFaceAllocateNothing) {

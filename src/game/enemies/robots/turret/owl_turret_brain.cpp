@@ -548,7 +548,11 @@ void OwlTurretBrain::OnVecinityChange(PlayerVecinity band) {
   currentVecinity = band;
 }
 
-void OwlTurretBrain::OnSprint() {
+void OwlTurretBrain::OnSprint() { OnPlayerSetOff(/*sprinting=*/true); }
+
+void OwlTurretBrain::OnWalk() { OnPlayerSetOff(/*sprinting=*/false); }
+
+void OwlTurretBrain::OnPlayerSetOff(bool sprinting) {
   const Ref<Transform> player = GetPlayerTargetT();
   switch (currentState) {
     case State::Sleeping:

@@ -132,6 +132,8 @@ class OwlTurretBrain final : public VPEnemy {
   void OnVecinityChange(PlayerVecinity band);
   void OnSprint();
   void OnWalk();
+  /// The mech has started to sprint or to walk.
+  void OnPlayerSetOff(bool sprinting);
   bool TickBodyMovement();
   Routine C_Hide();
   Routine C_Show();
