@@ -52,6 +52,19 @@ class VacuumRoomTest : public VacuumTest {
     RunSeconds(0.5f);
     ASSERT_TRUE(MechControlCenter::IsPlayerInControlArea);
   }
+  /// Puts so many crates straight into the vacuum's bag, as if sucked up already.
+  static void FillBag(int count) {
+    std::string crates = Crate("Load");
+    for (int i = 1; i < count; ++i) crates += "," + Crate("Load");
+    BootWith(fmt::format(R"({{"name": "Loads", "active": false, "children": [{}]}})", crates));
+    RunSeconds(0.3f);
+    Find("Loads")->SetActive(true);
+    for (Ref<VPObject> load : Find("Loads")->GetTransform()->FindAllInChildren<VPObject>()) {
+      load->isInside = load->inVacOrVacHose = true;
+      load->GetSceneObject()->SetActive(false);
+      Vac().inBag.push_back(load);
+    }
+  }
 };
 
 TEST_F(VacuumRoomTest, WhatIsVacuumedIsGroundIntoGoo) {
@@ -125,32 +138,14 @@ TEST_F(VacuumRoomTest, ZozivoTakesALumpOnceAndTurnsShyAgain) {
 }
 
 TEST_F(VacuumRoomTest, AFullBagEmptiesAtMostSeventyOneAtOnce) {
-  std::string crates = Crate("Load");
-  for (int i = 1; i < 90; ++i) crates += "," + Crate("Load");
-  BootWith(fmt::format(R"({{"name": "Loads", "active": false, "children": [{}]}})", crates));
-  RunSeconds(0.3f);
-  Find("Loads")->SetActive(true);
-  for (Ref<VPObject> load : Find("Loads")->GetTransform()->FindAllInChildren<VPObject>()) {
-    load->isInside = load->inVacOrVacHose = true;
-    load->GetSceneObject()->SetActive(false);
-    Vac().inBag.push_back(load);
-  }
+  FillBag(90);
   StandAt(kInMainRoom);
   EXPECT_EQ(Panel().GetItemsInTumbler(), 71);
   EXPECT_EQ(Vac().inBag.size(), 19u);
 }
 
 TEST_F(VacuumRoomTest, TheTumblerGrindsFasterTheFullerItIs) {
-  std::string crates = Crate("Load");
-  for (int i = 1; i < 33; ++i) crates += "," + Crate("Load");
-  BootWith(fmt::format(R"({{"name": "Loads", "active": false, "children": [{}]}})", crates));
-  RunSeconds(0.3f);
-  Find("Loads")->SetActive(true);
-  for (Ref<VPObject> load : Find("Loads")->GetTransform()->FindAllInChildren<VPObject>()) {
-    load->isInside = load->inVacOrVacHose = true;
-    load->GetSceneObject()->SetActive(false);
-    Vac().inBag.push_back(load);
-  }
+  FillBag(33);
   StandAt(kInMainRoom);
   StandAt(kAtPanel);
   ASSERT_TRUE(RunUntil([] { return Panel().GetItemsInTumbler() == 33; }));

@@ -60,6 +60,17 @@ class ZozivoQuestsTest : public PlayerTest {
     Root().SetPosition(place);
     RunFrames(5);
   }
+  /// The plaza's interior, its first goo theft done: the right hand takes the goo that waits in
+  /// the server room.
+  static void GrabGooInTheServerRoom() {
+    Boot(Milestone::_020_PlazaMain);
+    Quests().SetGooStealingSection1Completed(true);
+    const Ref<VPObject> goo = Quests().ServerRoomController()->StealableGooObject();
+    ASSERT_TRUE(RunUntil([&] { return goo->GetSceneObject()->IsActiveSelf(); }, 5.0f));
+    StandAt(kInServerRoom);
+    Device().SetGrip(Side::Right, 1.0f);
+    Player().rightMindHand->Grab(*goo);
+  }
   static bool Queued(std::string_view name) { return Scheduler().SequenceWithNameExists(name); }
   static bool Playing(std::string_view name) {
     const auto& playing = Scheduler().GetCurrentlyPlayingRequest();
@@ -115,13 +126,7 @@ TEST_F(ZozivoQuestsTest, GooHeldInTheBatteryRoomIsRefusedTwiceThenTakenFromTheHa
 }
 
 TEST_F(ZozivoQuestsTest, ABeatDroppedFromTheQueueWithoutItsCallbacksIsOfferedAgain) {
-  Boot(Milestone::_020_PlazaMain);
-  Quests().SetGooStealingSection1Completed(true);
-  const Ref<VPObject> goo = Quests().ServerRoomController()->StealableGooObject();
-  ASSERT_TRUE(RunUntil([&] { return goo->GetSceneObject()->IsActiveSelf(); }, 5.0f));
-  StandAt(kInServerRoom);
-  Device().SetGrip(Side::Right, 1.0f);
-  Player().rightMindHand->Grab(*goo);
+  GrabGooInTheServerRoom();
   // The scheduler polls once a second, so the request waits in its queue for a moment first.
   ASSERT_TRUE(RunUntil(
       [] {
@@ -286,13 +291,7 @@ TEST_F(ZozivoQuestsTest, ZozivoGreetsFromTheToiletAtHalfSizeAtMostEveryHalfMinut
 }
 
 TEST_F(ZozivoQuestsTest, GooLetGoInTheBatteryRoomIsTakenWithoutARefusal) {
-  Boot(Milestone::_020_PlazaMain);
-  Quests().SetGooStealingSection1Completed(true);
-  const Ref<VPObject> goo = Quests().ServerRoomController()->StealableGooObject();
-  ASSERT_TRUE(RunUntil([&] { return goo->GetSceneObject()->IsActiveSelf(); }, 5.0f));
-  StandAt(kInServerRoom);
-  Device().SetGrip(Side::Right, 1.0f);
-  Player().rightMindHand->Grab(*goo);
+  GrabGooInTheServerRoom();
   RunFrames(2);
   StandAt(kInBatteryRoom);
   ASSERT_TRUE(RunUntil([&] { return SpokeAt("GOOA_e_btr_PopOutGrate") >= 0.0f; }, 30.0f));
