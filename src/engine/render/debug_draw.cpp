@@ -24,7 +24,6 @@ void SetMatrix(const Mat4& matrix) { GetState().matrix = matrix; }
 void Line(Vec3, Vec3) { ++GetState().requests; }
 void WireCube(Vec3, Vec3) { ++GetState().requests; }
 void Sphere(Vec3, float) { ++GetState().requests; }
-void WireSphere(Vec3, float) { ++GetState().requests; }
 
 int GetRequestCount() { return GetState().requests; }
 
