@@ -219,12 +219,20 @@ TEST_F(InteriorInvadersTest, TheDisplayRisesForALockdownListsRoomsInOrderAndSink
   InvaderLarvaeUI& display = *VPPlayerGlobals::Mech->mechUI->invaderUI;
   ASSERT_TRUE(display.IsInitialized());
   EXPECT_FALSE(display.HoloUp());
+  ASSERT_TRUE(display.shelfRoot && display.shelfFrontPanel);
+  const Vec3 shelfAtRest = display.shelfRoot->GetLocalPosition();
+  const Vec3 panelAtRest = display.shelfFrontPanel->GetLocalPosition();
   Spawn(invasion, 5);
   invasion.SetLockedDown(true);
   EXPECT_TRUE(display.HoloUp());
   EXPECT_EQ(display.GetStage(), 1);
   RunSeconds(4.0f);
   EXPECT_FALSE(display.IsHidingOrShowing());
+  EXPECT_TRUE(IsNear(display.shelfRoot->GetLocalPosition(), shelfAtRest - Vec3(0, 0.5f, 0), 1e-4f))
+      << "the shelf has sprung down";
+  EXPECT_TRUE(
+      IsNear(display.shelfFrontPanel->GetLocalPosition(), panelAtRest + Vec3(0, 0, 1.3f), 1e-4f))
+      << "and its front panel out";
   const std::string other = invasion.GetInvaderLarvae().back()->assignedRoom->GetName();
   EXPECT_EQ(display.alertText->GetText(), "SECURITY BREACH:\n5 invaders detected");
   EXPECT_EQ(display.roomReadout->GetText(), fmt::format("\nMain: 4\n{}: 1", other));

@@ -101,6 +101,17 @@ std::string RoomLabel(const MechRoomPropManager& room) {
   return at == std::string::npos ? name : name.substr(at);
 }
 
+/// Springs `part` from where it stands to `to`, in its parent's space.
+RoutineHandle SpringTo(Ref<Component> owner, Ref<Transform> part, Vec3 to, float seconds) {
+  const Vec3 from = part->GetLocalPosition();
+  return ZoExtensions::zoTween(
+      owner,
+      [part, from, to](float t) {
+        part->SetLocalPosition(LerpUnclamped(from, to, Easing::easeOutElastic(0.0f, 1.0f, t)));
+      },
+      seconds);
+}
+
 }  // namespace
 
 void InvaderLarvaeUI::Initialize() {
@@ -353,32 +364,14 @@ Routine InvaderLarvaeUI::C_Show() {
   SetActive(umbrellaTool, true);
   SetActive(mallet, true);
   PlaySound(ArmoryOpenSFX, GetTransform());
-  if (shelfRoot) {
-    const Vec3 from = shelfRoot->GetLocalPosition();
-    co_yield ZoExtensions::zoTween(
-        this,
-        [this, from](float t) {
-          shelfRoot->SetLocalPosition(
-              LerpUnclamped(from, shelfEndLocalPos, Easing::easeOutElastic(0.0f, 1.0f, t)));
-        },
-        kShelfDownTime);
-  }
+  if (shelfRoot) co_yield SpringTo(this, shelfRoot, shelfEndLocalPos, kShelfDownTime);
 
   toolsHome();
   for (const Ref<VPObject>& tool : {umbrellaTool, mallet}) {
     if (tool && tool->rb) tool->rb->Sleep();
   }
   PlaySound(ArmoryCloseSFX, GetTransform());
-  if (shelfFrontPanel) {
-    const Vec3 from = shelfFrontPanel->GetLocalPosition();
-    co_yield ZoExtensions::zoTween(
-        this,
-        [this, from](float t) {
-          shelfFrontPanel->SetLocalPosition(
-              LerpUnclamped(from, panelEndLocalPos, Easing::easeOutElastic(0.0f, 1.0f, t)));
-        },
-        kPanelOutTime);
-  }
+  if (shelfFrontPanel) co_yield SpringTo(this, shelfFrontPanel, panelEndLocalPos, kPanelOutTime);
 
   // Loose props of the interior from now on, beside the main room's own.
   Ref<Transform> looseParent;
