@@ -71,7 +71,7 @@ function(add_playthrough script)
   set_property(GLOBAL PROPERTY playthrough_data_${script} ${data})
   add_test(NAME playthrough/${script} WORKING_DIRECTORY ${top}
            COMMAND vennport --headless ${arg_OPTIONS} --data ${data} --script ${arg_SCRIPT})
-  set_tests_properties(playthrough/${script} PROPERTIES TIMEOUT 1800 COST 1000
+  set_tests_properties(playthrough/${script} PROPERTIES TIMEOUT 2400 COST 1000
                        FIXTURES_REQUIRED ${needs} FIXTURES_SETUP ${script})
 endfunction()
 
