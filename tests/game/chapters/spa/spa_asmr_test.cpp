@@ -130,6 +130,20 @@ TEST_F(SpaAsmrTest, ASectionReachedWhileTheLastOneTalksTakesTheSpeakersOver) {
   RunSeconds(1.0f);
 }
 
+// A fast mech drives from the foyer into the ASMR rooms while the lesson's introduction talks.
+TEST_F(SpaAsmrTest, TheRoomsCutTheFoyerLessonShortAndItsIntroductionWithIt) {
+  const Ref<SpaFoyerSequence> foyer = Find<SpaFoyerSequence>("Foyer");
+  ASSERT_TRUE(foyer->TryStartSequence(true));
+  RunSeconds(1.0f);
+  const Ref<ASMRSequence> asmr = Find<ASMRSequence>("ASMR");
+  ASSERT_TRUE(asmr->TryStartSequence(true));
+  EXPECT_EQ(foyer->playbackState, State::Aborted);
+  asmr->SteamingSequence();
+  RunSeconds(1.0f);
+  HitBySteam();
+  EXPECT_EQ(Burning(), 1) << "the steaming section talks";
+}
+
 TEST_F(SpaAsmrTest, ASteamHitOnAnObjectThatBurnsAlreadyCountsNoFire) {
   const Ref<FireManager> fires = FireManager::GetInstance();
   ASSERT_FALSE(fires->flammableObjectPool.empty());

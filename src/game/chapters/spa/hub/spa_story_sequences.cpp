@@ -8,6 +8,7 @@
 #include "game/dialogue/barks/vp_bark_container.h"
 #include "game/dialogue/barks/vp_hurry_up.h"
 #include "game/dialogue/beats/vp_conversation_beat_data.h"
+#include "game/dialogue/beats/vp_conversation_beat_instance.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/npc/body/vp_npc.h"
@@ -58,7 +59,10 @@ Ref<ShopVacTool> MechShopVac() {
 Routine SpaFoyerSequence::SequenceBody() {
   if (vacuumSuccess) vacSuccessInstance = vacuumSuccess->MakeInstance();
   vac = MechShopVac();
-  if (introConversation) co_yield introConversation->PlayAndAwait(this);
+  if (introConversation) {
+    introInstance = introConversation->Play(this);
+    co_yield introInstance->playbackCoroutine;
+  }
   co_yield Run(C_VacuumLesson());
   co_yield SayOn(Daverud(), doneVacuumConversation);
 }
@@ -81,6 +85,16 @@ Routine SpaFoyerSequence::C_VacuumLesson() {
       }
     }
     co_yield Wait::NextFrame();
+  }
+}
+
+void SpaFoyerSequence::CleanUpSequence() {
+  VPSequenceBigCoroutine::CleanUpSequence();
+  // A lesson cut short, as the ASMR rooms' sequence does when the mech walks on, stops talking:
+  // its introduction would keep the speakers that the rooms' conversations need.
+  if (const BeatInstancePtr intro = std::exchange(introInstance, nullptr);
+      intro && intro->IsActive()) {
+    intro->Stop();
   }
 }
 

@@ -23,6 +23,7 @@ class SpaFoyerSequence final : public VPSequenceBigCoroutine {
   static constexpr size_t k_bagObjectsToFinish = 5;
 
   bool ArePrerequisitesMet() override { return true; }
+  void CleanUpSequence() override;
   /// Daverud's five lines on equipping, switching on and filling the vacuum, beside the lesson.
   void VacuumNarrationSequence();
 
@@ -44,6 +45,7 @@ class SpaFoyerSequence final : public VPSequenceBigCoroutine {
 
   HurryUpInstancePtr vacuumHurryInstance;
   BarkInstancePtr vacSuccessInstance;
+  BeatInstancePtr introInstance;
   Ref<ShopVacTool> vac;
 };
 
