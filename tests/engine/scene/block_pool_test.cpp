@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/spare_nodes.h"
 
 namespace vp {
 namespace {
@@ -79,6 +83,26 @@ TEST(BlockPoolTest, ASharedRecordAndItsCountComeFromOneBlock) {
   PooledVector<int> list{1, 2, 3};
   list.push_back(4);
   EXPECT_EQ(list, (PooledVector<int>{1, 2, 3, 4}));
+}
+
+TEST(SpareNodesTest, AnEntryLeftServesTheNextKeyEmptiedAndWithItsRoom) {
+  using Map = std::unordered_map<int, std::vector<int>>;
+  Map map;
+  SpareNodes<Map> spares;
+  spares.Take(map, 1).assign({1, 2, 3});
+  EXPECT_EQ(&spares.Take(map, 1), &map.at(1));  // an entry that is there is answered as it is
+  const int* room = map.at(1).data();
+  spares.Leave(map, 1, [](std::vector<int>& list) { list.clear(); });
+  spares.Leave(map, 7, [](std::vector<int>&) { FAIL() << "no entry to leave"; });
+  EXPECT_FALSE(map.contains(1));
+
+  std::vector<int>& taken = spares.Take(map, 2);
+  EXPECT_TRUE(taken.empty());
+  EXPECT_EQ(taken.data(), room);
+  EXPECT_EQ(map.size(), 1u);
+  EXPECT_EQ(&map.at(2), &taken);
+  EXPECT_TRUE(spares.Take(map, 3).empty());  // none spare: a new entry
+  EXPECT_EQ(map.size(), 2u);
 }
 
 }  // namespace

@@ -25,19 +25,13 @@ World& World::Get() { return Immortal<World>(); }
 
 World::Tenants& World::Watch(Transform& transform) {
   watch.Add(transform);
-  if (const auto here = tenants.find(&transform); here != tenants.end()) return here->second;
-  if (spareTenants.empty()) return tenants[&transform];
-  // A place that an earlier tenant left, with its room: pooled objects come and go all the time.
-  auto place = std::move(spareTenants.back());
-  spareTenants.pop_back();
-  place.key() = &transform;
-  return tenants.insert(std::move(place)).position->second;
+  return spareTenants.Take(tenants, &transform);
 }
 
 void World::UnwatchIfVacant(Transform& transform) {
   const Tenants& here = tenants.at(&transform);
   if (here.body || !here.shapes.empty()) return;
-  spareTenants.push_back(tenants.extract(&transform));
+  spareTenants.Leave(tenants, &transform, [](Tenants&) {});  // vacant already
   watch.Remove(transform);
 }
 

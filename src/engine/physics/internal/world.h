@@ -3,6 +3,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "engine/base/spare_nodes.h"
 #include "engine/physics/internal/solver.h"
 #include "engine/scene/transform.h"
 
@@ -76,7 +77,7 @@ class World {
 
   TransformWatch watch;
   std::unordered_map<const Transform*, Tenants> tenants;
-  std::vector<decltype(tenants)::node_type> spareTenants;  // vacated, empty, kept for their room
+  SpareNodes<decltype(tenants)> spareTenants;  // pooled objects come and go all the time
   std::vector<Ref<Collider>> queued;
   std::vector<Ref<Collider>> wantingPairs;
   std::vector<Body*> bodies;  // parents before children, once a step has sorted them

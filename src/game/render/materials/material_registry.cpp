@@ -63,7 +63,7 @@ KeywordSet& MaterialRegistry::GetDefaultKeywords(Ref<Material> base) {
 
 bool MaterialRegistry::OnRendererAddedToGroup(Ref<Renderer> renderer,
                                               const std::shared_ptr<MaterialGroup>& group) {
-  GroupSet& groups = matGroupsByRenderer[renderer];
+  GroupSet& groups = spareGroupSets.Take(matGroupsByRenderer, renderer);
   const auto entityGroup = std::ranges::find_if(groups, &MaterialGroup::IsEntityGroup);
   if (group->IsEntityGroup && entityGroup != groups.end()) {
     Log::Warning(
@@ -73,17 +73,18 @@ bool MaterialRegistry::OnRendererAddedToGroup(Ref<Renderer> renderer,
     return false;
   }
   groups.push_back(group);
-  controllingMatGroupByRenderer[renderer] = GetGroupShowing(groups);
+  spareControllers.Take(controllingMatGroupByRenderer, renderer) = GetGroupShowing(groups);
   return true;
 }
 
 void MaterialRegistry::OnRendererRemovedFromGroup(Ref<Renderer> renderer,
                                                   const std::shared_ptr<MaterialGroup>& group) {
-  GroupSet& groups = matGroupsByRenderer[renderer];
+  GroupSet& groups = spareGroupSets.Take(matGroupsByRenderer, renderer);
   std::erase(groups, group);
   if (groups.empty()) {
-    matGroupsByRenderer.erase(renderer);
-    controllingMatGroupByRenderer.erase(renderer);
+    spareGroupSets.Leave(matGroupsByRenderer, renderer, [](GroupSet&) {});
+    spareControllers.Leave(controllingMatGroupByRenderer, renderer,
+                           [](std::shared_ptr<MaterialGroupBase>& showing) { showing = nullptr; });
   } else {
     controllingMatGroupByRenderer[renderer] = GetGroupShowing(groups);
   }

@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 
+#include "engine/base/spare_nodes.h"
 #include "game/render/materials/combined_material_group.h"
 
 namespace vp {
@@ -47,6 +48,9 @@ struct MaterialRegistry {
   std::unordered_map<Ref<Renderer>, GroupSet> matGroupsByRenderer;
   std::unordered_map<Ref<Renderer>, std::shared_ptr<MaterialGroupBase>>
       controllingMatGroupByRenderer;
+  // Entity groups take and drop renderers all the time: the entries they leave are kept.
+  SpareNodes<decltype(matGroupsByRenderer)> spareGroupSets;
+  SpareNodes<decltype(controllingMatGroupByRenderer)> spareControllers;
   std::unordered_map<Ref<Renderer>, Ref<Material>> uniqueMatInsts;
   /// Also of the instances that their renderer has since replaced.
   std::unordered_map<Ref<Material>, Ref<Renderer>> instanceOwners;
