@@ -19,7 +19,7 @@ VPSpatialTarget::VPSpatialTarget(std::function<Vec3()> targetVectorLambda,
     : VPSpatialTarget(std::function<VPTransform()>(), functionLifecycleOwner) {
   if (!targetVectorLambda) return;
   isSet = true;
-  transformLambda = [point = std::move(targetVectorLambda)] { return VPTransform(point()); };
+  pointLambda = std::move(targetVectorLambda);
 }
 
 bool VPSpatialTarget::IsSetAndValid() const {
@@ -36,7 +36,7 @@ VPTransform VPSpatialTarget::GetTransform() const {
     case Source::TransformObject:
       return *transformObj;
     case Source::TransformLambda:
-      return transformLambda();
+      return pointLambda ? VPTransform(pointLambda()) : transformLambda();
   }
   Fail("Error: VPSpatialtarget has unsupported source type {} ({})", sourceType, ToInt(sourceType));
 }

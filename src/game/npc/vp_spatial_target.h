@@ -56,6 +56,7 @@ class VPSpatialTarget {
   VPTransform fixedTransform;
   Ref<Transform> transformObj;
   std::function<VPTransform()> transformLambda;
+  std::function<Vec3()> pointLambda;  // kept as it came: wrapping it would take from the heap
   bool isLambdaBoundToLifecycleOwner = false;
   Ref<Object> lambdaLifecycleOwner;
 };
