@@ -54,13 +54,4 @@ void FromJson(const Json& json, T& record) {
   detail::ReadRecord(TypeOf<T>(), &record, json);
 }
 
-/// A copy of the described fields that shares no record with the original, and in which a
-/// `shared_ptr` keeps its derived class.
-template <class T>
-T DeepCopy(const T& original) {
-  T copy{};
-  detail::CopyRecord(TypeOf<T>(), &original, &copy);
-  return copy;
-}
-
 }  // namespace vp
