@@ -204,11 +204,6 @@ namespace Physics {
 
 Vec3 GetGravity() { return World::Get().gravity; }
 
-void SetGravity(Vec3 gravity) {
-  if (!gravity.IsFinite()) return Log::Error("Refused a gravity that is not finite");
-  World::Get().gravity = gravity;
-}
-
 void IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   Shape::Of(a).SetIgnored(Shape::Of(b), ignore);
   Shape::Of(b).SetIgnored(Shape::Of(a), ignore);

@@ -27,7 +27,6 @@ struct Penetration {
 namespace Physics {
 
 Vec3 GetGravity();
-void SetGravity(Vec3 gravity);
 
 /// Lasts as long as both colliders exist, enabled or not, and covers triggers and controllers.
 void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
