@@ -9,6 +9,7 @@
 #include "game/characters/roro/roro_npc_laser_controller.h"
 #include "game/core/components/contacts/data_body_collision_trigger.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/dialogue/actions/custom_dialogue_action_subscription.h"
 #include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
 #include "game/dialogue/beats/vp_conversation_beat_data.h"
 #include "game/enemies/framework/vp_enemy.h"
@@ -239,16 +240,17 @@ Ref<VPScriptedSequence> ArenaAdmittanceSequence::ExecuteSequenceStart() {
   return started;
 }
 
-void ArenaAdmittanceSequence::SubscribeAdmittanceActions() {
-  dgSubscriptions.AddGlobalSubscription(cda_ConfiscateTools, false,
-                                        [this](const VPDialogueAction&) { DisarmMech(); });
-  dgSubscriptions.AddGlobalSubscription(cda_ReturnPuppet, false,
-                                        [this](const VPDialogueAction&) { ReturnPuppet(); });
-  dgSubscriptions.AddGlobalSubscription(
-      cda_BouncerShove, false, [this](const VPDialogueAction&) { OvelEventBouncerShovePlayer(); });
-  dgSubscriptions.AddGlobalSubscription(
-      cda_ForcePuppetOnRepeat, false,
-      [this](const VPDialogueAction&) { ForcePuppetForRepeatAdmittance(); });
+std::vector<DialogueSubscriptionPtr> ArenaAdmittanceSequence::SubscribeAdmittanceActions() {
+  return {dgSubscriptions.AddGlobalSubscription(cda_ConfiscateTools, false,
+                                                [this](const VPDialogueAction&) { DisarmMech(); }),
+          dgSubscriptions.AddGlobalSubscription(
+              cda_ReturnPuppet, false, [this](const VPDialogueAction&) { ReturnPuppet(); }),
+          dgSubscriptions.AddGlobalSubscription(
+              cda_BouncerShove, false,
+              [this](const VPDialogueAction&) { OvelEventBouncerShovePlayer(); }),
+          dgSubscriptions.AddGlobalSubscription(
+              cda_ForcePuppetOnRepeat, false,
+              [this](const VPDialogueAction&) { ForcePuppetForRepeatAdmittance(); })};
 }
 
 void ArenaAdmittanceSequence::SetPaused(bool isPaused) {
@@ -416,9 +418,14 @@ Routine ArenaAdmittanceSequence::C_TransitionToArena() {
 
 Routine ArenaAdmittanceSequence::C_RepeatArenaAdmittance() {
   enableRoommatesFollowPlayer = false;
-  // The first entry's clean-up dropped the actions; the repeat's conversation fires them again.
-  if (!IsPlayingOrPaused()) SubscribeAdmittanceActions();
+  // The first entry's clean-up dropped the actions; the repeat's conversation fires them again,
+  // and only it: they go with it, so that the next repeat after another loss finds none.
+  std::vector<DialogueSubscriptionPtr> forThisRepeat;
+  if (!IsPlayingOrPaused()) forThisRepeat = SubscribeAdmittanceActions();
   co_yield cb_BouncerRepeatAdmittance->PlayAndAwait(this);
+  for (const DialogueSubscriptionPtr& subscription : forThisRepeat) {
+    if (subscription) subscription->Unsubscribe();
+  }
   larvaeArenaSequence->DoReset();
   co_yield GlobalCoroutineContainer::AddThread(C_TransitionToArena(), this);
 }

@@ -120,7 +120,8 @@ class ArenaAdmittanceSequence final : public VPScriptedSequence, public IAbility
   void LoadIntoSavedState(SaveableProgressState loaded);
   Routine ClearTaskDelay(SaveableProgressState loaded);
   void ConfigureForArenaWon();
-  void SubscribeAdmittanceActions();
+  /// The four actions of the bouncer's conversations, held until the sequence's clean-up.
+  std::vector<DialogueSubscriptionPtr> SubscribeAdmittanceActions();
   void RejectionLimiter();
   void SaveProgress(SaveableProgressState saved);
   Routine C_LaserLooseLarvae();
