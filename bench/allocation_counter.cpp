@@ -33,7 +33,7 @@ std::atomic<int> recorded{0};
 Stack stacks[kKeptStacks];
 thread_local bool inRecord = false;
 
-void RecordSite() {
+[[maybe_unused]] void RecordSite() {
   if (!recording.load(std::memory_order_relaxed) || inRecord) return;
   const int slot = recorded.fetch_add(1, std::memory_order_relaxed);
   if (slot >= kKeptStacks) return;
