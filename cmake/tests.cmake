@@ -168,6 +168,7 @@ add_playthrough(redlight_return CONTINUES cave OPTIONS --scene scenes/SCN_Distri
 add_story_chapter(plaza)
 add_story_chapter(interior ROOT "Quiet place" MILESTONE _050_QuietPlace TASKS 3 SPAWN "Wake spot")
 add_story_chapter(spa ROOT "Spa" MILESTONE _060_RezovudovWellness)
+add_story_chapter(spa_upload ROOT "Upload of Rezovudov" MILESTONE _070_Upload_Rezovudov)
 add_story_chapter(redlight ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict FROM topiary)
 add_story_chapter(hotel ROOT "Merge hotel" MILESTONE _155_MergeHotel SAVE tests/playthrough/saves/at_the_hotel)
 add_story_chapter(cave ROOT "Phoenix cave" MILESTONE _160_PhoenixCave_FirstVisit)

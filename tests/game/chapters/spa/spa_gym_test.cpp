@@ -295,6 +295,29 @@ TEST_F(SpaGymTest, TheWarehouseAtTheUploadCheckpointShowsRezovudovBeatenAndStart
   EXPECT_TRUE(Find("Headset strike")->IsActiveSelf());
 }
 
+TEST_F(SpaGymTest, TheHeadsetFlownIntoHimWhereHeLiesLoadsTheUploadAndTheMechDoesNot) {
+  BootGym(true);
+  RezovudovUploadSequence& upload = *Find<RezovudovUploadSequence>("Upload");
+  ASSERT_TRUE(upload.TryStartSequence());
+  RunSeconds(0.5f);
+  ASSERT_TRUE(Find("Headset strike")->IsActiveSelf());
+  // He lies where the fight left him, off the spot where it began.
+  Rezovudov().GetTransform()->SetPosition(Find<Transform>("Spot 4")->GetPosition());
+  RunFrames(2);
+  const Vec3 strike = Find<Transform>("Headset strike")->GetPosition();
+  const LoadMilestoneAction& load = *Find<LoadMilestoneAction>("To the upload");
+  Switch().TeleportMechAndBody(strike + Vec3(0, -3, -3), Quat::Identity(),
+                               SpawnConfig::DataBodyInMech);
+  RunSeconds(0.5f);
+  EXPECT_FALSE(load.IsTriggered()) << "the mech, with the headset docked in its head";
+
+  PilotableHeadset& headset = *PilotableHeadsetManager::PilotableHeadset();
+  headset.TurnOn();
+  headset.TeleportToPos(strike + Vec3(0, 0, -1), Quat::Identity(), true);
+  RunFrames(3);
+  EXPECT_TRUE(load.IsTriggered()) << "on to the song";
+}
+
 TEST_F(SpaGymTest, AQueuedHitStunsHimFirstAndALeafComingOffEndsTheStunEarly) {
   BootGym();
   Rezovudov().Initialize();
