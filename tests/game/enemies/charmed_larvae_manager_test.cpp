@@ -123,6 +123,20 @@ TEST_F(CharmedLarvaeManagerTest, ABusySurfaceGlobTakesFromAnEnemyFirstAndNeverAL
   EXPECT_EQ(enemy->assignedLarvae.size(), 1u);
 }
 
+TEST_F(CharmedLarvaeManagerTest, ABusySurfaceGlobTakesTheNearestOfAKindHoweverCloseTheyStand) {
+  // Squared distances of 9 and 1 beside a kind's weight in the billions would tie in floats.
+  PossessCompanions({3, 1});
+  for (int i = 0; i < 2; ++i) Companion(i)->Charm();
+  const Ref<PuppetProjectile> object = Glob(0, AttachType::VPObject, {30, 0.1f, 3});
+  Charms().activeProjectiles = {object};
+  Charms().AssignLarvaeToProjectile(Companion(0), object);
+  Charms().AssignLarvaeToProjectile(Companion(1), object);
+  const Ref<PuppetProjectile> surface = Glob(1, AttachType::Surface, {0, 0.1f, 3});
+  Charms().RegisterNewPuppetProjectile(surface);
+  ASSERT_EQ(surface->assignedLarvae.size(), 1u);
+  EXPECT_EQ(surface->assignedLarvae[0], Companion(1));
+}
+
 TEST_F(CharmedLarvaeManagerTest, FarSurfaceGlobsStayInactiveAndDeadLarvaeLeaveEverything) {
   PossessCompanions({0}, R"({"name": "FetchedCrate", "template": "@templates/objects/crate",
     "position": [4, 0.5, 3]})");

@@ -105,6 +105,35 @@ TEST_F(InteriorInvadersTest, OnlyACulledPropOfAnotherRoomMakesAnInvaderMoveAfter
   EXPECT_EQ(MechRoomPropManager::propsToManagers.at(back), Props().mainRoomProps);
 }
 
+TEST_F(InteriorInvadersTest, AnInvaderWithNoRoomToGoBackToStaysWhereItIs) {
+  LarvaeInvasionManager& invasion = Boot();
+  // A first spawn late in the run: its checks start with the spawn.
+  RunSeconds(11.0f);
+  Spawn(invasion, 1);
+  const Ref<InteriorLarvaeBrain> larva = invasion.GetInvaderLarvae().front();
+  const Ref<VPObject> own = Host(*larva);
+  ASSERT_TRUE(own) << "placed by its tree, not moved before";
+  larva->baseBrain->behaviorRunner->DisableBehavior(false);
+  larva->assignedRoom = nullptr;
+  own->SetCulled(true);
+  EXPECT_TRUE(larva->CheckIfWantsTeleport());
+  RunSeconds(11.5f);
+  EXPECT_EQ(Host(*larva), own);
+  EXPECT_FALSE(larva->baseBrain->IsDefeated());
+}
+
+TEST_F(InteriorInvadersTest, ALarvaOnTheInteriorTreeWithoutAnInteriorBrainDiesUnplaced) {
+  ExpectError("BtlTask_InitInteriorLarvae has prop");
+  BootWith(R"({"name": "Stray", "template": "@templates/enemies/larva",
+    "position": [-1.2, 0.15, 0.5], "components": {
+      "EnemyLarvaeBrain": {"startingBehavior": "@trees/larva_interior",
+        "ignoreGrouplessCulling": true},
+      "LarvaeBody": {"spaceType": "MechInterior"}}})");
+  const Ref<EnemyLarvaeBrain> larva = Find<EnemyLarvaeBrain>("Stray");
+  EXPECT_TRUE(RunUntil([&] { return larva->IsDefeated(); }, 1.0f));
+  EXPECT_FALSE(larva->body->IsInfesting());
+}
+
 TEST_F(InteriorInvadersTest, OneThatFallsOutOfTheInteriorComesBackInAPropOfItsRoom) {
   LarvaeInvasionManager& invasion = Boot();
   Spawn(invasion, 1);

@@ -1,10 +1,12 @@
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
+#include "game/enemies/larvae/capture/larvae_storage_pot.h"
 #include "game/enemies/larvae/invasion/interior_larvae_brain.h"
 #include "game/enemies/larvae/invasion/larvae_invasion_manager.h"
 #include "game/enemies/larvae/manager/larvae_manager.h"
 #include "game/shell/save/records/larvae_arena_save_data.h"
 #include "game/shell/save/vp_game_data.h"
+#include "support/earlier_run.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -106,6 +108,61 @@ TEST_F(LarvaeInvasionTest,
   EXPECT_EQ(VPGameData::LARVAEARENADATA->numInvaderLarvae, 0);
   invasion.MarkCapturedLarvaeAsInvader(invasion.GetCapturedArenaLarvae().front());
   EXPECT_EQ(invasion.NumInvaderLarvae(), 1) << "out of its pot it is an invader again";
+}
+
+TEST_F(LarvaeInvasionTest, ASavedElevenComeBackAsFiveAndStaySavedUntilTheNextChange) {
+  PlayEarlierRun([] {
+    BootWith();
+    VPGameData::LARVAEARENADATA->UpdateInvaderLarvaeCount(11);
+  });
+  LarvaeInvasionManager& invasion = BootInvasion();
+  EXPECT_EQ(invasion.NumInvaderLarvae(), 5) << "three short of a lockdown";
+  EXPECT_EQ(VPGameData::LARVAEARENADATA->numInvaderLarvae, 11);
+  RunSeconds(1.0f);
+  EXPECT_EQ(VPGameData::LARVAEARENADATA->numInvaderLarvae, 11);
+  invasion.GetInvaderLarvae().back()->body->Kill(false, false);
+  EXPECT_EQ(VPGameData::LARVAEARENADATA->numInvaderLarvae, 4);
+}
+
+TEST_F(LarvaeInvasionTest, LockdownsWithoutEndBeatsOrAHunkerSpotForEachRoommateStillComeAndGo) {
+  LarvaeInvasionManager& invasion = BootInvasion();
+  invasion.enableDefaultReactionDg = true;
+  ASSERT_FALSE(invasion.cbs_LockdownBegin.empty());
+  invasion.cbs_LockdownEnd.clear();
+  invasion.roommateLockdownHunkerSpots.resize(1);
+  invasion.bcs_commentOnGrabbedLarvae.clear();
+  int ended = 0;
+  invasion.onEndLockDown.Add(invasion, [&] { ++ended; });
+  for (int round = 0; round < 2; ++round) {
+    invasion.SetLockedDown(true);
+    RunSeconds(1.0f);
+    invasion.SetLockedDown(false);
+    RunSeconds(0.5f);
+  }
+  EXPECT_EQ(ended, 2);
+  EXPECT_FALSE(invasion.isLockedDown);
+}
+
+TEST_F(LarvaeInvasionTest, ASavedLarvaWithNoPooledLarvaLeftLeavesItsPotAsItWas) {
+  BootWith(R"({"name": "Pot", "position": [40, 1, 0], "components": {"LarvaeStoragePot": {
+      "potCenter": "."}}})");
+  LarvaeInvasionManager& invasion = *LarvaeManager::I()->invasionManager;
+  invasion.maxTotalInvaders = 1000;
+  while (invasion.SpawnInvaderLarvae(false)) {
+  }
+  const Ref<LarvaeStoragePot> pot = Find<LarvaeStoragePot>("Pot");
+  LarvaeArenaStats saved;
+  saved.portraitIndex = 2;
+  invasion.SpawnSavedLarvaeInPot(pot, saved);
+  EXPECT_FALSE(pot->GetAttachedLarvae());
+  EXPECT_TRUE(invasion.GetCapturedArenaLarvae().empty());
+  EXPECT_EQ(CountLogged("no interior larva left"), 1);
+
+  // One larva freed again: the next pot is restored.
+  invasion.GetInvaderLarvae().back()->body->Kill(false, false);
+  invasion.SpawnSavedLarvaeInPot(pot, saved);
+  ASSERT_TRUE(pot->GetAttachedLarvae());
+  EXPECT_EQ(pot->GetAttachedLarvae()->arenaStats.portraitIndex, 2);
 }
 
 }  // namespace
