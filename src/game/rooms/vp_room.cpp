@@ -210,7 +210,7 @@ bool VPRoom::HasSharedGeo(const SceneObject& object) const {
   const Ref<Transform> t = object.GetTransform();
   const auto isAbove = [&](auto root) { return root && t->IsChildOf(root->GetTransform()); };
   for (Ref<QMCombinedGeo> geo : combinedGeo) {
-    if (geo && (geo->GetTransform() == t || isAbove(geo->generatedLODGroup))) return true;
+    if (geo && (geo->GetTransform() == t || isAbove(geo->GetGeneratedLODs()))) return true;
   }
   return std::ranges::any_of(defaultGeo, isAbove) ||
          std::ranges::any_of(cullableGeo, [&](const auto& group) {

@@ -279,8 +279,8 @@ TEST_F(RoomsTest, MergedGeometryDropsItsFinerLevels) {
   Find<VPPortal>("AB")->aLimitsMaxLod = RoomLevel1;
   RunFrames();
   EXPECT_FALSE(Find("L0")->IsActiveSelf());
-  ASSERT_EQ(geo->generatedLODGroup->GetLevelCount(), 2);
-  EXPECT_NEAR(geo->generatedLODGroup->GetLevels()[0].screenHeight, 0.5f, 1e-5f);
+  ASSERT_EQ(geo->GetGeneratedLODs()->GetLevelCount(), 2);
+  EXPECT_NEAR(geo->GetGeneratedLODs()->GetLevels()[0].screenHeight, 0.5f, 1e-5f);
   Stand(0, 180);
   EXPECT_FALSE(Find("Levels")->IsActiveSelf());
 }

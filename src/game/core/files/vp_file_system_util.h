@@ -43,12 +43,13 @@ std::string ConvertAssetDatabasePathToAbsolute(const std::string& assetPath,
                                                const std::string& dataFolder);
 
 /// The running game has neither a file browser nor an asset database: these two do nothing.
-inline void OpenFileInExplorer(const std::string& /*itemPath*/) {}
+inline void OpenFileInExplorer([[maybe_unused]] const std::string& itemPath) {}
 
 template <class T>
 Ref<T> LoadAssetWithNameAndExtensionOneDirectoyDeep(
-    const std::string& /*nameWithExtension*/, const std::string& /*startDir*/,
-    bool /*checkSubDirectories*/, bool /*ignoreUnderScorePrefixDirectories*/ = false) {
+    [[maybe_unused]] const std::string& nameWithExtension,
+    [[maybe_unused]] const std::string& startDir, [[maybe_unused]] bool checkSubDirectories,
+    [[maybe_unused]] bool ignoreUnderScorePrefixDirectories = false) {
   return nullptr;
 }
 

@@ -5,20 +5,18 @@
 
 namespace vp {
 
-std::string WrenLogger::FormatConsoleLine(const WrenChannelHandle& handle,
-                                          std::string_view message) {
-  return fmt::format("t = {0} {1}: {2}", FormatGrouped(Time::Now(), 3), handle.displayName,
-                     message);
-}
+std::string WrenLogger::GetConsoleTime() { return FormatGrouped(Time::Now(), 3); }
 
 void WrenLogger::LogWarning(const WrenChannelHandle& handle, std::string_view message,
                             bool alsoConsoleLog) {
-  if (alsoConsoleLog) Log::Warning("Warning at {}", FormatConsoleLine(handle, message));
+  if (!alsoConsoleLog) return;
+  Log::Warning("Warning at t = {0} {1}: {2}", GetConsoleTime(), handle.displayName, message);
 }
 
 void WrenLogger::LogError(const WrenChannelHandle& handle, std::string_view message,
                           bool alsoConsoleLog) {
-  if (alsoConsoleLog) Log::Error("Error at {}", FormatConsoleLine(handle, message));
+  if (!alsoConsoleLog) return;
+  Log::Error("Error at t = {0} {1}: {2}", GetConsoleTime(), handle.displayName, message);
 }
 
 void ZoUtil::DebugLogWithWarningStyling(std::string_view log) {

@@ -28,8 +28,8 @@ void LogWarning(const WrenChannelHandle& handle, std::string_view message,
 void LogError(const WrenChannelHandle& handle, std::string_view message,
               bool alsoConsoleLog = false);
 
-/// "t = 1,234.500 Channel: message", the tail of every console line.
-std::string FormatConsoleLine(const WrenChannelHandle& handle, std::string_view message);
+/// The game time as console lines show it: seconds, three decimals, digits grouped (1,234.500).
+std::string GetConsoleTime();
 
 }  // namespace vp::WrenLogger
 
@@ -42,7 +42,8 @@ inline constexpr std::string_view k_warningColorTag = "<color=#F26D21>";
 void DebugLogWithWarningStyling(std::string_view log);
 
 /// Debug switches are authoring preferences, of which the running game has none.
-constexpr bool GetRuntimeSafeEditorPrefBool(std::string_view /*prefKey*/, bool defaultValue) {
+constexpr bool GetRuntimeSafeEditorPrefBool([[maybe_unused]] std::string_view prefKey,
+                                            bool defaultValue) {
   return defaultValue;
 }
 

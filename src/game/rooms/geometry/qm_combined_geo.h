@@ -23,7 +23,6 @@ class QMCombinedGeo final : public Component, public IVPDetachController {
   // What the merge produced.
   Ref<SceneObject> sourceGeoRoot;
   Ref<SceneObject> generatedGeoRoot;
-  Ref<LodGroup> generatedLODGroup;
   Ref<SceneObject> generatedColliderRoot;
   std::vector<Ref<SceneObject>> generatedUncombinableRoots;
   std::vector<Ref<SceneObject>> runtimeLODRoots;  ///< One for each level.
@@ -35,6 +34,7 @@ class QMCombinedGeo final : public Component, public IVPDetachController {
   bool needsRefresh = false;
 
   int GetId() const { return GetInstanceId(); }
+  Ref<LodGroup> GetGeneratedLODs() const { return generatedLODGroup; }
   int GetNLODs();
   void RecalculateNLODs();
   VPRoomLODs GetControllingRoomLOD() const { return controllingRoomLOD; }
@@ -61,6 +61,7 @@ class QMCombinedGeo final : public Component, public IVPDetachController {
   void SetUpRuntimeLODs();
   void OnSetControllingRoomLOD(VPRoomLODs roomLOD);
 
+  Ref<LodGroup> generatedLODGroup;
   // For each starting level, the levels from there on.
   std::vector<std::vector<LodLevel>> runtimeLODs;
   std::vector<std::vector<LodLevel>> aggressiveRuntimeLODs;

@@ -243,8 +243,8 @@ void VPRoomManager::UpdateCombinedGeo(int id) {
     lod = Math::Min(lod, room->currentLOD);
     allowLower &= room->outside;
   }
-  if (geo->generatedLODGroup) {
-    ZoExtensions::SetActiveGentle(*geo->generatedLODGroup->GetSceneObject(), lod != Culled);
+  if (geo->GetGeneratedLODs()) {
+    ZoExtensions::SetActiveGentle(*geo->GetGeneratedLODs()->GetSceneObject(), lod != Culled);
   }
   if (lod == Culled) return;
   if (geo->GetAllowLowerLODs() != allowLower) geo->SetAllowLowerLODs(allowLower);

@@ -7,8 +7,11 @@ namespace vp {
 /// Relays the start of each contact of its object, and says which relay it came from.
 class CollisionEventReporter final : public Component {
  public:
-  Event<CollisionEventReporter&, const Collision&> OnCollision;
-  Event<CollisionEventReporter&, Collider&> OnTrigger;
+  using OnCollisionDelegate = Event<CollisionEventReporter&, const Collision&>;
+  using OnTriggerDelegate = Event<CollisionEventReporter&, Collider&>;
+
+  OnCollisionDelegate OnCollision;
+  OnTriggerDelegate OnTrigger;
 
  private:
   VP_DESCRIBED(CollisionEventReporter);

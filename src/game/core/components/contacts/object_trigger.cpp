@@ -18,9 +18,8 @@ ObjectTrigger::ImpactType ObjectTrigger::GetImpactType(Ref<VPObject> object,
   return object && object->IsGrabbedByPlayer() ? ImpactType::Hit : ImpactType::Thrown;
 }
 
-ObjectTrigger::ImpactType ObjectTrigger::Classify(
-    Ref<RigidBody> body, Ref<Collider> collider,
-    const Event<VPObject&, ImpactType>& objectEvent) const {
+ObjectTrigger::ImpactType ObjectTrigger::Classify(Ref<RigidBody> body, Ref<Collider> collider,
+                                                  const ObjectEnter& objectEvent) const {
   const Ref<VPObject> object =
       body ? body->FindComponent<VPObject>() : collider->FindComponent<VPObject>();
   const Ref<RigidBody> mover = body ? body : rb;

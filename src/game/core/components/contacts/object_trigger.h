@@ -17,6 +17,12 @@ class ObjectTrigger final : public Component {
     Thrown,  ///< Fast, and not in the player's hand.
   };
 
+  /// What a grabbable object's contact carries.
+  using ObjectEnter = Event<VPObject&, ImpactType>;
+  using OnAnyCollisionDelegate = Event<ObjectTrigger&, const Collision&, ImpactType>;
+  using OnAnyTriggerEnterDelegate = Event<ObjectTrigger&, Collider&, ImpactType>;
+  using OnAnyTriggerExitDelegate = Event<ObjectTrigger&, Collider&>;
+
   /// `object` may be empty.
   ImpactType GetImpactType(Ref<VPObject> object, float sqrCollisionVelocity) const;
   /// The body that its object had as it woke.
@@ -26,11 +32,11 @@ class ObjectTrigger final : public Component {
   float rudeSpeedThreshold = 2.0f;
 
   /// For grabbable objects only; each is raised before the general event.
-  Event<VPObject&, ImpactType> OnVPObjectTrigger;
-  Event<VPObject&, ImpactType> OnVPObjectCollision;
-  Event<ObjectTrigger&, const Collision&, ImpactType> OnAnyCollision;
-  Event<ObjectTrigger&, Collider&, ImpactType> OnAnyTriggerEnter;
-  Event<ObjectTrigger&, Collider&> OnAnyTriggerExit;
+  ObjectEnter OnVPObjectTrigger;
+  ObjectEnter OnVPObjectCollision;
+  OnAnyCollisionDelegate OnAnyCollision;
+  OnAnyTriggerEnterDelegate OnAnyTriggerEnter;
+  OnAnyTriggerExitDelegate OnAnyTriggerExit;
 
  private:
   VP_DESCRIBED(ObjectTrigger);
@@ -42,7 +48,7 @@ class ObjectTrigger final : public Component {
 
   /// Classes the contact, and raises `objectEvent` if it is with a grabbable object.
   ImpactType Classify(Ref<RigidBody> body, Ref<Collider> collider,
-                      const Event<VPObject&, ImpactType>& objectEvent) const;
+                      const ObjectEnter& objectEvent) const;
 
   Ref<RigidBody> rb;
 };

@@ -7,6 +7,9 @@ namespace vp {
 /// Relays what enters and leaves the trigger on its object.
 class OnTriggerEnterExitHelper final : public Component {
  public:
+  /// Carries the other collider and the relay it came through.
+  using TriggerReporterDelegate = Event<Collider&, OnTriggerEnterExitHelper&>;
+
   /// The relay on the collider's object, added if need be. A solid collider is made a trigger.
   static Ref<OnTriggerEnterExitHelper> Get(Collider& collider);
 
@@ -26,15 +29,15 @@ class OnTriggerEnterExitHelper final : public Component {
   Event<Collider&> OnTriggerEnterEvent;
   Event<Collider&> OnTriggerExitEvent;
   /// Raised after the plain ones.
-  Event<Collider&, OnTriggerEnterExitHelper&> OnTriggerEnterEventWithReporter;
-  Event<Collider&, OnTriggerEnterExitHelper&> OnTriggerExitEventWithReporter;
+  TriggerReporterDelegate OnTriggerEnterEventWithReporter;
+  TriggerReporterDelegate OnTriggerExitEventWithReporter;
 
  private:
   VP_DESCRIBED(OnTriggerEnterExitHelper);
 
   template <class Owner, class Method>
   static void Subscribe(Owner& owner, Method method, Event<Collider&>& plain,
-                        Event<Collider&, OnTriggerEnterExitHelper&>& withReporter) {
+                        TriggerReporterDelegate& withReporter) {
     if constexpr (std::is_invocable_v<Method, Owner&, Collider&, OnTriggerEnterExitHelper&>) {
       withReporter.AddUnique(owner, method);
     } else if constexpr (!std::is_null_pointer_v<Method>) {

@@ -72,18 +72,21 @@ Ref<Trigger> WSPlayerCollisionTrigger::Generate(Types type, std::string name, in
 }
 
 template <class Trigger>
-void WSPlayerCollisionTrigger::Listen(Ref<Trigger> trigger, Types type) {
+void WSPlayerCollisionTrigger::Listen(Ref<Trigger> trigger,
+                                      void (WSPlayerCollisionTrigger::*onEnter)(),
+                                      void (WSPlayerCollisionTrigger::*onExit)()) {
   if (!trigger) return;
-  trigger->OnPlayerEnter.RemoveAll(*this);
-  trigger->OnPlayerExit.RemoveAll(*this);
-  trigger->OnPlayerEnter.Add(*this, [this, type] { OnSubTriggerEnter(type); });
-  trigger->OnPlayerExit.Add(*this, [this, type] { OnSubTriggerExit(type); });
+  trigger->OnPlayerEnter.AddUnique(*this, onEnter);
+  trigger->OnPlayerExit.AddUnique(*this, onExit);
 }
 
 void WSPlayerCollisionTrigger::ListenToSubTriggers() {
-  Listen(databodyTrigger, Types::StandaloneDataBody);
-  Listen(mechTrigger, Types::Mech);
-  Listen(headsetTrigger, Types::Headset);
+  Listen(databodyTrigger, &WSPlayerCollisionTrigger::OnDataBodyEnter,
+         &WSPlayerCollisionTrigger::OnDataBodyExit);
+  Listen(mechTrigger, &WSPlayerCollisionTrigger::OnMechEnter,
+         &WSPlayerCollisionTrigger::OnMechExit);
+  Listen(headsetTrigger, &WSPlayerCollisionTrigger::OnHeadsetEnter,
+         &WSPlayerCollisionTrigger::OnHeadsetExit);
 }
 
 void WSPlayerCollisionTrigger::OnSubTriggerEnter(Types type) {

@@ -32,10 +32,17 @@ class WSPlayerCollisionTrigger final : public Component {
   template <class Trigger>
   Ref<Trigger> Generate(WSPlayerCollisionTypes type, std::string name, int layer);
   template <class Trigger>
-  void Listen(Ref<Trigger> trigger, WSPlayerCollisionTypes type);
+  void Listen(Ref<Trigger> trigger, void (WSPlayerCollisionTrigger::*onEnter)(),
+              void (WSPlayerCollisionTrigger::*onExit)());
   void ListenToSubTriggers();
   void OnSubTriggerEnter(WSPlayerCollisionTypes type);
   void OnSubTriggerExit(WSPlayerCollisionTypes type);
+  void OnDataBodyEnter() { OnSubTriggerEnter(WSPlayerCollisionTypes::StandaloneDataBody); }
+  void OnDataBodyExit() { OnSubTriggerExit(WSPlayerCollisionTypes::StandaloneDataBody); }
+  void OnMechEnter() { OnSubTriggerEnter(WSPlayerCollisionTypes::Mech); }
+  void OnMechExit() { OnSubTriggerExit(WSPlayerCollisionTypes::Mech); }
+  void OnHeadsetEnter() { OnSubTriggerEnter(WSPlayerCollisionTypes::Headset); }
+  void OnHeadsetExit() { OnSubTriggerExit(WSPlayerCollisionTypes::Headset); }
 
   int occupiedSubTriggers = 0;
   Ref<SceneObject> generatedObjects;

@@ -27,13 +27,15 @@ std::string DescribeCallStack() {
   return text;
 }
 
-void WriteToConsole(const std::string& line, Priority priority) {
+void WriteToConsole(const WrenChannelHandle& handle, std::string_view message, Priority priority) {
+  const std::string line =
+      fmt::format("At t = {0} {1}: {2}", GetConsoleTime(), handle.displayName, message);
   if (priority == Priority::Error) {
-    Log::Error("Error At {}", line);
+    Log::Error("Error {}", line);
   } else if (priority == Priority::Warning) {
-    Log::Warning("At {}", line);
+    Log::Warning("{}", line);
   } else {
-    Log::Info("At {}", line);
+    Log::Info("{}", line);
   }
 }
 
@@ -71,7 +73,7 @@ void LogMessage(const WrenChannelHandle& handle, std::string_view message, bool 
 
 void LogMessageInternal(const WrenChannelHandle& handle, std::string_view message,
                         Priority priority, bool alsoConsoleLog) {
-  if (alsoConsoleLog) WriteToConsole(FormatConsoleLine(handle, message), priority);
+  if (alsoConsoleLog) WriteToConsole(handle, message, priority);
   WrenChannel* channel = TryPrepareForLog(handle);
   if (!channel) return;
   const std::string stackTrace = GetState()->recordCallStacks ? DescribeCallStack() : "";

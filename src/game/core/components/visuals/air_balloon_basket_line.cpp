@@ -23,12 +23,10 @@ void AirBalloonBasketLine::EveryFrame() {
 }
 
 void AirBalloonBasketLine::DrawRope(LineRenderer& line, float signX, float signZ) const {
-  const auto cornerOf = [&](const SceneObject& body, float spread, float height) {
-    return VPTransform(*body.GetTransform())
-        .TransformPoint({signX * spread, height, signZ * spread});
-  };
-  line.SetPosition(0, cornerOf(*basket, basketXZOffset, basketYOffset));
-  line.SetPosition(1, cornerOf(*balloon, balloonXZOffset, balloonYOffset));
+  const Vec3 basketOffset(signX * basketXZOffset, basketYOffset, signZ * basketXZOffset);
+  const Vec3 balloonOffset(signX * balloonXZOffset, balloonYOffset, signZ * balloonXZOffset);
+  line.SetPosition(0, VPTransform(*basket->GetTransform()).TransformPoint(basketOffset));
+  line.SetPosition(1, VPTransform(*balloon->GetTransform()).TransformPoint(balloonOffset));
 }
 
 }  // namespace vp
