@@ -144,6 +144,22 @@ TEST_F(SpaAsmrTest, TheRoomsCutTheFoyerLessonShortAndItsIntroductionWithIt) {
   EXPECT_EQ(Burning(), 1) << "the steaming section talks";
 }
 
+// A fast mech reaches the belly's scoop while the belly section still talks and fades the room.
+TEST_F(SpaAsmrTest, TheScoopCutsTheBellySectionShortWithItsTalkAndItsSwaddling) {
+  const Ref<ASMRSequence> asmr = Find<ASMRSequence>("ASMR");
+  ASSERT_TRUE(asmr->TryStartSequence(true));
+  asmr->BellySequence();
+  RunSeconds(1.0f);
+  const Ref<BellyASMRSequence> scoop = Find<BellyASMRSequence>("Belly");
+  ASSERT_TRUE(scoop->TryStartSequence(true));
+  EXPECT_EQ(asmr->playbackState, State::Aborted);
+  RunSeconds(9.0f);  // past the opening wait, the fade and a swaddle's steam
+  EXPECT_FALSE(asmr->IsInsideBelly());
+  EXPECT_FALSE(Find<RibbonCurtain>("Ribbon A")->IsAnimating());
+  EXPECT_EQ(LiveSteamBalls(), 0);
+  EXPECT_EQ(scoop->playbackState, State::Playing);
+}
+
 TEST_F(SpaAsmrTest, ASteamHitOnAnObjectThatBurnsAlreadyCountsNoFire) {
   const Ref<FireManager> fires = FireManager::GetInstance();
   ASSERT_FALSE(fires->flammableObjectPool.empty());

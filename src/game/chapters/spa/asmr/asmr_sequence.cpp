@@ -97,6 +97,12 @@ void ASMRSequence::CleanUpSequence() {
   if (const Ref<SteamManager> steam = SteamManager::i) {
     steam->OnSteamHitMech.Remove(*this, &ASMRSequence::SteamHitMech);
   }
+  // Cut short, as the belly's scoop does when the mech gets there first, the rooms fall silent and
+  // stop swaddling: the scoop needs the speakers, and carries the mech far from the rooms.
+  if (playbackState == PlaybackState::Aborted) {
+    if (activeConversation && activeConversation->IsActive()) activeConversation->Stop();
+    bellySection.StopIfActive();
+  }
 }
 
 void ASMRSequence::SetCheckPoint(Checkpoint checkpoint) {
@@ -150,7 +156,9 @@ void ASMRSequence::PlayAsActive(const Ref<VPConversationBeatData>& beat) {
 
 void ASMRSequence::SteamingSequence() { GlobalCoroutineContainer::AddThread(C_Steaming(), this); }
 void ASMRSequence::FissureSequence() { GlobalCoroutineContainer::AddThread(C_Fissure(), this); }
-void ASMRSequence::BellySequence() { GlobalCoroutineContainer::AddThread(C_Belly(), this); }
+void ASMRSequence::BellySequence() {
+  bellySection = GlobalCoroutineContainer::AddThread(C_Belly(), this);
+}
 
 Routine ASMRSequence::C_Steaming() {
   SetCheckPoint(Checkpoint::steaming);

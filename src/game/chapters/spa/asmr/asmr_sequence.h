@@ -76,6 +76,7 @@ class ASMRSequence final : public VPSequenceBigCoroutine {
 
   Checkpoint activeCheckpoint = Checkpoint::fire;
   BeatInstancePtr activeConversation;
+  RoutineHandle bellySection;
   HurryUpInstancePtr fireHurryInstance;
   bool steamHitMech = false;
   bool insideBelly = false;
