@@ -1,4 +1,5 @@
 #include "game/characters/minor/vovo.h"
+#include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/npc/court_fixture.h"
 #include "game/npc/locomotion/base_npc_locomotion.h"
@@ -55,6 +56,18 @@ TEST_F(VovoTest, AResetStopsAChargeSoThatANewOneCanStart) {
   EXPECT_FALSE(vovo.IsCharging());
   EXPECT_TRUE(IsNear(vovo.GetTransform()->GetPosition(), home, 1e-4f)) << "back where she woke";
   EXPECT_TRUE(vovo.TryChargeAtPlayer());
+}
+
+// The district's Vovo, whom the mech meets off the story's road: she speaks before she charges.
+TEST_F(VovoTest, InTheDistrictSheBlocksTheMechAndHasSomethingToSay) {
+  BootToLevel("scenes/SCN_District");
+  FernManager& encounter = *Find<FernManager>("Vovo's encounter");
+  VPFernNPC& vovo = *Find<VPFernNPC>("Vovo");
+  RunSeconds(1.0f);
+  encounter.TryStartFirstEncounter();
+  ASSERT_TRUE(RunUntil([&] { return vovo.GetState() == VPFernNPC::FernState::Blocking; }, 10));
+  ASSERT_TRUE(RunUntil([&] { return vovo.dialogueSource->IsPlaying(); }, 2));
+  EXPECT_TRUE(RunUntil([&] { return vovo.IsCharging(); }, 10)) << "she charges once she has spoken";
 }
 
 }  // namespace
