@@ -1,3 +1,4 @@
+#include "engine/content/content.h"
 #include "engine/ui/text.h"
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
@@ -88,6 +89,44 @@ TEST_F(LarvaCaptureTest, PotsSaveTheirLarvaAndTheTerminalsOwnLoadsItsName) {
   EXPECT_FALSE(Find<LarvaeStoragePot>("TerminalPot")->GetAttachedLarvae());
   EXPECT_FALSE(save->storedLarvaeData[0]);
   EXPECT_FALSE(terminal.GetActiveLarvae());
+}
+
+TEST_F(LarvaCaptureTest, ShortPortraitAndRankListsAreNamedAtWakeAndTheReadoutSkipsWhatTheyLack) {
+  Content::AddMemoryFile("larvae/short_metadata.json", R"({"class": "LarvaeArenaMetadata",
+    "larvaeNamePrefixPool": ["Sir"], "larvaeNameSuffixPool": ["Grub"],
+    "numAvailableIndicesPerLarvae": 1, "numPortraits": 3,
+    "eatSpeedDescriptorsByRank": ["Picky", "Peckish"],
+    "agilityDescriptorsByRank": ["a", "b", "c", "d", "e"],
+    "disciplineDescriptorsByRank": ["a", "b", "c", "d", "e"],
+    "colorsByRank": ["#8a8a8a"]})");
+  ExpectError("portraitRoots has 1 roots for the 3 portraits");
+  ExpectError(
+      "eatSpeedDescriptorsByRank of short_metadata needs one entry for each of the 5 ranks");
+  ExpectError("colorsByRank of short_metadata needs one entry for each of the 5 ranks, not 1");
+  BootWith(R"({"name": "CaptureTerminal", "components": {"LarvaeCaptureDevice": {
+        "metadata": "@larvae/short_metadata", "larvaeStoragePots": ["../TerminalPot"],
+        "eatSpeedRankText": "Rank", "eatSpeedDescriptorText": "Descriptor",
+        "portraitRoots": ["Portrait"]}},
+      "children": [
+        {"name": "Rank", "components": {"Text": {}}},
+        {"name": "Descriptor", "components": {"Text": {}}},
+        {"name": "Portrait", "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]}]},
+    {"name": "TerminalPot", "position": [0, 1, 1], "components": {"LarvaeStoragePot": {
+      "potCenter": "."}}},
+    {"name": "PottedLarva", "template": "@templates/enemies/larva", "position": [2, 0.1, 0],
+     "components": {"EnemyLarvaeBrain": {"startingBehavior": null, "fullyCharmedBehavior": null,
+       "ignoreGrouplessCulling": true}}})");
+  Terminal().ApplyUnlockedState(true);
+  RunFrames(2);
+  const Ref<EnemyLarvaeBrain> larva = Larva();
+  larva->body->arenaStats.eatSpeed = Rank::S;
+  larva->body->arenaStats.portraitIndex = 2;
+  Find<LarvaeStoragePot>("TerminalPot")->AttachLarvae(larva);
+  ASSERT_EQ(Terminal().GetActiveLarvae(), larva->body);
+  EXPECT_EQ(Find<Text>("CaptureTerminal/Rank")->GetText(), "S");
+  EXPECT_EQ(Find<Text>("CaptureTerminal/Descriptor")->GetText(), "");
+  EXPECT_FALSE(Find("CaptureTerminal/Portrait")->IsActiveSelf()) << "no root for that portrait";
+  RunSeconds(0.5f);
 }
 
 }  // namespace

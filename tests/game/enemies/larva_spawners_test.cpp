@@ -2,6 +2,8 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/audio/vp_audio_emitter.h"
+#include "game/audio/vp_audio_event.h"
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
 #include "game/enemies/larvae/spawners/infested_larvae_spawner.h"
@@ -132,6 +134,45 @@ TEST_F(LarvaSpawnersTest, AnEggCracksUnderThreeHardKnocksAndReleasesARingOfFive)
     if (std::abs(Vec3(offset.x, 0, offset.z).Length() - 0.8f) < 0.05f) ++ring;
   }
   EXPECT_EQ(ring, 5);
+}
+
+TEST_F(LarvaSpawnersTest, TheWarningLoopPlaysOnceAndAnEmergenceStopsOnlyWhatIsStillItsOwn) {
+  BootWith(R"({"name": "HidingCrate", "template": "@templates/objects/crate",
+      "position": [40, 0.15, 0]},
+    {"name": "HidingLarvae", "position": [40, 0.5, 0], "components": {"InfestedLarvaeSpawner": {
+      "enabledOnStart": true, "vpObject": "../HidingCrate", "sfx_warningLoop": "Warning",
+      "ambushBehavior": "@trees/larva_ambush", "kickedOutBehavior": "@trees/larva_kicked_out"}},
+      "children": [{"name": "Warning", "components": {"VPAudioEvent": {
+        "sound": "@sounds/hiss_loop", "data": {"eventType": "Loop", "maxDistance": 15}}}}]},
+    {"name": "Other loop", "position": [40, 0.5, 0], "components": {"VPAudioEvent": {
+      "sound": "@sounds/hiss_loop", "data": {"eventType": "Loop"}}}})");
+  const Ref<InfestedLarvaeSpawner> spawner = Find<InfestedLarvaeSpawner>("HidingLarvae");
+  const Ref<VPAudioEvent> warning = Find<VPAudioEvent>("HidingLarvae/Warning");
+  const Vec3 crate = Find("HidingCrate")->GetTransform()->GetPosition();
+  PutMech(crate, 14.0f);
+  ASSERT_TRUE(RunUntil([&] { return warning->IsPlaying(); }, 0.5f)) << "within its 15 m";
+  const Ref<VPAudio::VPAudioEmitter> loop = warning->GetLastAttachedEmitter();
+
+  // Stopped from elsewhere, its pooled emitter goes on to carry another sound.
+  warning->Stop();
+  RunFrames(2);
+  const Ref<VPAudio::VPAudioEmitter> other =
+      Find<VPAudioEvent>("Other loop")->PlayEvent(Find("Other loop")->GetTransform());
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other, loop) << "the pool hands the same emitter out again";
+  PutMech(crate, 9.0f);
+  ASSERT_TRUE(RunUntil([&] { return spawner->HasEmerged(); }, 0.5f));
+  EXPECT_TRUE(other->IsPlaying());
+
+  spawner->ExecuteReset(BaseEnemyGroup::ResetReason::Uncull);
+  PutMech(crate, 30.0f);
+  RunFrames(20);
+  PutMech(crate, 14.0f);
+  RunSeconds(0.5f);
+  EXPECT_FALSE(warning->IsPlaying()) << "once per spawner, also across resets";
+  spawner->AggroAll();
+  EXPECT_TRUE(spawner->HasEmerged());
+  EXPECT_TRUE(other->IsPlaying());
 }
 
 }  // namespace

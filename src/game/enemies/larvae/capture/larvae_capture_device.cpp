@@ -82,6 +82,26 @@ void LarvaeCaptureDevice::WhenWoken() {
     }
     corePortraitPiecePositions.push_back(rest);
   }
+  CheckContentLists();
+}
+
+void LarvaeCaptureDevice::CheckContentLists() const {
+  // The readout skips what a list lacks; a list that is there but too short is a content mistake.
+  if (!metadata) return;
+  if (!portraitRoots.empty() && static_cast<int>(portraitRoots.size()) < metadata->numPortraits) {
+    Log::Error("{}: portraitRoots has {} roots for the {} portraits of {}", GetName(),
+               portraitRoots.size(), metadata->numPortraits, metadata->GetName());
+  }
+  const auto checkByRank = [this](size_t count, std::string_view field) {
+    if (count < kRankNames.size()) {
+      Log::Error("{}: {} of {} needs one entry for each of the {} ranks, not {}", GetName(), field,
+                 metadata->GetName(), kRankNames.size(), count);
+    }
+  };
+  checkByRank(metadata->eatSpeedDescriptorsByRank.size(), "eatSpeedDescriptorsByRank");
+  checkByRank(metadata->agilityDescriptorsByRank.size(), "agilityDescriptorsByRank");
+  checkByRank(metadata->disciplineDescriptorsByRank.size(), "disciplineDescriptorsByRank");
+  checkByRank(metadata->colorsByRank.size(), "colorsByRank");
 }
 
 void LarvaeCaptureDevice::ApplyUnlockedState(bool shouldBeUnlocked) {

@@ -50,6 +50,8 @@ class LarvaeCaptureDevice final : public Component {
   void WhenStarted() override;
   void EveryFrame() override;
 
+  void CheckContentLists() const;
+
   void ApplyWorminalPoweredState(bool allConnected, bool playEffects);
   void OnHookupConnectednessChange(bool connected);
   void OnPotAttached(int potIndex, LarvaeBody& larva);
