@@ -1,8 +1,14 @@
+#include "engine/behaviour/behavior_tree_asset.h"
+#include "engine/physics/rigid_body.h"
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
 #include "game/enemies/larvae/charm/charmed_larvae_manager.h"
 #include "game/enemies/larvae/charm/puppet_projectile.h"
 #include "game/enemies/larvae/manager/larvae_manager.h"
+#include "game/enemies/robots/drone/hover_drone_brain.h"
+#include "game/enemies/robots/drone/hover_drone_locomotion.h"
+#include "game/enemies/robots/drone/hover_drone_spawn_group.h"
+#include "game/enemies/sculptures/behaviourtree/vp_behavior_tree.h"
 #include "game/objects/object/vp_object.h"
 #include "game/tools/puppet/puppet_tool.h"
 #include "support/arms_test.h"
@@ -31,6 +37,33 @@ class CharmedTasksTest : public ArmsTest {
       const Vec3 from = Device().GetNextPose(TrackedPart::RightHand).position;
       Glide(TrackedPart::RightHand, from.y > 1.21f ? from - stroke : from + stroke, kStrokeFrames);
     }
+  }
+
+  /// Where it was put, as if it hovered there without drifting.
+  static void HoldStill(HoverDroneBrain& drone, Vec3 at = {0.2f, 1.2f, 3.0f}) {
+    drone.GetLocomotion()->GetRigidBody()->SetPosition(at);
+    drone.GetLocomotion()->GetRigidBody()->SetVelocity(Vec3::Zero());
+  }
+
+  /// A companion 8 m to the side of a drone hovering before the right hand, whose glob it is sent
+  /// to.
+  static Ref<HoverDroneBrain> GlobADroneBesideACompanion(std::string_view extra = {}) {
+    Possess(Larva("Biter", {8.0f, 0.1f, 3}) + R"(,
+      {"name": "Drones", "position": [0.2, 1.2, 3], "components": {"HoverDroneSpawnGroup": {
+        "numToSpawn": 1, "spawnRadii": {"min": 0, "max": 0}, "enabledOnStart": true}}})" +
+            std::string(extra));
+    Mount(Puppet());
+    Find<EnemyLarvaeBrain>("Biter")->Charm();
+    RunFrames(2);
+    const Ref<HoverDroneBrain> drone =
+        Find<HoverDroneSpawnGroup>("Drones")->GetEnemies().front().As<HoverDroneBrain>();
+    HoldStill(*drone);
+    Puppet().FireProjectile(20.0f);
+    const PuppetProjectile& glob = *Puppet().GetProjectilePool().at(0);
+    EXPECT_TRUE(RunUntil(
+        [&] { return HoldStill(*drone), glob.attachType == PuppetProjectile::AttachType::Enemy; },
+        0.5f));
+    return drone;
   }
 };
 
@@ -119,6 +152,33 @@ TEST_F(CharmedTasksTest, ACompanionSentToAGlobbedObjectEatsItUp) {
   RunFrames(2);
   EXPECT_FALSE(larva.IsDefeated());
   EXPECT_FALSE(larva.body->IsInfesting());
+}
+
+TEST_F(CharmedTasksTest, ACompanionSentToADronesGlobLeapsOnItAndBitesForTwo) {
+  const Ref<HoverDroneBrain> drone = GlobADroneBesideACompanion();
+  EnemyLarvaeBrain& larva = *Find<EnemyLarvaeBrain>("Biter");
+  const float health = drone->GetRemainingHealth();
+  ASSERT_TRUE(RunUntil([&] { return HoldStill(*drone), larva.charmedTargetIsLocked; }, 3.0f))
+      << "it runs up and leaps";
+  EXPECT_LT(Distance(larva.body->GetHeadPosition(), drone->GetTransform()->GetPosition()), 5.5f);
+  ASSERT_TRUE(
+      RunUntil([&] { return HoldStill(*drone), drone->GetRemainingHealth() < health; }, 2.0f));
+  EXPECT_FLOAT_EQ(drone->GetRemainingHealth(), health - 2.0f);
+}
+
+TEST_F(CharmedTasksTest, ALeapThatMissesTheDroneAndComesDownOnACrateEndsAfterSixSeconds) {
+  const Ref<HoverDroneBrain> drone = GlobADroneBesideACompanion(R"(,
+    {"name": "Crate beyond", "template": "@templates/objects/crate", "position": [-6, 0.5, -4],
+     "components": {"RigidBody": {"isKinematic": true}, "BoxCollider": {"size": [12, 0.2, 12]}}})");
+  EnemyLarvaeBrain& larva = *Find<EnemyLarvaeBrain>("Biter");
+  ASSERT_TRUE(RunUntil([&] { return HoldStill(*drone), larva.charmedTargetIsLocked; }, 3.0f));
+  // Gone from under its glob as it flies: it comes down on the crate and meets no enemy.
+  HoldStill(*drone, {40.0f, 1.2f, 3.0f});
+  const float leapt = Time::Now();
+  ASSERT_TRUE(RunUntil([&] { return !larva.charmedTargetIsLocked; }, 7.0f))
+      << "it would wait on its landing for ever";
+  EXPECT_GT(Time::Now() - leapt, 5.5f) << "not before the time-out";
+  EXPECT_FALSE(larva.IsDefeated());
 }
 
 }  // namespace
