@@ -11,8 +11,10 @@ class VPObject;
 /// It stands on the object's root.
 class ReturnObjectToPosition final : public Component {
  public:
+  using ReturnPositionUpdate = Event<bool>;
+
   /// Always with true.
-  Event<bool> HasReturned;
+  ReturnPositionUpdate HasReturned;
   float timeBeforeReturningToPosition =
       5.0f;                             ///< Seconds of lying away, counted anew after a grab.
   float timeToReturnToPosition = 2.0f;  ///< Seconds of the glide.

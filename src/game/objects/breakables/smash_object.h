@@ -18,10 +18,12 @@ class SmashObject final : public VPObjectBehavior {
   /// Whether hits alone can shatter it.
   enum class SmashResponse { hit = 0, shatter = 1 };
 
+  using OnHitEvent = Event<const Collision&>;
+
   /// First of all, for each hit that counts.
-  Event<const Collision&> OnSmash;
+  OnHitEvent OnSmash;
   /// Last of all, except for the hit that reaches `hitsUntilShatter`.
-  Event<const Collision&> OnHit;
+  OnHitEvent OnHit;
   Event<SmashObject&> OnObjBroken;
   Event<> OnObjBrokenOvelEvent;
 

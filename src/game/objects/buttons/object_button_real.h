@@ -19,8 +19,10 @@ class VPAudioEvent;
 /// physics method, hands really push it against a spring.
 class ObjectButtonReal final : public Component, public IVP2DInteractable {
  public:
-  Event<> OnButtonPress;
-  Event<> OnButtonRelease;
+  using ButtonPressEventHandler = Event<>;
+
+  ButtonPressEventHandler OnButtonPress;
+  ButtonPressEventHandler OnButtonRelease;
   /// Holds it down. With the physics method that raises no event.
   bool IsForcingPressed = false;
 

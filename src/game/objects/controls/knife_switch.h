@@ -67,8 +67,10 @@ VP_ENUM(KnifeSwitchObjBehavior::KnifeState, Up, Snapping, Down);
 /// Knife switches that always stand alike: throwing one puts all on that side.
 class KnifeSwitchNetwork final : public Component {
  public:
-  Event<> OnAnyKnifeSwitchDown;
-  Event<> OnAnyKnifeSwitchUp;
+  using KnifeSwitchHandler = Event<>;
+
+  KnifeSwitchHandler OnAnyKnifeSwitchDown;
+  KnifeSwitchHandler OnAnyKnifeSwitchUp;
 
   /// Neither raises an event.
   void HardSetAllSwitchesUp();

@@ -18,11 +18,14 @@ class PinballPlunger final : public VPObjectBehavior,
   /// Raises `OnAnalogPlunge` in place of `OnPlunge`.
   bool AnalogMode = false;
 
-  Event<> OnPlunge;
+  using PlungeEventHandler = Event<>;
   /// With how far it was pulled: 0 at the arm threshold, 1 at full travel.
-  Event<float> OnAnalogPlunge;
-  Event<> OnPlungeArmed;
-  Event<> OnPlungeDisarmed;
+  using AnalogPlungeEventHandler = Event<float>;
+
+  PlungeEventHandler OnPlunge;
+  AnalogPlungeEventHandler OnAnalogPlunge;
+  PlungeEventHandler OnPlungeArmed;
+  PlungeEventHandler OnPlungeDisarmed;
 
   void OnStart() override;
   void OnGrabInitialize(IGrabber& newGrabber) override;

@@ -10,8 +10,10 @@ namespace vp {
 /// numbers, so from 350 to 10 degrees it goes the long way.
 class BasicDoorMovement final : public Component {
  public:
-  Event<> DoorIsOpen;
-  Event<> DoorHasClosed;
+  using DoorEvent = Event<>;
+
+  DoorEvent DoorIsOpen;
+  DoorEvent DoorHasClosed;
 
   bool IsOpen() const { return _isOpen; }
   void OpenDoor();

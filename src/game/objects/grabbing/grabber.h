@@ -14,9 +14,12 @@ class VPObject;
 /// listed in `IGrabberTypes`.
 class IGrabber : public IHandleTriggeredHapticThing {
  public:
-  Event<IGrabber&, Ref<VPObject>> OnGrab;
+  using OnGrabDelegate = Event<IGrabber&, Ref<VPObject>>;
+  using OnReleaseDelegate = Event<IGrabber&, Ref<VPObject>>;
+
+  OnGrabDelegate OnGrab;
   /// The object is absent when a hand that held nothing was told to drop.
-  Event<IGrabber&, Ref<VPObject>> OnRelease;
+  OnReleaseDelegate OnRelease;
 
   virtual bool IsPlayerHand() const = 0;
   /// Alone on an object, such a grabber moves it by `ExecuteCustomGrabLogic`.
