@@ -11,11 +11,11 @@
 namespace vp {
 namespace {
 
-const PropertyId kSrcBlendKey("_SrcBlend");
-const PropertyId kDstBlendKey("_DstBlend");
-const PropertyId kZWriteKey("_ZWrite");
-const PropertyId kZTestKey("_ZTest");
-const PropertyId kPremultiplyKey("_Premultiply");
+const PropertyId srcBlendKey("_SrcBlend");
+const PropertyId dstBlendKey("_DstBlend");
+const PropertyId zWriteKey("_ZWrite");
+const PropertyId zTestKey("_ZTest");
+const PropertyId premultiplyKey("_Premultiply");
 constexpr std::string_view kRenderTypeTag = "RenderType";
 
 struct BlendState {
@@ -288,11 +288,11 @@ void MaterialGroup::SetBlendMode(BlendModes mode) {
   const BlendState state = GetBlendState(mode);
   hasBlendModeSet = true;
   activeBlendMode = state.renderType.empty() ? BlendModes::Opaque : mode;
-  SetInt(kSrcBlendKey, state.source);
-  SetInt(kDstBlendKey, state.destination);
-  SetInt(kZWriteKey, state.depthWrite);
-  SetInt(kZTestKey, state.depthTest);
-  SetFloat(kPremultiplyKey, state.premultiply);
+  SetInt(srcBlendKey, state.source);
+  SetInt(dstBlendKey, state.destination);
+  SetInt(zWriteKey, state.depthWrite);
+  SetInt(zTestKey, state.depthTest);
+  SetFloat(premultiplyKey, state.premultiply);
   for (Ref<Material> copy : childMats) {
     if (!copy) continue;
     copy->SetOverrideTag(kRenderTypeTag, state.renderType);
@@ -302,7 +302,7 @@ void MaterialGroup::SetBlendMode(BlendModes mode) {
 
 void MaterialGroup::ClearBlendMode() {
   hasBlendModeSet = false;
-  const PropertyId keys[] = {kSrcBlendKey, kDstBlendKey, kZWriteKey, kZTestKey, kPremultiplyKey};
+  const PropertyId keys[] = {srcBlendKey, dstBlendKey, zWriteKey, zTestKey, premultiplyKey};
   for (PropertyId key : keys) overrideProps.RemoveValue(key);
   for (Ref<Material> copy : childMats) {
     const Ref<Material> base = VPMaterialManager::GetBaseMaterial(copy);
