@@ -223,6 +223,28 @@ TEST_F(SceneFlow, AHardResetReloadsTheLevelWithItsRecord) {
   EXPECT_EQ(resetOrder, "");
 }
 
+// A death or a restart while a gate's transition covers the view: the level that the gate leaves
+// is not reloaded and started behind the scene change's back.
+TEST_F(SceneFlow, AResetAsAGateLeavesTheLevelLeavesItToTheGate) {
+  const auto plaza = BootToLevel();
+  Find<LoadMilestoneAction>("To the upload")->LoadMilestone();
+  RunFrames(20);
+  ASSERT_TRUE(plaza->IsActive() && !VPChangeScenes::IsChangingScenes);
+  VPSceneManager::ResetScene(true);
+  bool plazaCameBack = false;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        plazaCameBack |= Level() && Level() != plaza && Level()->GetScene() == VPScene(kPlazaScene);
+        return Level() && Level()->GetScene() == VPScene(kUploadScene) &&
+               !VPChangeScenes::IsChangingScenes;
+      },
+      30.0f));
+  EXPECT_FALSE(plazaCameBack);
+  EXPECT_FALSE(Scenes::FindLoaded(std::string(kPlazaScene)));
+  EXPECT_TRUE(RunUntil([] { return !VPGlobals::I->resetFXController->IsAnimating(); }, 10.0f));
+  EXPECT_EQ(Level()->GetScene(), VPScene(kUploadScene));
+}
+
 TEST_F(SceneFlow, AStateObjectHearsOfTheRecordWhileEnabled) {
   BootWith();
   const auto manager = VPSceneSaveManagerBase::Get<TestingSceneSaveManager>();

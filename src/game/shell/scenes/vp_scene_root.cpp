@@ -19,6 +19,7 @@
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/milestones/vp_scene_milestone.h"
 #include "game/shell/save/common_save_managers.h"
+#include "game/shell/scenes/vp_change_scenes.h"
 #include "game/shell/scenes/vp_scene_manager.h"
 #include "game/tools/claw/claw_manipulator.h"
 #include "game/tools/goo/va_dov_manager.h"
@@ -238,6 +239,9 @@ void VPSceneRoot::ResetScene(bool hardReset) {
 }
 
 Routine VPSceneRoot::C_Reset(Ref<VPSpawnPoint> resetPoint, bool hardReset) {
+  // A gate that began to leave the level before the wipe covered the view has the level in hand:
+  // reloaded now, it would start again beside a player being reloaded, and the change unloads it.
+  if (VPChangeScenes::IsChangingScenes) co_return;
   if (VPGlobals::I->gooManager) VPGlobals::I->gooManager->ResetGoo();
   // Taken now, because a hard reset destroys the point.
   const std::optional<Respawn> respawn = PlanRespawn(resetPoint);
