@@ -163,6 +163,22 @@ TEST_F(CharmedLarvaeManagerTest, FarSurfaceGlobsStayInactiveAndDeadLarvaeLeaveEv
   EXPECT_TRUE(Charms().claimedFetchTargets.empty()) << "a dead larva's claim frees its object";
 }
 
+TEST_F(CharmedLarvaeManagerTest, AClaimHoldsOnlyWhileItsLarvaIsStillACompanion) {
+  PossessCompanions({0, 1}, R"({"name": "ClaimedGoo", "template": "@templates/goo/blob",
+    "position": [4, 0.2, 3]})");
+  const Ref<VPObject> blob = Find<VPObject>("ClaimedGoo");
+  Companion(0)->Charm();
+  Charms().ClaimFetchTarget(blob, Companion(0));
+  EXPECT_EQ(Charms().GetFetchClaimant(*blob), Companion(0));
+  // Not a companion now, as a larva reused from its pool: the object is free for the others.
+  Companion(0)->DoReset();
+  EXPECT_FALSE(Charms().GetFetchClaimant(*blob));
+  Companion(1)->Charm();
+  Charms().ClaimFetchTarget(blob, Companion(1));
+  EXPECT_EQ(Charms().GetFetchClaimant(*blob), Companion(1));
+  EXPECT_EQ(Charms().claimedFetchTargets.size(), 1u);
+}
+
 TEST_F(CharmedLarvaeManagerTest, ClearingKillsEveryCompanion) {
   PossessCompanions({0, 1, 2});
   for (int i = 0; i < 3; ++i) Companion(i)->Charm();

@@ -1,5 +1,6 @@
 #include "engine/behaviour/behavior_tree_asset.h"
 #include "engine/physics/rigid_body.h"
+#include "game/audio/vp_audio_emitter.h"
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
 #include "game/enemies/larvae/charm/charmed_larvae_manager.h"
@@ -104,6 +105,20 @@ TEST_F(CharmedTasksTest, ALarvaThatHearsTheSongNoMoreFailsToBeCharmedAndGetsItsE
   EXPECT_EQ(larva.GetCharmedTimer(), 0.0f);
   EXPECT_FALSE(larva.IsCharmed());
   EXPECT_TRUE(Charms().charmedLarvae.empty());
+}
+
+TEST_F(CharmedTasksTest, ASongWhoseSoundIsCutOffGoesOnCharmingWithTheSingAlongPaused) {
+  Possess(Larva("CutOffListener", {0, 0.1f, 6}));
+  Mount(Puppet());
+  EnemyLarvaeBrain& larva = *Find<EnemyLarvaeBrain>("CutOffListener");
+  Device().SetTrigger(Side::Right, 0.95f);
+  Swing(14);
+  ASSERT_GT(larva.GetCharmedTimer(), larva.noticeSingingDuration);
+  Puppet().GetSingEmitter()->Stop();
+  RunFrames(1);
+  ASSERT_FALSE(Puppet().GetSingEmitter()) << "its emitter went back to the pool";
+  for (int i = 0; i < 60 && !larva.IsCharmed(); ++i) Swing(1);
+  EXPECT_TRUE(larva.IsCharmed());
 }
 
 TEST_F(CharmedTasksTest, ACompanionFetchesLooseGooButNotWhatLiesAtTheRallyPoint) {
