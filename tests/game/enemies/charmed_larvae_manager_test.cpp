@@ -1,4 +1,5 @@
 #include "game/enemies/larvae/charm/charmed_larvae_manager.h"
+#include "engine/physics/rigid_body.h"
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
 #include "game/enemies/larvae/charm/puppet_projectile.h"
@@ -234,6 +235,39 @@ TEST_F(CharmedLarvaeManagerTest,
   ASSERT_NE(flying, puppet.GetProjectilePool().end()) << "it bounced off the companion";
   EXPECT_EQ((*flying)->attachType, AttachType::NotAttached);
   EXPECT_LT((*flying)->rb->GetVelocity().Length(), speed * 0.5f) << "at a quarter of its speed";
+}
+
+TEST_F(CharmedLarvaeManagerTest, AStuckGlobPopsUnderAHardKnockOnceSettledButNeverByGlobsOrLarvae) {
+  PossessCompanions({}, R"({"name": "Wall", "position": [0.2, 1.2, 3.2], "scale": [3, 3, 0.2],
+      "layer": "ExteriorFixed", "static": true, "components": {"BoxCollider": {}}},
+    {"name": "Knocking crate", "template": "@templates/objects/crate", "position": [30, 0.2, 0],
+     "components": {"RigidBody": {"mass": 2, "useGravity": false}}},
+    {"name": "Knocking larva", "template": "@templates/enemies/larva", "position": [34, 0.1, 0],
+     "components": {"EnemyLarvaeBrain": {"startingBehavior": null, "ignoreGrouplessCulling": true}}})");
+  PuppetTool& puppet = *Mech().puppetTool;
+  puppet.FireProjectile(20.0f);
+  const PuppetProjectile& glob = *puppet.GetProjectilePool().at(0);
+  ASSERT_TRUE(RunUntil([&] { return glob.attachType == AttachType::Surface; }, 0.5f));
+  const Vec3 at = glob.GetTransform()->GetPosition();
+  // Thrown at the glob from half a metre before the wall at 20 m/s, then put away again.
+  const auto knock = [&](RigidBody& body) {
+    body.SetPosition(at - Vec3::Forward() * 0.5f);
+    body.SetVelocity(Vec3::Forward() * 20.0f);
+    RunFrames(4);
+    body.SetPosition({30, 5, 0});
+    body.SetVelocity(Vec3::Zero());
+  };
+  RigidBody& crate = *Find<RigidBody>("Knocking crate");
+  knock(crate);
+  EXPECT_TRUE(glob.isSpawned) << "not yet settled";
+  RunSeconds(0.3f);
+  puppet.FireProjectile(20.0f);
+  RunFrames(15);
+  EXPECT_TRUE(glob.isSpawned) << "another glob";
+  knock(*Find<LarvaeBody>("Knocking larva")->rb);
+  EXPECT_TRUE(glob.isSpawned) << "a larva";
+  knock(crate);
+  EXPECT_FALSE(glob.isSpawned) << "a hard knock once settled";
 }
 
 }  // namespace

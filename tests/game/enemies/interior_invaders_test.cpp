@@ -17,6 +17,7 @@
 #include "game/objects/object/infestable.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_player_globals.h"
+#include "game/shell/milestones/milestone_manager.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -279,6 +280,32 @@ TEST_F(InteriorInvadersTest, TheDisplayRisesForALockdownListsRoomsInOrderAndSink
   EXPECT_FALSE(display.HoloUp());
   EXPECT_FALSE(display.mallet->GetSceneObject()->IsActiveInHierarchy())
       << "nobody held it: home again";
+}
+
+TEST_F(InteriorInvadersTest, TheDisplayShowsTheRoommatesThatTheStoryHasReached) {
+  Boot();
+  InvaderLarvaeUI& display = *VPPlayerGlobals::Mech->mechUI->invaderUI;
+  ASSERT_TRUE(display.RezovudovRoom && display.BushLowerRoom && display.ZodidaRoom);
+  const auto shown = [](const Ref<Renderer>& room) {
+    return room->GetSceneObject()->IsActiveSelf();
+  };
+  // The bounds count, and the earlier range wins.
+  const std::pair<VPMilestone, int> stages[] = {
+      {VPMilestone::_060_RezovudovWellness, 1},
+      {VPMilestone::_070_Upload_Rezovudov, 2},
+      {VPMilestone::_110_Upload_Bush, 2},
+      {VPMilestone::_120_Lab_Escape, 3},
+      {VPMilestone::_220_Upload_Zodida, 3},
+      {VPMilestone::_225_PlazaDestroyed_AfterUploadZodida, 4},
+  };
+  for (const auto& [milestone, stage] : stages) {
+    MilestoneManager::Instance->SetMilestone(milestone);
+    display.HologramSetup();
+    EXPECT_EQ(display.GetStage(), stage) << static_cast<int>(milestone);
+    EXPECT_EQ(shown(display.RezovudovRoom), stage > 1) << static_cast<int>(milestone);
+    EXPECT_EQ(shown(display.BushLowerRoom), stage > 2) << static_cast<int>(milestone);
+    EXPECT_EQ(shown(display.ZodidaRoom), stage > 3) << static_cast<int>(milestone);
+  }
 }
 
 TEST_F(InteriorInvadersTest, TheWallButtonShowsTheDisplayFor25SecondsAndASecondPressSinksIt) {

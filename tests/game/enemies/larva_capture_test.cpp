@@ -4,14 +4,22 @@
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
 #include "game/enemies/larvae/capture/larvae_capture_device.h"
 #include "game/enemies/larvae/capture/larvae_storage_pot.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/save/records/larvae_arena_save_data.h"
+#include "game/shell/save/records/plaza_save_data.h"
 #include "game/shell/save/vp_game_data.h"
+#include "game/tools/batteries/alligator_clip.h"
+#include "game/tools/batteries/battery_port.h"
+#include "game/tools/batteries/worminal_assembly.h"
+#include "support/earlier_run.h"
 #include "support/game_test.h"
 
 namespace vp {
 namespace {
 
 using Rank = LarvaeArenaStats::Rank;
+using Progress = RLDArenaAdmittanceSaveData::SaveableProgressState;
 
 class LarvaCaptureTest : public GameTest {
  protected:
@@ -127,6 +135,33 @@ TEST_F(LarvaCaptureTest, ShortPortraitAndRankListsAreNamedAtWakeAndTheReadoutSki
   EXPECT_EQ(Find<Text>("CaptureTerminal/Descriptor")->GetText(), "");
   EXPECT_FALSE(Find("CaptureTerminal/Portrait")->IsActiveSelf()) << "no root for that portrait";
   RunSeconds(0.5f);
+}
+
+TEST_F(LarvaCaptureTest, TheMechsBuiltTerminalComesBackPoweredAndUnpluggingAHookupPowersItDown) {
+  PlayEarlierRun([] {
+    BootWith();
+    const auto plaza = VPGameData::Restore<PlazaDestroyedSaveData>();
+    plaza->ArenaAdmittanceSaveData->savedProgress = Progress::DeviceBuilt;
+    plaza->MarkDirty();
+  });
+  BootWith();
+  LarvaeCaptureDevice& terminal = *VPPlayerGlobals::Mech->larvaeCaptureDevice;
+  EXPECT_TRUE(terminal.GetSceneObject()->IsActiveSelf()) << "shown once the admittance has begun";
+  ASSERT_EQ(terminal.GetWorminalHookups().size(), 2u);
+  EXPECT_TRUE(terminal.AreWorminalsConnected()) << "connected at once in a restored game";
+
+  // One clip lets go of its worm on the vacuum room's post.
+  WorminalAssembly& vacuumRoom = *terminal.GetWorminalHookups()[1];
+  const Ref<Transform> post = vacuumRoom.GetTransform()->FindChild("Post");
+  Ref<AlligatorClip> biting;
+  for (const Ref<AlligatorClip>& clip : FindAllInScenes<AlligatorClip>()) {
+    const Ref<BatteryTerminal> worm = clip->GetAttachedTerminal();
+    if (worm && worm->GetTransform()->GetParent() == post) biting = clip;
+  }
+  ASSERT_TRUE(biting);
+  biting->Detach();
+  EXPECT_FALSE(vacuumRoom.IsConnected());
+  EXPECT_FALSE(terminal.AreWorminalsConnected());
 }
 
 }  // namespace
