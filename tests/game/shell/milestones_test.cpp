@@ -43,6 +43,8 @@ TEST_F(Story, PromisesBeginAtTheirMilestoneAndAreForcedAfterIt) {
   BootWith();
   Set(_250_Trench);
   EXPECT_TRUE(VPGameData::ABILITIES->CanUseVoiceBox());
+  EXPECT_TRUE(VPGameData::ABILITIES->HasPilotableHeadset());
+  EXPECT_TRUE(VPGameData::ABILITIES->HasElectroPulseGlove());
   Set(_030_Upload_Daverud);
   Set(_030_Upload_Daverud);
   EXPECT_FALSE(VPGameData::ABILITIES->CanUseVoiceBox());
