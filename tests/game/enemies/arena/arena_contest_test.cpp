@@ -1,6 +1,8 @@
 #include "engine/scene/prelude.h"
 #include "game/chapters/redlight/arena/arena_admittance_sequence.h"
+#include "game/chapters/redlight/compound/rld_zodida_compound_controller.h"
 #include "game/chapters/redlight/plaza_destroyed_save_manager.h"
+#include "game/dialogue/vp_dialogue_source.h"
 #include "game/enemies/larvae/arena/contest_larvae_brain.h"
 #include "game/enemies/larvae/arena/larvae_arena_controller.h"
 #include "game/enemies/larvae/arena/larvae_arena_metadata.h"
@@ -8,6 +10,8 @@
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/manager/larvae_manager.h"
 #include "game/mech/body_mode.h"
+#include "game/npc/body/vp_npc.h"
+#include "game/shell/globals/vp_directory.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/save/records/larvae_arena_save_data.h"
@@ -139,6 +143,14 @@ TEST_F(ArenaContestTest, TheDistrictHoldsTheSameContestBehindVudesDoor) {
   EXPECT_EQ(
       FindInScenes<PlazaDestroyedSaveManager>()->GetData()->ArenaAdmittanceSaveData->savedProgress,
       Progress::AdmittedToTucson);
+  // The balcony's Zodida gives her identity back, so the compound's Zodida speaks for her later.
+  Ref<VPNpc> registered;
+  EXPECT_FALSE(VPDirectory::GetReference(NpcIdentity::Zodida, registered)) << registered->GetName();
+  const Ref<RLDZodidaCompoundController> compound = FindInScenes<RLDZodidaCompoundController>();
+  ASSERT_TRUE(compound && compound->CompoundZodida());
+  compound->RegisterAndActivateCompoundZodida();
+  EXPECT_EQ(VPDialogueSource::OfCharacter(NpcIdentity::Zodida),
+            compound->CompoundZodida()->dialogueSource);
 }
 
 }  // namespace

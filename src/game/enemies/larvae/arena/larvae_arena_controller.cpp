@@ -441,8 +441,10 @@ void LarvaeArenaController::CleanUpSequence() {
   if (const Ref<VPRoomManager> rooms = VPRoomManager::GetInstance()) {
     rooms->RemovePostProcessFromStack(*this, kEnviroProcessName);
   }
+  // The balcony's Zodida speaks for her only during the contest: kept after it, the identity would
+  // stay with a hidden speaker, and every later conversation of hers would wait on it for good.
+  if (zodidaNpc) zodidaNpc->DeregisterIdent();
   if (previouslyRegisteredZodidaNpc) {
-    if (zodidaNpc) zodidaNpc->DeregisterIdent();
     previouslyRegisteredZodidaNpc->RegisterIdent(false);
     previouslyRegisteredZodidaNpc = nullptr;
   }
