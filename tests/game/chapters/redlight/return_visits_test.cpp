@@ -82,5 +82,27 @@ TEST_F(ReturnVisitsTest, TheTalkWithZodidaStaysDoneOnTheVisitAfterTheFirst) {
   EXPECT_FALSE(listed(AllTaksEnum::PlazaDestroyed_Speak_with_Zodida));
 }
 
+// Coming back to the first visit after the meeting, from the hotel or a Continue, the talk with
+// Zodida stays done and her errand stays listed.
+TEST_F(ReturnVisitsTest, TheTalkWithZodidaStaysDoneWhenTheFirstVisitComesBack) {
+  BootToMenu();
+  MilestoneManager::Instance->SetMilestone(_130_AutoWalkBush);
+  ASSERT_NO_FATAL_FAILURE(LoadAt(_150_PlazaDestroyed_RedLightDistrict));
+  const auto data = FindInScenes<PlazaDestroyedSaveManager>()->GetData();
+  data->ArenaAdmittanceSaveData->savedProgress =
+      RLDArenaAdmittanceSaveData::SaveableProgressState::AdmittedToTucson;
+  data->QuestlineSaveData->HasMetWithZodida = true;
+  VPGameData::SaveToFile();
+
+  ASSERT_NO_FATAL_FAILURE(LoadAt(_150_PlazaDestroyed_RedLightDistrict));
+  RunSeconds(1.0f);
+  const auto listed = [](AllTaksEnum task) {
+    const auto& tasks = TaskSystem::I->GetTodoTasks();
+    return std::ranges::find(tasks, task, &TaskSystem::VPTask::myTaskEnum) != tasks.end();
+  };
+  EXPECT_FALSE(listed(AllTaksEnum::PlazaDestroyed_Speak_with_Zodida));
+  EXPECT_TRUE(listed(AllTaksEnum::RLD_Find_the_fanny_pack));
+}
+
 }  // namespace
 }  // namespace vp
