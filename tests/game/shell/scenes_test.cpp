@@ -223,12 +223,16 @@ TEST_F(SceneFlow, AHardResetReloadsTheLevelWithItsRecord) {
   EXPECT_EQ(resetOrder, "");
 }
 
+class ResetAsAGateLeaves : public SceneFlow, public testing::WithParamInterface<int> {};
+
 // A death or a restart while a gate's transition covers the view: the level that the gate leaves
 // is not reloaded and started behind the scene change's back.
-TEST_F(SceneFlow, AResetAsAGateLeavesTheLevelLeavesItToTheGate) {
+TEST_P(ResetAsAGateLeaves, TheLevelToTheGate) {
+  // The wipe may cover the view before or after the gate's transition has covered it.
+  const int framesAfterTheGate = GetParam();
   const auto plaza = BootToLevel();
   Find<LoadMilestoneAction>("To the upload")->LoadMilestone();
-  RunFrames(20);
+  RunFrames(framesAfterTheGate);
   ASSERT_TRUE(plaza->IsActive() && !VPChangeScenes::IsChangingScenes);
   VPSceneManager::ResetScene(true);
   bool plazaCameBack = false;
@@ -244,6 +248,7 @@ TEST_F(SceneFlow, AResetAsAGateLeavesTheLevelLeavesItToTheGate) {
   EXPECT_TRUE(RunUntil([] { return !VPGlobals::I->resetFXController->IsAnimating(); }, 10.0f));
   EXPECT_EQ(Level()->GetScene(), VPScene(kUploadScene));
 }
+INSTANTIATE_TEST_SUITE_P(SceneFlow, ResetAsAGateLeaves, testing::Values(0, 20));
 
 TEST_F(SceneFlow, AStateObjectHearsOfTheRecordWhileEnabled) {
   BootWith();

@@ -23,6 +23,8 @@ class LoadMilestoneAction final : public Component {
   void GoToNext() { LoadMilestone(); }
   /// Once it has asked for its load, it asks no more.
   bool IsTriggered() const { return _isTriggered; }
+  /// From the moment one of them starts to leave its level until the load it asked for has ended.
+  static bool IsLoadingMilestone() { return _isLoadingMilestone; }
 
  private:
   VP_DESCRIBED(LoadMilestoneAction);

@@ -17,6 +17,7 @@
 #include "game/rooms/vp_room.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
+#include "game/shell/milestones/milestone_actions.h"
 #include "game/shell/milestones/vp_scene_milestone.h"
 #include "game/shell/save/common_save_managers.h"
 #include "game/shell/scenes/vp_change_scenes.h"
@@ -241,7 +242,7 @@ void VPSceneRoot::ResetScene(bool hardReset) {
 Routine VPSceneRoot::C_Reset(Ref<VPSpawnPoint> resetPoint, bool hardReset) {
   // A gate that began to leave the level before the wipe covered the view has the level in hand:
   // reloaded now, it would start again beside a player being reloaded, and the change unloads it.
-  if (VPChangeScenes::IsChangingScenes) co_return;
+  if (VPChangeScenes::IsChangingScenes || LoadMilestoneAction::IsLoadingMilestone()) co_return;
   if (VPGlobals::I->gooManager) VPGlobals::I->gooManager->ResetGoo();
   // Taken now, because a hard reset destroys the point.
   const std::optional<Respawn> respawn = PlanRespawn(resetPoint);
