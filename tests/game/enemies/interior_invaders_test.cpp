@@ -4,6 +4,7 @@
 #include "game/core/physics/collider_helpers.h"
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
+#include "game/enemies/larvae/capture/larvae_storage_pot.h"
 #include "game/enemies/larvae/invasion/interior_larvae_bite_socket.h"
 #include "game/enemies/larvae/invasion/interior_larvae_brain.h"
 #include "game/enemies/larvae/invasion/invader_larvae_ui.h"
@@ -13,12 +14,15 @@
 #include "game/mech/display/mech_ui.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/interior/mech_prop_manager.h"
+#include "game/npc/body/npc_hand.h"
 #include "game/objects/buttons/object_button_real.h"
+#include "game/objects/hands/mind_hand_tool.h"
 #include "game/objects/object/infestable.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "support/game_test.h"
+#include "support/player_test.h"
 
 namespace vp {
 namespace {
@@ -325,6 +329,65 @@ TEST_F(InteriorInvadersTest, TheWallButtonShowsTheDisplayFor25SecondsAndASecondP
   display.WallButton->DoPress();
   RunSeconds(1.5f);
   EXPECT_FALSE(display.HoloUp()) << "pressed while up, it sinks at once";
+}
+
+class PottedInvaderTest : public PlayerTest {
+ protected:
+  /// An invader in a pot before the data body, in the mech.
+  static Ref<EnemyLarvaeBrain> PotAnInvader() {
+    BootWith(R"({"name": "Test pot", "components": {"LarvaeStoragePot": {"potCenter": "."}}})");
+    LarvaeInvasionManager& invasion = *LarvaeManager::I()->invasionManager;
+    const Ref<InteriorLarvaeBrain> invader = invasion.SpawnInvaderLarvae(true);
+    RunFrames(3);
+    const Vec3 hand = Player().rightMindHand->GetPosition();
+    Find("Test pot")
+        ->GetTransform()
+        ->SetPosition(hand + Root().TransformDirection({0, -0.5f, 0.4f}));
+    const Ref<LarvaeStoragePot> pot = Find<LarvaeStoragePot>("Test pot");
+    pot->AttachLarvae(invader->baseBrain);
+    // It sits up in the pot, with its mouth above the pot's rim.
+    EXPECT_TRUE(RunUntil(
+        [&] {
+          return Distance(Mouth(*invader->baseBrain), pot->GetTransform()->GetPosition()) < 0.8f;
+        },
+        5.0f));
+    RunSeconds(1.0f);
+    return invader->baseBrain;
+  }
+
+  static Vec3 Mouth(const EnemyLarvaeBrain& larva) {
+    return larva.body->mouthGrabber->GetTransform()->GetPosition();
+  }
+
+  /// Moves the tracked right hand so that the data body's hand comes to that place.
+  static void PutHandAt(Vec3 world) {
+    const Vec3 miss = world - Player().rightMindHand->GetPosition();
+    TrackedPose pose = Device().GetNextPose(TrackedPart::RightHand);
+    pose.position += Root().InverseTransformDirection(miss);
+    Device().SetPose(TrackedPart::RightHand, pose);
+    RunFrames(1);
+  }
+};
+
+TEST_F(PottedInvaderTest, APottedInvaderBitesAFingerOnlyOffAHandStillAtItsMouthAfterTheWarning) {
+  const Ref<EnemyLarvaeBrain> larva = PotAnInvader();
+  MindHandTool& hand = *Player().rightMindHand;
+  ASSERT_TRUE(larva->GetActivePot());
+  const Vec3 away = hand.GetPosition();
+
+  // In reach for one update, then gone before the bite.
+  for (int i = 0; i < 3 && Distance(hand.GetPosition(), Mouth(*larva)) > 0.1f; ++i) {
+    PutHandAt(Mouth(*larva));
+  }
+  ASSERT_LT(Distance(hand.GetPosition(), Mouth(*larva)), 0.2f);
+  for (int i = 0; i < 3; ++i) PutHandAt(away);
+  ASSERT_GT(Distance(hand.GetPosition(), Mouth(*larva)), 0.3f);
+  RunSeconds(1.6f);
+  EXPECT_FALSE(hand.IsFingerBitten());
+
+  // Held at the mouth through the warning.
+  for (int i = 0; i < 72 * 2; ++i) PutHandAt(Mouth(*larva));
+  EXPECT_TRUE(hand.IsFingerBitten());
 }
 
 }  // namespace

@@ -94,6 +94,18 @@ TEST_F(LarvaeTest, KillingTheLastLarvaDefeatsTheGroupAndSavesIt) {
   EXPECT_TRUE(larvae[1]->isInPool) << "a defeated larva goes back to its pool";
 }
 
+TEST_F(LarvaeTest, AGroupWhoseLivingLarvaeAreAllCharmedIsDefeated) {
+  BootWith(Group("Group", R"("enabledOnStart": true, "numToSpawn": 3)"));
+  const Ref<LarvaeSpawnGroup> group = Find<LarvaeSpawnGroup>("Group");
+  const auto larvae = LarvaeOf(*group);
+  ASSERT_EQ(larvae.size(), 3u);
+  larvae[0]->Charm();
+  larvae[1]->TakeDamage(1, nullptr);
+  EXPECT_FALSE(group->isDefeated);
+  larvae[2]->Charm();
+  EXPECT_TRUE(group->isDefeated);
+}
+
 TEST_F(LarvaeTest, AnEncounterWaitsForASpawnerThatIgnoresItsEnables) {
   BootWith(R"({"name": "Encounter", "position": [40, 1, 0], "components": {"EnemyEncounterGroup": {
       "enabledOnStart": true, "spawners": ["First", "Second"]}}, "children": [
