@@ -14,6 +14,8 @@
 #include "game/rhythm/game/vp_rhythm_game_controller.h"
 #include "game/rhythm/game/vp_rhythm_game_hand_effect.h"
 #include "game/shell/menus/pause/vp_pause_menu_controller.h"
+#include "game/shell/scenes/vp_scene_manager.h"
+#include "game/shell/time/vp_time_info.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -332,6 +334,27 @@ TEST_P(SongClockTest, APauseMidSongGoesOnWithTheClipsNextSample) {
     const int64_t start = static_cast<int64_t>(k) < before ? songStart - moved : songStart;
     EXPECT_EQ(clicks[k], start + static_cast<int64_t>(k) * kBeatSamples) << k;
   }
+}
+
+// A reset's wipe slows the game and with it the pitch of the other sounds. The chart runs on the
+// audio clock, so its song keeps its pitch, and a pause later finds the two together.
+TEST_P(SongClockTest, AResetAsTheSongBeginsLeavesTheSongWithItsChart) {
+  StartSong();
+  StepSeconds(1.5f);
+  VPSceneManager::ResetScene(false);
+  ASSERT_TRUE(StepUntil([] { return VPTimeInfo::GetTimeScale() < 0.5f; }, 5.0f));
+  ASSERT_TRUE(StepUntil([] { return VPTimeInfo::GetTimeScale() == 1.0f; }, 10.0f));
+  const Ref<AudioSource> song =
+      Find<VPAudioEvent>("RhythmGameVPAudioEvent")->GetLastAttachedEmitter()->flatSource;
+  Step();
+  EXPECT_EQ(song->GetTimeSamples(), ToSamples(controller->TimeSinceSongStartSeconds()));
+  VPPauseMenuController::I->OpenMainMenu();
+  ASSERT_TRUE(StepUntil([&] { return !controller->IsActiveAndEnabled(); }));
+  const double pausedAt = controller->TimeSinceSongStartSeconds();
+  StepSeconds(1.0f);
+  const RoutineHandle resume = VPPauseMenuController::I->ResumeGame();
+  ASSERT_TRUE(StepUntil([&] { return !resume.IsActive(); }));
+  EXPECT_GE(controller->TimeSinceSongStartSeconds(), pausedAt) << "the chart never goes back";
 }
 
 const auto kFrameRateName = [](const testing::TestParamInfo<int>& info) {

@@ -82,6 +82,9 @@ void VPRhythmGameController::SetupAudio() {
   data.clipData->spatialized = false;
   data.eventType = VPAudio::VPAudioData::EventType::DSPScheduled;
   data.spatialized = false;
+  // The chart runs on the audio clock, which slow motion and a reset's wipe leave alone: the song
+  // keeps its pitch with it, or it would fall behind its notes.
+  data.bypassMixerPitch = true;
 }
 
 void VPRhythmGameController::PlayAudio() {
