@@ -145,6 +145,32 @@ TEST_F(CharmedTasksTest, ACompanionFetchesLooseGooButNotWhatLiesAtTheRallyPoint)
   EXPECT_LT(Distance(Vec3(dropped.x, 0, dropped.z), Vec3(rally.x, 0, rally.z)), 2.5f);
 }
 
+TEST_F(CharmedTasksTest, TwoCompanionsNeverClaimOneBlob) {
+  Possess(Larva("FetcherA", {-0.5f, 0.1f, 4}) + "," + Larva("FetcherB", {0.5f, 0.1f, 4}) + R"(,
+    {"name": "OnlyGoo", "template": "@templates/goo/blob", "position": [0, 0.2, 0]})");
+  Mount(Puppet());
+  RunFrames(2);
+  const Vec3 rally = CharmedLarvaeManager::GetPuppetRallyLocation(false);
+  const Ref<VPObject> blob = Find<VPObject>("OnlyGoo");
+  blob->rb->SetPosition(Vec3(rally.x - 4.5f, 0.2f, rally.z));
+  const Ref<EnemyLarvaeBrain> a = Find<EnemyLarvaeBrain>("FetcherA");
+  const Ref<EnemyLarvaeBrain> b = Find<EnemyLarvaeBrain>("FetcherB");
+  a->Charm();
+  b->Charm();
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(Charms().GetFetchClaimant(*blob)); }, 3.0f));
+  const Ref<EnemyLarvaeBrain> first = Charms().GetFetchClaimant(*blob);
+  int otherClaims = 0;
+  for (int i = 0; i < 72 * 6; ++i) {
+    RunFrames(1);
+    const Ref<EnemyLarvaeBrain> claimant = Charms().GetFetchClaimant(*blob);
+    if (claimant && claimant != first) ++otherClaims;
+  }
+  EXPECT_EQ(otherClaims, 0);
+  EXPECT_LE(std::ranges::count_if(Charms().claimedFetchTargets,
+                                  [&](const auto& claim) { return claim.first == blob; }),
+            1);
+}
+
 TEST_F(CharmedTasksTest, ACompanionSentToAGlobbedObjectEatsItUp) {
   Possess(Larva("Eater", {0, 0.1f, 4}) + R"(,
     {"name": "GlobbedCrate", "template": "@templates/objects/crate", "position": [2, 0.5, 6],
