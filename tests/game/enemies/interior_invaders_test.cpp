@@ -3,6 +3,7 @@
 #include "engine/ui/text.h"
 #include "game/core/physics/collider_helpers.h"
 #include "game/enemies/larvae/body/larvae_body.h"
+#include "game/enemies/larvae/body/larvae_perception.h"
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
 #include "game/enemies/larvae/capture/larvae_storage_pot.h"
 #include "game/enemies/larvae/invasion/interior_larvae_bite_socket.h"
@@ -388,6 +389,37 @@ TEST_F(PottedInvaderTest, APottedInvaderBitesAFingerOnlyOffAHandStillAtItsMouthA
   // Held at the mouth through the warning.
   for (int i = 0; i < 72 * 2; ++i) PutHandAt(Mouth(*larva));
   EXPECT_TRUE(hand.IsFingerBitten());
+}
+
+TEST_F(PottedInvaderTest, AboutOneInSixIsSquirrelyAndOnlyThoseLeaveTheirPotWhenPulled) {
+  Ref<EnemyLarvaeBrain> larva = PotAnInvader();
+  LarvaeInvasionManager& invasion = *LarvaeManager::I()->invasionManager;
+  const Ref<LarvaeStoragePot> pot = Find<LarvaeStoragePot>("Test pot");
+  MindHandTool& hand = *Player().leftMindHand;
+  int squirrely = 0;
+  constexpr int kPottings = 30;
+  for (int i = 0; i < kPottings; ++i) {
+    ASSERT_TRUE(larva->GetActivePot());
+    RunFrames(2);
+    // A calm larva follows its pot by placement; each potting draws afresh.
+    const bool isCalm = !larva->body->vpObject->usePhysics;
+    larva->body->perception->onMindHandPull.Raise(*larva->body, hand);
+    larva->body->perception->onMindHandPull.Raise(*larva->body, hand);
+    RunFrames(2);
+    EXPECT_EQ(static_cast<bool>(larva->GetActivePot()), isCalm);
+    if (!isCalm) ++squirrely;
+    // The next one: the pot frees itself of a larva that dies.
+    larva->body->Kill(false, false);
+    EXPECT_FALSE(pot->GetAttachedLarvae());
+    const Ref<InteriorLarvaeBrain> next = invasion.SpawnInvaderLarvae(false);
+    ASSERT_TRUE(next);
+    // Past its tree's start, in which nothing else runs.
+    RunSeconds(2.2f);
+    larva = next->baseBrain;
+    pot->AttachLarvae(larva);
+  }
+  EXPECT_GE(squirrely, 1);
+  EXPECT_LE(squirrely, 12);
 }
 
 }  // namespace
