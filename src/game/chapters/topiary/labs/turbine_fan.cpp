@@ -21,6 +21,9 @@ const Vec3 kLooseBladeDrop{0.0f, -2.0f, 0.0f};
 VP_DESCRIBE(TurbineFan, Component) {
   VP_FIELDS(rotation, turbineAudio, blades, grate, center, hitSFX);
   VP_OPERATIONS(StartTurbine, StopTurbine, TryFullDestroy, DestroyGrate, DoReset);
+  VP_READOUT("GrateDestroyed", self.grateDestroyed);
+  VP_READOUT("isOn", self.isOn);
+  VP_READOUT("broken", self.broken);
 }
 
 void TurbineFan::WhenWoken() {
