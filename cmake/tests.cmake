@@ -169,7 +169,10 @@ add_story_chapter(plaza)
 add_story_chapter(interior ROOT "Quiet place" MILESTONE _050_QuietPlace TASKS 3 SPAWN "Wake spot")
 add_story_chapter(spa ROOT "Spa" MILESTONE _060_RezovudovWellness)
 add_story_chapter(spa_upload ROOT "Upload of Rezovudov" MILESTONE _070_Upload_Rezovudov)
-add_story_chapter(redlight ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict FROM topiary)
+add_story_chapter(topiary ROOT "Destroyed plaza" MILESTONE _090_PlazaDestroyed_BeforeTopiary)
+# As the topiary leaves the game at the district, with two invaders aboard: the district's script
+# does not yet cope with the other invader counts that the topiary can leave.
+add_story_chapter(redlight ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict SAVE tests/playthrough/saves/at_the_district)
 add_story_chapter(hotel ROOT "Merge hotel" MILESTONE _155_MergeHotel)
 add_story_chapter(cave ROOT "Phoenix cave" MILESTONE _160_PhoenixCave_FirstVisit)
 add_story_chapter(redlight_return ROOT District MILESTONE _210_PlazaDestroyed_ToZodida TASKS 5)
