@@ -200,6 +200,25 @@ TEST_F(BoardPrisonTest, AsZozivoThePlayerNeitherSwapsBodiesNorLeavesTheCrawlByOt
   EXPECT_TRUE(VPCameraAccess::Get().GetPosition().IsFinite());
 }
 
+// The flat player who possessed the mech and left it again stands in its interior as the crawl
+// begins: the body's root, which holds the camera, keeps its size and only stops touching things.
+TEST_F(BoardPrisonTest, OnTheFlatScreenACrawlBegunInsideTheMechKeepsTheView) {
+  UseFlatScreen();
+  BootToLevel("scenes/SCN_BoardPrison");
+  for (const BodyMode mode : {BodyMode::Mech, BodyMode::Data}) {
+    Switch().RequestTransition(VPInput::Hand::right);
+    ASSERT_TRUE(RunUntil([&] { return Switch().GetBodyMode() == mode; }, 3.0f));
+  }
+  ASSERT_EQ(Player().GetCurrentSpace(), VPSpaces::MechInterior);
+  const Ref<SceneObject> crawl = Scenes::FindObject("Zozivo crawl", Search::IncludeInactive);
+  crawl->SetActive(true);
+  RunSeconds(1.0f);
+  EXPECT_TRUE(VPCameraAccess::Get().GetPosition().IsFinite());
+  EXPECT_FALSE(Body().capsule->IsEnabled());
+  crawl->FindComponent<ZozivoCrawlController>()->CleanupZozivoRig();
+  EXPECT_TRUE(Body().capsule->IsEnabled());
+}
+
 // As a chapter chosen from the menu does: the prison is kept, the player and the mech come anew.
 TEST_F(BoardPrisonTest, ThePrisonChosenAgainInTheMiddleOfTheCrawlGoesOnWithTheNewBody) {
   BootToLevel("scenes/SCN_BoardPrison");

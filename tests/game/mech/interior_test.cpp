@@ -226,7 +226,10 @@ TEST_P(ZozivoCrawlGoneTest, ThePlayerGetsTheDataBodyBackWhenTheCrawlGoesWithItsS
   if (GetParam()) UseFlatScreen();
   BootOnFoot(kCrawl);
   Transform& capsule = *Body().capsule->GetTransform();
-  ASSERT_EQ(capsule.GetLocalScale(), Vec3::Zero()) << "hidden by the crawl";
+  // Hidden by the crawl; on the flat screen the capsule is the root above the camera, which keeps
+  // its size.
+  ASSERT_EQ(capsule.GetLocalScale(), GetParam() ? Vec3::One() : Vec3::Zero());
+  ASSERT_EQ(Body().capsule->IsEnabled(), !GetParam());
   const Ref<Transform> camera = VPCameraAccess::Get().GetMainCameraTransform();
   const Ref<Transform> rig = camera->FindChild("Goo");
   const Ref<Transform> iris = camera->FindChild("Pupil");
@@ -234,6 +237,7 @@ TEST_P(ZozivoCrawlGoneTest, ThePlayerGetsTheDataBodyBackWhenTheCrawlGoesWithItsS
   Destroy(Find("Test objects"));
   RunFrames(2);
   EXPECT_EQ(capsule.GetLocalScale(), Vec3::One());
+  EXPECT_TRUE(Body().capsule->IsEnabled());
   EXPECT_TRUE(Body().rigidbody->GetSceneObject()->IsActiveSelf());
   EXPECT_TRUE(Player().rightMindHand->IsEnabled());
   EXPECT_FALSE(rig) << "the rig on the camera goes with its scene";

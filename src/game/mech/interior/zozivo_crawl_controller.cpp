@@ -101,7 +101,14 @@ void ZozivoCrawlController::HideDataBody() {
   hiddenCapsule = player.dataLocomotion->capsule;
   Transform& capsule = *hiddenCapsule->GetTransform();
   _originalCapsuleScale = capsule.GetLocalScale();
-  capsule.SetLocalScale(Vec3::Zero());
+  // On the flat screen the capsule is the body's root, above the camera and the rig on it: scaled
+  // to nothing it would take the view along (which the mech's interior cannot draw at all), so
+  // there it only stops touching things.
+  if (VPGlobals::GetCameraAccess().GetMainCameraTransform()->IsChildOf(&capsule)) {
+    hiddenCapsule->SetEnabled(false);
+  } else {
+    capsule.SetLocalScale(Vec3::Zero());
+  }
 }
 
 void ZozivoCrawlController::WhenDisabled() {
@@ -135,7 +142,9 @@ void ZozivoCrawlController::CleanupZozivoRig() {
 
 void ZozivoCrawlController::GiveDataBodyBack() const {
   VPGlobals::GetPlayer()->dataLocomotion->rigidbody->GetSceneObject()->SetActive(true);
-  if (hiddenCapsule) hiddenCapsule->GetTransform()->SetLocalScale(_originalCapsuleScale);
+  if (!hiddenCapsule) return;
+  hiddenCapsule->GetTransform()->SetLocalScale(_originalCapsuleScale);
+  hiddenCapsule->SetEnabled(true);
 }
 
 void ZozivoCrawlController::WhenDestroyed() {
