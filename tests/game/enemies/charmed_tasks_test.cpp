@@ -93,6 +93,35 @@ TEST_F(CharmedTasksTest, TheSongCharmsALarvaThatThenFollowsThePuppet) {
   EXPECT_FALSE(larva.IsDefeated());
 }
 
+TEST_F(CharmedTasksTest, AFollowerThatFallsComesBackAtTheCatchUpPointAndHandsBackTheRescueItFound) {
+  Possess(Larva("Faller", {0, 0.1f, 4}) + R"(,
+    {"name": "GlobbedCrate", "template": "@templates/objects/crate", "position": [2, 0.5, 6]})");
+  Mount(Puppet());
+  EnemyLarvaeBrain& larva = *Find<EnemyLarvaeBrain>("Faller");
+  int ownRescues = 0;
+  larva.body->fallKillOverrideAction = [&] { ++ownRescues; };
+  larva.Charm();
+  RunSeconds(1.0f);
+  larva.body->Teleport(VPTransform(Vec3(0, 30, 40)), true);
+  larva.body->fallKillOverrideAction();
+  EXPECT_EQ(ownRescues, 0) << "while it follows, the follower's own rescue";
+  EXPECT_LT(
+      Distance(larva.body->GetHeadPosition(), CharmedLarvaeManager::GetDiscreetCatchupLocation()),
+      0.3f);
+
+  // Sent to a glob, it stops following and puts back the rescue it found.
+  const Ref<VPObject> crate = Find<VPObject>("GlobbedCrate");
+  const Ref<PuppetProjectile> glob = Puppet().GetProjectilePool()[0];
+  glob->GetTransform()->SetPosition(crate->GetTransform()->GetPosition() + Vec3::Up() * 0.5f);
+  glob->attachType = PuppetProjectile::AttachType::VPObject;
+  glob->attachedObj = crate;
+  Charms().activeProjectiles.push_back(glob);
+  Charms().AssignLarvaeToProjectile(&larva, glob);
+  RunFrames(3);
+  larva.body->fallKillOverrideAction();
+  EXPECT_EQ(ownRescues, 1);
+}
+
 TEST_F(CharmedTasksTest, ALarvaThatHearsTheSongNoMoreFailsToBeCharmedAndGetsItsEyesBack) {
   Possess(Larva("HalfSung", {0, 0.1f, 6}));
   Mount(Puppet());
