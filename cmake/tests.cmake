@@ -126,7 +126,8 @@ add_playthrough(continue CONTINUES sandbox)
 add_playthrough(flat_walk OPTIONS --flat --scene scenes/SCN_Plaza)
 add_playthrough(district OPTIONS --scene scenes/SCN_District)
 add_playthrough(redlight OPTIONS --scene scenes/SCN_District)
-add_playthrough(redlight_continue CONTINUES redlight)
+add_playthrough(redlight_visit CONTINUES redlight OPTIONS --scene scenes/SCN_District)
+add_playthrough(redlight_continue CONTINUES redlight_visit)
 # As the red light district leaves the game at the hotel's door, with one reward already traded in.
 add_playthrough(hotel SAVE tests/playthrough/saves/at_the_hotel OPTIONS --scene scenes/SCN_MergeHotel)
 add_playthrough(bar OPTIONS --scene scenes/SCN_Bar)
@@ -173,6 +174,7 @@ add_story_chapter(topiary ROOT "Destroyed plaza" MILESTONE _090_PlazaDestroyed_B
 # As the topiary leaves the game at the district, with two invaders aboard: the district's script
 # does not yet cope with the other invader counts that the topiary can leave.
 add_story_chapter(redlight ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict SAVE tests/playthrough/saves/at_the_district)
+add_story_chapter(redlight_visit ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
 add_story_chapter(hotel ROOT "Merge hotel" MILESTONE _155_MergeHotel)
 add_story_chapter(cave ROOT "Phoenix cave" MILESTONE _160_PhoenixCave_FirstVisit)
 add_story_chapter(redlight_return ROOT District MILESTONE _210_PlazaDestroyed_ToZodida TASKS 5)
