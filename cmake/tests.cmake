@@ -45,9 +45,17 @@ endif()
 
 # Input scripts that play the whole program. Each starts on an empty data folder, on a copy of a
 # SAVE folder that holds a saved game, or CONTINUES in that of another, which may itself continue in
-# that of a third. Their screenshots are left in the build's folder playthrough/.
+# that of a third. Their screenshots are left in the build's folder playthrough/. A LONG script,
+# and whatever continues from it, is played only where the sanitizers do not slow the build down.
 function(add_playthrough script)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "CONTINUES;SCRIPT;SAVE" OPTIONS)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "LONG" "CONTINUES;SCRIPT;SAVE" OPTIONS)
+  if(arg_CONTINUES)
+    get_property(skipped GLOBAL PROPERTY playthrough_skipped_${arg_CONTINUES})
+  endif()
+  if(VENNPORT_SANITIZE AND (arg_LONG OR skipped))
+    set_property(GLOBAL PROPERTY playthrough_skipped_${script} TRUE)
+    return()
+  endif()
   set(top ${CMAKE_BINARY_DIR}/playthrough)
   file(MAKE_DIRECTORY ${top})
   if(NOT arg_SCRIPT)
@@ -79,7 +87,7 @@ endfunction()
 # the first starts in a new process on the data folder that the one before left, which continues
 # from the menu and must find the chapter's first MILESTONE with its ROOT active, and as many TASKS
 # and the player at the SPAWN as the chapter before left them. Too long for the sanitizers, which
-# play the chapters' scripts one by one.
+# play the shorter chapters' scripts one by one.
 # A chapter that the one before does not reach yet starts a stretch of its own, in its first scene
 # (OPTIONS), continues FROM the save of another playthrough that ends where the chapter begins, or
 # from a SAVE folder holding the game as the chapters before would have saved it.
@@ -125,7 +133,7 @@ add_playthrough(sandbox OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(continue CONTINUES sandbox)
 add_playthrough(flat_walk OPTIONS --flat --scene scenes/SCN_Plaza)
 add_playthrough(district OPTIONS --scene scenes/SCN_District)
-add_playthrough(redlight OPTIONS --scene scenes/SCN_District)
+add_playthrough(redlight LONG OPTIONS --scene scenes/SCN_District)
 add_playthrough(redlight_visit CONTINUES redlight OPTIONS --scene scenes/SCN_District)
 add_playthrough(redlight_continue CONTINUES redlight_visit)
 # As the red light district leaves the game at the hotel's door, with one reward already traded in.
@@ -137,21 +145,21 @@ add_playthrough(plaza_continue CONTINUES plaza)
 add_playthrough(upload OPTIONS --scene scenes/SCN_Upload)
 add_playthrough(sculpture_garden OPTIONS --scene scenes/SCN_SculptureGarden)
 add_playthrough(epilogue OPTIONS --scene scenes/SCN_BoardMechEpilogue)
-add_playthrough(board_mech OPTIONS --scene scenes/SCN_BoardMechArena)
+add_playthrough(board_mech LONG OPTIONS --scene scenes/SCN_BoardMechArena)
 add_playthrough(topiary_boss OPTIONS --scene scenes/SCN_TopiaryLab)
 add_playthrough(topiary_boss_continue CONTINUES topiary_boss)
 add_playthrough(topiary_lab OPTIONS --scene scenes/SCN_ResearchLabs)
 add_playthrough(spa_lockers OPTIONS --scene scenes/SCN_SpaLockers)
 # From the save that the interior leaves, as the story comes to the warehouse.
-add_playthrough(spa SAVE tests/playthrough/saves/after_the_interior OPTIONS --scene scenes/SCN_Spa)
+add_playthrough(spa LONG SAVE tests/playthrough/saves/after_the_interior OPTIONS --scene scenes/SCN_Spa)
 add_playthrough(larvae OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(larvae_continue CONTINUES larvae OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(invasion OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(invasion_continue CONTINUES invasion OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(interior OPTIONS --scene scenes/SCN_QuietPlace)
 # From the garden on, as after the interior, whose grinding lesson the labs would force otherwise.
-add_playthrough(topiary CONTINUES interior OPTIONS --scene scenes/SCN_PlazaDestroyed)
-add_playthrough(endgame OPTIONS --scene scenes/SCN_Climb)
+add_playthrough(topiary LONG CONTINUES interior OPTIONS --scene scenes/SCN_PlazaDestroyed)
+add_playthrough(endgame LONG OPTIONS --scene scenes/SCN_Climb)
 add_playthrough(autowalk_rezovudov OPTIONS --scene scenes/SCN_AutowalkRezovudov)
 add_playthrough(autowalk_bush OPTIONS --scene scenes/SCN_AutowalkBush)
 add_playthrough(trench OPTIONS --scene scenes/SCN_Trench)
