@@ -229,5 +229,23 @@ TEST_F(SpaHotYogaTest, TheWarehouseShuttersHangAboveTheirDoorwaysWhenOpenAndDrop
   EXPECT_TRUE(blocks("ShutterDoorLobby panel", exit));
 }
 
+TEST_F(SpaHotYogaTest, TheWarehouseFightTakesItsYogaBallsAwayAsItEnds) {
+  // Left lying about, two of them wedged the mech against the way out.
+  BootToLevel("scenes/SCN_Spa");
+  std::vector<Ref<SpaYogaBall>> balls;
+  for (int i = 0; i < 5; ++i) {
+    const Ref<SpaYogaBallCannon> cannon =
+        Find<SpaYogaBallCannon>(fmt::format("Hot yoga room/Cannons/Cannon {}", i));
+    cannon->ShootBall(250.0f);
+    balls.push_back(cannon->GetBall());
+  }
+  RunSeconds(1.0f);
+  for (const Ref<SpaYogaBall>& ball : balls)
+    ASSERT_TRUE(ball && ball->GetSceneObject()->IsActiveSelf());
+  Find<HotYogaSequence>("Hot yoga fight")->MarkFinished();
+  RunFrames(2);
+  for (const Ref<SpaYogaBall>& ball : balls) EXPECT_FALSE(ball->GetSceneObject()->IsActiveSelf());
+}
+
 }  // namespace
 }  // namespace vp
