@@ -1,6 +1,7 @@
 #include "game/tools/plug_gun/plug_gun.h"
 
 #include "engine/physics/rigid_body.h"
+#include "engine/scene/scene.h"
 #include "game/enemies/framework/vp_enemy.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
@@ -87,6 +88,23 @@ TEST_F(PlugGunTest, AMissFliesOutComesHomeAndQueuesAnEarlyPress) {
   RunFrames(10);
   Press();
   EXPECT_EQ(Gun().GetPlugState(), State::Retracting);
+}
+
+// As the cave's boat does, a level seats the mech, which fires, is given back and the level goes.
+TEST_F(PlugGunTest, AGloveFiredFromAMechThatALevelCarriesOutlastsTheLevel) {
+  Arm(R"({"name": "Seat"})");
+  Transform& root = *Mech().motionRoot;
+  const Ref<Transform> home = root.GetParent();
+  root.SetParent(Find("Seat")->GetTransform());
+  Press();
+  ASSERT_TRUE(Gun().IsFiring());
+  EXPECT_EQ(Gun().plugHead->GetSceneObject()->GetScene(), Mech().GetSceneObject()->GetScene())
+      << "the glove flies in the player's scene";
+  root.SetParent(home);
+  Scenes::UnloadAsync(Find("Seat")->GetScene()->GetPath());
+  RunFrames(3);
+  ASSERT_TRUE(Gun().plugHead);
+  EXPECT_LT(SecondsTo(State::Resting), 1.5f);
 }
 
 TEST_F(PlugGunTest, TheHandSteersTheGlove) {

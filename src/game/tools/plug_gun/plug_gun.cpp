@@ -216,7 +216,7 @@ void PlugGun::FirePlug(Vec3 direction) {
 
   if (hasShield) shield->isLaunching = true;
   const float strength = plugHead->isGrabbed || IsShieldOpen() ? kHamperedStrength : kFullStrength;
-  head.SetParent(nullptr);
+  SetPlugHeadLoose();
   RigidBody& body = *GetPlugRB();
   body.SetKinematic(false);
   body.AddForce(direction.Normalized() * strength * fireForce, ForceKind::Impulse);

@@ -117,6 +117,8 @@ class PlugGun final : public VPTool {
 
   bool IsShieldOpen() const;
   bool IsPulseReady() const { return isCharged && IsElectroPulseEnabled(); }
+  /// Off the gun, loose in the world of the player's scene.
+  void SetPlugHeadLoose();
   Vec3 GetHeadPosition() const;
   void TickResting(VPInput::Hand hand, bool pressed);
   void TickFired(VPInput::Hand hand, bool pressed);

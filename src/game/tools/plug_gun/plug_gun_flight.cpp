@@ -1,6 +1,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/particles/particle_system.h"
 #include "engine/scene/prelude.h"
+#include "engine/scene/scene.h"
 #include "game/audio/impacts/impact_components.h"
 #include "game/audio/limiters/vp_enemy_sound_event_pool.h"
 #include "game/audio/vp_audio_event.h"
@@ -149,6 +150,14 @@ void PlugGun::PullHome() {
   }
 }
 
+void PlugGun::SetPlugHeadLoose() {
+  // A level may carry the mech (the cave's boat seats it): a glove left at the top of that level's
+  // scene would go with the level, whereas the player's scene outlasts it.
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  const Ref<SceneObject> home = mech ? mech->GetSceneObject() : GetSceneObject();
+  Scenes::MoveToScene(*plugHead->GetSceneObject(), *home->GetScene());
+}
+
 void PlugGun::SetToResting() {
   StopActiveRoutine();
   LeaveOutlet();
@@ -219,8 +228,7 @@ void PlugGun::HoldCaptured() {
 void PlugGun::ReleaseCapturedPlugHead(bool attackRelease) {
   if (_plugState != PlugState::Captured) return;
   plugHead->ungrabbable = false;
-  plugHead->GetTransform()->SetParent(GetTransform());  // back into the gun's scene
-  plugHead->GetTransform()->SetParent(nullptr);
+  SetPlugHeadLoose();
   RigidBody& body = *GetPlugRB();
   body.SetKinematic(false);
   body.SetMass(defaultMass);
