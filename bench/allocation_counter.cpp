@@ -21,7 +21,7 @@
 namespace vp {
 namespace {
 
-constexpr int kStackDepth = 20;
+constexpr int kStackDepth = 32;
 constexpr int kKeptStacks = 1 << 16;
 
 using Stack = std::array<void*, kStackDepth>;

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
 #include "engine/math/vector.h"
 #include "engine/scene/scene_object.h"
 #include "game/core/math/min_max_range.h"
@@ -38,6 +39,25 @@ void GatherCrowd(Ref<Transform> parent);
 
 /// Adds the 99th percentile of the frames' times and the process's peak memory to the counters.
 void ReportFrameTimes(benchmark::State& state, std::vector<double> seconds);
+
+/// Runs the benchmark's iterations, each a frame that `runFrame` runs and answers the time of, and
+/// answers those times. Sets `allocs_per_frame` to the heap blocks the frames took on average, and
+/// prints where they came from when VENNPORT_BENCH_ALLOCATION_SITES asks for it.
+template <class RunFrame>
+std::vector<double> MeasureFrames(benchmark::State& state, RunFrame runFrame) {
+  std::vector<double> seconds;
+  seconds.reserve(state.max_iterations);
+  const bool sites = AllocationSitesAsked();
+  const uint64_t allocationsBefore = CountAllocations();
+  if (sites) RecordAllocationSites(true);
+  for (auto _ : state) state.SetIterationTime(seconds.emplace_back(runFrame()));
+  if (sites) RecordAllocationSites(false);
+  const uint64_t allocations = CountAllocations() - allocationsBefore;
+  if (sites) PrintAllocationSites();
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  return seconds;
+}
 
 /// A spawn group of `count` enemies about `center`, spawned at once.
 template <class Group>

@@ -4,7 +4,6 @@
 
 #include <ctime>
 
-#include "allocation_counter.h"
 #include "booted_game.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/prelude.h"
@@ -47,13 +46,10 @@ void CharmedFollowers(benchmark::State& state) {
   for (const Ref<VPEnemy>& enemy : std::vector(group->GetEnemies())) enemy->Charm();
 
   for (int i = 0; i < kWarmUpFrames; ++i) RunTimedFrame();
-  const uint64_t allocationsBefore = CountAllocations();
-  for (auto _ : state) state.SetIterationTime(RunTimedFrame());
+  MeasureFrames(state, [] { return RunTimedFrame(); });
   const CharmedLarvaeManager& charms = LarvaeManager::I()->GetCharmManager();
   state.counters["companions"] = static_cast<double>(charms.charmedLarvae.size());
   state.counters["stuck_globs"] = static_cast<double>(charms.activeProjectiles.size());
-  state.counters["allocs_per_frame"] = static_cast<double>(CountAllocations() - allocationsBefore) /
-                                       static_cast<double>(state.iterations());
   LarvaeManager::I()->GetCharmManager().ClearAllCharmedLarvae();
   puppet.ResetProjectiles();
   DestroyImmediately(stage);

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include "booted_game.h"
 #include "engine/content/content.h"
@@ -50,11 +51,12 @@ void DroneSwarm(benchmark::State& state) {
   const float fullHealth = MechHealth();
   for (int i = 0; i < kWarmUpFrames; ++i) RunTimedFrame(fullHealth);
   const int dronesAtStart = group->GetNumLivingEnemies();
-  for (auto _ : state) state.SetIterationTime(RunTimedFrame(fullHealth));
+  std::vector<double> seconds = MeasureFrames(state, [&] { return RunTimedFrame(fullHealth); });
   state.counters["drones_at_start"] = dronesAtStart;
   state.counters["drones"] = group->GetNumLivingEnemies();
   state.counters["turrets"] = TurretManager::I()->GetActiveTurretCount();
   state.counters["pool"] = DroneManager::I()->GetPool()->GetStretchedCapacity();
+  ReportFrameTimes(state, std::move(seconds));
   DestroyImmediately(stage);
 }
 BENCHMARK(DroneSwarm)

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "allocation_counter.h"
 #include "booted_game.h"
 #include "engine/content/content.h"
 #include "engine/scene/frame.h"
@@ -95,17 +94,7 @@ void GameFight(benchmark::State& state) {
   const CharmedLarvaeManager& charms = LarvaeManager::I()->GetCharmManager();
   const int followersAtStart = static_cast<int>(charms.charmedLarvae.size());
 
-  std::vector<double> seconds;
-  seconds.reserve(state.max_iterations);
-  const bool sites = AllocationSitesAsked();
-  const uint64_t allocationsBefore = CountAllocations();
-  if (sites) RecordAllocationSites(true);
-  for (auto _ : state) state.SetIterationTime(seconds.emplace_back(runFrame()));
-  if (sites) RecordAllocationSites(false);
-  const double allocations = static_cast<double>(CountAllocations() - allocationsBefore);
-  if (sites) PrintAllocationSites();
-
-  state.counters["allocs_per_frame"] = allocations / static_cast<double>(state.iterations());
+  std::vector<double> seconds = MeasureFrames(state, runFrame);
   state.counters["larvae_at_start"] = larvaeAtStart;
   state.counters["larvae"] = larvae.CountLiving();
   state.counters["larvae_sent"] = larvae.CountSent();

@@ -34,10 +34,6 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   return next;
 }
 
-float GammaToLinear(float value) {
-  return value <= 0.04045f ? value / 12.92f : Pow((value + 0.055f) / 1.055f, 2.4f);
-}
-
 float LinearToGamma(float value) {
   return value <= 0.0031308f ? value * 12.92f : 1.055f * Pow(value, 1.0f / 2.4f) - 0.055f;
 }

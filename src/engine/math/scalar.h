@@ -123,8 +123,7 @@ float MoveTowardsAngle(float current, float target, float maxDelta);
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed = kInfinity);
 
-/// The sRGB transfer function and its inverse, for one channel.
-float GammaToLinear(float value);
+/// The sRGB transfer function, for one channel.
 float LinearToGamma(float value);
 
 }  // namespace vp::Math

@@ -31,12 +31,18 @@ Ref<T> FindFirst(const SceneObject* origin, Reach reach, Search search) {
 }
 
 template <class T>
-std::vector<Ref<T>> FindAll(const SceneObject* origin, Reach reach, Search search) {
-  std::vector<Ref<T>> found;
+void FillAll(std::vector<Ref<T>>& found, const SceneObject* origin, Reach reach, Search search) {
+  found.clear();
   VisitComponents(origin, reach, search, [&](auto& component) {
     if (T* match = dynamic_cast<T*>(&component)) found.emplace_back(match);
     return false;
   });
+}
+
+template <class T>
+std::vector<Ref<T>> FindAll(const SceneObject* origin, Reach reach, Search search) {
+  std::vector<Ref<T>> found;
+  FillAll(found, origin, reach, search);
   return found;
 }
 
@@ -62,6 +68,12 @@ class Searchable {
   template <class T>
   std::vector<Ref<T>> FindAllInChildren(Search search = Search::ActiveOnly) const {
     return detail::FindAll<T>(Origin(), detail::Reach::Children, search);
+  }
+  /// The same matches into `found`, which is emptied first and keeps its room: for searches that
+  /// run every frame.
+  template <class T>
+  void FindAllInChildren(std::vector<Ref<T>>& found, Search search = Search::ActiveOnly) const {
+    detail::FillAll(found, Origin(), detail::Reach::Children, search);
   }
   template <class T>
   Ref<T> FindInParents(Search search = Search::ActiveOnly) const {

@@ -51,6 +51,12 @@ TEST_F(Hierarchy, SearchesGoDepthFirstFromSelfAndSkipInactiveUnlessAsked) {
   EXPECT_EQ(NamesOf(FindAllInScenes<IMarked>(Search::IncludeInactive)), "BDE");
   EXPECT_FALSE(Scenes::FindObject("A/B/C", Search::ActiveOnly));
   EXPECT_EQ(Scenes::FindObject("B/C"), c);
+
+  // The kept list is emptied first and then holds what the answering search gives.
+  std::vector<Ref<Probe>> kept;
+  c->FindAllInChildren(kept);
+  a->FindAllInChildren(kept, Search::IncludeInactive);
+  EXPECT_EQ(NamesOf(kept), "ABCD");
 }
 
 TEST_F(Hierarchy, AddedComponentsAndCopiesWakeAtOnceOnlyWhenActive) {
