@@ -20,6 +20,7 @@ void BlockPool::Free(void* block, std::size_t /*size*/) noexcept { ::operator de
 
 #else
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -28,30 +29,51 @@ void BlockPool::Free(void* block, std::size_t /*size*/) noexcept { ::operator de
 namespace vp {
 namespace {
 
-constexpr std::size_t kStep = 32;       // bytes between two sizes of block
-constexpr std::size_t kLargest = 4096;  // larger ones always go to the heap
+constexpr std::size_t kStep = 32;        // bytes between two sizes of block
+constexpr std::size_t kLargest = 4096;   // larger ones always go to the heap
+constexpr std::size_t kSlab = 16 << 10;  // bytes that one trip to the heap brings, at least a block
 
-using FreeBlocks = std::array<std::vector<void*>, kLargest / kStep>;
+/// The free blocks of one size, and how many of that size have been made.
+struct SizeClass {
+  std::vector<void*> free;
+  std::size_t made = 0;
+};
 
-std::size_t SizeClass(std::size_t size) { return (size + kStep - 1) / kStep - 1; }
+using FreeBlocks = std::array<SizeClass, kLargest / kStep>;
+
+std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep - 1; }
 
 bool IsPooled(std::size_t size) { return size > 0 && size <= kLargest; }
+
+/// Takes a slab of blocks from the heap at once, so that a pool growing to its peak goes there
+/// seldom. The free list has room for every block made, so that giving one back takes nothing.
+void Refill(SizeClass& blocks, std::size_t blockSize) {
+  const std::size_t count = std::max<std::size_t>(kSlab / blockSize, 1);
+  char* slab = static_cast<char*>(::operator new(count * blockSize));
+  blocks.made += count;
+  if (blocks.free.capacity() < blocks.made) {
+    blocks.free.reserve(std::max(blocks.made, 2 * blocks.free.capacity()));
+  }
+  // The slab's first block is handed out first.
+  for (std::size_t i = count; i-- > 0;) blocks.free.push_back(slab + i * blockSize);
+}
 
 }  // namespace
 
 void* BlockPool::Allocate(std::size_t size) {
   if (!IsPooled(size)) return ::operator new(size);
-  std::vector<void*>& blocks = Immortal<FreeBlocks>()[SizeClass(size)];
-  if (blocks.empty()) return ::operator new((SizeClass(size) + 1) * kStep);
-  void* block = blocks.back();
-  blocks.pop_back();
+  const std::size_t sizeClass = ClassOf(size);
+  SizeClass& blocks = Immortal<FreeBlocks>()[sizeClass];
+  if (blocks.free.empty()) Refill(blocks, (sizeClass + 1) * kStep);
+  void* block = blocks.free.back();
+  blocks.free.pop_back();
   return block;
 }
 
 void BlockPool::Free(void* block, std::size_t size) noexcept {
   if (!block) return;
   if (!IsPooled(size)) return ::operator delete(block);
-  Immortal<FreeBlocks>()[SizeClass(size)].push_back(block);
+  Immortal<FreeBlocks>()[ClassOf(size)].free.push_back(block);
 }
 
 }  // namespace vp

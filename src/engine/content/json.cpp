@@ -4,9 +4,11 @@
 
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
+#include "engine/math/scalar.h"
 
 namespace vp {
 namespace {
@@ -72,18 +74,104 @@ class Builder final : public nlohmann::json_sax<nlohmann::json> {
   std::vector<Container> open;
 };
 
-std::string Quoted(const std::string& text) {
-  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+/// The length of the well-formed UTF-8 sequence that starts `text`, or 0: overlong forms,
+/// surrogates and code points beyond U+10FFFF are not well formed. `valid` says how many of its
+/// bytes were good before the first bad one.
+size_t MeasureSequence(std::string_view text, size_t& valid) {
+  const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
+  const unsigned char lead = byte(0);
+  size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  }
+  valid = 0;
+  if (length == 0) return 0;
+  valid = 1;
+  for (size_t at = 1; at < length; ++at, low = 0x80, high = 0xBF) {
+    if (at >= text.size() || byte(at) < low || byte(at) > high) return 0;
+    ++valid;
+  }
+  return length;
 }
 
-std::string NumberToText(double number) {
-  if (std::isnan(number)) return "\"NaN\"";
-  if (std::isinf(number)) return number > 0.0 ? "\"Infinity\"" : "\"-Infinity\"";
-  // The shortest digits that give the value back, which for a float are far fewer.
-  const bool isFloat = std::abs(number) <= FLT_MAX && static_cast<float>(number) == number;
-  std::string text = isFloat ? fmt::to_string(static_cast<float>(number)) : fmt::to_string(number);
-  if (text.find_first_of(".e") == text.npos) text += ".0";
-  return text;
+/// In double quotes, with the escapes that JSON needs; malformed UTF-8 becomes U+FFFD.
+void WriteQuoted(std::string_view text, std::string& out) {
+  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  out += '"';
+  for (size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte >= 0x80) {
+      size_t valid = 0;
+      if (const size_t length = MeasureSequence(text.substr(at), valid)) {
+        out.append(text.substr(at, length));
+        at += length;
+      } else {
+        // The byte that broke a sequence may begin the next one.
+        out += kReplacement;
+        at += Math::Max<size_t>(valid, 1);
+      }
+      continue;
+    }
+    ++at;
+    switch (byte) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (byte < 0x20) {
+          fmt::format_to(std::back_inserter(out), "\\u{:04x}", byte);
+        } else {
+          out += static_cast<char>(byte);
+        }
+    }
+  }
+  out += '"';
+}
+
+void WriteNumber(double number, std::string& out) {
+  if (std::isnan(number)) {
+    out += "\"NaN\"";
+  } else if (std::isinf(number)) {
+    out += number > 0.0 ? "\"Infinity\"" : "\"-Infinity\"";
+  } else {
+    // The shortest digits that give the value back, which for a float are far fewer.
+    const size_t start = out.size();
+    const bool isFloat = std::abs(number) <= FLT_MAX && static_cast<float>(number) == number;
+    if (isFloat) {
+      fmt::format_to(std::back_inserter(out), "{}", static_cast<float>(number));
+    } else {
+      fmt::format_to(std::back_inserter(out), "{}", number);
+    }
+    if (out.find_first_of(".e", start) == out.npos) out += ".0";
+  }
 }
 
 }  // namespace
@@ -130,27 +218,45 @@ Json Json::Parse(std::string_view text) {
 }
 
 std::string Json::ToText() const {
-  std::vector<std::string> parts;
+  std::string text;
+  WriteText(text);
+  return text;
+}
+
+void Json::WriteText(std::string& out) const {
   switch (kind) {
     case Kind::Null:
-      return "null";
+      out += "null";
+      return;
     case Kind::Bool:
-      return integer ? "true" : "false";
+      out += integer ? "true" : "false";
+      return;
     case Kind::Integer:
-      return std::to_string(integer);
+      fmt::format_to(std::back_inserter(out), "{}", integer);
+      return;
     case Kind::Number:
-      return NumberToText(number);
+      return WriteNumber(number, out);
     case Kind::Text:
-      return Quoted(text);
+      return WriteQuoted(text, out);
     case Kind::List:
-      for (const Json& element : elements) parts.push_back(element.ToText());
-      return fmt::format("[{}]", fmt::join(parts, ","));
+      out += '[';
+      for (const Json& element : elements) {
+        if (&element != elements.data()) out += ',';
+        element.WriteText(out);
+      }
+      out += ']';
+      return;
     case Kind::Object:
-      for (const auto& [name, value] : members)
-        parts.push_back(Quoted(name) + ":" + value.ToText());
-      return fmt::format("{{{}}}", fmt::join(parts, ","));
+      out += '{';
+      for (const auto& [name, value] : members) {
+        if (&name != &members.front().name) out += ',';
+        WriteQuoted(name, out);
+        out += ':';
+        value.WriteText(out);
+      }
+      out += '}';
+      return;
   }
-  return {};
 }
 
 bool Json::AsBool() const {
@@ -205,6 +311,11 @@ void Json::Append(Json element) { elements.push_back(std::move(element)); }
 
 void Json::Append(std::string name, Json value) {
   members.push_back({std::move(name), std::move(value)});
+}
+
+void Json::Reserve(size_t count) {
+  if (IsList()) elements.reserve(count);
+  if (IsObject()) members.reserve(count);
 }
 
 void Json::FailExpecting(std::string_view what) const {

@@ -35,6 +35,9 @@ class Json {
   /// Compact. JSON has no numbers that are not finite: those become "Infinity", "-Infinity" and
   /// "NaN", which `AsNumber` reads back.
   std::string ToText() const;
+  /// The same text at the end of `out`, which keeps its room for the next: for text that is
+  /// written again and again.
+  void WriteText(std::string& out) const;
 
   bool IsNull() const { return kind == Kind::Null; }
   bool IsBool() const { return kind == Kind::Bool; }
@@ -58,6 +61,8 @@ class Json {
 
   void Append(Json element);
   void Append(std::string name, Json value);
+  /// Room for that many elements or members in all, for a list or an object whose size is known.
+  void Reserve(size_t count);
 
   /// Throws "expected <what>, found <this>".
   [[noreturn]] void FailExpecting(std::string_view what) const;

@@ -18,6 +18,7 @@ Json Write(const ValueType& type, const void* value, Audience audience);
 
 Json WriteFields(RecordView record, const ClassInfo& declared, Audience audience) {
   Json json = Json::Object();
+  json.Reserve(record.info->GetFields().size() + 1);
   if (record.info != &declared) json.Append("class", std::string(record.info->GetName()));
   for (const FieldInfo& field : record.info->GetFields()) {
     Json member = Write(*field.type, record.At(field.offset), audience);
@@ -52,6 +53,7 @@ Json Write(const ValueType& type, const void* value, Audience audience) {
     }
     case Kind::List: {
       Json json = Json::List();
+      json.Reserve(type.getCount(value));
       for (size_t i = 0; i < type.getCount(value); ++i) {
         json.Append(Write(*type.element, type.getElement(value, i), audience));
       }

@@ -28,6 +28,8 @@ class Gradient {
   /// In order of time.
   const std::vector<GradientKey>& GetKeys() const { return keys; }
   void SetKeys(std::vector<GradientKey> newKeys);
+  /// Recolours one key in place; its time stays. Throws when out of range.
+  void SetKeyColor(size_t index, Color color) { keys.at(index).color = color; }
 
   bool operator==(const Gradient&) const = default;
 

@@ -26,12 +26,21 @@ std::optional<NavHit> Navigation::FindNearest(Vec3 point, float maxDistance, Nav
 }
 
 NavPath Navigation::FindPath(Vec3 from, Vec3 to, NavFilter filter) {
+  NavPath path;
+  FindPath(from, to, path, filter);
+  return path;
+}
+
+void Navigation::FindPath(Vec3 from, Vec3 to, NavPath& path, NavFilter filter) {
+  path.status = NavPathStatus::Invalid;
+  path.corners.clear();
   const Place start = BakedMesh::FindOnAny(from, kFarthestStart, filter);
-  if (!start) return {};
+  if (!start) return;
   const BakedMesh& mesh = BakedMesh::Of(*start.surface);
   const navigation::Route route = mesh.FindRoute(start, to, filter.areas);
-  if (route.status == NavPathStatus::Invalid) return {};
-  return {route.status, mesh.FindCorners(start.position, route.end, route.polygons)};
+  if (route.status == NavPathStatus::Invalid) return;
+  path.status = route.status;
+  mesh.FindCorners(start.position, route.end, route.polygons, path.corners);
 }
 
 }  // namespace vp

@@ -47,6 +47,8 @@ std::optional<NavHit> FindNearest(Vec3 point, float maxDistance, NavFilter filte
 
 /// On the mesh nearest to `from`. Obstacles do not affect it.
 NavPath FindPath(Vec3 from, Vec3 to, NavFilter filter = {});
+/// The same into `path`, whose list of corners keeps its room: for paths found again and again.
+void FindPath(Vec3 from, Vec3 to, NavPath& path, NavFilter filter = {});
 
 }  // namespace Navigation
 }  // namespace vp

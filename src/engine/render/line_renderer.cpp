@@ -1,5 +1,7 @@
 #include "engine/render/line_renderer.h"
 
+#include <algorithm>
+
 #include "engine/render/mesh.h"
 #include "engine/render/view.h"
 #include "engine/scene/prelude.h"
@@ -13,6 +15,12 @@ void SetEndKey(Gradient& gradient, float time, Color color) {
   if (!old.empty()) {
     const GradientKey& end = time == 0.0f ? old.front() : old.back();
     if (end.time == time && end.color == color) return;
+    // Ends that are single keys at 0 and 1, as a rebuild leaves them, are recoloured in place.
+    const size_t last = old.size() - 1;
+    if (last > 0 && old.front().time == 0.0f && old.back().time == 1.0f && old[1].time != 0.0f &&
+        old[last - 1].time != 1.0f) {
+      return gradient.SetKeyColor(time == 0.0f ? 0 : last, color);
+    }
   }
   std::vector<GradientKey> keys{{0.0f, time == 0.0f ? color : gradient.Evaluate(0.0f)},
                                 {1.0f, time == 1.0f ? color : gradient.Evaluate(1.0f)}};
@@ -106,7 +114,16 @@ void LineRenderer::GatherPoints(std::vector<Vec3>& points) const {
   if (loop && !positions.empty()) points.push_back(toWorld.TransformPoint(positions[0]));
 }
 
-void TrailRenderer::AddPosition(Vec3 position) { samples.push_back({position, Time::Now()}); }
+void TrailRenderer::AddPosition(Vec3 position) {
+  if (samples.size() == samples.capacity()) {
+    // A point a frame, each living `time` seconds: room for all of them at once.
+    constexpr float kMostReserved = 1024.0f;
+    const float perTrail =
+        Time::Delta() > 0.0f ? Math::Min(time / Time::Delta(), kMostReserved) : 0.0f;
+    samples.reserve(std::max(2 * samples.capacity(), static_cast<size_t>(perTrail) + 2));
+  }
+  samples.push_back({position, Time::Now()});
+}
 
 void TrailRenderer::AfterFrame() {
   const float oldest = Time::Now() - time;

@@ -22,7 +22,10 @@ Ref<Material> Material::Clone() const {
 }
 
 void Material::CopyPropertiesFrom(const Material& other) {
-  values = other.values;
+  // A copy is mostly made to be written to: room for a few values that the original lacks.
+  constexpr size_t kRoomToWrite = 8;
+  values.entries.reserve(other.values.entries.size() + kRoomToWrite);
+  values.entries.assign(other.values.entries.begin(), other.values.entries.end());
   keywords = other.keywords;
   tags = other.tags;
   queue = other.queue;

@@ -1,5 +1,7 @@
 #include "engine/content/content.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 
@@ -166,6 +168,47 @@ TEST_F(ContentFiles, RecordsRoundTripInTheirSavedForm) {
   FromJson(Json::Parse(R"({"retired": 1})"), restored);
   EXPECT_EQ(ToJson(restored).ToText(), text);
   EXPECT_THROW(FromJson(Json::Parse(R"({"mood": 99999999999})"), restored), Error);
+}
+
+TEST_F(ContentFiles, TextIsWrittenAsStandardJsonIntoAKeptBuffer) {
+  // Escapes, and malformed UTF-8 replaced as a standard writer replaces it.
+  const std::vector<std::string> kTexts = {"plain",
+                                           "quote \" and \\ back",
+                                           "\b\f\n\r\t\x01\x1f\x7f",
+                                           std::string("nul\0in", 6),
+                                           "\u00e9\u2397\U0001F600",
+                                           "\xC3",
+                                           "\xC3(",
+                                           "\xE2\x82",
+                                           "\xE2\x82(x",
+                                           "\xED\xA0\x80",
+                                           "\xF4\x90\x80\x80",
+                                           "\xC0\x80\xFF\x80z",
+                                           "\xF0\x9F\x98",
+                                           "a\xF0\x9F\x98\x80\x80"
+                                           "b"};
+  for (const std::string& text : kTexts) {
+    const std::string standard =
+        nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    EXPECT_EQ(Json(text).ToText(), standard) << testing::PrintToString(text);
+  }
+
+  Json record = Json::Object();
+  record.Append("name", "Zo\u00e9");
+  record.Append("count", 3);
+  record.Append("share", 0.25f);
+  record.Append("whole", 2.0);
+  Json list = Json::List();
+  list.Append(true);
+  list.Append(Json());
+  record.Append("flags", std::move(list));
+  std::string kept = "before:";
+  kept.reserve(256);
+  EXPECT_EQ(CountAllocations([&] { record.WriteText(kept); }), 0);
+  EXPECT_EQ(kept,
+            "before:{\"name\":\"Zo\u00e9\",\"count\":3,\"share\":0.25,\"whole\":2.0,"
+            "\"flags\":[true,null]}");
+  EXPECT_EQ(Json::Parse(kept.substr(7)).ToText(), kept.substr(7));
 }
 
 TEST_F(ContentFiles, TheBundledContentIsSound) { EXPECT_TRUE(Content::Check()); }

@@ -69,6 +69,14 @@ TEST_F(NavigationTest, PathsAreCompletePartialOrInvalid) {
   EXPECT_EQ(Navigation::FindPath(kLoft, kStart).status, NavPathStatus::Complete);
   EXPECT_EQ(Navigation::FindPath(kStart, {40, 0, 0}).status, NavPathStatus::Partial);
   EXPECT_EQ(Navigation::FindPath({40, 0, 0}, kStart).status, NavPathStatus::Invalid);
+
+  // A kept path is found again in its own room, and emptied where there is none.
+  NavPath kept = Navigation::FindPath(kStart, {5, 0, 0});
+  EXPECT_EQ(CountAllocations([&] { Navigation::FindPath(kStart, {5, 0, 0}, kept); }), 0);
+  EXPECT_EQ(kept.corners, round.corners);
+  Navigation::FindPath({40, 0, 0}, kStart, kept);
+  EXPECT_EQ(kept.status, NavPathStatus::Invalid);
+  EXPECT_TRUE(kept.corners.empty());
   Find("Lift")->SetActive(false);
   EXPECT_EQ(Navigation::FindPath(kStart, kLoft).status, NavPathStatus::Partial);
 }

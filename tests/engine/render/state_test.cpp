@@ -175,6 +175,31 @@ TEST_F(RenderStateTest, ATrailFollowsAndFades) {
   trail->emitting = false;
   RunSeconds(0.6f);
   EXPECT_EQ(trail->GetPositionCount(), 0);
+
+  // A trail grows at most once to hold all the points that live at once, and a new look recolours
+  // the ends where they are.
+  EXPECT_LE(CountAllocations([&] {
+              for (int i = 0; i < 31; ++i) trail->AddPosition({0, 0, 5.0f + i});
+            }),
+            1);
+  trail->colorGradient.SetKeys(
+      {{0.0f, Color::White()}, {0.5f, Color::Blue()}, {1.0f, Color::White()}});
+  EXPECT_EQ(CountAllocations([&] {
+              trail->SetStartColor(Color::Red());
+              trail->SetEndColor(Color::Red().WithAlpha(0.0f));
+            }),
+            0);
+  EXPECT_EQ(trail->GetPositionCount(), 31);
+  EXPECT_EQ(trail->colorGradient.GetKeys().size(), 3u);
+  EXPECT_EQ(trail->colorGradient.Evaluate(0.0f), Color::Red());
+  EXPECT_EQ(trail->colorGradient.Evaluate(0.5f), Color::Blue());
+  EXPECT_EQ(trail->colorGradient.Evaluate(1.0f), Color::Red().WithAlpha(0.0f));
+  // A hard edge at an end is replaced by the one colour.
+  trail->colorGradient.SetKeys(
+      {{0.0f, Color::White()}, {0.0f, Color::Blue()}, {1.0f, Color::White()}});
+  trail->SetStartColor(Color::Green());
+  EXPECT_EQ(trail->colorGradient.GetKeys().size(), 2u);
+  EXPECT_EQ(trail->colorGradient.Evaluate(0.0f), Color::Green());
 }
 
 TEST_F(RenderStateTest, ComputeKeepsItsInputsAndRunsOnceThereIsADevice) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/spare_nodes.h"
+#include "support/world_test.h"
 
 namespace vp {
 namespace {
@@ -32,6 +33,34 @@ TEST(BlockPoolTest, AFreedBlockServesTheNextOfItsSizeAndNoOther) {
   std::memset(again, 2, 64);  // the whole size is usable
   BlockPool::Free(again, 64);
   BlockPool::Free(other, 100);
+#endif
+}
+
+using BlockPoolHeapTest = WorldTest;
+
+TEST_F(BlockPoolHeapTest, BlocksComeFromTheHeapManyAtATimeAndNeverOverlap) {
+#ifdef VP_TEST_SANITIZED
+  GTEST_SKIP() << "Under the address sanitizer the pool hands every block to the heap";
+#else
+  constexpr int kBlocks = 200;
+  constexpr std::size_t kSize = 1000;
+  std::vector<char*> blocks(kBlocks);
+  const int taken = CountAllocations([&] {
+    for (int i = 0; i < kBlocks; ++i) blocks[i] = static_cast<char*>(BlockPool::Allocate(kSize));
+  });
+  EXPECT_LT(taken, kBlocks / 8);
+  for (int i = 0; i < kBlocks; ++i) std::memset(blocks[i], i, kSize);
+  for (int i = 0; i < kBlocks; ++i) {
+    EXPECT_EQ(blocks[i][0], static_cast<char>(i));
+    EXPECT_EQ(blocks[i][kSize - 1], static_cast<char>(i));
+  }
+  // Giving them back and taking them again goes nowhere near the heap.
+  EXPECT_EQ(CountAllocations([&] {
+              for (char* block : blocks) BlockPool::Free(block, kSize);
+              for (char*& block : blocks) block = static_cast<char*>(BlockPool::Allocate(kSize));
+            }),
+            0);
+  for (char* block : blocks) BlockPool::Free(block, kSize);
 #endif
 }
 

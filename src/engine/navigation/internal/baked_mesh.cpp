@@ -188,7 +188,7 @@ Route BakedMesh::FindRoute(const Place& start, Vec3 goal, AreaMask mask) const {
   if (!end) end = Find(goal, kFarthestGoal, mask);
   if (!end) return {};
 
-  dtPolyRef found[kLongestRoute];
+  static dtPolyRef found[kLongestRoute];
   int count = 0;
   const dtQueryFilter filter = MakeFilter(mask);
   query->findPath(start.polygon, end.polygon, &start.position.x, &end.position.x, &filter, found,
@@ -198,16 +198,16 @@ Route BakedMesh::FindRoute(const Place& start, Vec3 goal, AreaMask mask) const {
 
   const bool isComplete = isGoalOnMesh && found[count - 1] == end.polygon;
   Route route{isComplete ? NavPathStatus::Complete : NavPathStatus::Partial,
-              {found, found + count}};
+              std::span<const dtPolyRef>(found, count)};
   query->closestPointOnPoly(found[count - 1], &end.position.x, &route.end.x, nullptr);
   return route;
 }
 
-std::vector<Vec3> BakedMesh::FindCorners(Vec3 start, Vec3 end,
-                                         std::span<const dtPolyRef> route) const {
-  Vec3 corners[kMostCorners];
-  const std::span<const Vec3> found = FillCorners(*query, start, end, route, corners);
-  return {found.begin(), found.end()};
+void BakedMesh::FindCorners(Vec3 start, Vec3 end, std::span<const dtPolyRef> route,
+                            std::vector<Vec3>& corners) const {
+  Vec3 buffer[kMostCorners];
+  const std::span<const Vec3> found = FillCorners(*query, start, end, route, buffer);
+  corners.assign(found.begin(), found.end());
 }
 
 float BakedMesh::MeasureStraightPath(Vec3 start, Vec3 end, std::span<const dtPolyRef> route) const {

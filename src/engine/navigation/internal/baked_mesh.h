@@ -23,10 +23,11 @@ struct Place {
   explicit operator bool() const { return polygon != 0; }
 };
 
-/// The polygons that lead from one place towards another.
+/// The polygons that lead from one place towards another. They lie in a list that the next route
+/// found overwrites, so that finding one takes nothing from the heap.
 struct Route {
   NavPathStatus status = NavPathStatus::Invalid;
-  std::vector<dtPolyRef> polygons;
+  std::span<const dtPolyRef> polygons;
   Vec3 end;
 };
 
@@ -53,7 +54,9 @@ class BakedMesh {
 
   Place Find(Vec3 point, float maxDistance, AreaMask mask) const;
   Route FindRoute(const Place& start, Vec3 goal, AreaMask mask) const;
-  std::vector<Vec3> FindCorners(Vec3 start, Vec3 end, std::span<const dtPolyRef> polygons) const;
+  /// Into `corners`, which keeps its room.
+  void FindCorners(Vec3 start, Vec3 end, std::span<const dtPolyRef> polygons,
+                   std::vector<Vec3>& corners) const;
   /// The length of the straight path along the polygons, without making a list of its corners.
   float MeasureStraightPath(Vec3 start, Vec3 end, std::span<const dtPolyRef> polygons) const;
   int GetArea(dtPolyRef polygon) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/block_pool.h"
 #include "engine/physics/internal/broadphase.h"
 #include "engine/physics/internal/reports.h"
 
@@ -28,6 +29,12 @@ struct Pair {
   btCollisionAlgorithm* algorithm = nullptr;
   btPersistentManifold* manifold = nullptr;  ///< While it has one, its first body is `a`'s.
   Vec3 approach;                             ///< The velocity of `b` against `a` before the solve.
+
+  // From the block pool, many to a block of the heap, since the pairs grow with what meets.
+  static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    BlockPool::Free(block, size);
+  }
 };
 
 /// Knows which shapes are near each other and which touch, in the order in which they met.

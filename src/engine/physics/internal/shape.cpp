@@ -34,6 +34,8 @@ namespace {
 /// Most shapes never touch more at once, so meeting and parting in play takes nothing from the
 /// heap.
 constexpr size_t kUsualPairs = 8;
+/// Nor ignore more at once: a shooter and the bolts that it has in flight.
+constexpr size_t kUsualIgnored = 8;
 
 }  // namespace
 
@@ -70,7 +72,9 @@ bool Shape::Ignores(const Shape& other) const {
 void Shape::SetIgnored(const Shape& other, bool ignore) {
   const Ref<Collider> partner = other.collider;
   std::erase_if(ignored, [&](Ref<Collider> entry) { return !entry || entry == partner; });
-  if (ignore) ignored.push_back(partner);
+  if (!ignore) return;
+  if (ignored.capacity() == 0) ignored.reserve(kUsualIgnored);
+  ignored.push_back(partner);
 }
 
 btTransform Shape::PoseAt(Vec3 position, Quat rotation) const {

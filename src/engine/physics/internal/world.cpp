@@ -64,9 +64,8 @@ void World::Add(Body& body) {
   body.transformVersion = transform.GetVersion();
   body.SetPose(transform.GetPosition(), transform.GetRotation());
   NoteReparented(body);
-  for (Ref<Collider> collider : body.owner.FindAllInChildren<Collider>()) {
-    NoteReparented(Shape::Of(*collider));
-  }
+  body.owner.FindAllInChildren(foundColliders);
+  for (Ref<Collider> collider : foundColliders) NoteReparented(Shape::Of(*collider));
 }
 
 void World::Remove(Body& body) {
@@ -75,10 +74,12 @@ void World::Remove(Body& body) {
   UnwatchIfVacant(transform);
   std::erase(bodies, &body);
   body.isInWorld = false;
-  for (Shape* shape : std::exchange(body.shapes, {})) {
+  // The list keeps its room for when the body comes back, as pooled ones do.
+  for (Shape* shape : body.shapes) {
     shape->body = nullptr;
     NoteReparented(*shape);
   }
+  body.shapes.clear();
 }
 
 void World::Queue(Shape& shape) {

@@ -80,6 +80,7 @@ class World {
   SpareNodes<decltype(tenants)> spareTenants;  // pooled objects come and go all the time
   std::vector<Ref<Collider>> queued;
   std::vector<Ref<Collider>> wantingPairs;
+  std::vector<Ref<Collider>> foundColliders;  // a search's answer, kept for its room
   std::vector<Body*> bodies;  // parents before children, once a step has sorted them
   bool areBodiesSorted = true;
   std::vector<Link*> links;

@@ -1,5 +1,7 @@
 #include "engine/render/particles/particle_system.h"
 
+#include <algorithm>
+
 #include "engine/base/immortal.h"
 #include "engine/scene/component_hooks.h"
 #include "engine/scene/frame.h"
@@ -139,6 +141,9 @@ void ParticleSystem::Emit(int count) {
   const float scale = toSimulation.TransformVector(Vec3::Right()).Length();
   const float cycle = GetCycleShare();
   const auto draw = [&](const auto& value) { return value.Evaluate(cycle, random.Value()); };
+  // Room for the whole release at once: a burst grows the list once, not once per doubling.
+  const size_t needed = particles.size() + count;
+  if (needed > particles.capacity()) particles.reserve(std::max(needed, 2 * particles.capacity()));
   for (int i = 0; i < count; ++i) {
     const Ray start = shape.Sample(random);
     Particle& particle = particles.emplace_back();
