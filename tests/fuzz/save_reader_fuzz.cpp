@@ -26,10 +26,16 @@ std::shared_ptr<T> RoundTrip(std::string_view bytes) {
   first.Restore(key, read);
 
   SaveFileCollection second("Main");
-  second.LoadFromFile(first.SaveToFile());
+  std::string text;
+  first.SaveToFile(text);
+  second.LoadFromFile(text);
   const auto reread = std::make_shared<JsonSaveFile<T>>();
   second.Restore(key, reread);
-  if (read->Save() != reread->Save()) std::abort();
+  std::string readText;
+  std::string rereadText;
+  read->Save(readText);
+  reread->Save(rereadText);
+  if (readText != rereadText) std::abort();
   return read->Data;
 }
 

@@ -40,12 +40,13 @@ Ref<VPAudioEmitter> LimitedAudioEventPlayer::TryStart(FunctionRef<Ref<VPAudioEmi
   if (!CanPlayNewEmitter(slot)) return nullptr;
   emitterStartTimestamps[slot] = Time::Now();
   const Ref<VPAudioEmitter> emitter = play();
+  // Only the recorder hears of it, so only a build with the recorder spells it out.
   if (!emitter && channel) {
-    WrenLogger::LogWarning(*channel,
-                           LogPrefix(*eventData) +
-                               "failed to play new emitter despite having passed our conditions. "
-                               "This may be due to distance culling or a full VPAudio pool",
-                           false);
+    WREN_LOG(LogWarning(*channel,
+                        LogPrefix(*eventData) +
+                            "failed to play new emitter despite having passed our conditions. "
+                            "This may be due to distance culling or a full VPAudio pool",
+                        false));
   }
   return emitter;
 }

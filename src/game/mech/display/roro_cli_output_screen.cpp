@@ -65,7 +65,13 @@ VP_DESCRIBE(RoroCliOutputScreen, Component) {
                   [](Self& screen, std::string message) { screen.LogOutputMessage(message); });
 }
 
-void RoroCliOutputScreen::WhenWoken() { outputBuffer.resize(Math::Max(maxNumLines, 1)); }
+void RoroCliOutputScreen::WhenWoken() {
+  // Each line with room for a long message from the start: logging in a fight then takes
+  // nothing from the heap.
+  constexpr size_t kLineRoom = 96;
+  outputBuffer.resize(Math::Max(maxNumLines, 1));
+  for (std::string& line : outputBuffer) line.reserve(kLineRoom);
+}
 
 void RoroCliOutputScreen::WhenStarted() {
   Subscribe();

@@ -81,7 +81,7 @@ std::optional<NavHit> NavMeshLocomotionStrategy::FindMeshBelow(float searchRadiu
 
 void NavMeshLocomotionStrategy::CalculatePathWithAgent(Vec3 startPos, Vec3 targetPos,
                                                        NavPath& path) const {
-  path = Navigation::FindPath(startPos, targetPos, agent->GetFilter());
+  Navigation::FindPath(startPos, targetPos, path, agent->GetFilter());
 }
 
 bool NavMeshLocomotionStrategy::IsPathValid(const NavPath& path, Vec3 queryStartPosition) const {

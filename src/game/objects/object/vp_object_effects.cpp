@@ -195,6 +195,8 @@ void VPObject::UpdateHighlightMatGroup() {
 
 void VPObject::TakeBite(Vec3 localPosition) {
   SetNeedsLocalResetFX(true);
+  // Room for the most that are kept, and the one that pushes the oldest out, from the first bite.
+  localBitePositions.reserve(kMaxBites + 1);
   localBitePositions.push_back(localPosition);
   if (localBitePositions.size() > kMaxBites) localBitePositions.erase(localBitePositions.begin());
 }

@@ -140,6 +140,14 @@ void MaterialGroup::ForgetDestroyedCopies() {
 }
 
 void MaterialGroup::Initialize(std::string_view groupName, const std::type_info* ownerType) {
+  // A new group, most often an object's own, starts with room for what one object brings, so
+  // that joining it grows no list a step at a time.
+  constexpr size_t kUsualRoom = 8;
+  if (childRenderers.capacity() == 0) {
+    for (auto* renderers : {&childRenderers, &groupRenderers}) renderers->reserve(kUsualRoom);
+    for (auto* materials : {&childMats, &groupMats}) materials->reserve(kUsualRoom);
+    controlledProps.reserve(kUsualRoom);
+  }
   name = groupName;
   OwnerType = ownerType;
   RenameCopies();

@@ -1,3 +1,4 @@
+#include "engine/base/block_pool.h"
 #include "engine/scene/prelude.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
@@ -110,7 +111,7 @@ void VPRoomManager::AddPostProcessToStack(const Object& owner, std::string name,
   const auto place =
       std::ranges::upper_bound(envPostProcessStack, order, {}, &PostProcessEntry::order);
   envPostProcessStack.insert(
-      place, {owner, std::move(name), std::make_shared<PostProcess>(std::move(callback)), order,
+      place, {owner, std::move(name), MakePooledShared<PostProcess>(std::move(callback)), order,
               /*hasRun=*/true});
 }
 

@@ -8,21 +8,15 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string SaveString(std::string_view key, std::string_view text) {
-  return fmt::format("{0}{1}{2}{3}", key, SaveFileCollection::KVP_SPLIT, text,
-                     SaveFileCollection::SAVE_SPLIT);
-}
-
 /// A separator within one of a record's strings would cost the record; JSON can spell it otherwise.
-std::string EscapeSeparators(std::string json) {
-  const auto replace = [&json](std::string_view separator, std::string_view escape) {
-    for (size_t at = 0; (at = json.find(separator, at)) != std::string::npos;) {
-      json.replace(at, separator.size(), escape);
+void EscapeSeparators(std::string& text, size_t from) {
+  const auto replace = [&](std::string_view separator, std::string_view escape) {
+    for (size_t at = from; (at = text.find(separator, at)) != std::string::npos;) {
+      text.replace(at, separator.size(), escape);
     }
   };
   replace(SaveFileCollection::KVP_SPLIT, "\\u2397");
   replace(SaveFileCollection::SAVE_SPLIT, "\\u2398");
-  return json;
 }
 
 }  // namespace
@@ -55,13 +49,18 @@ void SaveFileCollection::LoadFromFile(std::string_view text) {
   }
 }
 
-std::string SaveFileCollection::SaveToFile() const {
-  std::string text;
+void SaveFileCollection::SaveToFile(std::string& text) const {
+  text.clear();
   for (const HeldRecord& record : Collection) {
-    text += SaveString(record.key, EscapeSeparators(record.holder->Save()));
+    text.append(record.key).append(KVP_SPLIT);
+    const size_t start = text.size();
+    record.holder->Save(text);
+    EscapeSeparators(text, start);
+    text.append(SAVE_SPLIT);
   }
-  for (const RawRecord& record : rawRecords) text += SaveString(record.key, record.text);
-  return text;
+  for (const RawRecord& record : rawRecords) {
+    text.append(record.key).append(KVP_SPLIT).append(record.text).append(SAVE_SPLIT);
+  }
 }
 
 void SaveFileCollection::Store(const std::string& key, std::shared_ptr<BaseSaveFile> holder) {

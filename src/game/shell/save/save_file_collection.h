@@ -12,8 +12,8 @@ class BaseSaveFile {
  public:
   virtual ~BaseSaveFile() = default;
 
-  /// The record's text.
-  virtual std::string Save() const = 0;
+  /// Adds the record's text to the end of `text`.
+  virtual void Save(std::string& text) const = 0;
   /// When the text is damaged the record takes its default, and the answer says what was wrong.
   virtual std::optional<std::string> Load(std::string_view text) = 0;
 };
@@ -26,7 +26,7 @@ class JsonSaveFile final : public BaseSaveFile {
 
   explicit JsonSaveFile(std::shared_ptr<T> data = std::make_shared<T>()) : Data(std::move(data)) {}
 
-  std::string Save() const override { return ToJson(*Data).ToText(); }
+  void Save(std::string& text) const override { ToJson(*Data).WriteText(text); }
   std::optional<std::string> Load(std::string_view text) override {
     std::optional<std::string> damage;
     Data = ToData(text, &damage);
@@ -71,8 +71,9 @@ class SaveFileCollection {
   /// Drops the pieces whose framing is damaged, and all but the first record of a key, noting each
   /// in `losses`. A last record that lacks its end mark is kept: it may yet read whole.
   void LoadFromFile(std::string_view text);
-  /// The held records in the order in which they came, then the unread ones as they were.
-  std::string SaveToFile() const;
+  /// The held records in the order in which they came, then the unread ones as they were, into
+  /// `text`, which is emptied first and keeps its room for the next write.
+  void SaveToFile(std::string& text) const;
 
   void Store(const std::string& key, std::shared_ptr<BaseSaveFile> holder);
   /// The holder of the key, or else `fresh`: filled and kept if the file has the key, and untouched

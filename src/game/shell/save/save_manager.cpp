@@ -178,7 +178,9 @@ void SaveManager::InternalSave(SaveFileCollection& collection) {
     Fail("{} could not be read, and is not overwritten", path);
   }
   collection.isWriteProtected = false;
-  Files::WriteAtomically(path, collection.SaveToFile());
+  static std::string text;  // kept for its room: a fight saves again and again
+  collection.SaveToFile(text);
+  Files::WriteAtomically(path, text);
 }
 
 void SaveManager::Internal_Store(const std::string& key, std::shared_ptr<BaseSaveFile> holder,

@@ -1,6 +1,7 @@
 #include "game/enemies/larvae/body/larvae_body.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/animation/animator.h"
 #include "engine/math/random.h"
@@ -154,7 +155,7 @@ void LarvaeBody::WhenDestroyed() {
   if (found != rigidbodiesToLarvae.end() && found->second == Ref<LarvaeBody>(this)) {
     rigidbodiesToLarvae.erase(found);
   }
-  if (infestedObject) allTargetedInfestables.erase(infestedObject);
+  if (infestedObject) std::erase(allTargetedInfestables, infestedObject);
   // The segments' copy is this larva's alone.
   if (segMatInst) Destroy(segMatInst);
 }
@@ -311,9 +312,10 @@ void LarvaeBody::SetAnimation(AnimState state) {
 }
 
 void LarvaeBody::ApplyCulling(bool isCulled) {
-  for (const Ref<Renderer> renderer : vpObject->GetSceneObject()->FindAllInChildren<Renderer>()) {
-    renderer->SetEnabled(!isCulled);
-  }
+  static std::vector<Ref<Renderer>>
+      renderers;  // kept for its room, as larvae go in and out of view
+  vpObject->GetSceneObject()->FindAllInChildren(renderers);
+  for (const Ref<Renderer> renderer : renderers) renderer->SetEnabled(!isCulled);
   for (const Ref<Renderer> segment : segmentRenderers) segment->SetEnabled(!isCulled);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/math/curve.h"
 #include "engine/physics/physics.h"
@@ -183,8 +185,12 @@ class LarvaeBody final : public Component, public IResettable {
   bool shouldEatInfested = false;
   VPTransform startingHeadTransform;
 
-  /// Being dived at by some larva; a hunt for something to infest passes these by.
-  static inline std::unordered_set<Ref<IInfestable>> allTargetedInfestables;
+  /// Being dived at by some larva; a hunt for something to infest passes these by. Each is in it
+  /// once; a list, since larvae dive all the time and a list keeps its room.
+  static inline std::vector<Ref<IInfestable>> allTargetedInfestables;
+  static bool IsTargetedForInfest(Ref<IInfestable> target) {
+    return std::ranges::count(allTargetedInfestables, target) > 0;
+  }
 
   static Ref<LarvaeBody> GetLarvaeFromRigidbody(Ref<RigidBody> body);
   /// Enabled, open to larvae, and not the ground that the mech stands on.

@@ -217,12 +217,12 @@ std::shared_ptr<LarvaeBody::CoroutineTask> LarvaeBody::DiveAndInfest(Ref<IInfest
                                                                      bool shouldEat,
                                                                      bool giveInfestedGravity,
                                                                      float timeoutDuration) {
-  allTargetedInfestables.insert(target);
+  if (!IsTargetedForInfest(target)) allTargetedInfestables.push_back(target);
   auto task = MakePooledShared<CoroutineTask>();
   task->onAbort.push_back([this, target](BodyTask&) {
     rb->SetUseGravity(true);
     rb->SetKinematic(false);
-    allTargetedInfestables.erase(target);
+    std::erase(allTargetedInfestables, target);
   });
   ReplaceActiveBodyTask(task);
   task->coroutine = GlobalCoroutineContainer::AddThread(
@@ -251,7 +251,7 @@ Routine LarvaeBody::C_DiveAndInfest(std::shared_ptr<CoroutineTask> task, Ref<IIn
   const std::shared_ptr<CoroutineTask> dive = DiveTo(entry, timeoutDuration, /*isSubtask=*/true);
   task->activeSubtask = dive;
   co_yield dive->coroutine;
-  allTargetedInfestables.erase(target);
+  std::erase(allTargetedInfestables, target);
   if (dive->state == TaskState::Success && IsObjectValidInfestable(target)) {
     MarkTaskFinished(*task, TaskState::Success);
     StartInfest(target, shouldEat, giveInfestedGravity);

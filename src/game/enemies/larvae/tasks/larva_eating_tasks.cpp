@@ -78,7 +78,7 @@ bool BtlTask_FindEatTarget::ShouldConsiderInfestTarget(Ref<VPObject> obj) {
   if (!considerAlreadyInfestedObjs) {
     const std::vector<Ref<LarvaeBody>>& infesters = obj->GetInfestedEnemies();
     if (infesters.empty()) {
-      if (LarvaeBody::allTargetedInfestables.contains(obj.As<IInfestable>())) return false;
+      if (LarvaeBody::IsTargetedForInfest(obj.As<IInfestable>())) return false;
     } else if (std::ranges::count(infesters, larvae) == 0) {
       return false;
     }
