@@ -40,6 +40,16 @@ class CharmedTasksTest : public ArmsTest {
     }
   }
 
+  /// The first glob of the pool stuck on top of the object, with the larva sent to it.
+  static void SendToGlobOn(EnemyLarvaeBrain& larva, const Ref<VPObject>& object) {
+    const Ref<PuppetProjectile> glob = Puppet().GetProjectilePool()[0];
+    glob->GetTransform()->SetPosition(object->GetTransform()->GetPosition() + Vec3::Up() * 0.5f);
+    glob->attachType = PuppetProjectile::AttachType::VPObject;
+    glob->attachedObj = object;
+    Charms().activeProjectiles.push_back(glob);
+    Charms().AssignLarvaeToProjectile(&larva, glob);
+  }
+
   /// Where it was put, as if it hovered there without drifting.
   static void HoldStill(HoverDroneBrain& drone, Vec3 at = {0.2f, 1.2f, 3.0f}) {
     drone.GetLocomotion()->GetRigidBody()->SetPosition(at);
@@ -111,12 +121,7 @@ TEST_F(CharmedTasksTest, AFollowerThatFallsComesBackAtTheCatchUpPointAndHandsBac
 
   // Sent to a glob, it stops following and puts back the rescue it found.
   const Ref<VPObject> crate = Find<VPObject>("GlobbedCrate");
-  const Ref<PuppetProjectile> glob = Puppet().GetProjectilePool()[0];
-  glob->GetTransform()->SetPosition(crate->GetTransform()->GetPosition() + Vec3::Up() * 0.5f);
-  glob->attachType = PuppetProjectile::AttachType::VPObject;
-  glob->attachedObj = crate;
-  Charms().activeProjectiles.push_back(glob);
-  Charms().AssignLarvaeToProjectile(&larva, glob);
+  SendToGlobOn(larva, crate);
   RunFrames(3);
   larva.body->fallKillOverrideAction();
   EXPECT_EQ(ownRescues, 1);
@@ -209,12 +214,7 @@ TEST_F(CharmedTasksTest, ACompanionSentToAGlobbedObjectEatsItUp) {
   larva.Charm();
   RunFrames(2);
   const Ref<VPObject> crate = Find<VPObject>("GlobbedCrate");
-  const Ref<PuppetProjectile> glob = Puppet().GetProjectilePool()[0];
-  glob->GetTransform()->SetPosition(crate->GetTransform()->GetPosition() + Vec3::Up() * 0.5f);
-  glob->attachType = PuppetProjectile::AttachType::VPObject;
-  glob->attachedObj = crate;
-  Charms().activeProjectiles.push_back(glob);
-  Charms().AssignLarvaeToProjectile(&larva, glob);
+  SendToGlobOn(larva, crate);
 
   ASSERT_TRUE(RunUntil([&] { return larva.body->IsInfesting(); }, 5.0f)) << "it gets in";
   EXPECT_TRUE(RunUntil([&] { return !crate || !crate->GetSceneObject()->IsActiveSelf(); }, 8.0f))
