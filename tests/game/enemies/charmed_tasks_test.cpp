@@ -40,6 +40,16 @@ class CharmedTasksTest : public ArmsTest {
     }
   }
 
+  /// A larva 6 m ahead of the possessed mech, sung to with the trigger held long enough for it to
+  /// notice the song.
+  static EnemyLarvaeBrain& SingTo(std::string_view name) {
+    Possess(Larva(name, {0, 0.1f, 6}));
+    Mount(Puppet());
+    Device().SetTrigger(Side::Right, 0.95f);
+    Swing(14);
+    return *Find<EnemyLarvaeBrain>(name);
+  }
+
   /// The first glob of the pool stuck on top of the object, with the larva sent to it.
   static void SendToGlobOn(EnemyLarvaeBrain& larva, const Ref<VPObject>& object) {
     const Ref<PuppetProjectile> glob = Puppet().GetProjectilePool()[0];
@@ -128,12 +138,8 @@ TEST_F(CharmedTasksTest, AFollowerThatFallsComesBackAtTheCatchUpPointAndHandsBac
 }
 
 TEST_F(CharmedTasksTest, ALarvaThatHearsTheSongNoMoreFailsToBeCharmedAndGetsItsEyesBack) {
-  Possess(Larva("HalfSung", {0, 0.1f, 6}));
-  Mount(Puppet());
-  EnemyLarvaeBrain& larva = *Find<EnemyLarvaeBrain>("HalfSung");
-  Device().SetTrigger(Side::Right, 0.95f);
-  Swing(14);
-  ASSERT_GT(larva.GetCharmedTimer(), larva.noticeSingingDuration);
+  EnemyLarvaeBrain& larva = SingTo("HalfSung");
+  ASSERT_GT(larva.GetCharmedTimer(), larva.noticeSingingDuration) << "it has noticed the song";
   Device().SetTrigger(Side::Right, 0.0f);
   RunSeconds(1.5f);
   EXPECT_EQ(larva.GetCharmedTimer(), 0.0f);
@@ -142,12 +148,8 @@ TEST_F(CharmedTasksTest, ALarvaThatHearsTheSongNoMoreFailsToBeCharmedAndGetsItsE
 }
 
 TEST_F(CharmedTasksTest, ASongWhoseSoundIsCutOffGoesOnCharmingWithTheSingAlongPaused) {
-  Possess(Larva("CutOffListener", {0, 0.1f, 6}));
-  Mount(Puppet());
-  EnemyLarvaeBrain& larva = *Find<EnemyLarvaeBrain>("CutOffListener");
-  Device().SetTrigger(Side::Right, 0.95f);
-  Swing(14);
-  ASSERT_GT(larva.GetCharmedTimer(), larva.noticeSingingDuration);
+  EnemyLarvaeBrain& larva = SingTo("CutOffListener");
+  ASSERT_GT(larva.GetCharmedTimer(), larva.noticeSingingDuration) << "it has noticed the song";
   Puppet().GetSingEmitter()->Stop();
   RunFrames(1);
   ASSERT_FALSE(Puppet().GetSingEmitter()) << "its emitter went back to the pool";
