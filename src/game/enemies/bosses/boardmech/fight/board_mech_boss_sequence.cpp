@@ -87,6 +87,7 @@ VP_DESCRIBE(BoardMechBossSequence, VPScriptedSequence) {
             hu_RemindClimbOnHead, sfx_ZavodHit, sfx_RadioStatic, sfx_WorldDestructionRumbling);
   VP_OPERATIONS(DisableAndKillEnemies, DoPropSurge, SpawnTraps, TriggerDataEaterVictory);
   VP_READOUT("phase", self.phase);
+  VP_READOUT("hasTriggeredDataEater", self.hasTriggeredDataEater);
 }
 
 bool BoardMechBossSequence::IsRadioUpdateTalking() const {
