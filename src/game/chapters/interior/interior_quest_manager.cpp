@@ -55,8 +55,18 @@ VP_DESCRIBE(InteriorQuestManager, Component) {
                 UpdateTotalGooCollectedSinceLastFlashbackCompleted, SetBatteryRoomLocked);
   VP_READOUT("NormalizedProgressToNextHeadset", self.GetNormalizedProgressToNextHeadset());
   VP_READOUT("GooStealingSection2Completed", self.GetGooStealingSection2Completed());
+  VP_READOUT("GooStealingSection3Completed", self.GetGooStealingSection3Completed());
   VP_READOUT("GooGrindingSection1Completed", self.GetGooGrindingSection1Completed());
+  VP_READOUT("GooGrindingSection2Completed", self.GetGooGrindingSection2Completed());
   VP_READOUT("Flashback1Completed", self.GetFlashback1Completed());
+  VP_READOUT("currentGooCount", self.currentGooCount());
+  VP_READOUT("currentFlashback",
+             self.GetCurrentFlashbackSequence()
+                 ? self.GetCurrentFlashbackSequence()->GetSceneObject()->GetName()
+                 : std::string("none"));
+  VP_READOUT("request", self.CurrentRequestInQueueOrPlaying()
+                            ? self.CurrentRequestInQueueOrPlaying()->Name
+                            : std::string("none"));
 }
 
 // --- Completion flags ---
