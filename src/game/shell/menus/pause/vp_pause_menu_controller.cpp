@@ -41,6 +41,7 @@ VP_DESCRIBE(VPPauseMenuController, Component) {
   VP_FIELDS(_menuScene, _transitionStyle, _openMenuArgs);
   VP_OPERATIONS(OpenMainMenu, ResumeGame, ClearPauseMenu);
   VP_READOUT("IS_PAUSE_MENU_OPEN", self.IS_PAUSE_MENU_OPEN);
+  VP_READOUT("IS_PAUSED_FROM_END_GAME", self.IS_PAUSED_FROM_END_GAME);
 }
 
 Event<> VPPauseMenuController::onEnteringPauseMenu;
