@@ -31,6 +31,8 @@
 #include "game/mech/cockpit/analog_mech_throttle.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/onboard_ai/duzu9000.h"
+#include "game/mech/spawn/vp_spawn_manager.h"
+#include "game/mech/spawn/vp_spawn_point.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/rooms/splines/bezier_spline.h"
 #include "game/shell/globals/vp_globals.h"
@@ -466,6 +468,23 @@ TEST_F(BoardMechRigTest, TheGuardsComeBackEachAtItsOwnPostOnTheBoard) {
   }
 }
 
+TEST_F(BoardMechRigTest, AGuardKilledInOneStunStandsWholeAtTheNext) {
+  const Ref<BoardMechBossBrain> brain = body->FindComponent<BoardMechBossBrain>();
+  const Ref<OwlTurretBrain> guard = brain->weakSpots[1]->protectorTurret;
+  brain->RespawnBackboardEnemies();
+  guard->TakeDamage(OwlTurretBrain::totalHealth, nullptr, true);
+  RunFrames(2);
+  ASSERT_TRUE(guard->IsDefeated()) << static_cast<int>(guard->GetState());
+  // The boss gets up, searches, and is stunned again.
+  brain->DisableBackboardTurrets();
+  RunFrames(2);
+  brain->RespawnBackboardEnemies();
+  RunFrames(2);
+  EXPECT_FALSE(guard->IsDefeated());
+  EXPECT_FLOAT_EQ(guard->GetRemainingHealth(), OwlTurretBrain::totalHealth);
+  EXPECT_TRUE(guard->GetSceneObject()->IsActiveInHierarchy());
+}
+
 TEST_F(BoardMechRigTest, TreadsHurtAndPushTheMechOnlyAtSpeedAndOnceASecond) {
   const Ref<BoardMechBossBrain> brain = body->FindComponent<BoardMechBossBrain>();
   const Ref<VPMech> mech = VPGlobals::GetMech();
@@ -891,6 +910,41 @@ TEST_F(BoardMechFightRoutineTest, TheFightWaitsForTheHeadsetToDockWithItsSonarOn
   EXPECT_EQ(fight->phase, Phase::HeadsetRescue);
   // Once it has landed and the player is out, the fight goes on to the boss's waking.
   ASSERT_TRUE(RunUntil([&] { return fight->phase > Phase::HeadsetRescue; }, 10.0f));
+}
+
+TEST_F(BoardMechFightRoutineTest, AMechLostInTheFightComesBackAtTheRespawnFarthestFromTheBoss) {
+  using Phase = BoardMechBossSequence::FightPhase;
+  // Placed as the arena places its own: the player comes back inside the mech.
+  BootFight(R"(
+    {"name": "Near respawn", "position": [40, 0, 20], "components": {"VPSpawnPoint": {"spawnConfig": "DataBodyInMech"}}},
+    {"name": "Far respawn", "position": [-60, 0, -60], "components": {"VPSpawnPoint": {"spawnConfig": "DataBodyInMech"}}},)");
+  fight->fightRespawns = {Find<VPSpawnPoint>("Near respawn"), Find<VPSpawnPoint>("Far respawn")};
+  ExpectError("has no enemy groups to spawn");
+  ASSERT_TRUE(RunUntil([&] { return fight->phase >= Phase::RunAndHide; }, 10.0f));
+  RunSeconds(2.5f);
+  EXPECT_EQ(VPSpawnManager::Instance->GetOverrideSpawn(), Find<VPSpawnPoint>("Far respawn"));
+
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  Duzu9000::i->DamageMech(100000);
+  ASSERT_EQ(Duzu9000::i->GetHealth(), 0.0f);
+  ASSERT_TRUE(RunUntil(
+      [&] { return Distance(mech->motionRoot->GetPosition(), Vec3(-60, 0, -60)) < 1.0f; }, 15.0f));
+  EXPECT_TRUE(mech->containerRoot->GetSceneObject()->IsActiveSelf());
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Data);
+}
+
+class BoardMechArenaTest : public GameTest {};
+
+TEST_F(BoardMechArenaTest, TheFightsRespawnsBringTheMechBack) {
+  // A point for the body alone would leave the mech behind where it was lost.
+  BootToLevel("scenes/SCN_BoardMechArena");
+  const Ref<BoardMechBossSequence> fight = FindInScenes<BoardMechBossSequence>();
+  ASSERT_TRUE(fight);
+  ASSERT_FALSE(fight->fightRespawns.empty());
+  for (const Ref<VPSpawnPoint>& point : fight->fightRespawns) {
+    EXPECT_NE(point->GetConfig(), VPSpawnPoint::SpawnConfig::StandaloneDataBody)
+        << point->GetSceneObject()->GetName();
+  }
 }
 
 }  // namespace
