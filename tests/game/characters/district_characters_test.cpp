@@ -121,5 +121,22 @@ TEST_F(DistrictCharactersTest, AVizaruWithNoWayToItsEndStillStopsSpinningAndVani
   EXPECT_TRUE(vizaru.GetSceneObject()->IsActiveSelf());
 }
 
+TEST_F(DistrictCharactersTest, AVizaruWithoutASpinnerStillWalksOffAndVanishes) {
+  Boot(
+      WalkingBody(
+          "Vizaru",
+          R"("VPNpcVizaruRLD": {"identity": "Anonymous", "registerIdentOnAwake": false, "locomotion": ".",
+                 "loudness": ".", "startScale": "Pivot", "maxScale": "Pivot", "mouth": "Pivot",
+                 "_vizaruMap": "../Map", "_endNode": "../Map/End"})",
+          R"("AudioSourceLoudness": {})") +
+      R"(, {"name": "Map", "components": {"NavigationMap": {"_allNodes": ["Start", "End"]}}, "children": [
+            {"name": "Start", "components": {"NavNode": {"_address": 0, "_connections": ["../End"]}}},
+            {"name": "End", "position": [2, 0, 0], "components": {"NavNode": {"_address": 1, "_connections": ["../Start"]}}}]})");
+  VPNpcVizaruRLD& vizaru = *Find<VPNpcVizaruRLD>("Vizaru");
+  vizaru.OnGotNewVizaru();
+  RunSeconds(4.0f);
+  EXPECT_LT(vizaru.locomotion->GetRoot()->GetPosition().y, -2000);
+}
+
 }  // namespace
 }  // namespace vp

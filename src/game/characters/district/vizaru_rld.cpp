@@ -35,7 +35,8 @@ void VPNpcVizaruRLD::ChangeVizaru(Vizarus which) {
 }
 
 void VPNpcVizaruRLD::OnGotNewVizaru() {
-  _spinNow->SetEnabled(true);
+  // Without a spinner it walks off unspun.
+  if (_spinNow) _spinNow->SetEnabled(true);
   SendToNode(_endNode);
 }
 
@@ -49,7 +50,7 @@ void VPNpcVizaruRLD::SendToNode(Ref<SimpleNavMap::NavNode> node) {
 }
 
 void VPNpcVizaruRLD::FinishedMoving(bool /*success*/) {
-  _spinNow->SetEnabled(false);
+  if (_spinNow) _spinNow->SetEnabled(false);
   Vanish();
 }
 
