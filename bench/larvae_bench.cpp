@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include "booted_game.h"
 #include "engine/content/content.h"
@@ -40,10 +41,11 @@ void LarvaeSwarm(benchmark::State& state) {
   const float fullHealth = MechHealth();
   for (int i = 0; i < kWarmUpFrames; ++i) RunTimedFrame(fullHealth);
   const int larvaeAtStart = group->GetNumLivingEnemies();
-  for (auto _ : state) state.SetIterationTime(RunTimedFrame(fullHealth));
+  std::vector<double> seconds = MeasureFrames(state, [&] { return RunTimedFrame(fullHealth); });
   state.counters["larvae_at_start"] = larvaeAtStart;
   state.counters["larvae"] = group->GetNumLivingEnemies();
   state.counters["pool"] = LarvaeManager::I()->GetPool()->GetStretchedCapacity();
+  ReportFrameTimes(state, std::move(seconds));
   DestroyImmediately(stage);
 }
 BENCHMARK(LarvaeSwarm)

@@ -26,6 +26,7 @@ void Material::CopyPropertiesFrom(const Material& other) {
   constexpr size_t kRoomToWrite = 8;
   values.entries.reserve(other.values.entries.size() + kRoomToWrite);
   values.entries.assign(other.values.entries.begin(), other.values.entries.end());
+  keywords.Reserve(other.keywords.GetAll().size() + kRoomToWrite);
   keywords = other.keywords;
   tags = other.tags;
   queue = other.queue;

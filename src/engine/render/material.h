@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/block_pool.h"
 #include "engine/render/shader.h"
 
 namespace vp {
@@ -19,8 +20,9 @@ inline constexpr int kAlways = 8;
 }  // namespace DepthTest
 
 /// A shader with values for it. It has every property that its shader declares, and any other that
-/// was set. Nothing ever copies one implicitly.
-class Material final : public Asset, public ShaderValues {
+/// was set. Nothing ever copies one implicitly. Groups copy them as objects first change their
+/// looks, so they come from the block pool.
+class Material final : public Asset, public ShaderValues, public PooledBlocks {
  public:
   Material() = default;
   explicit Material(Ref<Shader> withShader) { SetShader(withShader); }

@@ -98,6 +98,8 @@ class ShaderValues {
   void SetValue(PropertyId id, ShaderValue value);
   void RemoveValue(PropertyId id);
   void ClearValues();
+  /// Room for `count` values, so that setting that many takes nothing more from the heap.
+  void ReserveValues(size_t count) { values.entries.reserve(count); }
   std::span<const ShaderValueTable::Entry> GetValues() const { return values.entries; }
 
  protected:
@@ -117,6 +119,8 @@ class KeywordSet {
   bool Set(std::string_view keyword, bool enabled);
   const std::vector<std::string>& GetAll() const { return keywords; }
   void SetAll(std::vector<std::string> newKeywords);
+  /// Room for `count` keywords in all, so that enabling up to that many grows nothing.
+  void Reserve(size_t count) { keywords.reserve(count); }
 
   bool operator==(const KeywordSet&) const = default;
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/block_pool.h"
 #include "engine/physics/internal/body.h"
 #include "engine/physics/joints.h"
 
@@ -68,7 +69,7 @@ class Link {
 
   class Constraint final : public btTypedConstraint {
    public:
-    Constraint(btRigidBody& a, btRigidBody& b, const std::vector<Row>& listed)
+    Constraint(btRigidBody& a, btRigidBody& b, const PooledVector<Row>& listed)
         : btTypedConstraint(D6_CONSTRAINT_TYPE, a, b), rows(listed) {}
 
     void getInfo1(btConstraintInfo1* info) override;
@@ -78,13 +79,14 @@ class Link {
     btScalar getParam(int, int) const override { return 0.0f; }
 
    private:
-    const std::vector<Row>& rows;
+    const PooledVector<Row>& rows;
   };
 
   void Add(const Row& row);
   Freedom Along(Vec3 direction) const;
 
-  std::vector<Row> rows;
+  /// Joints come and go with what they hold, so their rows come from the block pool.
+  PooledVector<Row> rows;
   std::optional<Constraint> constraint;
   btJointFeedback load;
   uint32_t kinematicVersions = 0;

@@ -139,15 +139,16 @@ void MaterialGroup::ForgetDestroyedCopies() {
   std::erase(childMats, nullptr);
 }
 
-void MaterialGroup::Initialize(std::string_view groupName, const std::type_info* ownerType) {
-  // A new group, most often an object's own, starts with room for what one object brings, so
-  // that joining it grows no list a step at a time.
+MaterialGroup::MaterialGroup() {
   constexpr size_t kUsualRoom = 8;
-  if (childRenderers.capacity() == 0) {
-    for (auto* renderers : {&childRenderers, &groupRenderers}) renderers->reserve(kUsualRoom);
-    for (auto* materials : {&childMats, &groupMats}) materials->reserve(kUsualRoom);
-    controlledProps.reserve(kUsualRoom);
-  }
+  for (auto* renderers : {&childRenderers, &groupRenderers}) renderers->reserve(kUsualRoom);
+  for (auto* materials : {&childMats, &groupMats}) materials->reserve(kUsualRoom);
+  controlledProps.reserve(kUsualRoom);
+  for (ShaderValues* values : {&overrideProps, &colorAdditiveProps})
+    values->ReserveValues(kUsualRoom);
+}
+
+void MaterialGroup::Initialize(std::string_view groupName, const std::type_info* ownerType) {
   name = groupName;
   OwnerType = ownerType;
   RenameCopies();

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/block_pool.h"
 #include "engine/render/shader_values.h"
 #include "game/render/materials/vp_shader_features.h"
 
@@ -12,6 +13,13 @@ namespace vp {
 
 class Material;
 class Renderer;
+
+/// What the material books keep by material. Every object whose looks change brings new entries,
+/// so they come from the block pool.
+template <class Value>
+using MaterialMap =
+    std::unordered_map<Ref<Material>, Value, std::hash<Ref<Material>>, std::equal_to<Ref<Material>>,
+                       BlockPoolAllocator<std::pair<const Ref<Material>, Value>>>;
 
 enum class BlendModes { Opaque, AlphaTest, AlphaBlend, AlphaDepthBlend, Glass, Additive, Overlay };
 VP_ENUM(BlendModes, Opaque, AlphaTest, AlphaBlend, AlphaDepthBlend, Glass, Additive, Overlay);
@@ -76,7 +84,7 @@ class MaterialGroupBase : public std::enable_shared_from_this<MaterialGroupBase>
   Ref<Material> GetOrMakeCopy(Ref<Material> base);
   void NameCopy(Material& copy, const Material& base) const;
 
-  std::unordered_map<Ref<Material>, Ref<Material>> globalToGroupMats;
+  MaterialMap<Ref<Material>> globalToGroupMats;
 };
 
 /// A named set of renderers with overrides for their materials. Take one from
@@ -89,6 +97,10 @@ class MaterialGroup final : public MaterialGroupBase {
  public:
   const std::type_info* OwnerType = nullptr;
   bool IsEntityGroup = false;
+
+  /// Made with room for what one object brings, so that a group taken from a pool for the first
+  /// time grows no list as it is used.
+  MaterialGroup();
 
   /// Ignores an absent renderer, and one that is in the group already.
   void AddRenderer(Ref<Renderer> renderer);

@@ -31,9 +31,9 @@ struct MaterialRegistry {
   void OnRendererRemovedFromGroup(Ref<Renderer> renderer,
                                   const std::shared_ptr<MaterialGroup>& group);
 
-  std::unordered_map<Ref<Material>, Ref<Material>> dynToStaticMat;
-  std::unordered_map<Ref<Material>, std::vector<Ref<Material>>> staticToDynMats;
-  std::unordered_map<Ref<Material>, std::shared_ptr<MaterialGroupBase>> matsToGroups;
+  MaterialMap<Ref<Material>> dynToStaticMat;
+  MaterialMap<PooledVector<Ref<Material>>> staticToDynMats;
+  MaterialMap<std::shared_ptr<MaterialGroupBase>> matsToGroups;
   std::unordered_map<Ref<Material>, KeywordSet> staticMatDefKeywords;
   std::unordered_map<Ref<Material>, bool> baseMatTransparencies;
 
