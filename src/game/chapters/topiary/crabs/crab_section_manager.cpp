@@ -45,6 +45,8 @@ VP_DESCRIBE(CrabSectionManager, Component) {
   VP_OPERATIONS(OvelEventSpawnTurrets, OvelEventAggroTurrets, PlayFirstTurretDeathConvo,
                 PlayHintVennspop);
   VP_READOUT("hasPlayedFirstCrabConvo", self.HasPlayedFirstCrabConvo());
+  VP_READOUT("playedFirstTurretDeathConvo", self.HasPlayedFirstTurretDeathConvo());
+  VP_READOUT("playingFirstTurretDeathConvo", self.IsPlayingFirstTurretDeathConvo());
   VP_READOUT("playedCrabHint", self.HasPlayedCrabHint());
   VP_READOUT("turretsDefeated", self.turretsDefeated());
 }

@@ -50,6 +50,7 @@ class CrabSectionManager final : public Component {
   bool HasPlayedFirstCrabConvo() const { return hasPlayedFirstCrabConvo; }
   bool HasPlayedCrabHint() const { return playedCrabHint; }
   bool HasPlayedFirstTurretDeathConvo() const { return playedFirstTurretDeathConvo; }
+  bool IsPlayingFirstTurretDeathConvo() const { return playingFirstTurretDeathConvo; }
 
  private:
   VP_DESCRIBED(CrabSectionManager);
