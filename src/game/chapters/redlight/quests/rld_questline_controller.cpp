@@ -28,6 +28,8 @@ VP_DESCRIBE(RLDQuestlineController, Component) {
   VP_READOUT("HasStartedOarQuest", self.GetHasStartedOarQuest());
   VP_READOUT("HasMetWithPawnshopOwner", self.GetHasMetWithPawnshopOwner());
   VP_READOUT("PlayerHasOar", self.GetPlayerHasOar());
+  VP_READOUT("NumMeetVarididSequences", self.GetNumMeetVarididSequences());
+  VP_READOUT("NumBrotherFightSequences", self.GetData()->NumBrotherFightSequences);
 }
 
 namespace {
