@@ -471,10 +471,11 @@ TEST_F(BoardMechRigTest, TheGuardsComeBackEachAtItsOwnPostOnTheBoard) {
 TEST_F(BoardMechRigTest, AGuardKilledInOneStunStandsWholeAtTheNext) {
   const Ref<BoardMechBossBrain> brain = body->FindComponent<BoardMechBossBrain>();
   const Ref<OwlTurretBrain> guard = brain->weakSpots[1]->protectorTurret;
+  // Killed as it comes back, before it has had a frame of its own.
   brain->RespawnBackboardEnemies();
   guard->TakeDamage(OwlTurretBrain::totalHealth, nullptr, true);
   RunFrames(2);
-  ASSERT_TRUE(guard->IsDefeated()) << static_cast<int>(guard->GetState());
+  ASSERT_TRUE(guard->IsDefeated());
   // The boss gets up, searches, and is stunned again.
   brain->DisableBackboardTurrets();
   RunFrames(2);
