@@ -140,6 +140,7 @@ add_playthrough(redlight_continue CONTINUES redlight_visit)
 # traded in, with Zodida, the Varidid and the pawn shop's owner met.
 add_playthrough(district_museum SAVE tests/playthrough/saves/after_the_feather OPTIONS --scene scenes/SCN_District)
 add_playthrough(district_vizaru SAVE tests/playthrough/saves/after_the_feather OPTIONS --scene scenes/SCN_District)
+add_playthrough(district_vizaru_continue CONTINUES district_vizaru)
 add_playthrough(district_encounters SAVE tests/playthrough/saves/after_the_feather OPTIONS --scene scenes/SCN_District)
 # As the red light district leaves the game at the hotel's door, with one reward already traded in.
 add_playthrough(hotel SAVE tests/playthrough/saves/at_the_hotel OPTIONS --scene scenes/SCN_MergeHotel)
