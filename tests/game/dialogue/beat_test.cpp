@@ -1,6 +1,8 @@
 #include "dialogue_test.h"
 #include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
+#include "game/npc/body/vp_npc.h"
+#include "game/shell/globals/vp_directory.h"
 
 namespace vp {
 namespace {
@@ -116,6 +118,22 @@ TEST_F(BeatTest, EndsWithItsOwnerOrARival) {
   RunFrames(2);
   EXPECT_EQ(second->playbackState, BeatState::Aborted);
   EXPECT_FALSE(razoze->conversationBeatOwner);
+}
+
+// As a level's reset takes a passenger's name away while the beat that holds him goes with the
+// level: the beat still lets go of him, and he can take part in the next one.
+TEST_F(BeatTest, FreesASpeakerWhoLostHisNameBeforeItsOwnerWent) {
+  const auto owner = Spawn<VPDialogueSource>();
+  const BeatInstancePtr first = data->Play(owner);
+  Ref<VPNpc> npc;
+  ASSERT_TRUE(VPDirectory::GetReference(NpcIdentity::Daverud, npc));
+  npc->DeregisterIdent();
+  Destroy(owner);
+  RunFrames(2);
+  EXPECT_EQ(first->playbackState, BeatState::Aborted);
+  EXPECT_FALSE(daverud->conversationBeatOwner);
+  npc->RegisterIdent(true);
+  ExpectToFinish(data->Play(razoze));
 }
 
 TEST_F(BeatTest, SkipsAMissingSpeakerWhoStartsWithAnother) {

@@ -1,6 +1,7 @@
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
 
 #include "engine/scene/prelude.h"
+#include "game/core/collections/collection_helpers.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/vp_dialogue_source.h"
 
@@ -163,6 +164,11 @@ void VPConversationBeatInstance::CleanUp() {
 
 void VPConversationBeatInstance::SetNpcsReserved(bool shouldReserve, bool skipMissing,
                                                  bool killConflictingCbs) {
+  if (!shouldReserve) {
+    for (const Ref<VPDialogueSource>& source : std::exchange(reservedSources, {})) {
+      if (source) source->ReleaseConversationBeatOwner(shared_from_this());
+    }
+  }
   for (const NpcIdentity identity : data->involvedNpcs) {
     const auto source = VPDialogueSource::OfCharacter(identity);
     if (source && shouldReserve) {
@@ -188,6 +194,9 @@ void VPConversationBeatInstance::Reserve(VPDialogueSource& source, NpcIdentity i
     if (other->IsActive()) other->Stop();
   }
   source.TrySetConversationBeatOwner(shared_from_this());
+  if (source.conversationBeatOwner.get() == this) {
+    ExtensionMethods::SafeAdd(reservedSources, Ref<VPDialogueSource>(source));
+  }
 }
 
 void VPConversationBeatInstance::SetPaused(bool shouldBePaused, bool unreserveNpcsWhilePaused) {

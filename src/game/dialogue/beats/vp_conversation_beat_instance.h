@@ -78,6 +78,8 @@ class VPConversationBeatInstance final
   std::vector<bool> dialoguePlayedFlags;
   /// The playback time last seen for each line.
   std::unordered_map<Ref<VPDialogueData>, float> playbackTses;
+  /// The speakers that it holds, let go of whether or not they still answer to their names.
+  std::vector<Ref<VPDialogueSource>> reservedSources;
 };
 VP_ENUM(VPConversationBeatInstance::PlaybackState, Uninitialized, Playing, Paused, Interrupted,
         Finished, Aborted);
