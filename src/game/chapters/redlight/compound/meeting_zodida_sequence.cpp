@@ -52,6 +52,7 @@ VP_DESCRIBE(MeetingZodidaSequence, RLDZodidaCompoundSequence) {
             postMeetingBarkTriggers, fannyPackHologram, OnCompleteSequence);
   VP_OPERATIONS(TaserNow, Giveloofa, HandleFannyOnOff, ZozivoStartsBark, WasPunchedByPlugGun,
                 ScrubGrabbed, ScrubDropped);
+  VP_READOUT("hasWhispered", self.currentDialogueInstance != nullptr);
   VP_READOUT("blowCounter", self.blowCounter);
 }
 
