@@ -198,6 +198,20 @@ TEST_F(SpaAsmrTest, TheBellySwaddlesWithARibbonThenSteamAndEndsWhenLeft) {
   EXPECT_EQ(asmr->playbackState, State::FinishedSuccess);
 }
 
+// A mech that turns back through the exit while the belly section still opens has left it.
+TEST_F(SpaAsmrTest, LeavingTheBellyDuringItsOpeningEndsTheSectionOnceTheOpeningIsOver) {
+  const Ref<ASMRSequence> asmr = Find<ASMRSequence>("ASMR");
+  ASSERT_TRUE(asmr->TryStartSequence(true));
+  asmr->BellySequence();
+  RunSeconds(1.0f);
+  asmr->ExitBelly();
+  RunSeconds(9.0f);  // past the opening wait, the fade and the first swaddle's time
+  EXPECT_FALSE(asmr->IsInsideBelly());
+  EXPECT_EQ(asmr->playbackState, State::FinishedSuccess);
+  EXPECT_FALSE(Find<RibbonCurtain>("Ribbon A")->IsAnimating());
+  EXPECT_EQ(LiveSteamBalls(), 0);
+}
+
 TEST_F(SpaAsmrTest, WithEveryRibbonBusyASwaddleStillFiresSteam) {
   const Ref<ASMRSequence> asmr = Find<ASMRSequence>("ASMR");
   const Ref<RibbonCurtain> ribbon = Find<RibbonCurtain>("Ribbon A");

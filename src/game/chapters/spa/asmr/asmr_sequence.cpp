@@ -195,12 +195,14 @@ Routine ASMRSequence::C_Fissure() {
 }
 
 Routine ASMRSequence::C_Belly() {
+  hasLeftBelly = false;
   SetCheckPoint(Checkpoint::belly);
   PlayAsActive(bellyConversation);
   co_yield GlobalCoroutineContainer::SafeWaitForSeconds(kBellyOpeningWait, this);
   co_yield GlobalCoroutineContainer::AddThread(FadeOutInitialRoom(), this);
   MechRoot(lastPos);
-  insideBelly = true;
+  // The exit's trigger fires once: a mech that went through it during the opening has left.
+  insideBelly = !hasLeftBelly;
   while (true) {
     if (!insideBelly) {
       PlayAsActive(exitConversation);

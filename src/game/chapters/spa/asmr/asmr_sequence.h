@@ -40,8 +40,12 @@ class ASMRSequence final : public VPSequenceBigCoroutine {
   void SteamingSequence();
   void FissureSequence();
   void BellySequence();
-  /// The mech left the belly room: the section closes and the sequence ends.
-  void ExitBelly() { insideBelly = false; }
+  /// The mech left the belly room: the section closes and the sequence ends, once the section has
+  /// opened when it comes during the opening.
+  void ExitBelly() {
+    insideBelly = false;
+    hasLeftBelly = true;
+  }
 
   Checkpoint GetActiveCheckpoint() const { return activeCheckpoint; }
   bool IsInsideBelly() const { return insideBelly; }
@@ -80,6 +84,7 @@ class ASMRSequence final : public VPSequenceBigCoroutine {
   HurryUpInstancePtr fireHurryInstance;
   bool steamHitMech = false;
   bool insideBelly = false;
+  bool hasLeftBelly = false;  // since the belly section began
   bool finishedSequence = false;
   Vec3 lastPos;
 };
