@@ -1,8 +1,22 @@
 #include "game/chapters/redlight/arena/arena_admittance_sequence.h"
+#include "game/chapters/redlight/district_test_support.h"
 #include "game/chapters/redlight/plaza_destroyed_save_manager.h"
+#include "game/enemies/larvae/arena/larvae_arena_controller.h"
+#include "game/enemies/larvae/brain/enemy_larvae_brain.h"
+#include "game/enemies/larvae/capture/larvae_capture_device.h"
+#include "game/enemies/larvae/capture/larvae_storage_pot.h"
+#include "game/enemies/larvae/invasion/interior_larvae_brain.h"
+#include "game/enemies/larvae/invasion/larvae_invasion_manager.h"
+#include "game/enemies/larvae/manager/larvae_manager.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/rooms/vp_room_restriction.h"
+#include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/shell/save/records/plaza_save_data.h"
+#include "game/shell/save/vp_game_data.h"
 #include "game/story/tasks/task_system.h"
+#include "support/earlier_run.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -11,11 +25,12 @@ namespace {
 using Progress = ArenaAdmittanceSequence::SequenceProgressState;
 using Saved = RLDArenaAdmittanceSaveData::SaveableProgressState;
 using State = VPScriptedSequence::PlaybackState;
+using Tasks = AllTaksEnum;
 
 class ArenaAdmittanceTest : public GameTest {
  protected:
   /// An admittance that starts when it is switched on, after the record says `saved`.
-  Ref<ArenaAdmittanceSequence> StartWith(Saved saved, std::string_view name) {
+  Ref<ArenaAdmittanceSequence> StartWith(Saved saved, const std::string& name) {
     manager->GetData()->ArenaAdmittanceSaveData->savedProgress = saved;
     const auto admittance = Find<ArenaAdmittanceSequence>(fmt::format("Arena/{}", name));
     admittance->onProgress.Add(ListenerOwner::Forever(),
@@ -31,6 +46,7 @@ class ArenaAdmittanceTest : public GameTest {
       admittances += fmt::format(
           R"({{"name": "{}", "active": false, "components": {{"ArenaAdmittanceSequence": {{
             "_saveManager": "/Test level/Saves", "larvaeArenaSequence": null,
+            "_rldRoomRestriction": "/Test level/Restriction",
             "cb_WorminalsFinished": "@dialogue/redlight#cb_WorminalsFinished",
             "cb_PostWinConvo": "@dialogue/redlight#cb_PostWinConvo",
             "bc_NoLarvaeRejection": "@dialogue/redlight#bc_NoLarvaeRejection"}}}}}},)",
@@ -38,6 +54,7 @@ class ArenaAdmittanceTest : public GameTest {
     }
     admittances.pop_back();
     BootWith(R"({"name": "Saves", "components": {"PlazaDestroyedSaveManager": {}}},
+                {"name": "Restriction", "components": {"VPRoomRestriction": {}}},
                 {"name": "Arena", "children": [)" +
              admittances + "]}");
     manager = Find<PlazaDestroyedSaveManager>("Saves");
@@ -72,6 +89,32 @@ TEST_F(ArenaAdmittanceTest, EachSavedProgressLoadsItsStateAndSaysSoOnce) {
   }
 }
 
+// A reload past the first visit gives back, a moment later, the tasks that the desk and the
+// admittance had left, and keeps the mech out of the district's inner rooms until the arena is won.
+class ArenaAdmittanceReloadTest : public ArenaAdmittanceTest,
+                                  public testing::WithParamInterface<Saved> {};
+
+TEST_P(ArenaAdmittanceReloadTest, RestoresTheTasksAndTheRoomRestriction) {
+  const Saved saved = GetParam();
+  const bool restored = saved != Saved::NotStarted;
+  TaskSystem::AddTask(Tasks::PlazaDestroyed_Talk_to_beetle, TaskSystem::kRestored,
+                      TaskSystem::kAppend);
+  RunFrames(2);
+  StartWith(saved, fmt::format("A{}", static_cast<int>(saved)));
+  EXPECT_EQ(Find<VPRoomRestriction>("Restriction")->IsEnabled(), saved != Saved::AdmittedToTucson);
+  RunSeconds(0.1f);
+  EXPECT_FALSE(IsTaskListed(Tasks::PlazaDestroyed_Restore_Power)) << "not before 0.2 s";
+  EXPECT_FALSE(IsTaskDone(Tasks::PlazaDestroyed_Talk_to_beetle));
+  RunSeconds(0.2f);
+  EXPECT_EQ(IsTaskListed(Tasks::PlazaDestroyed_Restore_Power), restored);
+  EXPECT_EQ(IsTaskListed(Tasks::PlazaDestroyed_Speak_with_Zodida), restored);
+  EXPECT_EQ(IsTaskDone(Tasks::PlazaDestroyed_Talk_to_beetle), restored);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSavedProgress, ArenaAdmittanceReloadTest,
+                         testing::Values(Saved::NotStarted, Saved::DeviceBuilt,
+                                         Saved::ArenaAdmittedHaventWon, Saved::AdmittedToTucson));
+
 TEST_F(ArenaAdmittanceTest, ToolsStayTakenUntilTheArenaIsWon) {
   const auto admittance = StartWith(Saved::ArenaAdmittedHaventWon, "A2");
   admittance->DisarmMech();
@@ -92,6 +135,44 @@ TEST_F(ArenaAdmittanceTest, AWinAdmitsTheMechToTucsonAndSendsItToZodida) {
   EXPECT_EQ(raised, std::vector{Progress::AdmittedToTucson});
   EXPECT_EQ(admittance->GetProgress(), Progress::AdmittedToTucson);
   RunSeconds(2.0f);
+}
+
+// The admittance finished at the first entry, and the contest was lost. A larva loaded and shown to
+// the bouncer again gets the mech in once more, and his conversation takes the tools again.
+class ArenaRepeatAdmittanceTest : public GameTest {};
+
+TEST_F(ArenaRepeatAdmittanceTest, ALoadedLarvaShownAfterALossIsLetInDisarmedOnceMore) {
+  PlayEarlierRun([] {
+    BootWith();
+    const auto plaza = VPGameData::Restore<PlazaDestroyedSaveData>();
+    plaza->ArenaAdmittanceSaveData->savedProgress = Saved::ArenaAdmittedHaventWon;
+    plaza->MarkDirty();
+  });
+  BootToLevel("scenes/SCN_District");
+  RunSeconds(0.5f);
+  const auto admittance = Find<ArenaAdmittanceSequence>("Admittance");
+  ASSERT_EQ(admittance->GetProgress(), Progress::GotIntoArena);
+  ASSERT_EQ(admittance->playbackState, State::Playing) << "a reload starts it at once";
+  admittance->MarkFinished();
+  ASSERT_EQ(admittance->playbackState, State::FinishedSuccess);
+
+  admittance->OnApproachBouncer();
+  RunSeconds(0.5f);
+  EXPECT_FALSE(admittance->IsDisarmed()) << "with nothing loaded the bouncer only turns it away";
+
+  LarvaeManager& larvae = *LarvaeManager::I();
+  const Ref<InteriorLarvaeBrain> caught = larvae.invasionManager->SpawnInvaderLarvae(false);
+  ASSERT_TRUE(caught);
+  LarvaeCaptureDevice& device = *VPPlayerGlobals::Mech->larvaeCaptureDevice;
+  device.GetStoragePots().front()->AttachLarvae(caught->baseBrain);
+  ASSERT_EQ(device.GetActiveLarvae(), caught->baseBrain->body);
+  admittance->OnApproachBouncer();
+  ASSERT_TRUE(RunUntil([&] { return admittance->IsDisarmed(); }, 3.0f))
+      << "the repeat's conversation forces the puppet on the mech";
+  const auto contest = Find<LarvaeArenaController>("Contest");
+  ASSERT_TRUE(RunUntil([&] { return contest->IsPlayingOrPaused(); }, 10.0f));
+  EXPECT_FALSE(admittance->IsDisarmed()) << "the tools come back at the arena's door";
+  EXPECT_EQ(admittance->playbackState, State::FinishedSuccess) << "it does not finish twice";
 }
 
 }  // namespace
