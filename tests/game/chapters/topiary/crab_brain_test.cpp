@@ -9,7 +9,7 @@ namespace {
 
 using State = CrabBrain::State;
 
-// A crab whose life is two of Vuzi's bush objects, and Vuzi's brain.
+// A crab whose life is two of Vuzi's bush objects, and Vuzi's brain, found four times already.
 constexpr char kCrabZone[] = R"(
   {"name": "Crab", "position": [0, 0, 30], "components": {"CrabBrain": {
     "lifeBushObjBehaviour": ["../Life 1", "../Life 2"], "triggerAfterBushFound": "../After",
@@ -19,7 +19,8 @@ constexpr char kCrabZone[] = R"(
   {"name": "After"},
   {"name": "Throw point", "position": [10, 0, 30]},
   {"name": "Base point", "position": [0, 0, 40]},
-  {"name": "Vuzi brain", "components": {"BushBrainAI": {}}})";
+  {"name": "Vuzi brain", "components": {"BushBrainAI": {"_foundCounter": 4,
+    "sculptureGardenTargets": ["../Throw point", "../Base point"]}}})";
 
 class CrabBrainTest : public PlayerTest {
  protected:
@@ -41,6 +42,11 @@ TEST_F(CrabBrainTest, EachVacuumedBushObjectCostsTwoAndTheLastFindsVuzi) {
   const Ref<BushBrainAI> vuzi = Find<BushBrainAI>("Vuzi brain");
   EXPECT_EQ(vuzi->_bushState, BushBrainAI::BushState::Found);
   EXPECT_EQ(vuzi->_whichZone, BushBrainAI::Zone::SculptureGarden);
+  // Vuzi's find sends him on to the sculpture garden without waking the beaten crab.
+  RunFrames(3);
+  EXPECT_EQ(vuzi->_foundCounter, 5);
+  EXPECT_EQ(vuzi->_whichZone, BushBrainAI::Zone::SculptureGarden);
+  EXPECT_EQ(Crab()._CrabState, State::Dead);
 }
 
 TEST_F(CrabBrainTest, APushIsNormalisedAndADownwardOneThrowsUpward) {

@@ -135,7 +135,10 @@ void BushBrainAI::UpdateZone() {
       break;
     case Zone::CrabFight:
     case Zone::SculptureGarden:
-      if (crabBrain) crabBrain->_CrabState = CrabBrain::State::FindPlayer;
+      // A crab already beaten stays down: the find that beating it gives leads here too.
+      if (crabBrain && crabBrain->_CrabState != CrabBrain::State::Dead) {
+        crabBrain->_CrabState = CrabBrain::State::FindPlayer;
+      }
       shouldUseOrderedTargets = false;
       break;
     case Zone::SculptureFight:
