@@ -47,6 +47,11 @@ TEST_F(CrabBrainTest, EachVacuumedBushObjectCostsTwoAndTheLastFindsVuzi) {
   EXPECT_EQ(vuzi->_foundCounter, 5);
   EXPECT_EQ(vuzi->_whichZone, BushBrainAI::Zone::SculptureGarden);
   EXPECT_EQ(Crab()._CrabState, State::Dead);
+  // The other bush, swallowed after, neither costs the beaten crab nor finds Vuzi again.
+  Find<BushObjBehavior>("Life 2")->vacEvent.Raise();
+  RunFrames(3);
+  EXPECT_EQ(Crab().GetRemainingLife(), 0);
+  EXPECT_EQ(vuzi->_foundCounter, 5);
 }
 
 TEST_F(CrabBrainTest, APushIsNormalisedAndADownwardOneThrowsUpward) {

@@ -229,6 +229,8 @@ void CrabBrain::ThrowStep() {
 void CrabBrain::LifeWasVac() { SubtractingBushLife(); }
 
 void CrabBrain::SubtractingBushLife() {
+  // The bushes left on a beaten crab are only bushes: swallowing them finds Vuzi no more.
+  if (_CrabState == State::Dead) return;
   vacObject -= kLifePerBush;
   if (vacObject > 0) return;
   if (const Ref<BushBrainAI> vuzi = FindInScenes<BushBrainAI>()) {
