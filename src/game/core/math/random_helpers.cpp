@@ -16,6 +16,10 @@ Vec3 ZoUtil::RandomBetween(Vec3 min, Vec3 max) {
 
 Vec3 ZoUtil::RandomDiskVector() { return DiskVectorFromRadians(Random::Range(0.0f, Math::kTwoPi)); }
 
+Vec3 ZoUtil::RandomDiskVector(RandomStream& stream) {
+  return DiskVectorFromRadians(stream.Range(0.0f, Math::kTwoPi));
+}
+
 Vec3 ZoUtil::RandomDiskVector(Vec3 planeDir) {
   return DiskVectorFromRadians(Random::Range(0.0f, Math::kTwoPi), planeDir);
 }

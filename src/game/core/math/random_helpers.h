@@ -2,6 +2,10 @@
 
 #include "engine/math/vector.h"
 
+namespace vp {
+class RandomStream;
+}
+
 namespace vp::ZoExtensions {
 
 /// From range.x * minMod to range.y * maxMod, both included.
@@ -16,6 +20,8 @@ Vec3 RandomBetween(Vec3 min, Vec3 max);
 /// A unit vector in the ground plane, or in the plane whose normal is `planeDir`.
 Vec3 RandomDiskVector();
 Vec3 RandomDiskVector(Vec3 planeDir);
+/// The same ground-plane vector, drawn from a stream of its own.
+Vec3 RandomDiskVector(RandomStream& stream);
 /// A point that wanders slowly through the unit square as `t` grows.
 Vec2 FloatyPerlinVector(float t);
 /// The sine hash that shaders use, in 0..1.

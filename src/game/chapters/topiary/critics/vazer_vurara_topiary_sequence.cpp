@@ -103,8 +103,8 @@ Routine VazerVuraraTopiarySequence::C_Wander(Ref<VuraraAgentTopiary> critic) {
   const float walkingSpeed = critic->moveSpeed;
   critic->moveSpeed = kWanderSpeed;
   while (playbackState == PlaybackState::NotPlaying) {
-    critic->MoveTo(home + ZoUtil::RandomDiskVector() * Random::Range(0.5f, 1.5f));
-    co_yield GlobalCoroutineContainer::SafeWaitForSeconds(Random::Range(2.0f, 5.0f), this);
+    critic->MoveTo(home + ZoUtil::RandomDiskVector(randomStream) * randomStream.Range(0.5f, 1.5f));
+    co_yield GlobalCoroutineContainer::SafeWaitForSeconds(randomStream.Range(2.0f, 5.0f), this);
   }
   if (critic) critic->moveSpeed = walkingSpeed;
 }
@@ -400,10 +400,11 @@ Routine VazerVuraraTopiarySequence::C_BallCalls() {
     calls = data.UsesClipDataArray() ? static_cast<int>(data.clipDataArray.size()) : 1;
   }
   for (int call = 0; call < calls; ++call) {
-    const Ref<VuraraAgentTopiary> critic = Random::Value() < 0.5f ? vazer : vurara;
+    const Ref<VuraraAgentTopiary> critic = randomStream.Value() < 0.5f ? vazer : vurara;
     if (critic && !critic->GetBodyBalls().empty()) {
       const auto& balls = critic->GetBodyBalls();
-      const Ref<CroquetBallTalker>& ball = balls[Random::Index(balls.size())];
+      const Ref<CroquetBallTalker>& ball =
+          balls[randomStream.Range(0, static_cast<int>(balls.size()))];
       if (ball) sfx_BallsReportHere->PlayEvent(ball->GetTransform());
     }
     co_yield GlobalCoroutineContainer::SafeWaitForSeconds(kBallCallGap, this);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/enum.h"
+#include "engine/math/random.h"
 #include "engine/math/vector.h"
 #include "game/dialogue/dialogue_fwd.h"
 #include "game/story/sequences/vp_sequence_big_coroutine.h"
@@ -116,6 +117,8 @@ class VazerVuraraTopiarySequence final : public VPSequenceBigCoroutine {
   Ref<Transform> ballCelebrationLocation;
   Ref<VPAudioEvent> sfx_BallsReportHere;
 
+  /// The tour draws its wandering and ball calls from a stream of its own, apart from the game's.
+  RandomStream randomStream{0x746f7572};
   BarkInstancePtr interruptionBarks;
   BarkInstancePtr mechDamageBarks;
   BarkInstancePtr mechDeathBarks;

@@ -42,6 +42,7 @@ constexpr float kNearRayLength = 8.0f;
 constexpr float kFarRayStart = 13.0f;
 constexpr float kFarRayLength = 25.0f;
 constexpr float kReformRayLength = 5.0f;
+constexpr uint64_t kRandomSeed = 0x76617a65;  // each critic adds its waking order
 /// Metres past which balls are fetched when a reform starts.
 constexpr float kFetchFarAtStart = 40.0f;
 constexpr float kFetchFarLater = 10.0f;
@@ -86,7 +87,8 @@ void VuraraAgentTopiary::WhenWoken() {
   }
   desiredHeightAboveGround =
       jointsCenter ? jointsCenter->GetTransform()->GetLocalPosition().y : 0.0f;
-  hobbleOffset = Random::Value() * kHobblePhases;
+  randomStream = RandomStream(kRandomSeed + static_cast<uint64_t>(numAgents));
+  hobbleOffset = randomStream.Value() * kHobblePhases;
   raycastFrameOffset = numAgents % 2;
   numAgents += 1;
 }
@@ -204,7 +206,7 @@ Routine VuraraAgentTopiary::C_DissolveIntoAmmo() {
       const Ref<LivingAmmoCroquetBall>& ammo = ammoBalls[ammoIndex];
       if (!ammo) continue;
       ammo->GetSceneObject()->SetActive(true);
-      const Vec3 place = at + Random::InUnitSphere() * ammoSpawnRadius;
+      const Vec3 place = at + randomStream.InUnitSphere() * ammoSpawnRadius;
       ammo->GetTransform()->SetPosition(place);
       if (ammo->rb) {
         ammo->rb->SetPosition(place);

@@ -4,6 +4,7 @@
 
 #include "engine/base/enum.h"
 #include "engine/math/color.h"
+#include "engine/math/random.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "game/core/components/contacts/object_trigger.h"
@@ -102,6 +103,9 @@ class VuraraAgentTopiary final : public Component {
   float desiredHeightAboveGround = 0.0f;
   float lastFloorYPos = Math::kNaN;
   float hobbleOffset = 0.0f;
+  /// The critic draws from a stream of its own, so that its idling leaves the game's shared stream
+  /// as it would be without it.
+  RandomStream randomStream;
   int raycastFrameOffset = 0;
   float lastPunchTimestamp = -Math::kInfinity;
   std::vector<Ref<LivingAmmoCroquetBall>> returnedAmmoBalls;
