@@ -30,45 +30,25 @@ void InOrderComposite::OnEnd() {
   executionStatus = Status::Inactive;
 }
 
-bool Parallel::CanExecute() { return !hasFailed && finishedCount < GetChildCount(); }
+bool ParallelComposite::CanExecute() { return !hasStopped && finishedCount < GetChildCount(); }
 
-void Parallel::OnChildExecuted(BehaviorTreeStatus childStatus) {
-  // A disabled child counts as done.
-  if (childStatus == Status::Failure) {
-    hasFailed = true;
+void ParallelComposite::OnChildExecuted(BehaviorTreeStatus childStatus) {
+  // A disabled child counts as ended.
+  if (childStatus == stopsOn) {
+    hasStopped = true;
   } else {
     ++finishedCount;
   }
 }
 
-void Parallel::OnChildConditionalAbort(int) {
+void ParallelComposite::OnChildConditionalAbort(int) {
   finishedCount = 0;
-  hasFailed = false;
+  hasStopped = false;
 }
 
-void Parallel::OnEnd() {
+void ParallelComposite::OnEnd() {
   finishedCount = 0;
-  hasFailed = false;
-}
-
-bool ParallelSelector::CanExecute() { return !hasSucceeded && failedCount < GetChildCount(); }
-
-void ParallelSelector::OnChildExecuted(BehaviorTreeStatus childStatus) {
-  if (childStatus == Status::Success) {
-    hasSucceeded = true;
-  } else {
-    ++failedCount;
-  }
-}
-
-void ParallelSelector::OnChildConditionalAbort(int) {
-  failedCount = 0;
-  hasSucceeded = false;
-}
-
-void ParallelSelector::OnEnd() {
-  failedCount = 0;
-  hasSucceeded = false;
+  hasStopped = false;
 }
 
 }  // namespace vp::bt

@@ -45,41 +45,46 @@ class Selector : public InOrderComposite {
   VP_DESCRIBED(Selector);
 };
 
-/// Starts all its children in one tick. Fails at the first that fails, ending the others, and
-/// succeeds once all have.
-class Parallel : public BehaviorTreeComposite {
+/// Starts all its children in one tick, and ends at the first child that ends with the status that
+/// stops it, ending the others, or once every child has ended otherwise.
+class ParallelComposite : public BehaviorTreeComposite {
  public:
   bool CanRunParallelChildren() const override { return true; }
   bool CanExecute() override;
   void OnChildExecuted(BehaviorTreeStatus childStatus) override;
   void OnChildConditionalAbort(int childIndex) override;
   void OnEnd() override;
+
+ protected:
+  explicit ParallelComposite(BehaviorTreeStatus stopsOn) : stopsOn(stopsOn) {}
+
+ private:
+  BehaviorTreeStatus stopsOn;
+  int finishedCount = 0;  // the children that ended without stopping it
+  bool hasStopped = false;
+};
+
+/// Starts all its children in one tick. Fails at the first that fails, ending the others, and
+/// succeeds once all have.
+class Parallel : public ParallelComposite {
+ public:
+  Parallel() : ParallelComposite(BehaviorTreeStatus::Failure) {}
   BehaviorTreeStatus GetStatusWithoutChildren() const override {
     return BehaviorTreeStatus::Success;
   }
 
  private:
   VP_DESCRIBED(Parallel);
-
-  int finishedCount = 0;
-  bool hasFailed = false;
 };
 
 /// Starts all its children in one tick. Succeeds at the first that succeeds, ending the others,
 /// and fails once all have.
-class ParallelSelector : public BehaviorTreeComposite {
+class ParallelSelector : public ParallelComposite {
  public:
-  bool CanRunParallelChildren() const override { return true; }
-  bool CanExecute() override;
-  void OnChildExecuted(BehaviorTreeStatus childStatus) override;
-  void OnChildConditionalAbort(int childIndex) override;
-  void OnEnd() override;
+  ParallelSelector() : ParallelComposite(BehaviorTreeStatus::Success) {}
 
  private:
   VP_DESCRIBED(ParallelSelector);
-
-  int failedCount = 0;
-  bool hasSucceeded = false;
 };
 
 }  // namespace vp::bt
