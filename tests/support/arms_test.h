@@ -41,6 +41,17 @@ class ArmsTest : public PlayerTest {
                      {Device().GetNextPose(TrackedPart::RightHand).position, rotation});
   }
 
+  /// The right hand up and down at a steady speed, 9 frames a stroke; at speed 1 (0.125 s a stroke)
+  /// it is fast enough for the puppet to sing.
+  static void Swing(int strokes, float speed = 1.0f) {
+    constexpr int kStrokeFrames = 9;
+    const Vec3 stroke = Vec3::Up() * speed * kStrokeFrames * Time::kSimulatedFrame;
+    for (int i = 0; i < strokes; ++i) {
+      const Vec3 from = Device().GetNextPose(TrackedPart::RightHand).position;
+      Glide(TrackedPart::RightHand, from.y > 1.21f ? from - stroke : from + stroke, kStrokeFrames);
+    }
+  }
+
   /// Infinite when the condition never holds.
   static float SecondsUntil(FunctionRef<bool()> condition) {
     const float start = Time::Now();

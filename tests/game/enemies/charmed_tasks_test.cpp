@@ -30,16 +30,6 @@ class CharmedTasksTest : public ArmsTest {
                        name, at.x, at.y, at.z);
   }
 
-  /// Up and down, fast enough to sing; 0.125 s a stroke.
-  static void Swing(int strokes) {
-    constexpr int kStrokeFrames = 9;
-    const Vec3 stroke = Vec3::Up() * kStrokeFrames * Time::kSimulatedFrame;
-    for (int i = 0; i < strokes; ++i) {
-      const Vec3 from = Device().GetNextPose(TrackedPart::RightHand).position;
-      Glide(TrackedPart::RightHand, from.y > 1.21f ? from - stroke : from + stroke, kStrokeFrames);
-    }
-  }
-
   /// A larva 6 m ahead of the possessed mech, sung to with the trigger held long enough for it to
   /// notice the song.
   static EnemyLarvaeBrain& SingTo(std::string_view name) {

@@ -15,16 +15,6 @@ class LarvaCharmTest : public ArmsTest {
       "ignoreGrouplessCulling": true}}}}}})",
                        name, z);
   }
-
-  /// Up and down, fast enough to sing; 0.125 s a stroke.
-  static void Swing(int strokes) {
-    constexpr int kStrokeFrames = 9;
-    const Vec3 stroke = Vec3::Up() * kStrokeFrames * Time::kSimulatedFrame;
-    for (int i = 0; i < strokes; ++i) {
-      const Vec3 from = Device().GetNextPose(TrackedPart::RightHand).position;
-      Glide(TrackedPart::RightHand, from.y > 1.21f ? from - stroke : from + stroke, kStrokeFrames);
-    }
-  }
 };
 
 TEST_F(LarvaCharmTest, TheSongFillsTheTimerWithinReachAndItDrainsFourTimesFaster) {

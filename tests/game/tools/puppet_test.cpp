@@ -19,16 +19,6 @@ class PuppetTest : public ArmsTest {
     Mount(Puppet());
   }
 
-  /// Up and down at a steady speed.
-  static void Swing(float speed, int strokes) {
-    constexpr int kStrokeFrames = 9;
-    const Vec3 stroke = Vec3::Up() * speed * kStrokeFrames * Time::kSimulatedFrame;
-    for (int i = 0; i < strokes; ++i) {
-      const Vec3 from = Device().GetNextPose(TrackedPart::RightHand).position;
-      Glide(TrackedPart::RightHand, from.y > 1.21f ? from - stroke : from + stroke, kStrokeFrames);
-    }
-  }
-
   static void Sling(float seconds) {
     Device().SetStick(Side::Right, {0, -1});
     RunSeconds(seconds);
@@ -40,14 +30,14 @@ class PuppetTest : public ArmsTest {
 TEST_F(PuppetTest, SingsWhileSwungFastWithTheTriggerHeld) {
   Wear();
   Device().SetTrigger(Side::Right, 0.85f);
-  Swing(1.0f, 8);
+  Swing(8);
   EXPECT_FALSE(Puppet().IsSinging());
   Device().SetTrigger(Side::Right, 0.95f);
-  Swing(1.0f, 4);
+  Swing(4);
   EXPECT_FALSE(Puppet().IsSinging()) << "not within 0.6 s";
-  Swing(1.0f, 2);
+  Swing(2);
   EXPECT_TRUE(Puppet().IsSinging());
-  Swing(0.4f, 12);
+  Swing(12, 0.4f);
   EXPECT_TRUE(Puppet().IsSinging()) << "between the two thresholds";
   RunSeconds(1.0f);
   EXPECT_FALSE(Puppet().IsSinging());

@@ -10,20 +10,12 @@
 #include "game/objects/behaviors/stickable_object_behavior.h"
 #include "game/objects/controls/knife_switch.h"
 #include "support/game_test.h"
+#include "support/timeline_objects.h"
 
 namespace vp {
 namespace {
 
 using Sequences = LobbySequenceTrigger::LobbySequences;
-
-std::string Timeline(std::string_view name, float seconds) {
-  return fmt::format(R"({{"name": "{}", "components": {{
-    "TimelineController": {{"_director": ":TimelinePlayer"}},
-    "TimelinePlayer": {{"bindings": [{{"track": "t", "target": "Mark"}}],
-      "timeline": {{"tracks": [{{"class": "ActivationTrack", "name": "t", "clips": [{{"start": 0, "duration": {}}}]}}]}}}}}},
-    "children": [{{"name": "Mark", "active": false}}]}})",
-                     name, seconds);
-}
 
 // The hotel's globals and its chain of plain lobby sequences, here at the given one.
 std::string Hotel(const std::string& more) {
@@ -58,7 +50,7 @@ TEST_F(MergeSequenceTest, AWaitThatRunsOutUnmergedKillsTheBuildingAndLosesTheLin
       "_playersAttention": {"_lookAtCollider": "../Light", "_timeoutDuration": 0.1}}}},
     {"name": "Light", "position": [0, 2, 60], "components": {"BoxCollider": {"isTrigger": true}}},
     {"name": "Lost TV", "active": false}, )" +
-                 Timeline("Waiting", 1.0f) + ", " + Timeline("Death", 30.0f)));
+                 MarkingTimeline("Waiting", 1.0f) + ", " + MarkingTimeline("Death", 30.0f)));
   const auto conference = Find<BuildingFishbowl_MergeSequence>("Conference");
   StartAt(Sequences::BeforeBuildingFishbowlMerge, conference);
   const auto death = Find<TimelinePlayer>("Death");

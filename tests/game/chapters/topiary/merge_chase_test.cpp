@@ -2,21 +2,13 @@
 #include "game/enemies/larvae/manager/larvae_spawn_group.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "support/player_test.h"
+#include "support/timeline_objects.h"
 
 namespace vp {
 namespace {
 
 using State = VPScriptedSequence::PlaybackState;
 using Ability = VPRestrictableAbility;
-
-std::string Timeline(std::string_view name, float seconds) {
-  return fmt::format(R"({{"name": "{}", "components": {{
-    "TimelineController": {{"_director": ":TimelinePlayer"}},
-    "TimelinePlayer": {{"bindings": [{{"track": "t", "target": "Mark"}}],
-      "timeline": {{"tracks": [{{"class": "ActivationTrack", "name": "t", "clips": [{{"start": 0, "duration": {}}}]}}]}}}}}},
-    "children": [{{"name": "Mark", "active": false}}]}})",
-                     name, seconds);
-}
 
 // The lair with its two timelines and three vents of larvae.
 const std::string kLair = fmt::format(
@@ -27,7 +19,7 @@ const std::string kLair = fmt::format(
       "numLarvaeToSpawn": 3, "ventLarvaeSpawnDuration": 0.3}}}}}},
     {{"name": "Merge", "components": {{"BushMergeSequence": {{"preFloorCollapseTimeline": "../Collapse",
       "introTimeline": "../Intro", "larvaeFightController": "../Vents"}}}}}})",
-    Timeline("Collapse", 0.5f), Timeline("Intro", 2.0f));
+    MarkingTimeline("Collapse", 0.5f), MarkingTimeline("Intro", 2.0f));
 
 class MergeChaseTest : public PlayerTest {
  protected:
