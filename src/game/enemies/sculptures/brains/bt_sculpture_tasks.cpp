@@ -8,6 +8,7 @@
 #include "engine/navigation/navigation.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
+#include "game/enemies/sculptures/behaviourtree/vp_b_tree_utility.h"
 #include "game/enemies/sculptures/body/sculpture_base.h"
 #include "game/enemies/sculptures/body/vp_sculpture_enemy_base.h"
 #include "game/enemies/sculptures/body/vulnerable_point_sculpture.h"
@@ -21,15 +22,6 @@ namespace vp {
 namespace {
 
 using Status = BehaviorTreeStatus;
-
-/// The transform of a scene object or component held by the variable, or none.
-Ref<Transform> TransformOf(const SharedVariable& shared) {
-  const Ref<Object> object = shared.GetVariable().Get<Ref<Object>>();
-  if (const Ref<SceneObject> sceneObject = object.As<SceneObject>())
-    return sceneObject->GetTransform();
-  if (const Ref<Component> component = object.As<Component>()) return component->GetTransform();
-  return nullptr;
-}
 
 Vec3 DirectionOf(NPCGoToTarget::DirState state) {
   switch (state) {
@@ -95,7 +87,7 @@ void NPCGoToTarget::OnStart() {
   BTNPCAction::OnStart();
   SpinAttack(true);
   queuedTaskStatus = Status::Running;
-  targetTrans = TransformOf(target);
+  VPBTreeUtility::TryGetTransformFromVar(target.GetVariable(), targetTrans);
   startTime = 0.0f;
   if (!targetTrans || !npcBase) {
     SpinAttack(false);
@@ -357,7 +349,7 @@ void BTSculpturePrepAttack::UnsubscribeFromDamage() {
 // The dog's attach attack
 
 void BTYellowAttachAction::OnStart() {
-  targetTrans = TransformOf(target);
+  VPBTreeUtility::TryGetTransformFromVar(target.GetVariable(), targetTrans);
   if (!targetTrans) {
     queuedTaskStatus = Status::Failure;
     return;

@@ -7,6 +7,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/prelude.h"
 #include "game/core/scene/hierarchy_helpers.h"
+#include "game/enemies/sculptures/behaviourtree/vp_b_tree_utility.h"
 #include "game/enemies/sculptures/kinds/vobbin_sculpture.h"
 #include "game/objects/behaviors/move_with_physics.h"
 #include "game/objects/object/vp_object.h"
@@ -15,14 +16,6 @@ namespace vp {
 namespace {
 
 using Status = BehaviorTreeStatus;
-
-Ref<Transform> TransformOf(const SharedVariable& shared) {
-  const Ref<Object> object = shared.GetVariable().Get<Ref<Object>>();
-  if (const Ref<SceneObject> sceneObject = object.As<SceneObject>())
-    return sceneObject->GetTransform();
-  if (const Ref<Component> component = object.As<Component>()) return component->GetTransform();
-  return nullptr;
-}
 
 Vec3 DirectionOf(int side) {
   switch (side) {
@@ -99,8 +92,8 @@ void VobbinGoToPickUp::OnStart() {
                                                       : HeadEmotions::FaceEmotions::Happy);
   }
   queuedStatusResult = Status::Running;
-  const Ref<Transform> goal = TransformOf(target);
-  if (!goal) {
+  Ref<Transform> goal;
+  if (!VPBTreeUtility::TryGetTransformFromVar(target.GetVariable(), goal)) {
     Log::Error("Invalid target {} provided to VobbinGoToPickUp",
                ZoExtensions::GetNameSafe(target.GetVariable().Get<Ref<Object>>()));
     queuedStatusResult = Status::Failure;
@@ -131,7 +124,7 @@ void VobbinSculptureAttackAction::OnStart() {
   failTimeCount = 0.0f;
   hasAttacked = false;
   if (vobbinAgent) vobbinAgent->ArmsSpin(false);
-  targetTrans = TransformOf(target);
+  VPBTreeUtility::TryGetTransformFromVar(target.GetVariable(), targetTrans);
   if (!targetTrans) {
     queuedTaskStatus = Status::Failure;
     return;

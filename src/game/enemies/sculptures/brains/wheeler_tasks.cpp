@@ -5,21 +5,11 @@
 #include "engine/math/random.h"
 #include "engine/scene/prelude.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/enemies/sculptures/behaviourtree/vp_b_tree_utility.h"
 #include "game/enemies/sculptures/kinds/wheeler_enemy.h"
 #include "game/enemies/sculptures/parts/spinning_parts.h"
 
 namespace vp {
-namespace {
-
-Ref<Transform> TransformOf(const SharedVariable& shared) {
-  const Ref<Object> object = shared.GetVariable().Get<Ref<Object>>();
-  if (const Ref<SceneObject> sceneObject = object.As<SceneObject>())
-    return sceneObject->GetTransform();
-  if (const Ref<Component> component = object.As<Component>()) return component->GetTransform();
-  return nullptr;
-}
-
-}  // namespace
 
 VP_DESCRIBE(BTTaskFindBallWheeler, BTNPCAction) { VP_FIELDS(outVpObject, wheelerSculpt); }
 
@@ -52,7 +42,7 @@ void YSculptureAttackAction::OnAwake() {
 }
 
 void YSculptureAttackAction::OnStart() {
-  targetTrans = TransformOf(target);
+  VPBTreeUtility::TryGetTransformFromVar(target.GetVariable(), targetTrans);
   if (!targetTrans || !sculptureBase) {
     queuedTaskStatus = BehaviorTreeStatus::Failure;
     return;
