@@ -30,18 +30,6 @@ constexpr float kCheerySeconds = 1.0f;
 constexpr float kHitBarkChance = 0.5f;
 constexpr int kScoreCommentAbove = 50;  // of 0..99
 
-Color OwnerColor(Player owner) {
-  switch (owner) {
-    case Player::player:
-      return Color::Red();
-    case Player::vurara:
-      return Color::Blue();
-    case Player::vazer:
-      break;
-  }
-  return Color(0.5f, 0.8f, 0.0f);
-}
-
 void TryBark(const BarkInstancePtr& bark) {
   if (bark) bark->TryInterrupt(false, false);
 }
@@ -75,6 +63,10 @@ void CroquetManager::WhenDestroyed() {
 Ref<Wicket> CroquetManager::GetGoal(const CroquetBall& ball) const {
   if (ball.goalIndex < 0 || ball.goalIndex >= static_cast<int>(wickets.size())) return nullptr;
   return wickets[ball.goalIndex];
+}
+
+Color CroquetManager::GetPlayerColor(Player player) {
+  return ForPlayer(player, Color(0.5f, 0.8f, 0.0f), Color::Blue(), Color::Red());
 }
 
 Ref<CroquetNPC> CroquetManager::NpcOf(Player player) const {
@@ -179,7 +171,7 @@ void CroquetManager::Goal(Ref<CroquetBall> ball, Ref<Wicket> wicket) {
     const Ref<Transform> burst = goal->GetTransform();
     burst->SetRotation(Quat::LookRotation(wicket->GetTransform()->GetForward(), Vec3::Up()));
     burst->SetPosition(ball->GetTransform()->GetPosition());
-    goal->startColor = ParticleColor(OwnerColor(ball->player));
+    goal->startColor = ParticleColor(GetPlayerColor(ball->player));
     goal->Emit(kGoalBurst);
   }
   ++ball->goalIndex;

@@ -9,6 +9,7 @@
 namespace vp {
 
 class Collider;
+struct Color;
 class CroquetBall;
 class CroquetMalletBehaviour;
 class CroquetMound;
@@ -101,6 +102,8 @@ class CroquetManager final : public Component {
     }
     return ofPlayer;
   }
+  /// What a pass through a wicket is coloured with.
+  static Color GetPlayerColor(Player player);
 
   /// Pops the mounds in one after another.
   Routine Initialize();

@@ -22,18 +22,6 @@ constexpr int kBurst = 15;
 constexpr int kGoalBurst = 20;
 constexpr float kContactCooldown = 1.0f;
 
-Color OwnerColor(Player owner) {
-  switch (owner) {
-    case Player::player:
-      return Color::Red();
-    case Player::vurara:
-      return Color::Blue();
-    case Player::vazer:
-      break;
-  }
-  return Color(0.5f, 0.8f, 0.0f);
-}
-
 void BurstAt(const Ref<ParticleSystem>& particles, Vec3 at, int count) {
   if (!particles) return;
   particles->GetTransform()->SetPosition(at);
@@ -141,7 +129,7 @@ void OldCroquetManager::Goal(Ref<OldCroquetBall> ball, Ref<OldWicket> wicket) {
     const Ref<Transform> burst = goal->GetTransform();
     burst->SetRotation(Quat::LookRotation(wicket->GetTransform()->GetForward(), Vec3::Up()));
     burst->SetPosition(ball->GetTransform()->GetPosition());
-    goal->startColor = ParticleColor(OwnerColor(ball->player));
+    goal->startColor = ParticleColor(CroquetManager::GetPlayerColor(ball->player));
     goal->Emit(kGoalBurst);
   }
   ++ball->goalIndex;
