@@ -122,6 +122,7 @@ void VPObject::DoCache() {
   outsideObjectDiam = CalculateBoundsFromColliders();
 
   CacheRenderers();
+  ReserveInfestationLists();
   cachedVariables = true;
 }
 

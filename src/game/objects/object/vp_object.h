@@ -310,6 +310,9 @@ class VPObject : public Component,
   }
 
   void CacheRenderers();
+  /// Makes room for the larvae, bites and renderers that an infestation lists, so that boring in
+  /// takes nothing from the heap.
+  void ReserveInfestationLists();
   void RecordRendererFlags();
   void CacheHighlightRenderers();
   void TrackMotion(bool checkRoomNow);

@@ -21,6 +21,8 @@ const PropertyId kVacuumRange("_VacuumRange");
 
 constexpr float kFullBurnWeight = 0.8f;
 constexpr size_t kMaxBites = 2;
+/// Larvae that an object has room for before its list grows; most hold one or two.
+constexpr size_t kInfestersReserved = 4;
 constexpr Vec3 kNoBite = Vec3::Splat(1000.0f);
 
 std::shared_ptr<MaterialGroup> insideMatGroup;
@@ -96,6 +98,13 @@ void VPObject::DoEntityGroupUpdate() {
       GetEntityMatGroup()->RemoveRenderer(renderer);
     }
   }
+}
+
+void VPObject::ReserveInfestationLists() {
+  infestedEnemies.reserve(kInfestersReserved);
+  // The most bites that are kept, and the one that pushes the oldest out.
+  localBitePositions.reserve(kMaxBites + 1);
+  entityGroupRenderers.reserve(renderers.size());
 }
 
 void VPObject::ExcludeRendererFromEntityGroup(Ref<Renderer> renderer) {
@@ -195,8 +204,6 @@ void VPObject::UpdateHighlightMatGroup() {
 
 void VPObject::TakeBite(Vec3 localPosition) {
   SetNeedsLocalResetFX(true);
-  // Room for the most that are kept, and the one that pushes the oldest out, from the first bite.
-  localBitePositions.reserve(kMaxBites + 1);
   localBitePositions.push_back(localPosition);
   if (localBitePositions.size() > kMaxBites) localBitePositions.erase(localBitePositions.begin());
 }
