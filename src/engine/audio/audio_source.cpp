@@ -11,6 +11,8 @@ namespace {
 constexpr float kMaxPitch = 16.0f;
 /// In seconds: never reached, yet safe to count in samples.
 constexpr double kLatestStart = 1e12;
+/// One-shots that overlap on a source before its list grows.
+constexpr size_t kOneShotsReserved = 4;
 
 }  // namespace
 
@@ -25,6 +27,8 @@ VP_DESCRIBE(AudioSource, Component) {
                   [](AudioSource& source, Ref<AudioClip> clip) { source.PlayOneShot(clip); });
   VP_READOUT("isPlaying", self.IsPlaying());
 }
+
+AudioSource::AudioSource() { oneShots.reserve(kOneShotsReserved); }
 
 void AudioSource::WhenEnabled() {
   if (playOnEnable) Play();

@@ -18,6 +18,8 @@ class SpatialAudioSource;
 /// and disabling one stops it.
 class AudioSource final : public Component {
  public:
+  AudioSource();
+
   Ref<AudioClip> GetClip() const { return main.clip; }
   /// Another clip than the present one stops that one and rewinds. One-shots play on.
   void SetClip(Ref<AudioClip> newClip);

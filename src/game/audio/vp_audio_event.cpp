@@ -20,6 +20,8 @@ using VPAudio::VPAudioManager;
 using EventType = VPAudio::VPAudioData::EventType;
 
 constexpr float kSpamWindow = 1.0f;
+/// Emitters that an event plays on at once before its list grows.
+constexpr size_t kEmittersReserved = 4;
 /// Each loop is culled on one frame in this many, the loops taking turns.
 constexpr int k_tickSpacingInterval = 16;
 /// Metres by which a loop that plays may be farther off than one that starts.
@@ -164,7 +166,8 @@ void VPAudioEvent::DebugPlayOnSelf() { PlayEvent(VPCameraAccess::Get().GetMainCa
 void VPAudioEvent::Stop(float fadeOutTime) {
   if (ShouldPlayAudioSourceOneShot()) return;
   bool hasStoppedAny = false;
-  for (const Ref<Emitter> emitter : std::exchange(allAttachedEmitters, {})) {
+  std::vector<Ref<Emitter>> stopped = std::exchange(allAttachedEmitters, {});
+  for (const Ref<Emitter> emitter : stopped) {
     if (!emitter || emitter->lastPlayedEvent != this || !emitter->IsPlaying()) continue;
     hasStoppedAny = true;
     if (fadeOutTime != 0.0f) {
@@ -173,6 +176,9 @@ void VPAudioEvent::Stop(float fadeOutTime) {
       emitter->Stop();
     }
   }
+  // The list keeps its room for the next plays.
+  stopped.clear();
+  if (allAttachedEmitters.empty()) allAttachedEmitters.swap(stopped);
   if (hasStoppedAny) ++stopCount;
 }
 
@@ -211,6 +217,7 @@ void VPAudioEvent::RemoveAttachedEmitter(Ref<Emitter> emitter) {
 }
 
 void VPAudioEvent::WhenWoken() {
+  allAttachedEmitters.reserve(kEmittersReserved);
   if (NeedsLoopCulling()) tickSpacingOffset = staticSpacingCounter++ % k_tickSpacingInterval;
 }
 

@@ -10,6 +10,9 @@
 namespace vp::VPAudio {
 namespace {
 
+/// Events that an emitter plays before it goes back to the pool, and before its list grows.
+constexpr size_t kEventsPerEmitterReserved = 4;
+
 void Report(std::string_view message) {
   WrenLogger::LogWarning(WrenChannelHandle("VPAudioEvent"), message, false);
 }
@@ -30,6 +33,8 @@ void VPAudioPool::WhenWoken() {
   if (!pregenRoot) pregenRoot = GetTransform();
   if (pool.empty()) Pregenerate();
   for (int i = 0; i < std::ssize(pool); ++i) Initialize(*pool[i], i);
+  activeEmitters.reserve(pool.size());
+  transformToActiveAudioEmitterDict.reserve(pool.size());
   hasInited = true;
 }
 
@@ -44,6 +49,11 @@ void VPAudioPool::Pregenerate() {
 void VPAudioPool::Initialize(VPAudioEmitter& emitter, int index) {
   emitter.pool = this;
   emitter.poolIdx = index;
+  // What its first sound fills, made now so that playing takes nothing from the heap.
+  if (!emitter.backingData && !emitter.spareBackingData) {
+    emitter.spareBackingData = std::make_shared<VPAudioData>();
+  }
+  emitter.allAttachedEvents.reserve(kEventsPerEmitterReserved);
   if (const Ref<AudioSource> source = emitter.spatialAudioSource) {
     source->SetEnabled(false);
     source->spatialize = false;
