@@ -14,6 +14,9 @@ namespace {
 
 /// Before any component that takes a group as it wakes.
 constexpr int kWakeOrder = -5000;
+/// Entity groups made as the manager starts, for the objects, enemies and effects that change their
+/// looks in a scene; past that the pool grows by a batch at once, which takes a frame's hitch.
+constexpr int kEntityGroupsReserved = 256;
 
 int64_t GetWallClockTicks() {
   using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
@@ -57,6 +60,8 @@ void VPMaterialManager::Initialize() {
     registry.groupPool.push_back(std::make_shared<MaterialGroup>());
     registry.groupPool.back()->GroupKey = {static_cast<uint64_t>(k), -1, now};
     registry.combinedMatGroupPool.push_back(std::make_shared<CombinedMaterialGroup>());
+  }
+  for (int k = 0; k < kEntityGroupsReserved; ++k) {
     registry.entityPool.push_back(std::make_shared<MaterialGroup>());
   }
   registry.initialized = true;
