@@ -148,9 +148,13 @@ void VPObject::RemoveEnemy(Ref<LarvaeBody> larva, bool isRudeEviction) {
 }
 
 void VPObject::RemoveAllEnemies(bool isRudeEviction) {
-  for (Ref<LarvaeBody> larva : std::exchange(infestedEnemies, {})) {
+  std::vector<Ref<LarvaeBody>> evicted = std::exchange(infestedEnemies, {});
+  for (Ref<LarvaeBody> larva : evicted) {
     if (larva) larva->ExitInfest(isRudeEviction);
   }
+  // The list keeps its room for the next infestation, as a recycled object is bored into again.
+  evicted.clear();
+  if (infestedEnemies.empty()) infestedEnemies.swap(evicted);
 }
 
 void VPObject::TickInfest(float eatDelta, float lifeRemainingDestroyPercent) {
