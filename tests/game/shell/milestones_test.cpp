@@ -1,5 +1,6 @@
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/actions/dialogue_action_restriction_manager.h"
+#include "game/dialogue/actions/lookupable_object.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/shell/globals/vp_directory.h"
 #include "game/shell/milestones/milestone_data.h"
@@ -128,6 +129,38 @@ TEST_F(Story, TheDirectoryKeepsTheFirstUnlessForced) {
   DestroyImmediately(second);
   EXPECT_FALSE(VPDirectory::GetReference(NpcIdentity::Zor, found));
   EXPECT_EQ(found, second);
+}
+
+// A scene's stand-in may be given a character's name while it lies in a switched-off part of the
+// mech, and go with its level without ever waking: the character who comes next takes the name.
+TEST_F(Story, TheDirectoryGivesTheKeyOfADeadHolderToTheNextOne) {
+  const Ref<SceneObject> off = SceneObject::Create("Switched off");
+  off->SetActive(false);
+  const auto addNpc = [](Ref<SceneObject> parent) {
+    const auto npc = SceneObject::Create("NPC", parent->GetTransform())->AddComponent<VPNpc>();
+    npc->identity = NpcIdentity::Daverud;
+    return npc;
+  };
+  addNpc(off)->RegisterIdent(false);
+  const auto prop = off->AddComponent<LookupableObject>();
+  VPDirectory::Register(ObjectRegistryId(7), prop);
+  Destroy(off);
+  RunFrames();
+
+  const Ref<SceneObject> on = SceneObject::Create("Switched on");
+  const Ref<VPNpc> daverud = addNpc(on);
+  daverud->RegisterIdent(false);
+  const auto other = on->AddComponent<LookupableObject>();
+  VPDirectory::Register(ObjectRegistryId(7), other);
+  Ref<VPNpc> npc;
+  EXPECT_TRUE(VPDirectory::GetReference(NpcIdentity::Daverud, npc));
+  EXPECT_EQ(npc, daverud);
+  Ref<LookupableObject> found;
+  EXPECT_TRUE(VPDirectory::GetReference(ObjectRegistryId(7), found));
+  EXPECT_EQ(found, other);
+  // While it lives, the first keeps its key.
+  addNpc(on)->RegisterIdent(false);
+  EXPECT_TRUE(VPDirectory::GetReference(NpcIdentity::Daverud, npc) && npc == daverud);
 }
 
 }  // namespace

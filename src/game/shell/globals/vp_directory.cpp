@@ -23,6 +23,15 @@ struct Tables {
 
 Tables& GetTables() { return Immortal<Tables>(); }
 
+/// The first to register keeps the entry while it lives. A holder that was destroyed without
+/// deregistering, such as an object registered by another before it ever woke (and so never told of
+/// its own end), gives the entry up to the next one: its key would otherwise be lost for the run.
+template <class Key, class T>
+void Claim(Table<Key, T>& table, Key key, Ref<T> value) {
+  const auto [entry, isNew] = table.emplace(key, value);
+  if (!isNew && !entry->second) entry->second = value;
+}
+
 template <class Key, class T>
 void RemoveIfHeldBy(Table<Key, T>& table, Key key, Ref<T> holder) {
   const auto entry = table.find(key);
@@ -39,8 +48,11 @@ bool Find(const Table<Key, T>& table, Key key, Ref<T>& value) {
 }  // namespace
 
 void Register(NpcIdentity identity, Ref<VPNpc> npc, bool force) {
-  const auto entry = GetTables()._npcDictionary.emplace(identity, npc).first;
-  if (force) entry->second = npc;
+  if (force) {
+    GetTables()._npcDictionary.insert_or_assign(identity, npc);
+  } else {
+    Claim(GetTables()._npcDictionary, identity, npc);
+  }
 }
 
 void Deregister(NpcIdentity identity, Ref<VPNpc> npc) {
@@ -55,7 +67,7 @@ bool GetReference(Roommate roommate, Ref<VPNpc>& npc) {
   return GetReference(RoommateCoordinator::roommatesToIdents.at(roommate), npc);
 }
 
-void Register(RatVentId id, Ref<RatVent> vent) { GetTables()._ratDictionary.emplace(id, vent); }
+void Register(RatVentId id, Ref<RatVent> vent) { Claim(GetTables()._ratDictionary, id, vent); }
 
 void Deregister(RatVentId id, Ref<RatVent> vent) {
   RemoveIfHeldBy(GetTables()._ratDictionary, id, vent);
@@ -66,7 +78,7 @@ bool GetReference(RatVentId id, Ref<RatVent>& vent) {
 }
 
 void Register(ObjectRegistryId id, Ref<LookupableObject> object) {
-  GetTables()._registeredObjDictionary.emplace(id, object);
+  Claim(GetTables()._registeredObjDictionary, id, object);
 }
 
 void Deregister(ObjectRegistryId id, Ref<LookupableObject> object) {
@@ -78,7 +90,7 @@ bool GetReference(ObjectRegistryId id, Ref<LookupableObject>& object) {
 }
 
 void Register(InteriorElevatorId id, Ref<InteriorElevator> elevator) {
-  GetTables()._elevatorDictionary.emplace(id, elevator);
+  Claim(GetTables()._elevatorDictionary, id, elevator);
 }
 
 void Deregister(InteriorElevatorId id, Ref<InteriorElevator> elevator) {
@@ -90,7 +102,7 @@ bool GetReference(InteriorElevatorId id, Ref<InteriorElevator>& elevator) {
 }
 
 void Register(Ref<Object> key, Ref<Object> value) {
-  GetTables()._objectDirectory.emplace(key, value);
+  Claim(GetTables()._objectDirectory, key, value);
 }
 
 void Deregister(Ref<Object> key, Ref<Object> value) {

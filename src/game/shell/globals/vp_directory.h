@@ -14,9 +14,10 @@ class RatVent;
 class VPNpc;
 enum class Roommate;
 
-/// Finds live objects by key, across scenes. The first registration of a key wins, and an object
-/// can only deregister itself. One that dies without doing so keeps its entry: the character lookup
-/// then answers false, the others answer true with a dead reference.
+/// Finds live objects by key, across scenes. The first registration of a key wins while it lives,
+/// and an object can only deregister itself. One that dies without doing so keeps its entry until
+/// another registers the key: the character lookup meanwhile answers false, the others answer true
+/// with a dead reference.
 namespace VPDirectory {
 
 /// With `force`, replaces whoever has the identity.
