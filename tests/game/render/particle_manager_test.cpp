@@ -40,8 +40,8 @@ TEST_F(ParticleManagerTest, EveryEffectShowsParticlesAndCreatesNoObjectOnItsWay)
     system->Simulate(0.2f * effect->Layers[0].usePlayNotEmit);
     EXPECT_GT(system->GetParticleCount(), 0) << EnumName(effect->typeId);
   }
-  constexpr int kParticleMaterials = 3;  // the group copies each once
-  EXPECT_EQ(CountLiveObjects(), objectsBefore + kParticleMaterials);
+  // The group copies each of its materials once, into spares that the material manager made.
+  EXPECT_EQ(CountLiveObjects(), objectsBefore);
 }
 
 TEST_F(ParticleManagerTest, AFullPoolHandsOnItsOldestSlotWhoseTimerStillRuns) {

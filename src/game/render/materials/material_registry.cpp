@@ -9,6 +9,16 @@
 #include "game/render/materials/vp_material_manager.h"
 
 namespace vp {
+namespace {
+
+/// Copies that groups make before they take from the heap: loading the plaza takes about 250, and
+/// objects, enemies and effects that change their looks for the first time one per material.
+constexpr size_t kSpareCopies = 512;
+/// The bundled materials hold up to 18 values and a keyword, and a copy gains room for 8 more.
+constexpr size_t kSpareValueRoom = 32;
+constexpr size_t kSpareKeywordRoom = 12;
+
+}  // namespace
 
 MaterialRegistry& MaterialRegistry::Get() {
   MaterialRegistry& registry = Immortal<MaterialRegistry>();
@@ -16,8 +26,38 @@ MaterialRegistry& MaterialRegistry::Get() {
   return registry;
 }
 
+void MaterialRegistry::TopUpSpareCopies() {
+  std::erase(spareCopies, nullptr);
+  spareCopies.reserve(kSpareCopies);
+  while (spareCopies.size() < kSpareCopies) {
+    const Ref<Material> spare = Create<Material>();
+    spare->ReserveValues(kSpareValueRoom);
+    std::vector<std::string> keywordRoom;
+    keywordRoom.reserve(kSpareKeywordRoom);
+    spare->SetKeywords(std::move(keywordRoom));
+    spareCopies.push_back(spare);
+  }
+}
+
+void MaterialRegistry::DestroySpareCopies() {
+  for (Ref<Material> spare : spareCopies) DestroyImmediately(spare);
+  spareCopies.clear();
+}
+
 Ref<Material> MaterialRegistry::MakeCopy(Ref<Material> base) {
-  const Ref<Material> copy = base->Clone();
+  Ref<Material> copy;
+  if (!spareCopies.empty()) {
+    copy = spareCopies.back();
+    spareCopies.pop_back();
+  }
+  if (copy) {
+    // As a clone: the same name, shader and state.
+    copy->SetName(base->GetName());
+    copy->SetShader(base->GetShader());
+    copy->CopyPropertiesFrom(*base);
+  } else {
+    copy = base->Clone();
+  }
   dynToStaticMat[copy] = base;
   staticToDynMats[base].push_back(copy);
   return copy;

@@ -16,7 +16,11 @@ struct MaterialRegistry {
   /// Initialises the manager on first use.
   static MaterialRegistry& Get();
 
-  /// Clones `base` and records the relation.
+  /// Makes spare materials up to their number, each with room for a large material's values and
+  /// keywords: copies are made into them first, and so take nothing from the heap.
+  void TopUpSpareCopies();
+  void DestroySpareCopies();
+  /// Copies `base` into a spare, or clones it once they are used up, and records the relation.
   Ref<Material> MakeCopy(Ref<Material> base);
   /// Destroys the copies that no renderer shows. A group makes its own again when it needs them;
   /// an instance is spared for as long as the renderer that it was made for exists.
@@ -36,6 +40,8 @@ struct MaterialRegistry {
   MaterialMap<std::shared_ptr<MaterialGroupBase>> matsToGroups;
   std::unordered_map<Ref<Material>, KeywordSet> staticMatDefKeywords;
   std::unordered_map<Ref<Material>, bool> baseMatTransparencies;
+  /// Taken from the back.
+  std::vector<Ref<Material>> spareCopies;
 
   std::vector<std::shared_ptr<MaterialGroupBase>> allActiveMatGroups;
   std::map<VPFeatureRequest, std::shared_ptr<MaterialGroup>> globalFeatureGroupsByRequest;

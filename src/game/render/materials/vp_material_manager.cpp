@@ -54,8 +54,10 @@ void VPMaterialManager::Initialize() {
     Scenes::OnFreeUnusedAssets().Add(ListenerOwner::Forever(), &ForgetDestroyedRenderers);
   }
   const int64_t now = Math::Max(GetWallClockTicks(), registry.timeInitialized + 1);
+  registry.DestroySpareCopies();
   registry = {};
   registry.timeInitialized = now;
+  registry.TopUpSpareCopies();
   for (int k = 0; k < nonEntityGroupLimit; ++k) {
     registry.groupPool.push_back(std::make_shared<MaterialGroup>());
     registry.groupPool.back()->GroupKey = {static_cast<uint64_t>(k), -1, now};
@@ -81,6 +83,7 @@ void VPMaterialManager::ForgetDestroyedRenderers() {
   }
   std::erase_if(registry.uniqueMatInsts, [](const auto& entry) { return !entry.first; });
   registry.FreeUnusedCopies();
+  registry.TopUpSpareCopies();
 }
 
 std::shared_ptr<MaterialGroup> VPMaterialManager::GetNewMaterialGroup(std::string_view name,
