@@ -155,6 +155,8 @@ add_playthrough(sculpture_garden OPTIONS --scene scenes/SCN_SculptureGarden)
 add_playthrough(topiary_vuzi OPTIONS --scene scenes/SCN_Topiary)
 # The sculpture garden's tour, from a new topiary garden.
 add_playthrough(topiary_tour OPTIONS --scene scenes/SCN_Topiary)
+# The hedge maze's snail fought to its death, from a new topiary garden.
+add_playthrough(topiary_snail OPTIONS --scene scenes/SCN_Topiary)
 add_playthrough(epilogue OPTIONS --scene scenes/SCN_BoardMechEpilogue)
 add_playthrough(board_mech LONG OPTIONS --scene scenes/SCN_BoardMechArena)
 add_playthrough(topiary_boss OPTIONS --scene scenes/SCN_TopiaryLab)

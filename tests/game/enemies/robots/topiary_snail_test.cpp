@@ -6,7 +6,10 @@
 #include "game/enemies/larvae/manager/larvae_spawn_group.h"
 #include "game/enemies/lasers/ricochet_projectile_laser.h"
 #include "game/enemies/robots/snail/enemy_topiary_snail_brain.h"
+#include "game/mech/hub/vp_mech.h"
 #include "game/mech/onboard_ai/duzu9000.h"
+#include "game/objects/object/vp_object.h"
+#include "game/tools/shop_vac/shop_vac_tool.h"
 #include "support/arms_test.h"
 
 namespace vp {
@@ -142,6 +145,51 @@ TEST_F(TopiarySnailTest, OpensWhenStrippedTakesTwoPunchesAndDies) {
   snail->DoReset();
   snail->SetIdle();
   EXPECT_EQ(snail->GetState(), State::Dead);
+}
+
+TEST_F(TopiarySnailTest, AChunkTheShopVacSwallowedGrowsBackOutOfTheMech) {
+  const auto snail = PossessWithSnail(30.0f);
+  Mount(Mech().vacuumTool);
+  ShopVacTool& vac = *Mech().vacuumTool;
+  snail->SetIdle();
+  const Ref<HedgeChunk> eaten = Chunks()[0];
+  const Ref<VPObject> object = eaten->GetBaseObjSafe();
+  vac.ForceEatObject(*object);
+  ASSERT_TRUE(RunUntil([&] { return object->inVacOrVacHose; }, 3.0f));
+  EXPECT_EQ(vac.GetShopVacCount(), 1);
+
+  StripTo(6);
+  RunFrames(2);
+  ASSERT_EQ(snail->GetState(), State::Vulnurable);
+  snail->TakeDamage(2.0f, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return snail->GetState() == State::Aggroed; }, 2.0f));
+  EXPECT_TRUE(eaten->GetSceneObject()->IsActiveInHierarchy());
+  EXPECT_TRUE(eaten->IsIntact());
+  EXPECT_FALSE(object->isInside);
+  EXPECT_FALSE(object->inVacOrVacHose);
+  EXPECT_EQ(vac.GetShopVacCount(), 0) << "the bag holds no copy of a chunk back on the shell";
+  EXPECT_EQ(eaten->GetTransform()->GetParent(), Find("Pen/Snail/Shell")->GetTransform());
+}
+
+TEST_F(TopiarySnailTest, TurnsToRamTheMechAndDiesRolledOver) {
+  // Set ahead of the mech but facing away from it, the ram still has to come at the mech.
+  const auto snail = PossessWithSnail(8.0f);
+  snail->SetIdle();
+  snail->EnableAggro();
+  const auto distance = [&] {
+    return Distance(snail->GetTransform()->GetPosition(), Vec3::Zero());
+  };
+  ASSERT_TRUE(RunUntil([&] { return snail->GetState() == State::BullrushAttack; }, 20.0f));
+  const float start = distance();
+  ASSERT_TRUE(RunUntil([&] { return snail->GetState() != State::BullrushAttack; }, 10.0f));
+  EXPECT_LT(distance(), start - 3.0f);
+
+  StripTo(6);
+  ASSERT_TRUE(RunUntil([&] { return snail->GetState() == State::Vulnurable; }, 1.0f));
+  snail->TakeDamage(3.0f, nullptr);
+  ASSERT_TRUE(snail->IsDefeated());
+  RunSeconds(1.5f);
+  EXPECT_NEAR(Angle(snail->GetTransform()->GetUp(), Vec3::Up()), 90.0f, 5.0f);
 }
 
 TEST_F(TopiarySnailTest, ResetVolumeBringsAnEscapedSnailBack) {

@@ -19,6 +19,7 @@
 #include "game/enemies/robots/snail/enemy_topiary_snail_brain.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/npc/body/transform_target_rocket.h"
+#include "game/objects/object/vp_object.h"
 #include "game/render/particles/vp_particle_manager.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
@@ -74,6 +75,9 @@ Routine EnemyTopiarySnailBrain::C_SetVulnurable(bool open) {
     for (Ref<HedgeChunk> chunk : chunks) {
       if (!chunk) continue;
       chunk->GetSceneObject()->SetActive(true);
+      // A chunk that the shop-vac swallowed grows back out of the mech, not as a copy of itself.
+      const Ref<VPObject> object = chunk->GetBaseObjSafe();
+      if (object && (object->isInside || object->inVacOrVacHose)) object->DoReset();
       chunk->OnDoReset();
       chunk->SetUpForSnail();
     }
