@@ -123,6 +123,8 @@ TEST_F(InputScriptTest, ChecksFieldsAndNamesWhatItFound) {
     expect Hand PoseDriver.enabled != false
     expect Rig Transform.forward.x == 1
     expect Hidden inactive and Hand active and Rig Transform.forward.x > 0.9
+    expect Rig far "Red button" 4 and Rig near "Red button" 4.2 and not Hidden active
+    expect Hidden active or Nothing near Hand 1 or Hand active and Rig Transform.forward.x > 0.9
     head at 0 2.6 0 over 1 &
     until Eye Transform.localPosition.y >= 2.1 within 0.6)"));
 
@@ -133,6 +135,12 @@ TEST_F(InputScriptTest, ChecksFieldsAndNamesWhatItFound) {
       {"until Hand PoseDriver.part == Head within 0.5",
        "timed out after 0.5 s: the value is \"RightHand\""},
       {"until Nothing near Hand 1 within 1", "timed out after 1 s: there is no object \"Nothing\""},
+      {"expect Rig far \"Red button\" 5", "they are 4.123 m apart"},
+      {"expect not Hand active", "it is active"},
+      {"until not Nothing near Hand 1 within 1",
+       "timed out after 1 s: there is no object \"Nothing\""},
+      {"until Hidden active or Nothing active and Hand active or Rig near Hidden 0.5 within 1",
+       "timed out after 1 s: it is inactive; there is no such object; they are 5.099 m apart"},
       {"left aim Nothing", "there is no object \"Nothing\""},
   };
   for (const auto& [line, complaint] : kFailures) {

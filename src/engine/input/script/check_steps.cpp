@@ -94,10 +94,11 @@ Finding CheckActive(const std::string& name, bool wanted) {
   return {isActive == wanted, isActive ? "it is active" : "it is inactive"};
 }
 
-Finding CheckNear(const std::string& name, const std::string& other, float metres) {
+/// Near when no further apart than the metres, far when further.
+Finding CheckNear(const std::string& name, const std::string& other, float metres, bool wanted) {
   const float distance =
       Distance(GetNamedTransform(name)->GetPosition(), GetNamedTransform(other)->GetPosition());
-  return {distance <= metres, fmt::format("they are {:.3f} m apart", distance)};
+  return {(distance <= metres) == wanted, fmt::format("they are {:.3f} m apart", distance)};
 }
 
 /// Seen from above, so that a body turning about the vertical can aim at something higher or lower.
@@ -117,26 +118,43 @@ Finding CheckMember(const std::string& name, const std::string& member, const Co
 }
 
 Condition TakeOneCondition(ScriptLine& line) {
+  if (line.Accept("not")) {
+    // What cannot be judged does not hold, and neither does its opposite.
+    return [condition = TakeOneCondition(line)] {
+      const Finding finding = condition();
+      return Finding{!finding.holds, finding.actual};
+    };
+  }
   const std::string name = TakeObjectName(line);
   if (line.Accept("active")) return [=] { return CheckActive(name, true); };
   if (line.Accept("inactive")) return [=] { return CheckActive(name, false); };
-  if (line.Accept("near")) {
+  for (const bool isNear : {true, false}) {
+    if (!line.Accept(isNear ? "near" : "far")) continue;
     const std::string other = TakeObjectName(line);
     const float metres = line.TakeNumber("a distance");
-    return [=] { return CheckNear(name, other, metres); };
+    return [=] { return CheckNear(name, other, metres, isNear); };
   }
   if (line.Accept("faces")) {
     const std::string other = TakeObjectName(line);
     const float degrees = line.TakeNumber("an angle");
     return [=] { return CheckFaces(name, other, degrees); };
   }
-  const std::string member = line.TakeWord("active, inactive, near, faces or a field");
+  const std::string member = line.TakeWord("active, inactive, near, far, faces or a field");
   const Comparison comparison = TakeComparison(line);
   return [=] { return CheckMember(name, member, comparison); };
 }
 
+/// What cannot be judged does not hold yet: its object may still be loading.
+Finding Judge(const Condition& condition) {
+  try {
+    return condition();
+  } catch (const Error& error) {
+    return {false, error.what()};
+  }
+}
+
 /// One or more joined by "and": they hold when each does, and the first that does not is named.
-Condition TakeCondition(ScriptLine& line) {
+Condition TakeConjunction(ScriptLine& line) {
   Condition condition = TakeOneCondition(line);
   while (line.Accept("and")) {
     condition = [first = std::move(condition), second = TakeOneCondition(line)] {
@@ -147,13 +165,20 @@ Condition TakeCondition(ScriptLine& line) {
   return condition;
 }
 
-/// What cannot be judged does not hold yet: its object may still be loading.
-Finding Judge(const Condition& condition) {
-  try {
-    return condition();
-  } catch (const Error& error) {
-    return {false, error.what()};
+/// Conjunctions joined by "or", which binds less tightly: they hold when one of them does, and one
+/// that cannot be judged only does not hold. When none holds, each says why.
+Condition TakeCondition(ScriptLine& line) {
+  Condition condition = TakeConjunction(line);
+  while (line.Accept("or")) {
+    condition = [first = std::move(condition), second = TakeConjunction(line)] {
+      const Finding finding = Judge(first);
+      if (finding.holds) return finding;
+      const Finding other = Judge(second);
+      if (other.holds) return other;
+      return Finding{false, finding.actual + "; " + other.actual};
+    };
   }
+  return condition;
 }
 
 Routine C_Until(Condition condition, int timeoutFrames) {
