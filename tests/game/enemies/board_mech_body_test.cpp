@@ -78,6 +78,26 @@ TEST_F(BoardMechBodyTest, MotionInputGrowsWithTheDistanceToTheStandOffPointAndTu
   EXPECT_LT(body->GetTailOrientVector(), -0.95f);
 }
 
+TEST_F(BoardMechBodyTest, TooCloseWithItsGoalAbeamTheBossTurnsAndBacksOffInsteadOfFreezing) {
+  // A laser's approach: stand off 60 m from a goal that lies 20 m away on the right.
+  body->MovementSpeed = 10.0f;
+  body->TurnSpeed = 30.0f;
+  auto task = TaskAhead(20, 90);
+  task->inFrontOfTargetOffset = 60.0f;
+  task->reachRadius = 2.0f;
+  const Vec3 goal = task->goal.GetPosition();
+  body->AssignMoveTask(task);
+  RunPhysicsSteps(1);
+  // Turning towards the goal, not held still by a pull the other way.
+  EXPECT_GT(body->Tail().MovementVector.x, 0.9f);
+  RunSeconds(6);
+  const Vec3 toGoal = goal - root->GetPosition();
+  EXPECT_LT(Angle(Vec3(root->GetForward().x, 0, root->GetForward().z), Vec3(toGoal.x, 0, toGoal.z)),
+            45.0f);
+  EXPECT_GT(Vec3(toGoal.x, 0, toGoal.z).Length(), 25.0f);
+  EXPECT_EQ(task->state, TaskState::Running);
+}
+
 TEST_F(BoardMechBodyTest, ReachFollowsTheDefaultAndFacingCountsOnlyWithAnOffset) {
   // -1 takes the default of 2 m; an explicit 0 stays.
   EXPECT_EQ(body->AssignMoveTask(TaskAhead(30))->reachRadius, 2.0f);

@@ -50,7 +50,11 @@ void BoardMechBody::UpdateMove(float deltaTime) {
       task->SetResultState(TaskState::Success);
       activeMoveTask = nullptr;
     } else {
-      const Vec3 want = offset.Normalized() * std::min(kInputPerMetre * offset.Length(), 1.0f);
+      Vec3 want = offset.Normalized() * std::min(kInputPerMetre * offset.Length(), 1.0f);
+      // Closer than the stand-off distance the offset points away from the goal, and its lateral
+      // part would pull against the turn towards it: with the goal abeam the two cancel and the
+      // boss would stand frozen for good. So inside that distance it only turns and backs off.
+      if (Dot(offset, dir) < 0.0f) want.x = 0.0f;
       tailMotionVector =
           Lerp(tailMotionVector, Vec2(want.x, want.z), deltaTime * MovementEaseSpeed);
       const float side = Dot(Vec3::Right(), dir) >= 0.0f ? 1.0f : -1.0f;
