@@ -200,12 +200,9 @@ add_story_chapter(hotel ROOT "Merge hotel" MILESTONE _155_MergeHotel)
 add_story_chapter(cave ROOT "Phoenix cave" MILESTONE _160_PhoenixCave_FirstVisit)
 add_story_chapter(redlight_return ROOT District MILESTONE _210_PlazaDestroyed_ToZodida TASKS 5)
 add_story_chapter(endgame ROOT Climb MILESTONE _230_Climb)
-# The climb's script stops at the board mech's first stun. The fight keeps no record and starts
-# again with its scene, so its own script plays it on the save that the climb left, started in the
-# arena: from the menu's Continue the boss draws other attacks than the ones that script waits out.
-if(NOT VENNPORT_SANITIZE)
-  add_playthrough(story/board_mech SCRIPT ${CMAKE_SOURCE_DIR}/tests/playthrough/board_mech
-                  CONTINUES story/endgame OPTIONS --scene scenes/SCN_BoardMechArena)
-  set(story_before board_mech)
-endif()
+# The climb's script stops as the board mech's arena loads. The fight keeps no record and starts
+# again with its scene, so the menu's Continue brings the player back to the headset's flight home,
+# and the fight's own script plays it from there to the epilogue, waiting on whatever attacks the
+# boss draws.
+add_story_chapter(board_mech ROOT "Board mech arena" MILESTONE _270_BoardMechBattle)
 add_story_chapter(epilogue ROOT "Board mech epilogue" MILESTONE _275_BoardMechEpilogue)
