@@ -14,6 +14,8 @@ constexpr float kLeastInertiaPerKilogram = 1e-6f;
 constexpr float kMaxSpeed = 1e5f;
 /// Joules for each kilogram, below which a body counts as resting.
 constexpr float kRestEnergy = 0.002f;
+/// Bodies jointed to one before its list grows: a larva latched on, a hand holding it.
+constexpr size_t kUsualJointed = 4;
 
 const btVector3 kZero(0, 0, 0);
 
@@ -31,6 +33,7 @@ btVector3 Capped(const btVector3& v, float length) {
 
 Body::Body(RigidBody& component) : owner(component), rigid(1.0f, nullptr, nullptr, {1, 1, 1}) {
   rigid.setFlags(0);  // no gyroscopic forces
+  jointed.reserve(kUsualJointed);
 }
 
 void Body::Wake() {
