@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,20 @@ class SpareNodes {
     nodes.pop_back();
     node.key() = key;
     return map.insert(std::move(node)).position->second;
+  }
+
+  /// Makes spare nodes up to `count`, each value readied by `ready(Value&)`, and gives the map
+  /// buckets for as many entries more: that many new keys then take nothing from the heap.
+  template <class Ready>
+  void Reserve(Map& map, std::size_t count, Ready&& ready) {
+    map.reserve(map.size() + count);
+    nodes.reserve(count);
+    Map maker;
+    while (nodes.size() < count) {
+      auto node = maker.extract(maker.try_emplace(Key()).first);
+      ready(node.mapped());
+      nodes.push_back(std::move(node));
+    }
   }
 
   /// Takes the entry out, if there is one, emptying its value with `empty(Value&)`.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/base/immortal.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 
 namespace vp::physics {
@@ -18,8 +19,22 @@ bool IsSamePose(const btTransform& a, const btTransform& b, float tolerance) {
 constexpr float kMoveTolerance = 2e-6f;
 /// A collider that shifts less within its body leaves the mass as it is.
 constexpr float kShiftTolerance = 1e-3f;
+/// Transforms that pooled objects bring into the world before their entries take from the heap,
+/// and the colliders on each that their entries have room for.
+constexpr size_t kSpareTenants = 256;
+constexpr size_t kUsualTenantShapes = 2;
 
 }  // namespace
+
+World::World() {
+  TopUpSpareTenants();
+  Scenes::OnLoaded().Add(ListenerOwner::Forever(), [](Scene&) { Get().TopUpSpareTenants(); });
+}
+
+void World::TopUpSpareTenants() {
+  spareTenants.Reserve(tenants, kSpareTenants,
+                       [](Tenants& spare) { spare.shapes.reserve(kUsualTenantShapes); });
+}
 
 World& World::Get() { return Immortal<World>(); }
 

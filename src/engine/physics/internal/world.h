@@ -13,6 +13,9 @@ namespace vp::physics {
 /// outlives what it points to.
 class World {
  public:
+  /// Keeps spare entries for the transforms that pooled objects bring in, topped up as each scene
+  /// loads, so that activating one takes nothing from the heap.
+  World();
   static World& Get();
 
   void Add(Shape& shape);
@@ -41,6 +44,7 @@ class World {
     std::vector<Shape*> shapes;
   };
 
+  void TopUpSpareTenants();
   Tenants& Watch(Transform& transform);
   void UnwatchIfVacant(Transform& transform);
   Body* FindBodyAbove(Transform& transform) const;

@@ -17,6 +17,11 @@ constexpr size_t kSpareCopies = 512;
 /// The bundled materials hold up to 18 values and a keyword, and a copy gains room for 8 more.
 constexpr size_t kSpareValueRoom = 32;
 constexpr size_t kSpareKeywordRoom = 12;
+/// Renderers that join groups besides those that a scene loads with, such as pooled effects and
+/// objects that change their looks, before their entries take from the heap; and the groups that
+/// each entry has room for.
+constexpr size_t kSpareRendererEntries = 256;
+constexpr size_t kUsualGroupsPerRenderer = 4;
 
 }  // namespace
 
@@ -26,7 +31,11 @@ MaterialRegistry& MaterialRegistry::Get() {
   return registry;
 }
 
-void MaterialRegistry::TopUpSpareCopies() {
+void MaterialRegistry::TopUpSpares() {
+  spareGroupSets.Reserve(matGroupsByRenderer, kSpareRendererEntries,
+                         [](GroupSet& groups) { groups.reserve(kUsualGroupsPerRenderer); });
+  spareControllers.Reserve(controllingMatGroupByRenderer, kSpareRendererEntries,
+                           [](std::shared_ptr<MaterialGroupBase>&) {});
   std::erase(spareCopies, nullptr);
   spareCopies.reserve(kSpareCopies);
   while (spareCopies.size() < kSpareCopies) {

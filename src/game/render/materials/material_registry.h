@@ -17,8 +17,9 @@ struct MaterialRegistry {
   static MaterialRegistry& Get();
 
   /// Makes spare materials up to their number, each with room for a large material's values and
-  /// keywords: copies are made into them first, and so take nothing from the heap.
-  void TopUpSpareCopies();
+  /// keywords: copies are made into them first, and so take nothing from the heap. Tops up the
+  /// spare entries of renderers that join groups too.
+  void TopUpSpares();
   void DestroySpareCopies();
   /// Copies `base` into a spare, or clones it once they are used up, and records the relation.
   Ref<Material> MakeCopy(Ref<Material> base);

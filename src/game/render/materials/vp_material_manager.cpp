@@ -52,12 +52,14 @@ void VPMaterialManager::Initialize() {
   MaterialRegistry& registry = Immortal<MaterialRegistry>();
   if (!registry.initialized) {
     Scenes::OnFreeUnusedAssets().Add(ListenerOwner::Forever(), &ForgetDestroyedRenderers);
+    Scenes::OnLoaded().Add(ListenerOwner::Forever(),
+                           [](Scene&) { Immortal<MaterialRegistry>().TopUpSpares(); });
   }
   const int64_t now = Math::Max(GetWallClockTicks(), registry.timeInitialized + 1);
   registry.DestroySpareCopies();
   registry = {};
   registry.timeInitialized = now;
-  registry.TopUpSpareCopies();
+  registry.TopUpSpares();
   for (int k = 0; k < nonEntityGroupLimit; ++k) {
     registry.groupPool.push_back(std::make_shared<MaterialGroup>());
     registry.groupPool.back()->GroupKey = {static_cast<uint64_t>(k), -1, now};
@@ -83,7 +85,7 @@ void VPMaterialManager::ForgetDestroyedRenderers() {
   }
   std::erase_if(registry.uniqueMatInsts, [](const auto& entry) { return !entry.first; });
   registry.FreeUnusedCopies();
-  registry.TopUpSpareCopies();
+  registry.TopUpSpares();
 }
 
 std::shared_ptr<MaterialGroup> VPMaterialManager::GetNewMaterialGroup(std::string_view name,
