@@ -1,3 +1,4 @@
+#include "game/core/routines/global_coroutine_container.h"
 #include "game/mech/display/display_widgets.h"
 #include "game/mech/display/mech_ui.h"
 #include "game/mech/display/roro_cli_output_screen.h"
@@ -5,6 +6,14 @@
 
 namespace vp {
 namespace {
+
+// Carries the mech forward in each frame's routines, as a boat or a scripted walk does.
+Routine CarryForward(Ref<Transform> root) {
+  for (;;) {
+    root->SetPosition(root->GetPosition() + 0.05f * root->GetForward());
+    co_yield Wait::NextFrame();
+  }
+}
 
 class DisplayTest : public OnboardTest {
  protected:
@@ -54,6 +63,19 @@ TEST_F(DisplayTest, FollowsThePlayerIntoPossessionAndWarnsOnceInFiveMinutes) {
   display.WarnPlayer(WarningType::breach);
   RunSeconds(0.5f);
   EXPECT_FALSE(IsShown("Breach warning"));
+}
+
+TEST_F(DisplayTest, KeepsItsPlaceInTheCockpitWhileSomethingCarriesTheMech) {
+  MechUI& display = *MechUI::GetInstance();
+  const Ref<SceneObject> anchor = Find("Interior root");
+  const auto offset = [&] {
+    return display.GetTransform()->GetPosition() - anchor->GetTransform()->GetPosition();
+  };
+  RunFrames(2);
+  const Vec3 resting = offset();
+  GlobalCoroutineContainer::AddThread(CarryForward(Mech().motionRoot), &display);
+  RunFrames(3);
+  EXPECT_TRUE(IsNear(offset(), resting));
 }
 
 TEST_F(DisplayTest, TheTextScreenScrollsWrapsAndReportsHits) {

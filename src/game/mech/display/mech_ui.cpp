@@ -132,8 +132,11 @@ void MechUI::EveryFrame() {
     UpdateLarvaBadge();
     UpdateSlowMoGauge(ai);
   }
-  ForceRefreshPositioning();
 }
+
+// Placed after every frame hook and routine, so that whatever carries the mech in its own (a boat,
+// a scripted walk) does not leave the display a frame's travel behind, and nearer the eye.
+void MechUI::AfterFrame() { ForceRefreshPositioning(); }
 
 void MechUI::UpdateIndicators(const Duzu9000& ai) {
   autoPilotOn->SetActive(ai.IsAuotoPiloting());

@@ -76,6 +76,7 @@ class MechUI final : public Component {
   void WhenEnabled() override;
   void WhenStarted() override;
   void EveryFrame() override;
+  void AfterFrame() override;
   void WhenDisabled() override;
 
   // Placement, hints and warnings: mech_ui.cpp.
