@@ -157,6 +157,7 @@ add_playthrough(topiary_vuzi OPTIONS --scene scenes/SCN_Topiary)
 add_playthrough(topiary_tour OPTIONS --scene scenes/SCN_Topiary)
 # The hedge maze's snail fought to its death, from a new topiary garden.
 add_playthrough(topiary_snail OPTIONS --scene scenes/SCN_Topiary)
+add_playthrough(topiary_snail_continue CONTINUES topiary_snail)
 add_playthrough(epilogue OPTIONS --scene scenes/SCN_BoardMechEpilogue)
 add_playthrough(board_mech LONG OPTIONS --scene scenes/SCN_BoardMechArena)
 add_playthrough(topiary_boss OPTIONS --scene scenes/SCN_TopiaryLab)
