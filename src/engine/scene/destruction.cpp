@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <deque>
 
 #include "engine/base/immortal.h"
 #include "engine/scene/kernel.h"
@@ -10,6 +11,15 @@ namespace {
 struct Sentence {
   Ref<Object> object;
   double dueTime;
+};
+
+/// Lists kept for their room, so that destroying takes nothing from the heap once they have held
+/// as many: the objects due, and the dying components of each destruction that a destroy hook
+/// starts inside another.
+struct DestructionLists {
+  std::vector<Ref<Object>> due;
+  std::deque<std::vector<Ref<Component>>> dying;
+  size_t depth = 0;
 };
 
 void RefuseTransform(Ref<Object> object) {
@@ -38,8 +48,9 @@ void DestroyImmediately(Ref<Object> object) {
 
 void Kernel::DestroyDue() {
   // Destroy hooks may pass further sentences.
+  std::vector<Ref<Object>>& due = Immortal<DestructionLists>().due;
   for (;;) {
-    std::vector<Ref<Object>> due;
+    due.clear();
     std::erase_if(Immortal<std::vector<Sentence>>(), [&](const Sentence& sentence) {
       if (sentence.dueTime > Time::NowPrecise()) return !sentence.object;
       due.push_back(sentence.object);
@@ -51,9 +62,17 @@ void Kernel::DestroyDue() {
 }
 
 void Kernel::DestroyTogether(std::span<const Ref<Object>> objects) {
+  DestructionLists& lists = Immortal<DestructionLists>();
+  if (lists.dying.size() == lists.depth) lists.dying.emplace_back();
+  std::vector<Ref<Component>>& components = lists.dying[lists.depth];
+  ++lists.depth;
+  struct Unnest {
+    size_t& depth;
+    ~Unnest() { --depth; }
+  } unnest{lists.depth};
   // Hooks may put more objects and components under the dying; those get their hooks as well.
   for (;;) {
-    std::vector<Ref<Component>> components;
+    components.clear();
     for (Ref<Object> object : objects) {
       if (const auto sceneObject = object.As<SceneObject>()) {
         sceneObject->isDoomed = true;
@@ -66,6 +85,7 @@ void Kernel::DestroyTogether(std::span<const Ref<Object>> objects) {
     if (components.empty()) break;
     RunDestroyHooks(components);
   }
+  components.clear();
   RetireAll(objects);
 }
 
