@@ -183,6 +183,7 @@ add_playthrough(larvae OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(larvae_continue CONTINUES larvae OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(invasion OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(invasion_continue CONTINUES invasion OPTIONS --scene scenes/SCN_Plaza)
+add_playthrough(robots OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(interior OPTIONS --scene scenes/SCN_QuietPlace)
 add_playthrough(quiet_place_drones OPTIONS --scene scenes/SCN_QuietPlace)
 # From the garden on, as after the interior, whose grinding lesson the labs would force otherwise.
