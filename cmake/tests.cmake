@@ -186,6 +186,7 @@ add_playthrough(invasion_continue CONTINUES invasion OPTIONS --scene scenes/SCN_
 add_playthrough(robots OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(interior OPTIONS --scene scenes/SCN_QuietPlace)
 add_playthrough(quiet_place_drones OPTIONS --scene scenes/SCN_QuietPlace)
+add_playthrough(quiet_place_memory OPTIONS --scene scenes/SCN_QuietPlace)
 # From the garden on, as after the interior, whose grinding lesson the labs would force otherwise.
 add_playthrough(topiary LONG CONTINUES interior OPTIONS --scene scenes/SCN_PlazaDestroyed)
 add_playthrough(endgame LONG OPTIONS --scene scenes/SCN_Climb)
