@@ -52,6 +52,8 @@ VP_DESCRIBE(MindHandTool, Component) {
   VP_OPERATIONS(Drop, BiteOffFinger);
   VP_READOUT("state", self.GetState());
   VP_READOUT("isGrabbing", self.IsGrabbing());
+  VP_READOUT("grabbedObject",
+             self.GetGrabbedObject() ? self.GetGrabbedObject()->GetSceneObject()->GetPath() : "");
 }
 
 void MindHandTool::WhenWoken() {

@@ -10,6 +10,7 @@ namespace vp {
 
 VP_DESCRIBE(LarvaeStoragePot, Component) {
   VP_FIELDS(potCenter, canAttach, onLarvaeAttached, onLarvaeDetached);
+  VP_READOUT("holdsLarva", static_cast<bool>(self.GetAttachedLarvae()));
 }
 
 void LarvaeStoragePot::WhenWoken() {
