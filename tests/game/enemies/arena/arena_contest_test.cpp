@@ -101,6 +101,9 @@ TEST_F(ArenaContestTest,
   EXPECT_FALSE(Find("Contest")->IsActiveSelf());
   EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::MechThrottle));
 
+  // The loss routine ends with Vuzi's talk about the weak larva, and the roommates follow again.
+  ASSERT_TRUE(RunUntil([] { return Admittance()->AreRoommatesFollowing(); }, 30.0f));
+
   // The repeat: everybody is back, and the contest plays again without Zodida's speech.
   Admittance()->StartArenaContest();
   ASSERT_TRUE(RunUntil([] { return Contest()->IsPlayingOrPaused(); }, 10.0f));
