@@ -186,6 +186,7 @@ add_playthrough(larvae_continue CONTINUES larvae OPTIONS --scene scenes/SCN_Plaz
 add_playthrough(invasion OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(invasion_continue CONTINUES invasion OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(robots OPTIONS --scene scenes/SCN_Plaza)
+add_playthrough(robots_continue CONTINUES robots OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(interior OPTIONS --scene scenes/SCN_QuietPlace)
 add_playthrough(quiet_place_drones OPTIONS --scene scenes/SCN_QuietPlace)
 add_playthrough(quiet_place_memory OPTIONS --scene scenes/SCN_QuietPlace)

@@ -94,6 +94,19 @@ TEST_F(LarvaeTest, KillingTheLastLarvaDefeatsTheGroupAndSavesIt) {
   EXPECT_TRUE(larvae[1]->isInPool) << "a defeated larva goes back to its pool";
 }
 
+TEST_F(LarvaeTest, AGroupSavedAsDefeatedSpawnsOnlyWhenARepeatIsAllowed) {
+  BootWith(Group("Group", R"("numToSpawn": 2, "saveDefeatedness": true, "saveId": 31)"));
+  const Ref<LarvaeSpawnGroup> group = Find<LarvaeSpawnGroup>("Group");
+  group->Initialize(BaseEnemyGroup::InitializeMode::LoadAlreadyDefeated);
+  EXPECT_FALSE(group->EnableAndSpawn(BaseEnemyGroup::SpawnAndEnableOption::SkipRepeatSpawns));
+  EXPECT_TRUE(group->GetEnemies().empty());
+  EXPECT_TRUE(group->isDefeated);
+  EXPECT_FLOAT_EQ(group->GetPercentDefeated(), 1.0f);
+  ASSERT_TRUE(group->EnableAndSpawn(BaseEnemyGroup::SpawnAndEnableOption::AllowRepeatSpawns));
+  EXPECT_EQ(group->GetEnemies().size(), 2u);
+  EXPECT_FALSE(group->isDefeated);
+}
+
 TEST_F(LarvaeTest, AGroupWhoseLivingLarvaeAreAllCharmedIsDefeated) {
   BootWith(Group("Group", R"("enabledOnStart": true, "numToSpawn": 3)"));
   const Ref<LarvaeSpawnGroup> group = Find<LarvaeSpawnGroup>("Group");

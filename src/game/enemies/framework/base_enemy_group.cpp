@@ -76,6 +76,12 @@ bool BaseEnemyGroup::EnableAndSpawn(SpawnAndEnableOption options) {
     spawnStatus = SpawnStatus::SkippedSpawn;
     return false;
   }
+  // A group that began as defeated, as the scene save holds it, stays defeated when it is asked
+  // again to spawn: only a repeat spawn brings it back.
+  if (options != SpawnAndEnableOption::AllowRepeatSpawns &&
+      spawnStatus == SpawnStatus::NotSpawned && isDefeated) {
+    return false;
+  }
   if (options != SpawnAndEnableOption::AllowRepeatSpawns &&
       spawnStatus == SpawnStatus::HasSpawned) {
     if (HasParentSpawned()) LeaveResetList();
