@@ -212,8 +212,9 @@ add_story_chapter(interior ROOT "Quiet place" MILESTONE _050_QuietPlace TASKS 3 
 add_story_chapter(spa ROOT "Spa" MILESTONE _060_RezovudovWellness)
 add_story_chapter(spa_upload ROOT "Upload of Rezovudov" MILESTONE _070_Upload_Rezovudov)
 add_story_chapter(topiary ROOT "Destroyed plaza" MILESTONE _090_PlazaDestroyed_BeforeTopiary)
-# As the topiary leaves the game at the district, with two invaders aboard: the district's script
-# does not yet cope with the other invader counts that the topiary can leave.
+# As the topiary leaves the game at the district, but with no battery in the mech's vacuum. The
+# district's script plays from the topiary's own save too; the spa's battery, which the drum takes
+# back at every start, shifts the random draws so that the board mech's fight goes otherwise.
 add_story_chapter(redlight ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict SAVE tests/playthrough/saves/at_the_district)
 add_story_chapter(redlight_visit ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
 add_story_chapter(hotel ROOT "Merge hotel" MILESTONE _155_MergeHotel)
