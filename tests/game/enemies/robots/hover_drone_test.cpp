@@ -1,6 +1,11 @@
 #include <ranges>
 #include "engine/physics/rigid_body.h"
 
+#include "game/audio/vp_audio_emitter.h"
+#include "game/audio/vp_audio_event.h"
+#include "game/audio/vp_audio_manager.h"
+#include "game/audio/vp_audio_pool.h"
+
 #include "game/enemies/framework/enemy_encounter_group.h"
 #include "game/enemies/larvae/charm/puppet_projectile.h"
 #include "game/enemies/lasers/ricochet_projectile_laser.h"
@@ -221,6 +226,44 @@ TEST_F(HoverDroneTest, ItsTicksAndTheSearchAllocateNothing) {
     }
   });
   EXPECT_EQ(allocations, 0);
+}
+
+TEST_F(HoverDroneTest, AHumWhoseEmitterWentBackToItsPoolLeavesItAloneAndStartsAgainAfterASlowDown) {
+  const auto group = PossessWithGroup({0, 3, 60}, 1);
+  const Ref<HoverDroneBrain> drone = Drones(*group).at(0);
+  const Ref<RigidBody> body = drone->GetSceneObject()->FindComponent<RigidBody>();
+  const auto& pool = *VPGlobals::I->audioManager->spatializedPool;
+  // The group's only drone plays the only hum.
+  const auto hum = [&]() -> Ref<VPAudio::VPAudioEmitter> {
+    for (Ref<VPAudio::VPAudioEmitter> emitter : pool.GetActiveEmitters()) {
+      if (emitter->lastPlayedEvent && emitter->IsPlaying() &&
+          emitter->lastPlayedEvent->GetName() == "HoverDroneMovement")
+        return emitter;
+    }
+    return nullptr;
+  };
+  const auto fly = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      body->SetVelocity({6, 0, 0});
+      RunFrames(1);
+    }
+  };
+  fly(10);
+  const Ref<VPAudio::VPAudioEmitter> first = hum();
+  ASSERT_TRUE(first) << "a drone flying at 6 m/s hums";
+
+  // The pool takes the emitter back, as when it is stolen for another sound.
+  first->Stop();
+  RunFrames(3);
+  first->GetBackingData().pitch = 1.0f;
+  fly(10);
+  EXPECT_EQ(first->GetBackingData().pitch, 1.0f) << "the drone leaves the emitter it lost alone";
+  for (int i = 0; i < 10; ++i) {
+    body->SetVelocity({0, 0, 0});
+    RunFrames(1);
+  }
+  fly(10);
+  EXPECT_TRUE(hum()) << "slowed down and off again, it hums again";
 }
 
 TEST_F(HoverDroneTest, ThePlazasYardSendsOutItsPairAndIsDefeatedWithThem) {

@@ -131,22 +131,30 @@ void HoverDroneLocomotion::UpdateMovementHum() {
     if (movementLoopEmitter) {
       movementLoopEmitter->GetBackingData().pitch =
           Math::Lerp(0.8f, 1.2f, Math::Clamp01(0.1f * speed));
-    } else if (speed > kHumStartSpeed) {
+    } else if (speed > kHumStartSpeed && movementLoopHandle == -1) {
+      // A hum whose emitter went back to its pool, or was taken for another sound, starts again
+      // only after the drone has slowed down.
       movementLoopEmitter = sounds.TryPlayLoopSfx(EnemySoundType::HoverDroneMovement,
                                                   movementLoopHandle, GetTransform());
     }
   } else if (movementLoopEmitter || movementLoopHandle != -1) {
-    sounds.StopLoopSfx(EnemySoundType::HoverDroneMovement, movementLoopHandle);
-    movementLoopEmitter = nullptr;
+    StopMovementHum();
   }
+}
+
+void HoverDroneLocomotion::StopMovementHum() {
+  // A handle whose emitter went back to the pool may name another drone's hum by now.
+  if (movementLoopEmitter) {
+    VPGlobals::I->audioManager->enemySoundPool->StopLoopSfx(EnemySoundType::HoverDroneMovement,
+                                                            movementLoopHandle);
+  }
+  movementLoopHandle = -1;
+  movementLoopEmitter = nullptr;
 }
 
 void HoverDroneLocomotion::WhenDisabled() {
   if (VPTimeInfo::HasApplicationQuit() || movementLoopHandle == -1) return;
-  if (VPGlobals::I && VPGlobals::I->audioManager) {
-    VPGlobals::I->audioManager->enemySoundPool->StopLoopSfx(EnemySoundType::HoverDroneMovement,
-                                                            movementLoopHandle);
-  }
+  if (VPGlobals::I && VPGlobals::I->audioManager) StopMovementHum();
   movementLoopEmitter = nullptr;
 }
 

@@ -2,13 +2,11 @@
 
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
+#include "game/audio/vp_audio_emitter.h"
 
 namespace vp {
 
 class RigidBody;
-namespace VPAudio {
-class VPAudioEmitter;
-}
 
 /// Flies a hover drone by forces: it turns toward its target and pushes along its own facing. The
 /// brain sets the target, the movement type, the tolerance and the force limit, and reads the two
@@ -57,6 +55,7 @@ class HoverDroneLocomotion final : public Component {
 
   void UpdateForces(bool position, bool rotation, Vec3 toTarget);
   void UpdateMovementHum();
+  void StopMovementHum();
   void SetDrags(float t);
   Routine C_Ragdoll(float duration);
 
@@ -72,7 +71,8 @@ class HoverDroneLocomotion final : public Component {
   float ragdollT = 1.0f;  // 1 driven, 0 limp
   float timeNewTarget = 0.0f;
 
-  Ref<VPAudio::VPAudioEmitter> movementLoopEmitter;
+  /// Tests false once the emitter has gone back to its pool.
+  VPAudio::HeldEmitter movementLoopEmitter;
   int movementLoopHandle = -1;
   RoutineHandle ragdollRoutine;
 };
