@@ -230,18 +230,6 @@ RayHit SphereCast(const Ray& ray, float radius, float maxDistance, LayerMask lay
   return Cast{sphere, ray.direction, maxDistance, {layers, triggers}}.FindNearest();
 }
 
-RayHit CapsuleCast(Vec3 a, Vec3 b, float radius, Vec3 direction, float maxDistance,
-                   LayerMask layers, Triggers triggers) {
-  const Probe capsule = Probe::Capsule(a, b, radius);
-  return Cast{capsule, direction, maxDistance, {layers, triggers}}.FindNearest();
-}
-
-RayHit BoxCast(Vec3 center, Vec3 halfSize, Quat rotation, Vec3 direction, float maxDistance,
-               LayerMask layers, Triggers triggers) {
-  const Probe box = Probe::Box(center, halfSize, rotation);
-  return Cast{box, direction, maxDistance, {layers, triggers}}.FindNearest();
-}
-
 int RaycastAll(const Ray& ray, std::span<RayHit> hits, float maxDistance, LayerMask layers,
                Triggers triggers) {
   return Cast{Probe::Point(ray.origin), ray.direction, maxDistance, {layers, triggers}}.Fill(hits);

@@ -42,13 +42,6 @@ RayHit Linecast(Vec3 from, Vec3 to, LayerMask layers = LayerMask::All(),
                 Triggers triggers = Triggers::Include);
 RayHit SphereCast(const Ray& ray, float radius, float maxDistance = Math::kInfinity,
                   LayerMask layers = LayerMask::All(), Triggers triggers = Triggers::Include);
-/// `a` and `b` are the centres of the two end spheres.
-RayHit CapsuleCast(Vec3 a, Vec3 b, float radius, Vec3 direction,
-                   float maxDistance = Math::kInfinity, LayerMask layers = LayerMask::All(),
-                   Triggers triggers = Triggers::Include);
-RayHit BoxCast(Vec3 center, Vec3 halfSize, Quat rotation, Vec3 direction,
-               float maxDistance = Math::kInfinity, LayerMask layers = LayerMask::All(),
-               Triggers triggers = Triggers::Include);
 
 // One hit for each collider, unsorted; a buffer that is too small keeps the nearest. A collider
 // that a shape starts in is reported at distance 0 and point zero, its normal against the cast.
@@ -57,6 +50,7 @@ int RaycastAll(const Ray& ray, std::span<RayHit> hits, float maxDistance = Math:
 int SphereCastAll(const Ray& ray, float radius, std::span<RayHit> hits,
                   float maxDistance = Math::kInfinity, LayerMask layers = LayerMask::All(),
                   Triggers triggers = Triggers::Include);
+/// `a` and `b` are the centres of the two end spheres.
 int CapsuleCastAll(Vec3 a, Vec3 b, float radius, Vec3 direction, std::span<RayHit> hits,
                    float maxDistance = Math::kInfinity, LayerMask layers = LayerMask::All(),
                    Triggers triggers = Triggers::Include);
