@@ -79,10 +79,6 @@ Vec3 Camera::WorldToScreen(Vec3 point) const {
   return Scale(WorldToViewport(point), Vec3(screenSize.ToFloat(), 1.0f));
 }
 
-Vec3 Camera::ScreenToWorld(Vec3 point) const {
-  return ViewportToWorld(Vec3(ScreenToViewport(point.XY()), point.z));
-}
-
 Ray Camera::ViewportToRay(Vec2 point) const {
   const float scale = GetTransform()->GetLossyScale().z;
   const Vec3 start = ViewportToWorld(Vec3(point, nearClip * scale));

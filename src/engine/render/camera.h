@@ -50,7 +50,6 @@ class Camera final : public Component {
   Vec3 ViewportToWorld(Vec3 point) const;
   /// The same in pixels.
   Vec3 WorldToScreen(Vec3 point) const;
-  Vec3 ScreenToWorld(Vec3 point) const;
   /// The rays start on the near plane.
   Ray ViewportToRay(Vec2 point) const;
   Ray ScreenToRay(Vec2 point) const;

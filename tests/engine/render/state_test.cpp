@@ -97,7 +97,7 @@ TEST_F(RenderStateTest, AScaledCameraConvertsBothWays) {
   const Vec3 point(5, 4, 3);
 
   EXPECT_TRUE(IsNear(camera.WorldToViewport(point), {0.5f, 0.75f, 4}));
-  EXPECT_TRUE(IsNear(camera.ScreenToWorld(camera.WorldToScreen(point)), point));
+  EXPECT_TRUE(IsNear(camera.ViewportToWorld(camera.WorldToViewport(point)), point));
   EXPECT_LT(camera.WorldToViewport({0, 2, 3}).z, 0.0f);
   EXPECT_TRUE(IsNear(camera.ViewportToRay({0.5f, 0.5f}).origin, {1.05f, 2, 3}));
   EXPECT_NEAR(camera.GetFrustum().planes[4].SignedDistance(point), 3.95f, 1e-3f);
