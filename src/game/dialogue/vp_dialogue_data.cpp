@@ -3,6 +3,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/core/scene/hierarchy_helpers.h"
 #include "game/core/text/text_helpers.h"
 #include "game/dialogue/vp_dialogue_source.h"
 
@@ -12,8 +13,6 @@ namespace {
 Ref<AudioClip> ClipOf(const std::shared_ptr<VPAudio::VPAudioData>& data) {
   return data && data->clipData ? data->clipData->clip : nullptr;
 }
-
-std::string NameOf(Ref<AudioClip> clip) { return clip ? clip->GetName() : "null"; }
 
 float PointIfNear(float point, float time, bool ignoreDistance) {
   const bool isNear = std::abs(point - time) <= VPDialogueData::interruptCushion;
@@ -104,7 +103,7 @@ bool VPDialogueData::IsPlaying() const {
   const Ref<AudioClip> playedClip = event ? ClipOf(event->data) : nullptr;
   if (playedClip == GetClip()) return true;
   Log::Info("{0}: clip mismatch between attached emitter clip {1} and backing audio data clip {2}",
-            GetName(), NameOf(playedClip), NameOf(GetClip()));
+            GetName(), ZoExtensions::GetNameSafe(playedClip), ZoExtensions::GetNameSafe(GetClip()));
   return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/prelude.h"
 #include "game/core/logging/wren_logger.h"
+#include "game/core/scene/hierarchy_helpers.h"
 #include "game/core/text/text_helpers.h"
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
 #include "game/dialogue/subtitles/subtitle_runner.h"
@@ -14,8 +15,6 @@ namespace {
 constexpr int kStateChangesPerSweep = 10;
 /// A line that ends within this many seconds of its clip's end still fires its last actions.
 constexpr float kFinalActionWindow = 1.0f;
-
-std::string NameOf(Ref<VPDialogueData> line) { return line ? line->GetName() : "null"; }
 
 }  // namespace
 
@@ -52,8 +51,9 @@ bool VPDialoguePlaybackInstance::CanInterrupt() const {
 
 std::string VPDialoguePlaybackInstance::ToString() const {
   const BeatInstancePtr beat = owningBeat.lock();
-  return fmt::format("DgInstance {0} ({1}, t={2}{3})", NameOf(data), playbackState,
-                     GetPlaybackTime(), beat ? ", beat " + beat->data->GetName() : "");
+  return fmt::format("DgInstance {0} ({1}, t={2}{3})", ZoExtensions::GetNameSafe(data),
+                     playbackState, GetPlaybackTime(),
+                     beat ? ", beat " + beat->data->GetName() : "");
 }
 
 void VPDialoguePlaybackInstance::SetPlaybackState(PlaybackState newState) {
@@ -173,8 +173,9 @@ void VPDialoguePlaybackInstance::ResumeFromInterrupt(float resumeTime) {
     const std::string message = fmt::format(
         "About to set playback time of {0} to {1}, which is out of the range of 0 to {2}, when "
         "resuming interrupt from {3}. DGSource's queue is {4}",
-        NameOf(data), FormatGrouped(resumeTime, 3), FormatGrouped(data->GetLength(), 3),
-        interrupter ? interrupter->ToString() : "", owner->GetQueueSummary());
+        ZoExtensions::GetNameSafe(data), FormatGrouped(resumeTime, 3),
+        FormatGrouped(data->GetLength(), 3), interrupter ? interrupter->ToString() : "",
+        owner->GetQueueSummary());
     WrenLogger::LogError(*owner, message, true);
   }
   SetPlaybackTime(resumeTime);

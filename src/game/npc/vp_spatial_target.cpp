@@ -1,6 +1,7 @@
 #include "game/npc/vp_spatial_target.h"
 
 #include "engine/scene/prelude.h"
+#include "game/core/scene/hierarchy_helpers.h"
 
 namespace vp {
 
@@ -48,15 +49,15 @@ bool VPSpatialTarget::WrapsTransform(Ref<Transform> trans) const {
 std::string VPSpatialTarget::ToString() const {
   if (!isSet) return "Unset VPSpatialTarget";
   const std::string prefix = IsSetAndValid() ? "" : "INVALID ";
-  const auto nameOf = [](Ref<Object> object) { return object ? object->GetName() : "null"; };
   switch (sourceType) {
     case Source::FixedTransform:
       return prefix + "Fixed VPSpatialTarget " + fixedTransform.ToString();
     case Source::TransformObject:
-      return prefix + "Transform Wrapper VPSpatialTarget " + nameOf(transformObj);
+      return prefix + "Transform Wrapper VPSpatialTarget " +
+             ZoExtensions::GetNameSafe(transformObj);
     case Source::TransformLambda:
-      return prefix + "Transform Lambda VPSpatialTarget (owned by " + nameOf(lambdaLifecycleOwner) +
-             ")";
+      return prefix + "Transform Lambda VPSpatialTarget (owned by " +
+             ZoExtensions::GetNameSafe(lambdaLifecycleOwner) + ")";
   }
   return fmt::format("{}VPSpatialtarget of unsupported source type {} ({})", prefix, sourceType,
                      ToInt(sourceType));

@@ -106,7 +106,7 @@ void VariousDebugCheatos::WhenStarted() {
   Menu::RegisterNewCheat(this, "Logging", "Print Active Headset Restricters", [] {
     std::vector<std::string> names;
     for (const Ref<SceneObject> restricter : EnterHeadsetController::GetActiveRestricters()) {
-      names.push_back(restricter ? restricter->GetName() : "null");
+      names.push_back(ZoExtensions::GetNameSafe(restricter));
     }
     Log::Info("{}", ActiveHeadsetRestrictersMessage(names));
   });

@@ -1,6 +1,7 @@
 #include "game/dialogue/barks/vp_hurry_up.h"
 
 #include "engine/scene/prelude.h"
+#include "game/core/scene/hierarchy_helpers.h"
 #include "game/dialogue/vp_dialogue_source.h"
 
 namespace vp {
@@ -78,7 +79,7 @@ void VPHurryUpInstance::DetachFromDialogueSource(Ref<VPDialogueSource> source) {
 }
 
 std::string VPHurryUpInstance::ToString() const {
-  return "Hurryup Instance " + (data ? data->GetName() : "null");
+  return "Hurryup Instance " + ZoExtensions::GetNameSafe(data);
 }
 
 HurryUpInstancePtr VPHurryUpInstanceGroup::PreloadInstance(Unit unit) {

@@ -22,6 +22,7 @@
 #include "game/characters/bar/vude_npc_emotion_manager.h"
 #include "game/characters/razoze/razoze.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/core/scene/hierarchy_helpers.h"
 #include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
 #include "game/dialogue/barks/vp_bark_container.h"
 #include "game/dialogue/beats/vp_conversation_beat_data.h"
@@ -597,7 +598,7 @@ void VudeSequence::DateAnimationButton() {
   DatingSequence* date = currentDatingSequence();
   if (!date) return;
   button->SetCanPress(false);
-  Log::Info("NPC: {0} trying to push the button", date->npc ? date->npc->GetName() : "null");
+  Log::Info("NPC: {0} trying to push the button", ZoExtensions::GetNameSafe(date->npc));
   pushDateIndex = dateIndex;
   if (date->npc && date->npc->emotionManagerVudeNPC) {
     date->npc->emotionManagerVudeNPC->PushAnimationNow();

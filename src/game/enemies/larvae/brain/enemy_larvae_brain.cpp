@@ -217,7 +217,7 @@ void EnemyLarvaeBrain::SetCharmedTargetProjectile(Ref<PuppetProjectile> target) 
         WrenChannelHandle(*this),
         fmt::format("SetCharmedTargetProjectile was called with projectile {0} on a behavior tree "
                     "\"{1}\" which does not have a variable called {2}",
-                    target ? target->GetName() : "null",
+                    ZoExtensions::GetNameSafe(target),
                     ZoExtensions::GetNameSafe(behaviorRunner->GetAsset()),
                     kProjectileTargetVariable),
         /*alsoConsoleLog=*/true);
