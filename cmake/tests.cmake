@@ -206,16 +206,13 @@ add_playthrough(rides OPTIONS --scene scenes/SCN_Upload)
 add_playthrough(cave OPTIONS --scene scenes/SCN_PhoenixCave)
 add_playthrough(redlight_return CONTINUES cave OPTIONS --scene scenes/SCN_District)
 
-# The story as far as it plays by input alone, in the stretches that are joined so far.
+# The story as one road by input alone, from a new game to the credits.
 add_story_chapter(plaza)
 add_story_chapter(interior ROOT "Quiet place" MILESTONE _050_QuietPlace TASKS 3 SPAWN "Wake spot")
 add_story_chapter(spa ROOT "Spa" MILESTONE _060_RezovudovWellness)
 add_story_chapter(spa_upload ROOT "Upload of Rezovudov" MILESTONE _070_Upload_Rezovudov)
 add_story_chapter(topiary ROOT "Destroyed plaza" MILESTONE _090_PlazaDestroyed_BeforeTopiary)
-# As the topiary leaves the game at the district, but with no battery in the mech's vacuum. The
-# district's script plays from the topiary's own save too; the spa's battery, which the drum takes
-# back at every start, shifts the random draws so that the board mech's fight goes otherwise.
-add_story_chapter(redlight ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict SAVE tests/playthrough/saves/at_the_district)
+add_story_chapter(redlight ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
 add_story_chapter(redlight_visit ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
 add_story_chapter(hotel ROOT "Merge hotel" MILESTONE _155_MergeHotel)
 add_story_chapter(cave ROOT "Phoenix cave" MILESTONE _160_PhoenixCave_FirstVisit)

@@ -1,5 +1,6 @@
 #include "game/tools/vacuum_room/vacuum_tumbler.h"
 
+#include "engine/math/random.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/particles/particle_system.h"
 #include "engine/scene/prelude.h"
@@ -64,6 +65,9 @@ void VacuumTumbler::InitializeVacuumedBatteriesFromSaveState() {
   if (_savedBatteryObjects.size() < ids.size()) {
     Log::Error("More batteries in the save than we have in the vacuum pre-serialized. This is bad");
   }
+  // Putting them back takes nothing from the shared random stream, so that the game's later draws
+  // do not depend on what the saved drum holds.
+  const RandomStream shared = Random::GetStream();
   for (size_t i = 0; i < _savedBatteryObjects.size(); ++i) {
     Battery& battery = *_savedBatteryObjects[i];
     battery.SetPresent(i < ids.size());
@@ -74,6 +78,7 @@ void VacuumTumbler::InitializeVacuumedBatteriesFromSaveState() {
     battery.baseObj->SetCurrentRoom(vacuumValve->GetTumblerRoom());
     VacuumValve::PlaceObjectIntoTumblerImmediate(*battery.baseObj, true);
   }
+  Random::GetStream() = shared;
 }
 
 void VacuumTumbler::ShowTeeth(bool show) {
