@@ -102,17 +102,30 @@ TEST_F(DistrictCharactersTest, TheVarididSitsInHisBoatInTheFirstStepOfAnInstantR
   EXPECT_FALSE(ride.IsActive());
 }
 
+/// Vizaru on a map of two nodes, the end `endX` metres on and joined to the start or not, with a
+/// spinner of his own or none.
+std::string VizaruOnATwoNodeMap(bool withSpinner, float endX, bool joined) {
+  const std::string_view spinNow = withSpinner ? R"(, "_spinNow": ".")" : "";
+  const std::string_view spinner = withSpinner ? R"("RotateObject": {"enabled": false}, )" : "";
+  const std::string_view toEnd = joined ? R"(, "_connections": ["../End"])" : "";
+  const std::string_view toStart = joined ? R"(, "_connections": ["../Start"])" : "";
+  return WalkingBody(
+             "Vizaru",
+             fmt::format(
+                 R"("VPNpcVizaruRLD": {{"identity": "Anonymous", "registerIdentOnAwake": false,
+                 "locomotion": ".", "loudness": ".", "startScale": "Pivot", "maxScale": "Pivot",
+                 "mouth": "Pivot", "_vizaruMap": "../Map", "_endNode": "../Map/End"{}}})",
+                 spinNow),
+             fmt::format(R"({}"AudioSourceLoudness": {{}})", spinner)) +
+         fmt::format(
+             R"(, {{"name": "Map", "components": {{"NavigationMap": {{"_allNodes": ["Start", "End"]}}}}, "children": [
+            {{"name": "Start", "components": {{"NavNode": {{"_address": 0{}}}}}}},
+            {{"name": "End", "position": [{}, 0, 0], "components": {{"NavNode": {{"_address": 1{}}}}}}}]}})",
+             toEnd, endX, toStart);
+}
+
 TEST_F(DistrictCharactersTest, AVizaruWithNoWayToItsEndStillStopsSpinningAndVanishes) {
-  Boot(
-      WalkingBody(
-          "Vizaru",
-          R"("VPNpcVizaruRLD": {"identity": "Anonymous", "registerIdentOnAwake": false, "locomotion": ".",
-                 "loudness": ".", "startScale": "Pivot", "maxScale": "Pivot", "mouth": "Pivot",
-                 "_vizaruMap": "../Map", "_endNode": "../Map/End", "_spinNow": "."})",
-          R"("RotateObject": {"enabled": false}, "AudioSourceLoudness": {})") +
-      R"(, {"name": "Map", "components": {"NavigationMap": {"_allNodes": ["Start", "End"]}}, "children": [
-            {"name": "Start", "components": {"NavNode": {"_address": 0}}},
-            {"name": "End", "position": [5, 0, 0], "components": {"NavNode": {"_address": 1}}}]})");
+  Boot(VizaruOnATwoNodeMap(/*withSpinner=*/true, 5, /*joined=*/false));
   VPNpcVizaruRLD& vizaru = *Find<VPNpcVizaruRLD>("Vizaru");
   vizaru.OnGotNewVizaru();
   RunSeconds(1.5f);
@@ -122,16 +135,7 @@ TEST_F(DistrictCharactersTest, AVizaruWithNoWayToItsEndStillStopsSpinningAndVani
 }
 
 TEST_F(DistrictCharactersTest, AVizaruWithoutASpinnerStillWalksOffAndVanishes) {
-  Boot(
-      WalkingBody(
-          "Vizaru",
-          R"("VPNpcVizaruRLD": {"identity": "Anonymous", "registerIdentOnAwake": false, "locomotion": ".",
-                 "loudness": ".", "startScale": "Pivot", "maxScale": "Pivot", "mouth": "Pivot",
-                 "_vizaruMap": "../Map", "_endNode": "../Map/End"})",
-          R"("AudioSourceLoudness": {})") +
-      R"(, {"name": "Map", "components": {"NavigationMap": {"_allNodes": ["Start", "End"]}}, "children": [
-            {"name": "Start", "components": {"NavNode": {"_address": 0, "_connections": ["../End"]}}},
-            {"name": "End", "position": [2, 0, 0], "components": {"NavNode": {"_address": 1, "_connections": ["../Start"]}}}]})");
+  Boot(VizaruOnATwoNodeMap(/*withSpinner=*/false, 2, /*joined=*/true));
   VPNpcVizaruRLD& vizaru = *Find<VPNpcVizaruRLD>("Vizaru");
   vizaru.OnGotNewVizaru();
   RunSeconds(4.0f);

@@ -7,13 +7,12 @@
 #include "game/mech/hub/vp_mech.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/save/records/larvae_arena_save_data.h"
-#include "game/shell/save/records/plaza_save_data.h"
 #include "game/shell/save/vp_game_data.h"
 #include "game/tools/batteries/alligator_clip.h"
 #include "game/tools/batteries/battery_port.h"
 #include "game/tools/batteries/worminal_assembly.h"
-#include "support/earlier_run.h"
 #include "support/game_test.h"
+#include "support/saved_admittance.h"
 
 namespace vp {
 namespace {
@@ -21,7 +20,7 @@ namespace {
 using Rank = LarvaeArenaStats::Rank;
 using Progress = RLDArenaAdmittanceSaveData::SaveableProgressState;
 
-class LarvaCaptureTest : public GameTest {
+class LarvaCaptureTest : public SavedAdmittanceTest {
  protected:
   /// A terminal with its own pot and a storage pot, a name readout and one rank bar, and a larva.
   static void BootTerminal() {
@@ -138,12 +137,7 @@ TEST_F(LarvaCaptureTest, ShortPortraitAndRankListsAreNamedAtWakeAndTheReadoutSki
 }
 
 TEST_F(LarvaCaptureTest, TheMechsBuiltTerminalComesBackPoweredAndUnpluggingAHookupPowersItDown) {
-  PlayEarlierRun([] {
-    BootWith();
-    const auto plaza = VPGameData::Restore<PlazaDestroyedSaveData>();
-    plaza->ArenaAdmittanceSaveData->savedProgress = Progress::DeviceBuilt;
-    plaza->MarkDirty();
-  });
+  SaveAdmittanceInAnEarlierRun(Progress::DeviceBuilt);
   BootWith();
   LarvaeCaptureDevice& terminal = *VPPlayerGlobals::Mech->larvaeCaptureDevice;
   EXPECT_TRUE(terminal.GetSceneObject()->IsActiveSelf()) << "shown once the admittance has begun";

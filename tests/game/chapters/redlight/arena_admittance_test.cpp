@@ -13,11 +13,9 @@
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
-#include "game/shell/save/records/plaza_save_data.h"
-#include "game/shell/save/vp_game_data.h"
 #include "game/story/tasks/task_system.h"
-#include "support/earlier_run.h"
 #include "support/game_test.h"
+#include "support/saved_admittance.h"
 
 namespace vp {
 namespace {
@@ -139,15 +137,10 @@ TEST_F(ArenaAdmittanceTest, AWinAdmitsTheMechToTucsonAndSendsItToZodida) {
 
 // The admittance finished at the first entry, and the contest was lost. A larva loaded and shown to
 // the bouncer again gets the mech in once more, and his conversation takes the tools again.
-class ArenaRepeatAdmittanceTest : public GameTest {};
+class ArenaRepeatAdmittanceTest : public SavedAdmittanceTest {};
 
 TEST_F(ArenaRepeatAdmittanceTest, ALoadedLarvaShownAfterALossIsLetInDisarmedOnceMore) {
-  PlayEarlierRun([] {
-    BootWith();
-    const auto plaza = VPGameData::Restore<PlazaDestroyedSaveData>();
-    plaza->ArenaAdmittanceSaveData->savedProgress = Saved::ArenaAdmittedHaventWon;
-    plaza->MarkDirty();
-  });
+  SaveAdmittanceInAnEarlierRun(Saved::ArenaAdmittedHaventWon);
   BootToLevel("scenes/SCN_District");
   RunSeconds(0.5f);
   const auto admittance = Find<ArenaAdmittanceSequence>("Admittance");
