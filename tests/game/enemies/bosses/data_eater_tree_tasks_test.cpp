@@ -97,6 +97,22 @@ TEST_F(DataEaterTreeTasksTest, ASceneResetMidChargeEndsItInSuccessWithTheScreamC
               0, 1e-3f);
 }
 
+TEST_F(DataEaterTreeTasksTest, AChargeLetsGoOfTheRootItJoinedThoughAnotherCameSince) {
+  BootWithTask(
+      R"({"class": "BtdeTask_ChargePlayer", "lumberDuration": 30})",
+      R"(, {"name": "Next level", "components": {"VPSceneRoot": {"sceneType": "Level"}}})");
+  const Ref<VPSceneRoot> next = Find<VPSceneRoot>("Next level");
+  const int before = root->OnResetStart.GetListenerCount();
+  const int nextBefore = next->OnResetStart.GetListenerCount();
+  const Ref<VPBehaviorTree> tree = RunTask();
+  EXPECT_EQ(root->OnResetStart.GetListenerCount(), before + 1);
+  next->Activate();  // now the last activated root
+  tree->DisableBehavior();
+  RunFrames(1);
+  EXPECT_EQ(root->OnResetStart.GetListenerCount(), before);
+  EXPECT_EQ(next->OnResetStart.GetListenerCount(), nextBefore);
+}
+
 TEST_F(DataEaterTreeTasksTest, SearchAndEatSwimsToTheNearestDetritusEatsItAndFailsWithoutAny) {
   const Ref<DataEater> worm =
       BootWithTask(R"({"class": "BtdeTask_SearchAndEat", "castFromPlayerChance": 0})", R"(,

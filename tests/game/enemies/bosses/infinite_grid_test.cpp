@@ -12,27 +12,30 @@
 namespace vp {
 namespace {
 
-/// A 7 x 7 grid of 10 m tiles round the mech at the origin. The tile's spawner and the biome's
-/// extra members come from the test.
+/// A 7 x 7 grid of 10 m tiles round the mech at the origin. The tile's spawners and the biome's
+/// extra members come from the test; besides its spawner of three blocks, each tile holds an
+/// extra spawner of one block, which only a segment with more spawners uses.
 class InfiniteGridTest : public PlayerTest {
  protected:
   static Ref<InfiniteGridController> BootGrid(std::string_view tileSpawner = "",
                                               std::string_view gridFields = "",
-                                              std::string_view more = "") {
+                                              std::string_view more = "",
+                                              std::string_view segment = "InfiniteGridSegment") {
     BootWith(fmt::format(
         R"({{"name": "Grid", "components": {{"InfiniteGridController": {{"_gridRoot": "Grid root",
               "_segmentTemplate": "Tile", "_startingBiome": "Biome"{}}}}},
            "children": [
              {{"name": "Grid root"}},
              {{"name": "Tile", "components": {{"BoxCollider": {{"size": [10, 1, 10], "isTrigger": true}},
-               "InfiniteGridSegment": {{"_bounds": "."{}}}}},
+               "{}": {{"_bounds": "."{}}}}},
               "children": [{{"name": "Tile spawner", "components": {{"TargetObjectSpawner": {{"_numberSpawns": 3,
-                "_useDelay": "Fixed", "_fixedDelay": 0.5}}}}}}]}},
+                "_useDelay": "Fixed", "_fixedDelay": 0.5}}}}}},
+                {{"name": "Tile extra", "components": {{"TargetObjectSpawner": {{"_numberSpawns": 1}}}}}}]}},
              {{"name": "Biome", "components": {{"BaseInfiniteGridBiome": {{"_info": "#Info"}}}}}},
              {{"name": "Info", "components": {{"GeneratorSystemInfo": {{"_rootObjectProvider": "Blocks"}}}},
               "children": [{{"name": "Blocks", "components": {{"SpawnObjectProvider": {{"_spawnTemplates": ["Block"]}}}},
                 "children": [{{"name": "Block", "components": {{"SpawnObjectTemplate": {{}}}}}}]}}]}}]}}{})",
-        gridFields, tileSpawner, more));
+        gridFields, segment, tileSpawner, more));
     Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::DataBodyInMech);
     RunFrames(3);
     return Find<InfiniteGridController>("Grid");
@@ -155,6 +158,31 @@ TEST_F(InfiniteGridTest, ALeavingSegmentStopsItsFillAndGivesEveryCopyBack) {
     activeBlocks += block->GetSceneObject()->IsActiveInHierarchy() ? 1 : 0;
   }
   EXPECT_EQ(activeBlocks, 49 * 3) << "no block of a stopped fill is left out in the world";
+}
+
+TEST_F(InfiniteGridTest, ASegmentWithMoreSpawnersGivesTheirCopiesBackToo) {
+  const Ref<InfiniteGridController> grid =
+      BootGrid(R"(, "_baseSpawner": "Tile spawner", "additionalSpawners": ["Tile extra"])", "", "",
+               "MulitSpawnerInfiniteGridSegment");
+  const auto activeBlocks = [] {
+    int count = 0;
+    for (const auto& block : FindAllInScenes<SpawnObjectTemplate>()) {
+      count += block->GetSceneObject()->IsActiveInHierarchy() ? 1 : 0;
+    }
+    return count;
+  };
+  RunSeconds(2);
+  ASSERT_EQ(activeBlocks(), 49 * 4);
+  // Out and back in: the column that left and came again holds one set, not two.
+  grid->ShiftGrid(1, 0);
+  RunSeconds(2);
+  EXPECT_EQ(activeBlocks(), 49 * 4);
+  grid->ShiftGrid(-1, 0);
+  RunSeconds(2);
+  EXPECT_EQ(activeBlocks(), 49 * 4);
+  for (const auto& cell : Cells(*grid)) {
+    EXPECT_EQ(cell->GetBaseSpawner()->GetSpawns().size(), 3u);
+  }
 }
 
 TEST_F(InfiniteGridTest, BiomeSegmentsComeWhenDueAndGoBackToTheirBiome) {

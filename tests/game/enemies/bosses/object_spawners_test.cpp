@@ -82,6 +82,14 @@ TEST_F(ObjectSpawnersTest, NoChanceOrNoSpacingPlacesNothing) {
     EXPECT_EQ(Base()->GetSpawnTotal(), 0);
     EXPECT_TRUE(Base()->GetSpawns().empty());
   }
+  // A lattice without rows or columns has no spacing to place by.
+  for (const char* lattice : {R"("_columns": 0, "_rows": 2)", R"("_columns": 2, "_rows": 0)"}) {
+    const Ref<GeneratorSystemRoot> root =
+        BootSpawner(fmt::format(R"("GridObjectSpawner": {{"_gridSize": [10, 10], {}}})", lattice));
+    ExpectError("GridObjectSpawner needs _rows and _columns above 0");
+    Generate(*root);
+    EXPECT_TRUE(Base()->GetSpawns().empty()) << lattice;
+  }
 }
 
 TEST_F(ObjectSpawnersTest, ABoundsBoxHasACellPerSpacingAndRefusesNoSpacing) {
