@@ -1,5 +1,6 @@
 #include "engine/behaviour/behavior_tree_component.h"
 #include "engine/content/content.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "game/enemies/sculptures/body/npc_base.h"
 #include "game/enemies/sculptures/body/sculpture_base.h"
@@ -10,6 +11,7 @@
 #include "game/enemies/sculptures/body/vp_sculpture_enemy_base.h"
 #include "game/enemies/sculptures/body/vp_vulnerable_sculpture.h"
 #include "game/enemies/sculptures/body/vulnerable_point_sculpture.h"
+#include "game/enemies/sculptures/kinds/vobbin_sculpture.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "support/game_test.h"
@@ -216,6 +218,45 @@ TEST_F(SculptureBodyTest, EachHitLowersTheTreskRootOnePlaceUntilNoneIsLeft) {
     RunSeconds(0.6f);
     EXPECT_NEAR(root->GetTransform()->GetPosition().y, height, 0.01f);
   }
+}
+
+// In flat-screen play W walks: it must not wake every Tresk in the loaded scenes.
+TEST_F(SculptureBodyTest, TheWalkingKeyLeavesATreskAsleep) {
+  UseFlatScreen();
+  BootWith(R"({"name": "Sleeping tresk", "template": "@templates/enemies/sculptures/tresk",
+      "position": [60, 0, 60]})");
+  RunFrames(2);
+  const Ref<SculptureEnemyHandleTresk> tresk = Find<SculptureEnemyHandleTresk>("Sleeping tresk");
+  Input::Feed::SetKey(Key::W, true);
+  RunFrames(3);
+  Input::Feed::SetKey(Key::W, false);
+  RunSeconds(1);
+  EXPECT_FALSE(tresk->IsAggroed());
+}
+
+// Content may give a point fewer entries than it drops or hides: what is missing is skipped.
+TEST_F(SculptureBodyTest, PointsWithShortListsSkipWhatIsMissing) {
+  BootWith(R"({"name": "Short point", "components": {"VPVulnerableSculpture": {
+      "vulnerableSpotHealth": 1, "objectsToDrop": 2, "vpObjectToDrop": ["Piece A", "Piece B"],
+      "hideObjects": ["Shell"]}},
+      "children": [{"name": "Shell"},
+        {"name": "Piece A", "active": false, "components": {"VPObject": {}}},
+        {"name": "Piece B", "active": false, "components": {"VPObject": {}}}]},
+    {"name": "Bare hand", "components": {"VobbinDamageHandVulnerable": {"vulnerableSpotHealth": 2}}})");
+  RunFrames(1);
+  const Ref<VPVulnerableSculpture> point = Find<VPVulnerableSculpture>("Short point");
+  point->DamageMade(1.0f, Vec3::Up());
+  EXPECT_TRUE(Find("Short point/Piece A")->IsActiveSelf());
+  EXPECT_FALSE(Find("Short point/Shell")->IsActiveSelf());
+  point->ResetPart();
+  point->DamageMade(1.0f, Vec3::Up());
+  EXPECT_TRUE(Find("Short point/Piece B")->IsActiveSelf()) << "dropped with nothing to hide";
+
+  const Ref<VobbinDamageHandVulnerable> hand = Find<VobbinDamageHandVulnerable>("Bare hand");
+  int dropped = 0;
+  hand->vulnerableSpotWasDropped.Add(*hand, [&](Ref<SceneObject>) { ++dropped; });
+  hand->DamageMade(2.0f, Vec3::Up());
+  EXPECT_EQ(dropped, 1) << "a hand with no pivot, spring, line or arm still falls";
 }
 
 TEST_F(SculptureBodyTest, ARespawnWithoutAGroupStillReplacesItsSculpture) {

@@ -55,6 +55,23 @@ TEST_F(SculptureGrabTest, NearObjectsArePulledInAndTiedOnWithASpring) {
   EXPECT_TRUE(Find<VPObject>("Near")->isGlitchable);
 }
 
+TEST_F(SculptureGrabTest, AnObjectTornOffIsStruckFromTheListOfTheSculptureThatHeldIt) {
+  BootBody(R"({"name": "Other body", "position": [20, 0, 0], "components": {
+      "RigidBody": {"isKinematic": true}, "SphereCollider": {"radius": 0.5},
+      "AttachingToSculpture": {"hands": []}}},)" +
+           Prop("Torn", {20.4f, 0, 0}));
+  const Ref<AttachingToSculpture> first = Find<AttachingToSculpture>("Sculpture body");
+  const Ref<AttachingToSculpture> holder = Find<AttachingToSculpture>("Other body");
+  RunFrames(2);
+  ASSERT_EQ(holder->GetAlreadyAttached().size(), 1u);
+  ASSERT_TRUE(first->GetAlreadyAttached().empty());
+  Find("Torn")->GetTransform()->SetPosition({60, 5, 120});  // far beyond what the spring holds
+  RunFrames(3);
+  EXPECT_FALSE(Find("Torn")->FindComponent<SpringJoint>());
+  EXPECT_TRUE(holder->GetAlreadyAttached().empty());
+  EXPECT_TRUE(first->GetAlreadyAttached().empty());
+}
+
 TEST_F(SculptureGrabTest, AHandTakesAnAttachedObjectAndThrowsItAtTheMech) {
   BootBody(Prop("Rock", {0.3f, 0, 0}));
   const Ref<SculptureHandGrabVPObjects> hand = Find<SculptureHandGrabVPObjects>("Sculpture hand");

@@ -2,6 +2,9 @@
 #include "game/enemies/sculptures/body/vulnerable_point_sculpture.h"
 #include "game/enemies/sculptures/kinds/older_wheeler.h"
 #include "game/enemies/sculptures/kinds/wheeler_enemy.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/objects/behaviors/move_with_physics.h"
+#include "game/shell/globals/vp_player_globals.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -45,6 +48,24 @@ TEST_F(WheelerTest, EverySixthBodyHitBreaksAPointAndASpinIgnoresASecondStart) {
   lasso->StartSpinning(5.0f);
   RunSeconds(0.6f);
   EXPECT_FALSE(lasso->IsSpinning()) << "the second start changed nothing";
+}
+
+TEST_F(WheelerTest, WithoutABallAThrownArmFliesAtTheMechsEye) {
+  BootWith(R"({"name": "Ballless wheeler", "position": [6, 0, 6], "components": {
+      "VPWheelerEnemy": {"body": "."}},
+      "children": [{"name": "Arm pivot", "position": [1, 1, 0]},
+        {"name": "Thrown arm", "template": "@templates/enemies/sculptures/wheeler_arm",
+         "position": [1, 1, 0], "components": {"WheelerArm": {"armPivotTrans": "../Arm pivot",
+           "wheelerSculpture": ".."}}}]})");
+  const Ref<VPWheelerEnemy> wheeler = Find<VPWheelerEnemy>("Ballless wheeler");
+  const Ref<WheelerArm> arm = Find<WheelerArm>("Ballless wheeler/Thrown arm");
+  RunFrames(2);
+  wheeler->ChangeAttackTarget(true);
+  ASSERT_TRUE(wheeler->target);
+  arm->PunchNow();
+  EXPECT_TRUE(arm->IsThrown());
+  EXPECT_EQ(Find<MoveWithPhysics>("Ballless wheeler/Thrown arm")->_target,
+            VPPlayerGlobals::Mech->eyeCenter);
 }
 
 TEST_F(WheelerTest, TheOlderWheelersEyeHurtsItOnlyOnceItIsBadlyHurt) {
