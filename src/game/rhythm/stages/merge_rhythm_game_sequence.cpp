@@ -78,8 +78,13 @@ Routine MergeRhythmGameSequence::SequenceBody() {
   } else {
     co_yield C_Intro();
     const Ref<Animator> animation = animationToUse();
-    const float songLength = _manager->GetVPRhythmGameController()->SongLength();
-    if (animation) animation->SetSpeed(kUploadAnimationSeconds / songLength);
+    // A rhythm game that was never initialised has no song to stretch the animation over; its
+    // song step says so and ends.
+    const VPRhythmGameController& controller = *_manager->GetVPRhythmGameController();
+    if (animation &&
+        controller.CurrentPlayStatus() != QMRhythmGameController::PlayStatus::Uninitialized) {
+      animation->SetSpeed(kUploadAnimationSeconds / controller.SongLength());
+    }
     co_yield C_Song();
     if (animation) animation->SetSpeed(1.0f);
     co_yield C_Ending();
