@@ -1,4 +1,5 @@
 #include "engine/physics/joints.h"
+#include "game/characters/daverud/bunny_snack_object.h"
 #include "game/characters/daverud/daverud_cane.h"
 #include "game/characters/daverud/daverud_emotion_manager.h"
 #include "game/characters/daverud/daverud_eye.h"
@@ -8,6 +9,8 @@
 #include "game/npc/attention/npc_attention_controller.h"
 #include "game/npc/court_fixture.h"
 #include "game/objects/object/vp_object.h"
+#include "game/tools/goo/grinder_dispensed_object_controller.h"
+#include "game/tools/vacuum_room/tumbler_controls.h"
 
 namespace vp {
 namespace {
@@ -234,6 +237,30 @@ TEST_F(DaverudTest, APresentedObjectGrowsToUnitScaleAndAStoredOneShrinksAway) {
   EXPECT_LT(cup->GetTransform()->GetLocalScale().x, 1);
   ASSERT_TRUE(RunUntil([&] { return !store.IsActive(); }, 3));
   EXPECT_FALSE(cup->GetSceneObject()->IsActiveSelf());
+}
+
+TEST_F(DaverudTest, ASnackHeSeesIsSpokenOfTakenStoredAndGivenBackToTheDispenser) {
+  BootDaverud();
+  GrinderDispensedObjectController& dispenser =
+      *TumblerControls::Instance()->GetGrinderDispensedObjectController();
+  dispenser.DispenseBunny();
+  ASSERT_TRUE(RunUntil([] { return bool(FindInScenes<BunnySnackObject>()); }, 3.0f));
+  const Ref<BunnySnackObject> bunny = FindInScenes<BunnySnackObject>();
+  const Ref<VPObject> snack = bunny->GetVPObjectComponent();
+  ASSERT_TRUE(RunUntil([&] { return !snack->ungrabbable; }, 3.0f)) << "out of the dispenser";
+  const Ref<Transform> eye = Find(kEye)->GetTransform();
+  snack->rb->SetKinematic(true);
+  snack->GetTransform()->SetPosition(eye->GetPosition() + eye->GetForward());
+  ASSERT_TRUE(RunUntil([&] { return daverud->dialogueSource->IsPlaying(); }, 1.0f))
+      << "he speaks of it first";
+  ASSERT_TRUE(RunUntil([&] { return snack->GetNumGrabbers() > 0; }, 15.0f)) << "then takes it";
+  EXPECT_TRUE(snack->ungrabbable) << "as his alone";
+  ASSERT_TRUE(RunUntil([&] { return !snack->GetSceneObject()->IsActiveInHierarchy(); }, 10.0f));
+  EXPECT_FALSE(FindInScenes<BunnySnackObject>()) << "given back";
+  RunSeconds(1.5f);
+  EXPECT_EQ(snack->GetNumGrabbers(), 0);
+  dispenser.DispenseBunny();
+  EXPECT_EQ(FindInScenes<BunnySnackObject>(), bunny) << "the same snack, from the dispenser";
 }
 
 }  // namespace
