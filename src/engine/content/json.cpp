@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
+#include "engine/content/json_text.h"
 #include "engine/math/scalar.h"
 
 namespace vp {
@@ -104,8 +105,9 @@ size_t MeasureSequence(std::string_view text, size_t& valid) {
   return length;
 }
 
-/// In double quotes, with the escapes that JSON needs; malformed UTF-8 becomes U+FFFD.
-void WriteQuoted(std::string_view text, std::string& out) {
+}  // namespace
+
+void json_text::WriteQuoted(std::string_view text, std::string& out) {
   constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
   out += '"';
   for (size_t at = 0; at < text.size();) {
@@ -156,7 +158,7 @@ void WriteQuoted(std::string_view text, std::string& out) {
   out += '"';
 }
 
-void WriteNumber(double number, std::string& out) {
+void json_text::WriteNumber(double number, std::string& out) {
   if (std::isnan(number)) {
     out += "\"NaN\"";
   } else if (std::isinf(number)) {
@@ -173,8 +175,6 @@ void WriteNumber(double number, std::string& out) {
     if (out.find_first_of(".e", start) == out.npos) out += ".0";
   }
 }
-
-}  // namespace
 
 Json::Json() = default;
 Json::Json(bool value) : kind(Kind::Bool), integer(value) {}
@@ -235,9 +235,9 @@ void Json::WriteText(std::string& out) const {
       fmt::format_to(std::back_inserter(out), "{}", integer);
       return;
     case Kind::Number:
-      return WriteNumber(number, out);
+      return json_text::WriteNumber(number, out);
     case Kind::Text:
-      return WriteQuoted(text, out);
+      return json_text::WriteQuoted(text, out);
     case Kind::List:
       out += '[';
       for (const Json& element : elements) {
@@ -250,7 +250,7 @@ void Json::WriteText(std::string& out) const {
       out += '{';
       for (const auto& [name, value] : members) {
         if (&name != &members.front().name) out += ',';
-        WriteQuoted(name, out);
+        json_text::WriteQuoted(name, out);
         out += ':';
         value.WriteText(out);
       }

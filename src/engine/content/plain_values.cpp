@@ -1,7 +1,9 @@
 // The JSON forms of numbers, texts and the maths types.
 
 #include <charconv>
+#include <typeinfo>
 
+#include "engine/content/json_text.h"
 #include "engine/content/value_type.h"
 #include "engine/math/bounds.h"
 #include "engine/math/curve.h"
@@ -54,6 +56,24 @@ Json ListOf(std::initializer_list<Json> elements) {
   Json json = Json::List();
   for (const Json& element : elements) json.Append(element);
   return json;
+}
+
+/// An object of float members, as `ObjectOf` gives it.
+void WriteFloatsText(std::initializer_list<std::pair<std::string_view, float>> members,
+                     std::string& out) {
+  out += '{';
+  for (const auto& [name, value] : members) {
+    if (&name != &members.begin()->first) out += ',';
+    json_text::WriteQuoted(name, out);
+    out += ':';
+    json_text::WriteNumber(value, out);
+  }
+  out += '}';
+}
+
+template <class T>
+const T* PlainAs(const ValueType& type, const void* value) {
+  return *type.id == typeid(T) ? static_cast<const T*>(value) : nullptr;
 }
 
 Color ParseHexColor(const Json& json) {
@@ -277,6 +297,33 @@ Json WriteJson(const Gradient& gradient) {
     json.Append(ListOf({key.time, WriteJson(key.color)}));
   }
   return json;
+}
+
+// The members' names and forms are those of the `WriteJson` functions above.
+bool json_text::TryWritePlain(const ValueType& type, const void* value, std::string& out) {
+  if (const auto* text = PlainAs<std::string>(type, value)) {
+    WriteQuoted(*text, out);
+  } else if (const auto* json = PlainAs<Json>(type, value)) {
+    json->WriteText(out);
+  } else if (const auto* flags = PlainAs<std::vector<bool>>(type, value)) {
+    out += '[';
+    for (size_t i = 0; i < flags->size(); ++i)
+      out.append(i > 0 ? "," : "").append((*flags)[i] ? "true" : "false");
+    out += ']';
+  } else if (const auto* v = PlainAs<Vec2>(type, value)) {
+    WriteFloatsText({{"x", v->x}, {"y", v->y}}, out);
+  } else if (const auto* v = PlainAs<Vec3>(type, value)) {
+    WriteFloatsText({{"x", v->x}, {"y", v->y}, {"z", v->z}}, out);
+  } else if (const auto* v = PlainAs<Vec4>(type, value)) {
+    WriteFloatsText({{"x", v->x}, {"y", v->y}, {"z", v->z}, {"w", v->w}}, out);
+  } else if (const auto* q = PlainAs<Quat>(type, value)) {
+    WriteFloatsText({{"x", q->x}, {"y", q->y}, {"z", q->z}, {"w", q->w}}, out);
+  } else if (const auto* c = PlainAs<Color>(type, value)) {
+    WriteFloatsText({{"r", c->r}, {"g", c->g}, {"b", c->b}, {"a", c->a}}, out);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace vp

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/content/describe.h"
+#include "engine/content/json_text.h"
 #include "engine/content/value_reader.h"
 #include "engine/scene/scene_object.h"
 
@@ -64,6 +65,75 @@ Json Write(const ValueType& type, const void* value, Audience audience) {
       return Write(*type.element, type.getElement(value, 0), audience);
   }
   return {};
+}
+
+/// The saved form's text straight into `out`, as `Write` for a save file and `Json::WriteText`
+/// would give it, without building the value first: a save is written again and again.
+void WriteSavedText(const ValueType& type, const void* value, std::string& out);
+
+void WriteSavedFieldsText(RecordView record, const ClassInfo& declared, std::string& out) {
+  out += '{';
+  bool isFirst = true;
+  const auto beginMember = [&](std::string_view name) {
+    if (!isFirst) out += ',';
+    isFirst = false;
+    json_text::WriteQuoted(name, out);
+    out += ':';
+  };
+  if (record.info != &declared) {
+    beginMember("class");
+    json_text::WriteQuoted(record.info->GetName(), out);
+  }
+  for (const FieldInfo& field : record.info->GetFields()) {
+    const size_t memberStart = out.size();
+    const bool wasFirst = isFirst;
+    beginMember(field.name);
+    const size_t valueStart = out.size();
+    WriteSavedText(*field.type, record.At(field.offset), out);
+    // A save file leaves out a member without a value, as `WriteFields` does.
+    if (std::string_view(out).substr(valueStart) == "null") {
+      out.resize(memberStart);
+      isFirst = wasFirst;
+    }
+  }
+  out += '}';
+}
+
+void WriteSavedText(const ValueType& type, const void* value, std::string& out) {
+  switch (type.kind) {
+    case Kind::Plain:
+      // Numbers, truth values and the like build a value that takes nothing from the heap.
+      if (!json_text::TryWritePlain(type, value, out)) type.write(value).WriteText(out);
+      return;
+    case Kind::Enum:
+      fmt::format_to(std::back_inserter(out), "{}", LoadEnum(type, value));
+      return;
+    case Kind::Reference:
+    case Kind::Event:
+      out += "null";
+      return;
+    case Kind::Record:
+    case Kind::Shared: {
+      RecordView record = RecordView::Of(type, value);
+      const std::shared_ptr<void> blank = record.address ? nullptr : record.info->CreateRecord();
+      if (blank) record.address = blank.get();
+      return WriteSavedFieldsText(record, type.getClass(), out);
+    }
+    case Kind::List:
+      out += '[';
+      for (size_t i = 0; i < type.getCount(value); ++i) {
+        if (i > 0) out += ',';
+        WriteSavedText(*type.element, type.getElement(value, i), out);
+      }
+      out += ']';
+      return;
+    case Kind::Optional:
+      if (type.getCount(value) == 0) {
+        out += "null";
+        return;
+      }
+      return WriteSavedText(*type.element, type.getElement(value, 0), out);
+  }
 }
 
 /// Takes the next name off a dotted path.
@@ -166,6 +236,10 @@ Json ReadMember(Object& object, std::string_view path) {
 
 Json detail::WriteRecord(const ValueType& type, const void* value) {
   return Write(type, value, Audience::SaveFile);
+}
+
+void detail::WriteRecordText(const ValueType& type, const void* value, std::string& out) {
+  WriteSavedText(type, value, out);
 }
 
 void detail::WriteReadout(const ValueType& type, const void* value, void* result) {

@@ -36,6 +36,7 @@ void CopyFields(const Object& from, Object& to);
 
 namespace detail {
 Json WriteRecord(const ValueType& type, const void* value);
+void WriteRecordText(const ValueType& type, const void* value, std::string& out);
 void ReadRecord(const ValueType& type, void* value, const Json& json);
 void CopyRecord(const ValueType& type, const void* from, void* to);
 }  // namespace detail
@@ -45,6 +46,13 @@ void CopyRecord(const ValueType& type, const void* from, void* to);
 template <class T>
 Json ToJson(const T& record) {
   return detail::WriteRecord(TypeOf<T>(), &record);
+}
+
+/// The text of `ToJson(record)` at the end of `out`, written without building the value, so that
+/// `out` keeping its room is all that a record written again and again needs.
+template <class T>
+void ToJsonText(const T& record, std::string& out) {
+  detail::WriteRecordText(TypeOf<T>(), &record, out);
 }
 
 /// Reads that form. A missing member keeps its value and an unknown one is ignored; a member of the

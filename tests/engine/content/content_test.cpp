@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "engine/content/reflection.h"
+#include "engine/math/color.h"
 #include "engine/math/curve.h"
+#include "engine/math/quat.h"
 #include "engine/scene/application.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/scene.h"
@@ -69,6 +72,28 @@ struct Progress {
   std::shared_ptr<Shape> shape;
 };
 VP_DESCRIBE(Progress) { VP_FIELDS(ticks, mood, place, best, seen, shape); }
+
+/// Every kind of member that a save file may hold, for the writer that builds no value.
+struct Journal {
+  VP_DESCRIBED(Journal);
+  std::string title;
+  std::optional<int> page;
+  std::optional<Quat> turn;
+  Ref<Paint> paint;
+  Event<int> onRead;
+  Json note;
+  std::array<Color, 2> inks;
+  std::vector<Vec2> marks;
+  std::vector<std::shared_ptr<Shape>> shapes;
+  std::vector<Ref<Paint>> paints;
+  std::vector<Progress> entries;
+  uint64_t stamp = 0;
+  double exact = 0.0;
+};
+VP_DESCRIBE(Journal) {
+  VP_FIELDS(title, page, turn, paint, onRead, note, inks, marks, shapes, paints, entries, stamp,
+            exact);
+}
 
 using ContentFiles = WorldTest;
 
@@ -168,6 +193,38 @@ TEST_F(ContentFiles, RecordsRoundTripInTheirSavedForm) {
   FromJson(Json::Parse(R"({"retired": 1})"), restored);
   EXPECT_EQ(ToJson(restored).ToText(), text);
   EXPECT_THROW(FromJson(Json::Parse(R"({"mood": 99999999999})"), restored), Error);
+}
+
+TEST_F(ContentFiles, RecordsWriteTheirSavedTextWithoutBuildingIt) {
+  Journal full;
+  full.title = "A \"long\" title, longer than a short string\n\u2397";
+  full.page = 12;
+  full.turn = Quat::Euler({0.0f, 90.0f, 0.0f});
+  full.note = Json::Parse(R"({"kept": [1, null, "x"], "gone": null})");
+  full.inks = {Color(1.0f, 0.5f, 0.25f), Color(NAN, 0.0f, -INFINITY, 0.0f)};
+  full.marks = {{1.5f, -2.0f}, {1e-7f, 3e9f}};
+  full.shapes = {std::make_shared<Star>(), nullptr, std::make_shared<Shape>()};
+  full.paints = {Ref<Paint>(), Ref<Paint>()};
+  full.entries = {Progress{-3, Mood::Angry, {0, 1, 2}, 0.3f, {false, true}, nullptr}, Progress{}};
+  full.stamp = UINT64_MAX;
+  full.exact = 0.1;
+  const Journal blank;  // members without a value are left out, as from the value
+
+  for (const Journal* record : {&std::as_const(full), &blank}) {
+    std::string text = "kept:";
+    ToJsonText(*record, text);
+    EXPECT_EQ(text, "kept:" + ToJson(*record).ToText());
+  }
+
+  // Only a missing shared record is made, blank, to be written.
+  full.shapes[1] = std::make_shared<Star>();
+  for (Progress& entry : full.entries) entry.shape = std::make_shared<Shape>();
+  std::string kept;
+  kept.reserve(4096);
+  EXPECT_EQ(CountAllocations([&] { ToJsonText(full, kept); }), 0);
+  Journal restored;
+  FromJson(Json::Parse(kept), restored);
+  EXPECT_EQ(ToJson(restored).ToText(), kept);
 }
 
 TEST_F(ContentFiles, TextIsWrittenAsStandardJsonIntoAKeptBuffer) {

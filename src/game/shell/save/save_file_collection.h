@@ -26,7 +26,7 @@ class JsonSaveFile final : public BaseSaveFile {
 
   explicit JsonSaveFile(std::shared_ptr<T> data = std::make_shared<T>()) : Data(std::move(data)) {}
 
-  void Save(std::string& text) const override { ToJson(*Data).WriteText(text); }
+  void Save(std::string& text) const override { ToJsonText(*Data, text); }
   std::optional<std::string> Load(std::string_view text) override {
     std::optional<std::string> damage;
     Data = ToData(text, &damage);
