@@ -6,6 +6,7 @@
 #include "game/core/components/motion/rotate_object.h"
 #include "game/npc/court_fixture.h"
 #include "game/npc/locomotion/base_npc_locomotion.h"
+#include "game/story/moments/base_sequence_moment.h"
 
 namespace vp {
 namespace {
@@ -100,6 +101,23 @@ TEST_F(DistrictCharactersTest, TheVarididSitsInHisBoatInTheFirstStepOfAnInstantR
   EXPECT_EQ(Find("Varidid")->GetTransform()->GetParent(), Find("Boat/Seat")->GetTransform());
   EXPECT_TRUE(IsNear(PlaceOf("Varidid"), PlaceOf("Boat/Seat"), 1e-4f));
   EXPECT_FALSE(ride.IsActive());
+}
+
+TEST_F(DistrictCharactersTest, TheMomentThatSendsTheVarididToHisBoatLastsHisRide) {
+  Boot(
+      R"({"name": "Varidid", "components": {"VarididBrain": {"_root": ".", "_visuals": ".", "_attention": ".",
+            "_inBoatParent": "../Boat/Seat", "_defaultLookAt": "../Boat"},
+          "VarididVisuals": {"_animator": "."}, "Animator": {}, "NpcAttentionController": {}}},
+        {"name": "Boat", "position": [3, 0, 3], "children": [{"name": "Seat", "position": [0, 0.5, 0]}]},
+        {"name": "To the boat", "components": {"SendVarididToBoatSequenceMoment": {
+          "_varididBrain": "../Varidid", "_duration": 2}}})");
+  const float start = Time::Now();
+  const RoutineHandle moment = Find<BaseSequenceMoment>("To the boat")->RunMoment();
+  RunSeconds(1.5f);
+  EXPECT_TRUE(moment.IsActive()) << "still on his way";
+  ASSERT_TRUE(RunToEnd(moment, 2));
+  EXPECT_NEAR(Time::Now() - start, 2, 0.1f);
+  EXPECT_EQ(Find("Varidid")->GetTransform()->GetParent(), Find("Boat/Seat")->GetTransform());
 }
 
 /// Vizaru on a map of two nodes, the end `endX` metres on and joined to the start or not, with a

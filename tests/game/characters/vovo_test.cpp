@@ -1,8 +1,11 @@
+#include <string>
+
 #include "game/characters/minor/vovo.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/npc/court_fixture.h"
 #include "game/npc/locomotion/base_npc_locomotion.h"
+#include "game/story/sequences/vp_scripted_sequence.h"
 
 namespace vp {
 namespace {
@@ -56,6 +59,24 @@ TEST_F(VovoTest, AResetStopsAChargeSoThatANewOneCanStart) {
   EXPECT_FALSE(vovo.IsCharging());
   EXPECT_TRUE(IsNear(vovo.GetTransform()->GetPosition(), home, 1e-4f)) << "back where she woke";
   EXPECT_TRUE(vovo.TryChargeAtPlayer());
+}
+
+TEST_F(VovoTest, AnAbortedLastStandMayBeStartedAgain) {
+  std::string withStand(kVovo);
+  const std::string_view hide = R"("hideSpots": ["../Hide"])";
+  withStand.replace(withStand.find(hide), hide.size(),
+                    R"("hideSpots": ["../Hide"], "fernsLastStand": "../Last stand")");
+  Boot(withStand + R"(, {"name": "Last stand", "components": {"VPScriptedSequence": {}}})");
+  Find("Encounter")->SetActive(true);
+  FernManager& encounter = *Find<FernManager>("Encounter");
+  const Ref<VPScriptedSequence> stand = Find<VPScriptedSequence>("Last stand");
+  encounter.StartFernsLastStand();
+  ASSERT_TRUE(RunUntil([&] { return stand->IsPlayingOrPaused(); }, 1));
+  stand->AbortSequence();
+  RunFrames(2);
+  stand->playbackState = VPScriptedSequence::PlaybackState::NotPlaying;  // as a reset leaves it
+  encounter.StartFernsLastStand();
+  EXPECT_TRUE(RunUntil([&] { return stand->IsPlayingOrPaused(); }, 1));
 }
 
 // The district's Vovo, whom the mech meets off the story's road: she speaks before she charges.
