@@ -177,7 +177,7 @@ add_playthrough(topiary_boss OPTIONS --scene scenes/SCN_TopiaryLab)
 add_playthrough(topiary_boss_continue CONTINUES topiary_boss)
 add_playthrough(topiary_lab OPTIONS --scene scenes/SCN_ResearchLabs)
 add_playthrough(spa_lockers OPTIONS --scene scenes/SCN_SpaLockers)
-add_playthrough(arena SAVE tests/playthrough/saves/arena_device_built OPTIONS --scene scenes/SCN_LarvaeArena)
+add_playthrough(arena OPTIONS --scene scenes/SCN_LarvaeArena)
 add_playthrough(arena_continue CONTINUES arena)
 # From the save that the interior leaves, as the story comes to the warehouse.
 add_playthrough(spa LONG SAVE tests/playthrough/saves/after_the_interior OPTIONS --scene scenes/SCN_Spa)
