@@ -32,14 +32,6 @@ class TaskFieldReader final : public ValueReader {
   Ref<SceneObject> origin;
 };
 
-bool IsComposite(const BehaviorTreeTask& task) {
-  return dynamic_cast<const BehaviorTreeComposite*>(&task) != nullptr;
-}
-
-BehaviorTreeParentTask* AsParent(BehaviorTreeTask& task) {
-  return dynamic_cast<BehaviorTreeParentTask*>(&task);
-}
-
 bool HasAbort(const BehaviorTreeComposite& composite, BehaviorTreeAbort kind) {
   return (static_cast<int>(composite.GetAbortType()) & static_cast<int>(kind)) != 0;
 }
@@ -73,12 +65,14 @@ BehaviorTreeRun::BehaviorTreeRun(BehaviorTreeComponent& owner, const BehaviorTre
     task->tree = owner;
     task->run = this;
     task->treeIndex = static_cast<int>(i);
+    task->asParent = dynamic_cast<BehaviorTreeParentTask*>(task.get());
+    task->asComposite = dynamic_cast<BehaviorTreeComposite*>(task.get());
     Call(*task, "OnReset", [&] { task->OnReset(); });
     ReadFields(plan[i], record);
     BindShared(*task, *plan[i].info, record);
-    if (auto* asParent = AsParent(*task)) asParent->children.reserve(watchOfChild[i]);
+    if (task->asParent) task->asParent->children.reserve(watchOfChild[i]);
     if (plan[i].parent >= 0) {
-      auto* parent = AsParent(*tasks[plan[i].parent]);
+      BehaviorTreeParentTask* parent = tasks[plan[i].parent]->asParent;
       task->parent = parent;
       task->indexInParent = parent->GetChildCount();
       parent->children.push_back(task.get());
@@ -143,7 +137,7 @@ void BehaviorTreeRun::FindWatches() {
     // Up through decorators to the nearest parent that is no decorator.
     BehaviorTreeTask* top = conditional;
     while (top->parent && dynamic_cast<BehaviorTreeDecorator*>(top->parent)) top = top->parent;
-    auto* composite = dynamic_cast<BehaviorTreeComposite*>(top->parent);
+    BehaviorTreeComposite* composite = top->parent ? top->parent->asComposite : nullptr;
     if (!composite || composite->GetAbortType() == BehaviorTreeAbort::None) continue;
     watchOfChild[top->treeIndex] = static_cast<int>(watches.size());
     watches.push_back({composite, top->indexInParent, conditional});
@@ -210,12 +204,12 @@ BehaviorTreeStatus BehaviorTreeRun::Start(BehaviorTreeTask& task) {
   task.isRunning = true;
   task.startedTick = tick;
   task.status = Status::Running;
-  if (auto* parent = AsParent(task)) {
+  if (BehaviorTreeParentTask* parent = task.asParent) {
     parent->activeChild = -1;
     parent->pendingChild = -1;
     parent->hasChildRun = false;
     parent->lastChildStatus = Status::Inactive;
-    if (const auto* composite = dynamic_cast<BehaviorTreeComposite*>(parent)) {
+    if (const BehaviorTreeComposite* composite = task.asComposite) {
       for (Watch& watch : watches) {
         if (watch.composite == composite) watch.mode = Watch::Mode::Off;
       }
@@ -228,7 +222,7 @@ BehaviorTreeStatus BehaviorTreeRun::Start(BehaviorTreeTask& task) {
     Finish(task, Status::Failure);
     return Status::Failure;
   }
-  if (auto* parent = AsParent(task)) {
+  if (BehaviorTreeParentTask* parent = task.asParent) {
     return parent->CanRunParallelChildren() ? StartAll(*parent) : Advance(*parent);
   }
   return UpdateLeaf(task);
@@ -246,7 +240,7 @@ BehaviorTreeStatus BehaviorTreeRun::UpdateLeaf(BehaviorTreeTask& task) {
 }
 
 BehaviorTreeStatus BehaviorTreeRun::Continue(BehaviorTreeTask& task) {
-  auto* parent = AsParent(task);
+  BehaviorTreeParentTask* parent = task.asParent;
   if (!parent) return UpdateLeaf(task);
   if (parent->CanRunParallelChildren()) return ContinueAll(*parent);
   if (parent->activeChild >= 0) {
@@ -371,7 +365,7 @@ BehaviorTreeStatus BehaviorTreeRun::EndParent(BehaviorTreeParentTask& parent) {
 void BehaviorTreeRun::Finish(BehaviorTreeTask& task, BehaviorTreeStatus status) {
   task.isRunning = false;
   task.status = status;
-  if (const auto* composite = dynamic_cast<BehaviorTreeComposite*>(&task)) {
+  if (const BehaviorTreeComposite* composite = task.asComposite) {
     const bool keeps = HasAbort(*composite, BehaviorTreeAbort::LowerPriority);
     const Watch::Mode next = keeps ? Watch::Mode::LowerPriority : Watch::Mode::Off;
     SetWatchModes(*composite, Watch::Mode::Self, next);
@@ -386,7 +380,7 @@ void BehaviorTreeRun::Finish(BehaviorTreeTask& task, BehaviorTreeStatus status) 
 
 void BehaviorTreeRun::End(BehaviorTreeTask& task, bool isAborted) {
   if (!task.isRunning) return;
-  if (auto* parent = AsParent(task)) EndChildren(*parent, isAborted);
+  if (BehaviorTreeParentTask* parent = task.asParent) EndChildren(*parent, isAborted);
   if (isAborted) Call(task, "OnConditionalAbort", [&] { task.OnConditionalAbort(); });
   Finish(task, task.status);
 }
@@ -410,7 +404,7 @@ void BehaviorTreeRun::Pause(bool paused) { PauseBelow(*root, paused); }
 
 void BehaviorTreeRun::PauseBelow(BehaviorTreeTask& task, bool paused) {
   if (!task.isRunning) return;
-  if (const auto* parent = AsParent(task)) {
+  if (const BehaviorTreeParentTask* parent = task.asParent) {
     for (auto child = parent->children.rbegin(); child != parent->children.rend(); ++child) {
       PauseBelow(**child, paused);
     }
@@ -421,7 +415,7 @@ void BehaviorTreeRun::PauseBelow(BehaviorTreeTask& task, bool paused) {
 const BehaviorTreeTask* BehaviorTreeRun::FindDeepestRunning() const {
   const BehaviorTreeTask* deepest = root->isRunning ? root : nullptr;
   while (deepest) {
-    const auto* parent = dynamic_cast<const BehaviorTreeParentTask*>(deepest);
+    const BehaviorTreeParentTask* parent = deepest->asParent;
     if (!parent) break;
     const auto running = std::ranges::find_if(
         parent->children, [](const BehaviorTreeTask* child) { return child->isRunning; });
@@ -469,7 +463,7 @@ BehaviorTreeParentTask* BehaviorTreeRun::FindMeeting(const Watch& watch, int& ch
   // Up to the nearest running composite: the task that runs follows this one there, or not.
   const BehaviorTreeTask* below = &composite;
   for (BehaviorTreeParentTask* above = composite.parent; above; above = above->parent) {
-    if (!above->isRunning || !IsComposite(*above)) {
+    if (!above->isRunning || !above->asComposite) {
       below = above;
       continue;
     }

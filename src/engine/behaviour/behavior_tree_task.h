@@ -14,6 +14,7 @@ namespace vp {
 
 class BehaviorTreeComponent;
 class BehaviorTreeParentTask;
+class BehaviorTreeComposite;
 namespace detail {
 class BehaviorTreeRun;
 }
@@ -78,6 +79,9 @@ class BehaviorTreeTask : public std::enable_shared_from_this<BehaviorTreeTask> {
   Ref<BehaviorTreeComponent> tree;
   detail::BehaviorTreeRun* run = nullptr;
   BehaviorTreeParentTask* parent = nullptr;
+  // This task as a parent and as a composite, or null: the tick asks for them at every step.
+  BehaviorTreeParentTask* asParent = nullptr;
+  BehaviorTreeComposite* asComposite = nullptr;
   int indexInParent = -1;
   int treeIndex = 0;  // in the order of the asset, root first
   int startedTick = -1;
