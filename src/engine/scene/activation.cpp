@@ -64,11 +64,19 @@ HookList& GetHookList(const Component& component, Kernel::Hook hook) {
   return Immortal<HookLists>().byOrder[hook][component.GetClass().GetOrder()];
 }
 
+/// How many components ahead of the one called the hook loops ask the processor to fetch: each
+/// component lies somewhere else on the heap, and waiting for it is most of what a trivial hook
+/// costs.
+constexpr size_t kFetchAhead = 8;
+
 template <auto hook>
 void CallEach(const HookList& list, const char* name) {
   // By index: a hook may add to the list. Those added wait for the next pass.
   for (size_t i = 0, count = list.components.size(); i < count; ++i) {
-    Component* component = list.components[i];
+    // Read again after each call, which may have moved the list.
+    const std::vector<Component*>& components = list.components;
+    if (i + kFetchAhead < count) __builtin_prefetch(components[i + kFetchAhead]);
+    Component* component = components[i];
     if (component) Guarded(component, name, [component] { (component->*hook)(); });
   }
 }

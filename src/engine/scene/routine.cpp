@@ -72,6 +72,7 @@ struct detail::RoutineRun : PooledBlocks {
     if (phase == Wait::Kind::NextFrame) schedule.isAwaitedReleased = false;
     // By index: a step may start routines, and those wait for the next phase.
     for (size_t i = 0; i < count; ++i) {
+      FetchAhead(schedule.waiting, i, count);
       RoutineRun& run = *schedule.waiting[i].run;
       if (run.routine && run.owner.WasSet() && !run.owner) run.Abandon();
       // No handle is left that could resume it, as when the routine that paused it is gone.
@@ -86,6 +87,19 @@ struct detail::RoutineRun : PooledBlocks {
     if (phase == Wait::Kind::NextFrame) hasEnded |= ResumeReleasedWaiters(schedule, count, frame);
     if (hasEnded)
       std::erase_if(schedule.waiting, [](auto& handle) { return !handle.run->routine; });
+  }
+
+  /// Asks the processor for the runs and frames that the pass reaches a few steps later: they lie
+  /// all over the heap, and waiting for them is most of what a short step costs.
+  static void FetchAhead(const std::vector<RoutineHandle>& waiting, size_t i, size_t count) {
+    constexpr size_t kRunsAhead = 16;
+    constexpr size_t kFramesAhead = 8;
+    if (i + kRunsAhead < count) __builtin_prefetch(waiting[i + kRunsAhead].run);
+    if (i + kFramesAhead < count) {
+      if (Routine::Promise* promise = waiting[i + kFramesAhead].run->routine.promise) {
+        __builtin_prefetch(CoroutineFrame::from_promise(*promise).address());
+      }
+    }
   }
 
   /// A routine that waits on a handle resumes in the pass in which that handle ends, also when it
