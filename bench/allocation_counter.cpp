@@ -33,7 +33,9 @@ std::atomic<int> recorded{0};
 Stack stacks[kKeptStacks];
 thread_local bool inRecord = false;
 
-[[maybe_unused]] void RecordSite() {
+// Kept out of line, and the allocators below inlined into each `operator new`, so that every stack
+// starts with this and the operator, and the third frame is the one that allocated.
+[[maybe_unused, gnu::noinline]] void RecordSite() {
   if (!recording.load(std::memory_order_relaxed) || inRecord) return;
   const int slot = recorded.fetch_add(1, std::memory_order_relaxed);
   if (slot >= kKeptStacks) return;
@@ -75,7 +77,7 @@ void PrintAllocationSites() {
                sorted.size());
   for (const auto& [count, stack] : sorted) {
     std::fprintf(stderr, "== %d\n", count);
-    // The first two frames are the recorder and the allocator.
+    // The first two frames are the recorder and the operator.
     for (int i = 2; i < kStackDepth && stack[i]; ++i) {
       Dl_info info{};
       if (dladdr(stack[i], &info) && info.dli_fname) {
@@ -95,14 +97,14 @@ void PrintAllocationSites() {
 
 namespace {
 
-void* Allocate(std::size_t size) {
+[[gnu::always_inline]] inline void* Allocate(std::size_t size) {
   vp::allocations.fetch_add(1, std::memory_order_relaxed);
   vp::RecordSite();
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
   throw std::bad_alloc();
 }
 
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
+[[gnu::always_inline]] inline void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
   vp::allocations.fetch_add(1, std::memory_order_relaxed);
   vp::RecordSite();
   const std::size_t align = static_cast<std::size_t>(alignment);
