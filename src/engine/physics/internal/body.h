@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/block_pool.h"
 #include "engine/physics/internal/bullet_math.h"
 #include "engine/physics/rigid_body.h"
 
@@ -45,7 +46,7 @@ class Body {
 
   RigidBody& owner;
   btRigidBody rigid;
-  std::vector<Shape*> shapes;
+  PooledVector<Shape*> shapes;  // from the block pool, as bodies come and go with what spawns
   /// The bodies that joints keep it from colliding with; holds only within a step.
   std::vector<const Body*> jointed;
 

@@ -154,7 +154,7 @@ void Pairs::Drop(Pair& pair) {
 }
 
 void Pairs::DropAll(Shape& shape) {
-  std::vector<Pair*> dropped = std::exchange(shape.pairs, {});
+  PooledVector<Pair*> dropped = std::exchange(shape.pairs, {});
   for (Pair* pair : dropped) {
     if (pair->isTouching && pair->meeting == Meeting::Solid) {
       WakeBodyOf(*pair->a);

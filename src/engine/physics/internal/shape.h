@@ -54,11 +54,13 @@ class Shape {
   Body* body = nullptr;
   btTransform poseInBody = btTransform::getIdentity();
   btDbvtNode* leaf = nullptr;
-  std::vector<Pair*> pairs;
+  // From the block pool, as the pairs are: shapes come and go, and their lists grow with the first
+  // of what they meet.
+  PooledVector<Pair*> pairs;
 
  private:
   Vec3 formScale;
-  std::vector<Ref<Collider>> ignored;
+  PooledVector<Ref<Collider>> ignored;
 };
 
 }  // namespace vp::physics

@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/block_pool.h"
 #include "engine/math/random.h"
 #include "engine/render/particles/particle_shape.h"
 #include "engine/render/particles/particle_values.h"
@@ -144,7 +145,9 @@ class ParticleSystem final : public Component {
   void CollideWithPlane();
   void RemoveDead();
 
-  std::vector<Particle> particles;
+  // From the block pool: pooled effects grow their lists with their first plays, and a list that
+  // grows hands its old room to the next.
+  PooledVector<Particle> particles;
   RandomStream random;  // its own, so that effects do not disturb the game's draws
   float time = 0.0f;
   float emissionDebt = 0.0f;  // the part of a particle that the rate still owes

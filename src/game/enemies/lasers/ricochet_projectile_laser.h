@@ -64,7 +64,7 @@ class RicochetProjectileLaser final : public Component {
   bool bulletActive = false;
   bool needsTrailClear = false;
   bool hitShield = false;
-  std::vector<Ref<RigidBody>> alreadyHitBodies;  // each reacts once a flight
+  PooledVector<Ref<RigidBody>> alreadyHitBodies;  // each reacts once a flight
   // Pause-friendly seconds.
   float fireOrRichochetTime = 0.0f;
   float timeDisabled = std::numeric_limits<float>::max();
