@@ -91,6 +91,7 @@ void LarvaeArenaMetadata::LoadRandomNonrepeatingIndices(std::vector<int>& buffer
   for (int index = 0; index < range; ++index) {
     if (std::ranges::count(buffer, index) == 0) unused.push_back(index);
   }
+  buffer.reserve(buffer.size() + std::max(numElements, 0));
   for (int i = 0; i < numElements; ++i) {
     if (unused.empty()) {
       Log::Warning(

@@ -239,7 +239,7 @@ void LarvaeBody::DoReset() {
   vpObject->DoReset(/*resetPosition=*/false);
   rb->SetUseGravity(true);
   vpObject->GetSceneObject()->SetActive(true);
-  DestroyImmediately(std::exchange(attachFixedJoint, nullptr));
+  Detach();
   rb->SetKinematic(false);
   rb->SetVelocity(Vec3::Zero());
   rb->SetAngularVelocity(Vec3::Zero());

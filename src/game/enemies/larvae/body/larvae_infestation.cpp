@@ -261,8 +261,17 @@ Routine LarvaeBody::C_DiveAndInfest(std::shared_ptr<CoroutineTask> task, Ref<IIn
 }
 
 void LarvaeBody::AttachTo(Ref<RigidBody> target) {
-  attachFixedJoint = rb->GetSceneObject()->AddComponent<FixedJoint>();
+  if (!attachFixedJoint) attachFixedJoint = rb->GetSceneObject()->AddComponent<FixedJoint>();
+  // Connected while disabled, the joint takes its rest from the poses of this moment.
+  attachFixedJoint->SetEnabled(false);
   attachFixedJoint->SetConnectedBody(*target);
+  attachFixedJoint->SetEnabled(true);
+}
+
+void LarvaeBody::Detach() {
+  if (!attachFixedJoint) return;
+  attachFixedJoint->SetEnabled(false);
+  attachFixedJoint->SetConnectedBody({});
 }
 
 void LarvaeBody::SetBlockScale(float value) {
@@ -270,7 +279,7 @@ void LarvaeBody::SetBlockScale(float value) {
 }
 
 void LarvaeBody::RestoreLatchLook() {
-  DestroyImmediately(std::exchange(attachFixedJoint, nullptr));
+  Detach();
   for (size_t i = 0; i < joints.size() && i < defaultJointScales.size(); ++i) {
     joints[i]->SetLocalScale(defaultJointScales[i]);
   }
@@ -323,7 +332,7 @@ std::shared_ptr<LarvaeBody::CoroutineTask> LarvaeBody::EnterLatchAndWiggleState(
     Ref<RigidBody> target, bool shouldWiggle) {
   auto task = MakePooledShared<CoroutineTask>();
   task->onAbort.push_back([this](BodyTask&) {
-    DestroyImmediately(std::exchange(attachFixedJoint, nullptr));
+    Detach();
     SetAnimation(AnimState::Idle);
   });
   ReplaceActiveBodyTask(task);
