@@ -11,6 +11,7 @@
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/vehicles/headset/flight/headset_docking_controller.h"
 #include "game/vehicles/headset/flight/headset_lazer.h"
+#include "game/vehicles/headset/flight/headset_merge_target.h"
 #include "game/vehicles/headset/flight/headset_ui.h"
 #include "game/vehicles/headset/flight/pilotable_headset_settings_region.h"
 #include "game/vehicles/headset/flight/pilotable_headset_sfx.h"
@@ -102,6 +103,62 @@ TEST_F(PilotableHeadsetTest, ARegionScalesTheTopSpeedAndTheLastEnteredGoverns) {
   RunFrames(2);
   EXPECT_TRUE(headset.CanBoost());
   EXPECT_EQ(headset.MaxForwardSpeed(), 25.0f);
+}
+
+TEST_F(PilotableHeadsetTest, WhereTheTopSpeedIsNothingTheGaugeAndTheEngineReadNothing) {
+  PilotableHeadset& headset = Boot(R"(
+    {"name": "Stop", "position": [0, 20, -40], "components": {"BoxCollider": {"size": [20, 20, 20]},
+     "PilotableHeadsetSettingsRegion": {"settings": {"forwardSpeed": 0}}}},
+    {"name": "Headset display", "components": {"HeadsetUI": {"_headset": "../Headset",
+      "speedRadial": "Gauge"}}, "children": [{"name": "Gauge", "components": {"UIBar": {}}}]})");
+  const Ref<VPAudioEvent> loop = Find<PilotableHeadsetSFX>("Headset/Sounds")->GetFlightLoop();
+  headset.TurnOff();
+  headset.TurnOn();
+  ASSERT_TRUE(RunUntil([&] { return loop->IsPlaying(); }, 5.0f));
+  headset.TeleportToPos({0, 20, -40}, Quat::Identity(), false);
+  RunFrames(2);
+  ASSERT_EQ(headset.MaxForwardSpeed(), 0.0f);
+  headset.SetSpeed(5.0f, Vec3(0, 0, -5.0f));
+  RunFrames();
+  ASSERT_GT(headset.CurrentSpeed(), 0.0f);
+  EXPECT_EQ(Find<UIBar>("Headset display/Gauge")->fillValue, 0.0f);
+  const VPAudio::VPAudioData& sound = loop->GetLastAttachedEmitter()->GetBackingData();
+  EXPECT_EQ(sound.volume, 0.0f);
+  EXPECT_EQ(sound.pitch, 0.0f);
+}
+
+TEST_F(PilotableHeadsetTest, AHeadsetWithoutSeatsOrScreenNamesWhatIsMissingAndFliesOn) {
+  BootWith(R"({"name": "Bare headset", "template": "@templates/vehicles/pilotable_headset",
+      "position": [0, 20, 0],
+      "components": {"PilotableHeadset": {"coPilots": [], "MotionScreenGridRenderers": []}}})");
+  ExpectError("coPilots has no entry for Zodida");
+  PilotableHeadset& headset = *Find<PilotableHeadset>("Bare headset");
+  EXPECT_EQ(CountLogged("MotionScreenGridRenderers is empty"), 1);
+  EXPECT_FALSE(headset.GetCopilot(PilotableHeadset::HeadsetPassengers::Zodida));
+  headset.AddCoPilot(PilotableHeadset::HeadsetPassengers::Zodida, true);
+  headset.TurnOn();
+  RunFrames(5);
+  EXPECT_TRUE(headset.IsHeadsetOn());
+}
+
+TEST_F(PilotableHeadsetTest, AMergeTurnsAtFortyDegreesASecondLocksAfterThreeAndAHalfAndCloses) {
+  PilotableHeadset& headset = Boot(R"({"name": "Merge point", "position": [30, 20, 0],
+      "components": {"HeadsetMergeTarget": {"target": "."}}})");
+  headset.AddPlayer();
+  const Vec3 place = headset.GetTransform()->GetPosition();
+  // Off to the side: it turns its flying side, -forward, toward the point, which its forward
+  // never looks at, so only the time locks the approach.
+  headset.StartMerge(*Find<HeadsetMergeTarget>("Merge point"));
+  EXPECT_TRUE(headset.IsMerging());
+  RunSeconds(1.0f);
+  EXPECT_NEAR(Angle(Vec3::Forward(), headset.GetTransform()->GetForward()), 40, 2);
+  RunSeconds(2.3f);
+  EXPECT_TRUE(IsNear(-headset.GetTransform()->GetForward(), Vec3::Right(), 1e-3f));
+  EXPECT_TRUE(IsNear(headset.GetTransform()->GetPosition(), place, 0.01f)) << "not yet locked";
+  RunSeconds(0.5f);
+  const Vec3 from = headset.GetTransform()->GetPosition();
+  RunSeconds(1.0f);
+  EXPECT_TRUE(IsNear(headset.GetTransform()->GetPosition() - from, Vec3(5, 0, 0), 0.2f));
 }
 
 TEST_F(PilotableHeadsetTest, HitsCostSpeedAndTheLastOneResetsFullyOnce) {
