@@ -3,14 +3,18 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <climits>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 
 #include "engine/content/content.h"
 #include "engine/scene/application.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/prelude.h"
 #include "engine/scene/scene.h"
+#include "game/enemies/larvae/invasion/larvae_invasion_manager.h"
+#include "game/enemies/larvae/manager/larvae_manager.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
@@ -62,6 +66,38 @@ double RunTimedFrame(std::optional<float> mechHealth) {
   const std::clock_t start = std::clock();
   Frame::Run(Time::kSimulatedFrame);
   return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+void WakePooledInvaders() {
+  const Ref<LarvaeInvasionManager> invasion = LarvaeManager::I()->invasionManager;
+  if (!invasion) return;
+  const int threshold = std::exchange(invasion->invaderLockdownThreshold, INT_MAX);
+  while (invasion->SpawnInvaderLarvae(/*applyToSave=*/false)) {
+  }
+  // Their trees start in the frames after they woke.
+  for (int i = 0; i < kSettleFrames; ++i) Frame::Run(Time::kSimulatedFrame);
+  invasion->KillAllInvadingLarvae();
+  for (int i = 0; i < kSettleFrames; ++i) Frame::Run(Time::kSimulatedFrame);
+  invasion->invaderLockdownThreshold = threshold;
+}
+
+HuntingLarvae::HuntingLarvae(const Ref<SceneObject>& stage, int count, Vec3 center,
+                             MinMaxRange radii)
+    : group(SceneObject::Create("Larvae", stage->GetTransform())->AddComponent<LarvaeSpawnGroup>()),
+      count(count) {
+  group->GetTransform()->SetPosition(center);
+  group->spawnRadii = radii;
+  group->aggroOnStart = true;
+  group->Initialize(BaseEnemyGroup::InitializeMode::FirstSetup);
+  Replenish();
+}
+
+void HuntingLarvae::Replenish() {
+  const int missing = count - CountLiving();
+  if (missing <= 0) return;
+  group->numToSpawn = missing;
+  group->EnableAndSpawn(BaseEnemyGroup::SpawnAndEnableOption::AllowRepeatSpawns);
+  sent += missing;
 }
 
 void GatherCrowd(Ref<Transform> parent) {

@@ -11,6 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "game/core/math/min_max_range.h"
 #include "game/enemies/framework/base_enemy_group.h"
+#include "game/enemies/larvae/manager/larvae_spawn_group.h"
 
 namespace vp {
 
@@ -33,6 +34,11 @@ Ref<SceneObject> CreateBenchStage(std::string name);
 double RunTimedFrame(std::optional<float> mechHealth = {});
 /// The mech's present health, to hold it at.
 float MechHealth();
+
+/// Takes every larva of the mech's interior pool once and kills it again, as a long fight does when
+/// larvae get in, so that the frames measured after it do not wake pooled invaders for the first
+/// time. No lockdown starts meanwhile.
+void WakePooledInvaders();
 
 /// Brings the plaza's passers-by up to 20 on their square, the newcomers under `parent`.
 void GatherCrowd(Ref<Transform> parent);
@@ -72,5 +78,22 @@ Ref<Group> SpawnEnemyGroup(const Ref<SceneObject>& stage, std::string name, Vec3
   group->EnableAndSpawn(BaseEnemyGroup::SpawnAndEnableOption::AllowRepeatSpawns);
   return group;
 }
+
+/// Larvae hunting the mech, topped up to their number as they fall or get into it. One group sends
+/// them all, so that the top-up itself adds nothing to the heap.
+class HuntingLarvae {
+ public:
+  HuntingLarvae(const Ref<SceneObject>& stage, int count, Vec3 center, MinMaxRange radii);
+
+  /// Sends as many as have fallen or got in since.
+  void Replenish();
+  int CountLiving() const { return group->GetNumLivingEnemies(); }
+  int CountSent() const { return sent; }
+
+ private:
+  Ref<LarvaeSpawnGroup> group;
+  int count;
+  int sent = 0;
+};
 
 }  // namespace vp

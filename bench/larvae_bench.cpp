@@ -28,22 +28,27 @@ namespace {
 
 constexpr int kLarvae = 40;
 
-/// 40 larvae from the pool around the possessed mech, all of them hunting it.
+/// 40 larvae from the pool around the possessed mech, all of them hunting it, topped up as they
+/// fall or get into it.
 void LarvaeSwarm(benchmark::State& state) {
   if (!BootGameOnce()) return state.SkipWithError("The game did not boot");
   PossessMechAtOrigin();
+  WakePooledInvaders();
   const Ref<SceneObject> stage = CreateBenchStage("Swarm");
-  const Ref<LarvaeSpawnGroup> group = SpawnEnemyGroup<LarvaeSpawnGroup>(
-      stage, "Larvae", {0.0f, 0.5f, 9.0f}, kLarvae, MinMaxRange(2.0f, 8.0f));
-  group->AggroAll();
+  HuntingLarvae larvae(stage, kLarvae, {0.0f, 0.5f, 9.0f}, MinMaxRange(2.0f, 8.0f));
 
   // The mech takes every bite but never dies, which would reset the level and the swarm with it.
   const float fullHealth = MechHealth();
-  for (int i = 0; i < kWarmUpFrames; ++i) RunTimedFrame(fullHealth);
-  const int larvaeAtStart = group->GetNumLivingEnemies();
-  std::vector<double> seconds = MeasureFrames(state, [&] { return RunTimedFrame(fullHealth); });
+  const auto runFrame = [&] {
+    larvae.Replenish();
+    return RunTimedFrame(fullHealth);
+  };
+  for (int i = 0; i < kWarmUpFrames; ++i) runFrame();
+  const int larvaeAtStart = larvae.CountLiving();
+  std::vector<double> seconds = MeasureFrames(state, runFrame);
   state.counters["larvae_at_start"] = larvaeAtStart;
-  state.counters["larvae"] = group->GetNumLivingEnemies();
+  state.counters["larvae"] = larvae.CountLiving();
+  state.counters["larvae_sent"] = larvae.CountSent();
   state.counters["pool"] = LarvaeManager::I()->GetPool()->GetStretchedCapacity();
   ReportFrameTimes(state, std::move(seconds));
   DestroyImmediately(stage);

@@ -25,36 +25,6 @@ constexpr int kCharmedLarvae = 6;
 constexpr int kDrones = 4;
 constexpr int kTurrets = 2;
 
-/// Larvae hunting the mech, topped up to their number as they fall or get into it. One group sends
-/// them all, so that the top-up itself adds nothing to the heap.
-class Larvae {
- public:
-  explicit Larvae(const Ref<SceneObject>& stage)
-      : group(SceneObject::Create("Larvae", stage->GetTransform())
-                  ->AddComponent<LarvaeSpawnGroup>()) {
-    group->GetTransform()->SetPosition({0.0f, 0.5f, 10.0f});
-    group->spawnRadii = MinMaxRange(3.0f, 9.0f);
-    group->aggroOnStart = true;
-    group->Initialize(BaseEnemyGroup::InitializeMode::FirstSetup);
-    Replenish();
-  }
-
-  void Replenish() {
-    const int missing = kHuntingLarvae - CountLiving();
-    if (missing <= 0) return;
-    group->numToSpawn = missing;
-    group->EnableAndSpawn(BaseEnemyGroup::SpawnAndEnableOption::AllowRepeatSpawns);
-    sent += missing;
-  }
-
-  int CountLiving() const { return group->GetNumLivingEnemies(); }
-  int CountSent() const { return sent; }
-
- private:
-  Ref<LarvaeSpawnGroup> group;
-  int sent = 0;
-};
-
 /// The possessed mech among 40 hunting larvae, 6 charmed followers, 4 hover drones and 2 owl
 /// turrets, before a crowd of 20 and with the roommates aboard.
 void GameFight(benchmark::State& state) {
@@ -62,6 +32,7 @@ void GameFight(benchmark::State& state) {
 
   MilestoneManager::Instance->SetMilestone(VPMilestone::_225_PlazaDestroyed_AfterUploadZodida);
   PossessMechAtOrigin();
+  WakePooledInvaders();
   const Ref<SceneObject> stage = CreateBenchStage("Fight");
   GatherCrowd(stage->GetTransform());
 
@@ -70,7 +41,7 @@ void GameFight(benchmark::State& state) {
   for (int i = 0; i < kSettleFrames; ++i) Frame::Run(Time::kSimulatedFrame);
   for (const Ref<VPEnemy>& enemy : std::vector(followers->GetEnemies())) enemy->Charm();
 
-  Larvae larvae(stage);
+  HuntingLarvae larvae(stage, kHuntingLarvae, {0.0f, 0.5f, 10.0f}, MinMaxRange(3.0f, 9.0f));
   const Ref<HoverDroneSpawnGroup> drones = SpawnEnemyGroup<HoverDroneSpawnGroup>(
       stage, "Drones", {0.0f, 4.0f, 14.0f}, kDrones, MinMaxRange(8.0f, 12.0f));
   const Ref<SceneObject> turret = Content::Load<SceneObject>("templates/enemies/owl_turret");
