@@ -3,10 +3,13 @@
 #include "engine/physics/physics.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/core/game_layers.h"
+#include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/cockpit/analog_mech_throttle.h"
 #include "game/mech/display/display_widgets.h"
+#include "game/npc/body/vp_npc.h"
 #include "game/render/materials/material_registry.h"
 #include "game/render/reset/reset_fx_controller.h"
+#include "game/shell/globals/vp_directory.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/vehicles/headset/flight/headset_docking_controller.h"
@@ -105,6 +108,17 @@ TEST_F(PilotableHeadsetTest, ARegionScalesTheTopSpeedAndTheLastEnteredGoverns) {
   EXPECT_EQ(headset.MaxForwardSpeed(), 25.0f);
 }
 
+TEST_F(PilotableHeadsetTest, ARegionThatStopsOnEntryPutsTheLeverBack) {
+  PilotableHeadset& headset = Boot(R"(
+    {"name": "Halt", "position": [0, 20, -40], "components": {"BoxCollider": {"size": [20, 20, 20]},
+     "PilotableHeadsetSettingsRegion": {"settings": {"forwardSpeed": 1}, "stopOnEnter": true}}})");
+  FullThrottle();
+  ASSERT_NE(Throttle().GetThrottleControlAngs(), 0.0f);
+  headset.TeleportToPos({0, 20, -40}, Quat::Identity(), false);
+  RunFrames(2);
+  EXPECT_EQ(Throttle().GetThrottleControlAngs(), 0.0f) << "at neutral";
+}
+
 TEST_F(PilotableHeadsetTest, WhereTheTopSpeedIsNothingTheGaugeAndTheEngineReadNothing) {
   PilotableHeadset& headset = Boot(R"(
     {"name": "Stop", "position": [0, 20, -40], "components": {"BoxCollider": {"size": [20, 20, 20]},
@@ -159,6 +173,33 @@ TEST_F(PilotableHeadsetTest, AMergeTurnsAtFortyDegreesASecondLocksAfterThreeAndA
   const Vec3 from = headset.GetTransform()->GetPosition();
   RunSeconds(1.0f);
   EXPECT_TRUE(IsNear(headset.GetTransform()->GetPosition() - from, Vec3(5, 0, 0), 0.2f));
+}
+
+TEST_F(PilotableHeadsetTest, ACoPilotTakenAboardIsShownHeardInTheWorldAndKnownByName) {
+  PilotableHeadset& headset = Boot();
+  const Ref<VPNpc> zodida = headset.GetCopilot(PilotableHeadset::HeadsetPassengers::Zodida);
+  ASSERT_TRUE(zodida);
+  EXPECT_FALSE(zodida->GetSceneObject()->IsActiveSelf()) << "nobody aboard at first";
+  headset.AddCoPilot(PilotableHeadset::HeadsetPassengers::Zodida, true);
+  EXPECT_TRUE(zodida->GetSceneObject()->IsActiveSelf());
+  EXPECT_EQ(zodida->dialogueSource->GetSceneObject()->GetLayer(), GameLayers::kExteriorDynamic);
+  Ref<VPNpc> named;
+  ASSERT_TRUE(VPDirectory::GetReference(NpcIdentity::Zodida, named));
+  EXPECT_EQ(named, zodida);
+}
+
+TEST_F(PilotableHeadsetTest, LeftToItselfItRightsARollOfMoreThanThreeDegreesAtFiveASecond) {
+  PilotableHeadset& headset = Boot();
+  const Ref<Transform> hull = headset.GetTransform();
+  const auto roll = [&] { return Angle(hull->GetUp(), Vec3::Up()); };
+  headset.TeleportToPos({0, 20, 0}, Quat::Euler({0, 0, 20}), false);
+  RunSeconds(1.0f);
+  const float after = roll();
+  RunSeconds(1.0f);
+  EXPECT_NEAR(after - roll(), 5, 0.3f);
+  headset.TeleportToPos({0, 20, 0}, Quat::Euler({0, 0, 2.5f}), true);
+  RunSeconds(2.0f);
+  EXPECT_NEAR(roll(), 2.5f, 0.3f) << "a slight roll is left alone";
 }
 
 TEST_F(PilotableHeadsetTest, HitsCostSpeedAndTheLastOneResetsFullyOnce) {
@@ -260,6 +301,14 @@ TEST_F(PilotableHeadsetTest, TheEngineStartsAfterTheIgnitionUnlessTheKeyTurnsBac
   headset.TurnOff();
   headset.TurnOn();
   ASSERT_TRUE(RunUntil([&] { return loop->IsPlaying(); }, 5.0f));
+  // At half the top speed: half the top pitch, and a third of full volume.
+  headset.SetSpeed(25.0f, Vec3(0, 0, -25.0f));
+  RunFrames();
+  const VPAudio::VPAudioData& sound = loop->GetLastAttachedEmitter()->GetBackingData();
+  const float share = headset.CurrentSpeed() / headset.MaxForwardSpeed();
+  EXPECT_NEAR(share, 0.5f, 0.02f);
+  EXPECT_FLOAT_EQ(sound.pitch, 0.5f * share);
+  EXPECT_FLOAT_EQ(sound.volume, share / 1.5f);
   headset.TurnOff();
   RunFrames(2);
   EXPECT_FALSE(loop->IsPlaying());
