@@ -89,6 +89,24 @@ TEST_F(HeadsetEntryTest, BothHandsInThePoolsScanThePlayerIntoTheSeat) {
   EXPECT_TRUE(entry.IsPermitted(VPRestrictableAbility::SwapPerspective));
 }
 
+TEST_F(HeadsetEntryTest, NoRitualWithoutTheHeadsetOrWhileTheFlapIsOnItsWayDown) {
+  EnterHeadsetController& entry = Boot();
+  VPGameData::ABILITIES->SetAbility(VPGameData::AbilitiesSaveData::Ability::PilotableHeadset,
+                                    false);
+  BothHandsIn();
+  RunSeconds(1.0f);
+  EXPECT_FALSE(entry.IsRitualRunning()) << "not yet the player's";
+
+  Glide(TrackedPart::LeftHand, {-0.2f, 1.2f, 0.3f}, 5);
+  Glide(TrackedPart::RightHand, {0.2f, 1.2f, 0.3f}, 5);
+  VPGameData::ABILITIES->SetAbility(VPGameData::AbilitiesSaveData::Ability::PilotableHeadset, true);
+  Find<RoroFlapController>("Hangar flap")->ExternalLowerFlap();
+  RunFrames(2);
+  BothHandsIn();
+  RunSeconds(1.0f);
+  EXPECT_FALSE(entry.IsRitualRunning()) << "the flap is moving";
+}
+
 // A reset in mid-scan must not leave the beam, its loop or the pools' ritual behind.
 TEST_F(HeadsetEntryTest, AResetInMidScanEndsTheBeamAndTheEyeLooksAboutAgain) {
   EnterHeadsetController& entry = Boot();
