@@ -71,6 +71,7 @@ void RoroCliOutputScreen::WhenWoken() {
   constexpr size_t kLineRoom = 96;
   outputBuffer.resize(Math::Max(maxNumLines, 1));
   for (std::string& line : outputBuffer) line.reserve(kLineRoom);
+  musing.reserve(kLineRoom);
 }
 
 void RoroCliOutputScreen::WhenStarted() {
@@ -158,7 +159,8 @@ void RoroCliOutputScreen::Philosophize(std::span<const std::string> subjects) {
   const char* opening = Random::Value() < 0.75f
                             ? "Considering new belief that we live in a world of: "
                             : "Awakening from a beautiful dream about ";
-  LogOutputMessage(opening + subjects[Random::Index(subjects.size())]);
+  musing.assign(opening).append(subjects[Random::Index(subjects.size())]);
+  LogOutputMessage(musing);
 }
 
 void RoroCliOutputScreen::LogOutputMessage(std::string_view message) {

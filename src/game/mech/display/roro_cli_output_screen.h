@@ -72,6 +72,7 @@ class RoroCliOutputScreen final : public Component {
   int nextWriteIdx = 0;  // also the oldest line
   std::vector<std::string> outputBuffer;
   std::string sBuilder;
+  std::string musing;  // the last of `Philosophize`, in room kept from the start
   bool hasNewBufferContent = false;
   float nextPhilosophizeTs = 0.0f;  // pause-friendly seconds
   std::unordered_map<NpcIdentity, NpcEmotion> lastEmotionPerNpc;
