@@ -202,6 +202,19 @@ TEST_F(DataEaterTest, AScreamLeftOpenHoldsThenClosesOnRequestWhileItsSoundPlaysO
   EXPECT_EQ(mouth->GetOpennessByHandle(handle), 0);
 }
 
+TEST_F(DataEaterTest, AScreamPulsesTheWorldEveryThreeQuartersOfASecondOfItsHoldUnlessTurnedOff) {
+  const Ref<DataEater> worm = BootWorm();
+  for (const bool pulses : {true, false}) {
+    DataEater::enablePulseDuringRoars = pulses;
+    const int before = CountLogged("Beginning Pulse");
+    ASSERT_TRUE(RunToEnd(worm->Scream(false, true), 8));
+    // A hold of 3.5 s: pulses at its start and 0.75, 1.5, 2.25 and 3 s in.
+    EXPECT_EQ(CountLogged("Beginning Pulse") - before, pulses ? 5 : 0) << pulses;
+    ASSERT_TRUE(RunToEnd(worm->CloseUnfinishedScream(false, false), 3));
+  }
+  DataEater::enablePulseDuringRoars = true;
+}
+
 TEST_F(DataEaterTest, EatingDrainsLifeOnceAndAVisualsOnlyEatJustHidesTheObject) {
   std::string crates;
   for (int i = 0; i < 3; ++i) {
