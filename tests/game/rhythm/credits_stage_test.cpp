@@ -1,5 +1,7 @@
 #include "engine/ui/text.h"
 #include "game/rhythm/game/vp_rhythm_game_controller.h"
+#include "game/rhythm/stages/zozivo_rhythm_game_credits_controller.h"
+#include "game/rhythm/stages/zozivo_rhythm_game_mesh_mapper.h"
 #include "game/shell/menus/pause/vp_pause_menu_controller.h"
 #include "support/player_test.h"
 
@@ -31,6 +33,22 @@ TEST_F(CreditsStageTest, TheCreditsStartThemselvesShowEachScoredCreditAndEndInTh
   ASSERT_TRUE(RunUntil([&] { return controller->TimeSinceSongStartSeconds() > 33.5; }, 40.0f));
   EXPECT_NEAR(animation->GetLocalPosition().z - startZ, 20.0f, 0.01f);
   ASSERT_TRUE(RunUntil([] { return VPPauseMenuController::IS_PAUSED_FROM_END_GAME; }, 10.0f));
+}
+
+TEST_F(CreditsStageTest, AnIllustrationSentBackDuringItsPopKeepsTheScaleItWasSentBackWith) {
+  BootToLevel("scenes/SCN_Credits");
+  ZozivoRhythmGameCreditsController& credits = *ZozivoRhythmGameCreditsController::I;
+  credits.meshDisplayScaleFactor = 5.0f;
+  const Ref<Transform> record = Find("Record")->GetTransform();
+  const Ref<Transform> bust = Find("Bust")->GetTransform();
+  credits.PlaceIllustration(record, CreditsPlacement::Center, true);
+  RunSeconds(0.5f);
+  // The next credit in the middle sends the first one back before its pop has ended.
+  credits.PlaceIllustration(bust, CreditsPlacement::Center, true);
+  RunSeconds(2.0f);
+  EXPECT_EQ(record->GetParent(), credits.MeshMapper()->GetTransform());
+  EXPECT_TRUE(IsNear(record->GetLocalScale(), Vec3::One()));
+  EXPECT_TRUE(IsNear(bust->GetLocalScale(), Vec3::One() * 5.0f));
 }
 
 }  // namespace
