@@ -1,4 +1,5 @@
 #include "game/enemies/sculptures/brains/sculpture_brain.h"
+#include "engine/physics/rigid_body.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -30,6 +31,19 @@ TEST_F(SculptureBrainTest, AStartleLastsItsTimeAndTheThirdShatteredTargetKills) 
   EXPECT_EQ(deaths, 1);
   EXPECT_EQ(brain->GetState(), State::NotMoving);
   EXPECT_FALSE(brain->IsEnabled());
+}
+
+TEST_F(SculptureBrainTest, ATargetShattersOnlyWhenHitFasterThanTenMetresASecond) {
+  for (const auto& [speed, shatters] : {std::pair{9.9f, false}, std::pair{11.0f, true}}) {
+    BootWith(R"({"name": "Plate", "position": [70, 2, 70], "layer": "ExteriorDynamic",
+        "components": {"RigidBody": {"isKinematic": true}, "BoxCollider": {"size": [1, 1, 0.2]},
+          "Target": {"targetIntact": "."}}},
+      {"name": "Stone", "position": [70, 2, 68], "layer": "ExteriorDynamic",
+        "components": {"RigidBody": {"useGravity": false}, "SphereCollider": {"radius": 0.1}}})");
+    Find<RigidBody>("Stone")->SetVelocity({0, 0, speed});
+    RunSeconds(0.5f);
+    EXPECT_EQ(Find<Target>("Plate")->IsBroken(), shatters) << speed;
+  }
 }
 
 // A punch that shatters the last target is also a startle, delivered after the shattering.
