@@ -9,7 +9,7 @@
 #include "game/audio/vp_audio_event.h"
 #include "game/core/math/interpolation.h"
 #include "game/core/rendering/mesh_helpers.h"
-#include "game/core/routines/tweens.h"
+#include "game/core/routines/global_coroutine_container.h"
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/enemies/framework/vp_enemy.h"
 #include "game/enemies/larvae/body/larvae_body.h"
@@ -131,30 +131,47 @@ void ElectroPulseFXController::ScheduleHits(const PulseInstance& pulse, bool isP
   const float radius = AreaOfEffectRadius * scalar;
   FindTargets(origin, radius);
 
-  const auto whenReached = [&](Ref<Component> target, auto hit) {
+  // Each hit waits in a routine of its own, whose frame and values come from the block pool: a
+  // pulse reaches many targets in a fight.
+  const auto delayTo = [&](Ref<Component> target) {
     const float share = Math::InverseLerp(
         0.0f, radius * radius, DistanceSquared(target->GetTransform()->GetPosition(), origin));
-    const float delay =
-        GameplayPropagateCurve.Evaluate(share) * pulse.duration * GameplayDurationMult;
-    const auto hitIfAlive = [target, hit] {
-      if (target) hit();
-    };
-    ZoExtensions::delayedFunction(this, hitIfAlive, delay);
+    return GameplayPropagateCurve.Evaluate(share) * pulse.duration * GameplayDurationMult;
   };
   for (Ref<VPEnemy> enemy : affectedEnemies) {
     if (enemy == exemptEnemy) continue;
-    whenReached(enemy, [=, this] { ShockEnemy(enemy, isPlayerOwned, scalar, origin, radius); });
+    GlobalCoroutineContainer::AddThread(
+        C_ShockWhenReached(delayTo(enemy), enemy, isPlayerOwned, scalar, origin, radius), this);
   }
   for (Ref<VPObject> object : affectedObjects) {
     if (!object->usePhysics) continue;
     const Ref<EnemyLarvaeBrain> larva =
         VPEnemy::GetEnemyFromVPObject(object).As<EnemyLarvaeBrain>();
     const float reduction = larva && larva->IsCharmed() ? kCharmedReduction : 1.0f;
-    whenReached(object, [=, this] { PushObject(object, origin, reduction); });
+    GlobalCoroutineContainer::AddThread(
+        C_PushWhenReached(delayTo(object), object, origin, reduction), this);
   }
   for (Ref<PuppetProjectile> glob : affectedDogGoo) {
-    whenReached(glob, [glob] { glob->ExplodeAndDespawn(false); });
+    GlobalCoroutineContainer::AddThread(C_PopWhenReached(delayTo(glob), glob), this);
   }
+}
+
+Routine ElectroPulseFXController::C_ShockWhenReached(float delay, Ref<VPEnemy> enemy,
+                                                     bool isPlayerOwned, float scalar, Vec3 origin,
+                                                     float radius) {
+  co_yield GlobalCoroutineContainer::SafeWaitForSeconds(delay, this);
+  if (enemy) ShockEnemy(enemy, isPlayerOwned, scalar, origin, radius);
+}
+
+Routine ElectroPulseFXController::C_PushWhenReached(float delay, Ref<VPObject> object, Vec3 origin,
+                                                    float reduction) {
+  co_yield GlobalCoroutineContainer::SafeWaitForSeconds(delay, this);
+  if (object) PushObject(object, origin, reduction);
+}
+
+Routine ElectroPulseFXController::C_PopWhenReached(float delay, Ref<PuppetProjectile> glob) {
+  co_yield GlobalCoroutineContainer::SafeWaitForSeconds(delay, this);
+  if (glob) glob->ExplodeAndDespawn(false);
 }
 
 void ElectroPulseFXController::ShockEnemy(Ref<VPEnemy> enemy, bool isPlayerOwned, float scalar,

@@ -79,6 +79,11 @@ class ElectroPulseFXController final : public Component {
   void ScheduleHits(const PulseInstance& pulse, bool isPlayerOwned, Ref<VPEnemy> exemptEnemy);
   void ShockEnemy(Ref<VPEnemy> enemy, bool isPlayerOwned, float scalar, Vec3 origin, float radius);
   void PushObject(Ref<VPObject> object, Vec3 origin, float reduction) const;
+  /// Each waits until the pulse reaches its target, and acts if the target is still there.
+  Routine C_ShockWhenReached(float delay, Ref<VPEnemy> enemy, bool isPlayerOwned, float scalar,
+                             Vec3 origin, float radius);
+  Routine C_PushWhenReached(float delay, Ref<VPObject> object, Vec3 origin, float reduction);
+  Routine C_PopWhenReached(float delay, Ref<PuppetProjectile> glob);
 
   Ref<Material> PulseSphereMat;
   Ref<Mesh> PulseSphereMesh;
