@@ -54,7 +54,7 @@ fs::file_status GetOwnStatus(const std::string& path) {
   return fs::symlink_status(WithoutTrailingSlash(path), ignored);
 }
 
-void SyncFolder(const fs::path& folder) {
+void SyncFolder(const std::string& folder) {
   const Descriptor opened(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   // Some file systems cannot sync a folder, and say so with EINVAL.
   const bool isSynced = opened.number >= 0 && MayTake(WriteStep::SyncFolder) &&
@@ -67,6 +67,21 @@ void MakeFolder(const fs::path& folder) {
   const bool isNew = fs::create_directories(folder, error);
   Require(error, "create", folder);
   if (isNew) SyncFolder(folder / "..");
+}
+
+/// The folder that holds the file at `path`, into `folder`.
+void AssignFolderOf(const std::string& path, std::string& folder) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) {
+    folder.assign(".");
+  } else {
+    folder.assign(path, 0, std::max<size_t>(slash, 1));
+  }
+}
+
+bool IsExistingFolder(const std::string& path) {
+  struct stat status{};
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 void WriteNewFile(const std::string& path, std::string_view bytes) {
@@ -121,9 +136,12 @@ std::optional<std::string> Read(const std::string& path, size_t maxBytes) {
 }
 
 void WriteAtomically(const std::string& path, std::string_view bytes) {
-  const fs::path folder = fs::absolute(path).parent_path();
-  MakeFolder(folder);
-  const std::string temporary = path + ".tmp";
+  // Kept from write to write, since a game saves again and again. Nothing below writes another.
+  static std::string folder;
+  static std::string temporary;
+  AssignFolderOf(path, folder);
+  if (!IsExistingFolder(folder)) MakeFolder(folder);
+  temporary.assign(path).append(".tmp");
   unlink(temporary.c_str());  // left by a run that was killed
   try {
     WriteNewFile(temporary, bytes);

@@ -110,6 +110,16 @@ TEST_F(SaveFiles, AFailureAtAnyStepLeavesAWholeFileAndIsTriedAgain) {
   }
 }
 
+TEST_F(SaveFiles, RewritingAFileTakesNothingFromTheHeap) {
+  // A fight saves each time a larva gets into the mech.
+  const std::string path = PathOf("slot0/rewritten.txt");
+  Files::WriteAtomically(path, "first");
+  EXPECT_EQ(
+      CountAllocations([&] { Files::WriteAtomically(path, "second, longer than the first"); }), 0);
+  EXPECT_EQ(Files::Read(path, 100), "second, longer than the first");
+  EXPECT_EQ(Files::List(PathOf("slot0")).size(), 1u) << "no temporary file is left";
+}
+
 TEST_F(SaveFiles, AKillAtAnyStepLeavesAWholeFile) {
   for (WriteStep step : kSteps) {
     SCOPED_TRACE(ToInt(step));

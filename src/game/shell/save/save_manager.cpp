@@ -77,7 +77,9 @@ void SaveManager::Save() {
     return;
   }
   std::exception_ptr firstError;
-  for (const auto& collection : std::exchange(dirtyCollections, {})) {
+  // Both lists keep their room, for a game that saves again and again.
+  writing.swap(dirtyCollections);
+  for (const auto& collection : writing) {
     try {
       InternalSave(*collection);
     } catch (...) {
@@ -86,6 +88,7 @@ void SaveManager::Save() {
       if (!collection->isWriteProtected) dirtyCollections.push_back(collection);
     }
   }
+  writing.clear();
   if (firstError) std::rethrow_exception(firstError);
 }
 

@@ -106,6 +106,7 @@ class SaveManager : public BaseSaveManager {
   const int slotId;
   std::vector<std::shared_ptr<SaveFileCollection>> collections;
   std::vector<std::shared_ptr<SaveFileCollection>> dirtyCollections;  // by first change
+  std::vector<std::shared_ptr<SaveFileCollection>> writing;  // those that `Save` is writing
 };
 
 }  // namespace vp::SaveLoad
