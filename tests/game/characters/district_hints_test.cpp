@@ -2,6 +2,7 @@
 #include "game/characters/district/hints/rld_acolyte.h"
 #include "game/characters/district/hints/rld_acolyte_manager.h"
 #include "game/characters/district/hints/rld_acolyte_sequence.h"
+#include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/npc/court_fixture.h"
 #include "game/story/sequences/vp_stage_manager.h"
@@ -71,6 +72,26 @@ TEST_F(DistrictHintsTest, TheAcolyteComesToTheSpotPlaysTheNextHintAndCountsItOnc
   ASSERT_TRUE(RunUntil([&] { return !VPStageManager::Find()->IsPlayingSequence(); }, 6));
   EXPECT_EQ(record->AcolyteSaveData->ZodidaHintsSeen, 1);
   EXPECT_EQ(saves, 1);
+}
+
+// A hint that the stage refuses (here: seen meanwhile) stays with its spot, so that leaving the
+// spot still silences its barks.
+TEST_F(DistrictHintsTest, AHintTheStageRefusesStillFallsSilentWhenTheMechLeaves) {
+  BootHints(1, 0);
+  Raise("Area");
+  RunSeconds(1);
+  ASSERT_TRUE(AcolyteShown());
+  Find<VPScriptedSequence>("Hints/Climb 1")->MarkSeen();
+  Raise("Start");
+  EXPECT_FALSE(VPStageManager::Find()->IsPlayingSequence()) << "refused";
+  Raise("Area", false);
+  RunSeconds(1);
+  EXPECT_LT(AcolytePlace().y, -2000);
+  const Ref<VPDialogueSource> voice = Find<VPDialogueSource>("Acolyte");
+  for (float t = 0; t < 6; t += 0.1f) {
+    ASSERT_FALSE(voice->IsPlaying()) << "a bark at " << t;
+    RunSeconds(0.1f);
+  }
 }
 
 TEST_F(DistrictHintsTest, NothingIsOfferedBeforeTheBouncersOrAfterAllHintsOrOnANegativeCount) {
