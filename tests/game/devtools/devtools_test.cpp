@@ -127,6 +127,13 @@ TEST_F(DevtoolsTest, TheFrameRateIsShownOncePerMeasurementAndLongFramesAreLogged
   const int logged = CountLogged("MAX DELT");
   display->CountFrame(0.05f);
   EXPECT_EQ(CountLogged("MAX DELT"), logged + 1);
+  // Frozen game time leaves the count running on the frames' own lengths.
+  LoadObjects(R"({"name": "Frozen FPS", "components": {
+    "FPSDisplay": {"_displayText": ":Text"}, "Text": {}}})");
+  Time::SetScale(0.0f);
+  RunFrames(3 * 72 + 1);
+  Time::SetScale(1.0f);
+  EXPECT_EQ(Find<Text>("Frozen FPS")->GetText(), "72");
 }
 
 Routine CountSteps(std::shared_ptr<int> steps) {

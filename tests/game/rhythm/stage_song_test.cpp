@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/content/content.h"
+#include "engine/ui/text.h"
 #include "game/rhythm/game/touch_note_object.h"
 #include "game/rhythm/game/vp_rhythm_game_controller.h"
 #include "game/rhythm/stages/merge_rhythm_game_sequence.h"
@@ -70,6 +71,31 @@ TEST_F(StageSongTest, ANoteEndingJustBeforeItsChaptersEndIsScoredAndReturnedAfte
   ASSERT_TRUE(
       RunUntil([&] { return controller.CurrentPlayStatus() == PlayStatus::Finished; }, 10.0f));
   EXPECT_EQ(controller.ScoreGradeCountF(), 3);
+}
+
+TEST_F(StageSongTest, TheComboReadsLouderFromTenAndLouderStillFromTwentyFive) {
+  BootStage(R"({"Tempo": 120, "StartTimeSeconds": 0})", 60.0f);
+  VPRhythmGameController& controller = *Controller();
+  controller.StartGame();
+  const struct {
+    int combo;
+    const char* text;
+  } cases[] = {{1, "1 COMBO!"},
+               {9, "9 COMBO!"},
+               {10, "10 COMBO!!"},
+               {24, "24 COMBO!!"},
+               {25, "25 COMBO!!!"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.combo);
+    while (controller.CurrentCombo() < c.combo) {
+      controller.ReceiveScoreGrade(VPRhythmGameController::ScoreGrade::A);
+    }
+    RunFrames();
+    EXPECT_EQ(Find<Text>("Combo")->GetText(), c.text);
+  }
+  controller.ReceiveScoreGrade(VPRhythmGameController::ScoreGrade::F);
+  RunFrames();
+  EXPECT_EQ(Find<Text>("Combo")->GetText(), "");
 }
 
 // A stage whose rhythm game is switched off never initialises its game: the song step says so and
