@@ -8,6 +8,8 @@
 #include "game/mech/hub/vp_mech.h"
 #include "game/npc/paths/waypoint_path.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/shell/scenes/vp_scene_manager.h"
+#include "game/shell/scenes/vp_scene_root.h"
 #include "game/tools/puppet/puppet_tool.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
 #include "support/arms_test.h"
@@ -159,6 +161,19 @@ TEST_F(AcolyteCaveTest, TheBoatSeatsTheMechAndHandsItBackTurnedTowardTheAcolytes
   EXPECT_EQ(root->GetParent(), home);
   EXPECT_LT(Angle(root->GetForward(), (PlaceOf("Ride/Acolytes") - root->GetPosition()).WithY(0)),
             1);
+  EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::DataJoystickMove));
+}
+
+TEST_F(AcolyteCaveTest, ASoftResetMidRideFreesTheMech) {
+  Possess(kBoat);
+  Ref<VPSceneRoot> level;
+  ASSERT_TRUE(VPSceneManager::TryGetLastActivatedSceneRoot(level));
+  const Ref<Transform> home = Mech().motionRoot->GetParent();
+  Find<IntroAcolyteCave>("Ride")->InitializeBoatCave();
+  RunSeconds(0.5f);
+  VPSceneManager::OnAnySceneReset.Raise(*level);
+  RunFrames();
+  EXPECT_EQ(Mech().motionRoot->GetParent(), home);
   EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::DataJoystickMove));
 }
 
