@@ -87,5 +87,42 @@ TEST_F(BoilerRoomTest, TheSpawnerDropsItsFirstCopyAfterThreeSecondsAndStopsWhenT
   EXPECT_EQ(copies(), 1);
 }
 
+// The spawner drops a copy onto the belt every few seconds and takes none back: only the furnace at
+// the belt's end frees them, so however long the room runs, the copies alive stay few.
+TEST_F(BoilerRoomTest, TenMinutesOfTheBeltKeepOnlyAFewCopiesAlive) {
+  LoadObjects(R"(
+    {"name": "Long belt", "position": [-40, 1, 5], "components": {
+       "BoxCollider": {"isTrigger": true, "size": [2, 2, 12]}, "ConveyorBeltController": {
+         "_moveAreaBounds": ".", "_movementSpeed": 0.5}}},
+    {"name": "Belt furnace", "position": [-40, 1, 11], "components": {
+       "BoxCollider": {"isTrigger": true, "size": 1.5}, "FurnaceController": {
+         "_burnAreaBounds": ".", "_fireParticles": ["Fire"]}},
+     "children": [{"name": "Fire", "components": {"ParticleSystem": {}}}]},
+    {"name": "Belt spawner", "active": false, "position": [-40, 1.5, 0], "components": {
+       "ConveyorSpawner": {"_spawnObjects": ["Part"]}},
+     "children": [{"name": "Part", "template": "@templates/objects/crate"}]})");
+  const Ref<FurnaceController> furnace = Find<FurnaceController>("Belt furnace");
+  int burned = 0;
+  furnace->OnObjBurned.Add(ListenerOwner::Forever(), [&] { ++burned; });
+  Find("Belt spawner")->SetActive(true);
+  const auto alive = [] {
+    int copies = 0;
+    for (const auto& child : Find("Belt spawner")->GetTransform()->GetChildren()) {
+      if (child->GetSceneObject()->IsActiveSelf()) ++copies;
+    }
+    return copies;
+  };
+  int most = 0;
+  for (int minute = 0; minute < 10; ++minute) {
+    for (int second = 0; second < 60; ++second) {
+      RunSeconds(1.0f);
+      most = std::max(most, alive());
+    }
+  }
+  // A copy rides 11 m at half a metre a second; one comes every three to five seconds.
+  EXPECT_LE(most, 8);
+  EXPECT_GE(burned, 110);
+}
+
 }  // namespace
 }  // namespace vp
