@@ -98,6 +98,64 @@ TEST_F(StageSongTest, TheComboReadsLouderFromTenAndLouderStillFromTwentyFive) {
   EXPECT_EQ(Find<Text>("Combo")->GetText(), "");
 }
 
+// A hand swung up through an up note breaks it only faster than two and a half metres a second;
+// slower it only sounds the miss, and the note is left to pass.
+TEST_F(StageSongTest, AnUpNoteBreaksOnlyAboveTwoAndAHalfMetresASecond) {
+  BootStage(R"({"Tempo": 120, "StartTimeSeconds": 0, "TouchNoteData": [
+                 {"BeatTime": 8, "Position": [0, 1.2], "CutAngle": "Up"},
+                 {"BeatTime": 12, "Position": [0, 1.2], "CutAngle": "Up"}]})",
+            10.0f);
+  VPRhythmGameController& controller = *Controller();
+  const Ref<Transform> hand = Find("Right tracker")->GetTransform();
+  hand->GetSceneObject()->SetActive(true);
+  const auto park = [&hand] { hand->SetPosition({30, -10, 0}); };
+  park();
+  controller.StartGame();
+  const auto graded = [&controller] {
+    return controller.ScoreGradeCountA() + controller.ScoreGradeCountB() +
+           controller.ScoreGradeCountC() + controller.ScoreGradeCountD() +
+           controller.ScoreGradeCountE() + controller.ScoreGradeCountF();
+  };
+  const auto noteAt = [](float beat) -> Ref<TouchNoteObject> {
+    for (const Ref<TouchNoteObject> note :
+         Find("Lane root")->FindAllInChildren<TouchNoteObject>()) {
+      if (note->BeatTime == beat) return note;
+    }
+    return nullptr;
+  };
+  // Twelve frames of a steady swing, timed to cross the note's height where it is on its beat.
+  constexpr int kLead = 12;
+  const float frame = Time::kSimulatedFrame;
+  const auto swing = [&](float beat, float speed) {
+    ASSERT_TRUE(RunUntil([&] { return controller.CurrentChapterBeatTime() > beat - 1.0f; }, 10.0f));
+    const Ref<TouchNoteObject> note = noteAt(beat);
+    ASSERT_TRUE(note);
+    const float metresPerBeat = 8.0f;
+    const float lane = metresPerBeat * 2.0f;  // metres a second at 120 beats a minute
+    const Vec3 start = note->GetTransform()->GetPosition();
+    const float strikeZ = start.z - metresPerBeat * (beat - controller.CurrentChapterBeatTime());
+    ASSERT_TRUE(RunUntil(
+        [&] { return note->GetTransform()->GetPosition().z - strikeZ <= lane * frame * kLead; }));
+    const int before = graded();
+    const float arrival = (note->GetTransform()->GetPosition().z - strikeZ) / lane;
+    Vec3 at(start.x, start.y - speed * arrival, strikeZ);
+    for (int i = 0; i < 2 * kLead; ++i) {
+      hand->SetPosition(at);
+      RunFrames();
+      at.y += speed * frame;
+    }
+    park();
+    RunFrames();
+    EXPECT_EQ(graded() - before, speed > 2.5f ? 1 : 0) << speed;
+  };
+  swing(8.0f, 2.4f);
+  swing(12.0f, 2.6f);
+  ASSERT_TRUE(
+      RunUntil([&] { return controller.CurrentPlayStatus() == PlayStatus::Finished; }, 10.0f));
+  // The slow swing's note passed untouched.
+  EXPECT_EQ(controller.ScoreGradeCountF(), 1);
+}
+
 // A stage whose rhythm game is switched off never initialises its game: the song step says so and
 // ends, and the stage goes on to offer its continue headset instead of waiting for ever.
 TEST_F(StageSongTest, AStageWithoutItsRhythmGameEndsItsSongStepWithAnError) {
