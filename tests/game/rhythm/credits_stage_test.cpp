@@ -35,6 +35,23 @@ TEST_F(CreditsStageTest, TheCreditsStartThemselvesShowEachScoredCreditAndEndInTh
   ASSERT_TRUE(RunUntil([] { return VPPauseMenuController::IS_PAUSED_FROM_END_GAME; }, 10.0f));
 }
 
+// The credits' zoom waits on the song's own time, which a pause holds back.
+TEST_F(CreditsStageTest, APauseHoldsTheZoomBackAsItHoldsTheSong) {
+  BootToLevel("scenes/SCN_Credits");
+  const Ref<VPRhythmGameController> controller = Find<VPRhythmGameController>("Rhythm controller");
+  ASSERT_TRUE(RunUntil([&] { return controller->TimeSinceSongStartSeconds() > 1.0; }, 10.0f));
+  VPPauseMenuController::I->OpenMainMenu();
+  ASSERT_TRUE(RunUntil([&] { return !controller->IsActiveAndEnabled(); }));
+  RunSeconds(10.0f);
+  ASSERT_TRUE(RunToEnd(VPPauseMenuController::I->ResumeGame()));
+  const Ref<Transform> animation = Find("Credits animation")->GetTransform();
+  const float startZ = animation->GetLocalPosition().z;
+  ASSERT_TRUE(RunUntil([&] { return controller->TimeSinceSongStartSeconds() > 28.9; }, 40.0f));
+  EXPECT_NEAR(animation->GetLocalPosition().z, startZ, 0.001f);
+  ASSERT_TRUE(RunUntil([&] { return controller->TimeSinceSongStartSeconds() > 31.1; }, 5.0f));
+  EXPECT_NEAR(animation->GetLocalPosition().z - startZ, 20.0f, 0.01f);
+}
+
 TEST_F(CreditsStageTest, AnIllustrationSentBackDuringItsPopKeepsTheScaleItWasSentBackWith) {
   BootToLevel("scenes/SCN_Credits");
   ZozivoRhythmGameCreditsController& credits = *ZozivoRhythmGameCreditsController::I;
