@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/animation/animator.h"
 #include "engine/content/content.h"
 #include "engine/ui/text.h"
 #include "game/rhythm/game/touch_note_object.h"
@@ -154,6 +155,22 @@ TEST_F(StageSongTest, AnUpNoteBreaksOnlyAboveTwoAndAHalfMetresASecond) {
       RunUntil([&] { return controller.CurrentPlayStatus() == PlayStatus::Finished; }, 10.0f));
   // The slow swing's note passed untouched.
   EXPECT_EQ(controller.ScoreGradeCountF(), 1);
+}
+
+// The upload animation is stretched over the whole song and runs at its own speed again after it.
+TEST_F(StageSongTest, TheUploadAnimationRunsAtHalfSpeedThroughASongTwiceItsLength) {
+  BootStage(R"({"Tempo": 120, "StartTimeSeconds": 0})", 31.566668f);
+  VPRhythmGameController& controller = *Controller();
+  Sequence()->OvelEventTryStartSequence();
+  ASSERT_TRUE(
+      RunUntil([&] { return controller.CurrentPlayStatus() == PlayStatus::Playing; }, 15.0f));
+  const Ref<Animator> animation = Sequence()->animationToUse();
+  ASSERT_TRUE(animation);
+  EXPECT_FLOAT_EQ(animation->GetSpeed(), 0.5f);
+  ASSERT_TRUE(
+      RunUntil([&] { return controller.CurrentPlayStatus() == PlayStatus::Finished; }, 40.0f));
+  RunFrames(3);
+  EXPECT_FLOAT_EQ(animation->GetSpeed(), 1.0f);
 }
 
 // A stage whose rhythm game is switched off never initialises its game: the song step says so and
