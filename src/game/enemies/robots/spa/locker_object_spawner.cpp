@@ -15,6 +15,7 @@ constexpr int kMinObjectsToReport = 2;
 VP_DESCRIBE(LockerObjectSpawner, Component) {
   VP_FIELDS(pool, drawerSpawn, hatSpawn, coatSpawn, shoeSpawn, spawnChance, OnObjectSpawned);
   VP_OPERATIONS(SpawnObject);
+  VP_READOUT("objectSpawned", self.objectSpawned);
 }
 
 void LockerObjectSpawner::WhenStarted() {
