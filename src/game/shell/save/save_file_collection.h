@@ -65,6 +65,9 @@ class SaveFileCollection {
   std::vector<std::string> losses;
   /// The file as it was read, while a copy of it may still be wanted.
   std::string readBytes;
+  /// Where the file lives, once a manager has placed it: worked out once, since a game saves again
+  /// and again.
+  std::string path;
 
   explicit SaveFileCollection(std::string groupId) : groupId(std::move(groupId)) {}
 

@@ -136,6 +136,7 @@ std::shared_ptr<SaveFileCollection> SaveManager::LoadCollection(const std::strin
 std::shared_ptr<SaveFileCollection> SaveManager::InternalLoad(const std::string& groupId) {
   const std::string path = GetFullPath(groupId);
   const auto collection = std::make_shared<SaveFileCollection>(groupId);
+  collection->path = path;
   if (IsDeletingAll) {
     Log::Info("InternalLoad called during delete!");
     return collection;
@@ -176,7 +177,8 @@ void SaveManager::ReportLosses(SaveFileCollection& collection) const {
 }
 
 void SaveManager::InternalSave(SaveFileCollection& collection) {
-  const std::string path = GetFullPath(collection.groupId);
+  if (collection.path.empty()) collection.path = GetFullPath(collection.groupId);
+  const std::string& path = collection.path;
   if (collection.isWriteProtected && Files::Exists(path)) {
     Fail("{} could not be read, and is not overwritten", path);
   }
