@@ -32,6 +32,11 @@ constexpr float kMaxPartnerRatio = 1.5f;
 
 }  // namespace
 
+void vaDovManager::WhenWoken() {
+  // Every pooled blob may be out at once: room for them all from the start.
+  _activeGoo.reserve(_idleGoo.size());
+}
+
 void vaDovManager::WhenEnabled() {
   VPPauseMenuController::onEnteredPauseMenu.Add(*this, &vaDovManager::HideBlobs);
   VPPauseMenuController::onResumeFromPauseMenu.Add(*this, &vaDovManager::ShowBlobs);

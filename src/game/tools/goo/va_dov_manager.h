@@ -31,6 +31,7 @@ class vaDovManager final : public Component {
  private:
   VP_DESCRIBED(vaDovManager);
 
+  void WhenWoken() override;
   void WhenEnabled() override;
   void WhenDisabled() override;
   void EveryFrame() override;
