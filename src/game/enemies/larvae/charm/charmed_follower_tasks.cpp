@@ -96,7 +96,8 @@ void BtlTask_CharmedIdle::FollowPuppet() {
   const std::weak_ptr<BehaviorTreeTask> weak = GetSelf();
   auto move = MakePooledShared<LarvaeBody::MoveTask>();
   move->goal = VPSpatialTarget(
-      std::function<VPTransform()>([weak, offset = separationOffset] {
+      // Small enough for the function to hold without the heap.
+      std::function<VPTransform()>([offset = separationOffset] {
         return VPTransform(CharmedLarvaeManager::GetPuppetRallyLocation(false) + offset);
       }),
       larvae);
