@@ -1,5 +1,8 @@
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
+#include "game/npc/body/vp_npc.h"
+#include "game/render/camera/vp_camera_access.h"
 #include "game/render/pulses/sonar_fx_manager.h"
+#include "game/shell/globals/vp_directory.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
 #include "game/vehicles/headset/sonar/scan_bar.h"
@@ -90,6 +93,48 @@ TEST_F(SonarTest, OfTwoRoommatesInReachTheOneRegisteredLastIsTheCandidate) {
   Get("Second roomie").GetTransform()->SetPosition({0, 20, 9});
   Update(0.1f);
   EXPECT_FALSE(Scanner().HasRoomieScanTarget());
+}
+
+TEST_F(SonarTest, AScannedRoommateComesAboardAndThePulsesRestForTwentyFiveSeconds) {
+  Boot(
+      R"(, {"name": "Zodida afloat", "template": "@templates/dialogue/speaker", "position": [0, 20, -3],
+      "components": {"VPNpc": {"identity": "Zodida", "registerIdentOnAwake": false},
+        "SonarScannable": {"isRoomie": true, "passengerName": "Zodida", "npc": ".", "targetName": "Zodida",
+          "beaconRoot": "Marker", "nameText": "Marker:Text"}},
+      "children": [{"name": "Marker", "template": "@templates/ui/label"}]})");
+  PilotableHeadset& headset = *VPPlayerGlobals::I->pilotableHeadset;
+  const Ref<VPNpc> aboard = headset.GetCopilot(PilotableHeadset::HeadsetPassengers::Zodida);
+  int pings = 0;
+  int scans = 0;
+  Scanner().OnPing.Add(Scanner(), [&] { ++pings; });
+  Get("Zodida afloat").OnScan.Add(Scanner(), [&] { ++scans; });
+  Update(0.2f);
+  ASSERT_EQ(pings, 1);
+
+  // Seated, the player looks through the bracket at her, straight ahead and near, where she is
+  // registered with the scanner.
+  headset.AddPlayer();
+  RunFrames(2);
+  const Vec3 eye = VPCameraAccess::Get().GetPosition();
+  Find("Sonar/Emitter")->GetTransform()->SetPosition(eye + Vec3(0, 0, -0.5f));
+  Find("Zodida afloat")->GetTransform()->SetPosition(eye + Vec3(0, 0, -3.6f));
+  Get("Zodida afloat").Register();
+  // Without an eye or highlights to wait for, the scan runs through at once.
+  for (int frame = 0; frame < 72 && scans == 0; ++frame) Update(1.0f / 72);
+  EXPECT_FALSE(Scanner().IsScanningRoomie());
+  EXPECT_EQ(Get("Zodida afloat").State(), State::Finished);
+  EXPECT_EQ(scans, 1);
+  EXPECT_TRUE(aboard->GetSceneObject()->IsActiveSelf());
+  Ref<VPNpc> named;
+  ASSERT_TRUE(VPDirectory::GetReference(NpcIdentity::Zodida, named));
+  EXPECT_EQ(named, aboard);
+  EXPECT_FALSE(Find("Zodida afloat")->IsActiveSelf()) << "the one afloat is gone";
+
+  const int before = pings;
+  Update(24.0f);
+  EXPECT_EQ(pings, before) << "a quiet spell after the scan";
+  Update(2.0f);
+  EXPECT_EQ(pings, before + 1);
 }
 
 TEST_F(SonarTest, DistancesReadInMetresThenKilometres) {
