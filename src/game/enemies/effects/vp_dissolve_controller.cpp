@@ -33,6 +33,7 @@ VP_DESCRIBE(VPDissolveController, Component) {
             StartDissolved);
   VP_OPERATIONS(DissolveOut, DissolveIn);
   VP_READOUT("dissolvedOut", self.dissolvedOut);
+  VP_READOUT("dissolving", self.dissolving);
 }
 
 std::shared_ptr<MaterialGroup> VPDissolveController::GetFullyDissolvedGroup(DissolveTypes type) {
