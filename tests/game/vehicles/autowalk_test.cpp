@@ -161,6 +161,26 @@ class AutowalkTest : public PlayerTest {
   }
 };
 
+TEST_F(AutowalkTest, AWalkSetUpWithNothingToHoldOrLayNamesTheFieldAndDoesNotStart) {
+  const std::string_view biomes = R"("_inspectorBiomes": ["#Walks", "#Jumps"]})";
+  const struct {
+    std::string_view fields;
+    std::string_view error;
+  } cases[] = {
+      {R"("_inspectorBiomes": ["#Walks", "#Jumps"], "_maxAhead": 0})", "_maxAhead is below 1"},
+      {R"("_inspectorBiomes": ["#Walks", "#Jumps"], "_maxBehind": 0})", "_maxBehind is below 1"},
+      {R"("_inspectorBiomes": []})", "_inspectorBiomes is empty"},
+  };
+  for (const auto& c : cases) {
+    std::string stream(kStream);
+    stream.replace(stream.find(biomes), biomes.size(), c.fields);
+    BootWith(fmt::format(R"({{"name": "Autowalk stream", "children": [{}]}})", stream));
+    ExpectError(std::string(c.error));
+    RunFrames(5);
+    EXPECT_FALSE(Walk().IsWalking()) << c.error;
+  }
+}
+
 TEST_F(AutowalkTest, TheStreamKeepsTwoBehindOneActiveThreeAheadAndRecentresAfterEachSegment) {
   Boot();
   EXPECT_EQ(Walk().GetSegmentsBehind().size(), 2u);
