@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/content/content.h"
 #include "engine/ui/text.h"
+#include "engine/xr/simulated_headset.h"
 #include "game/rhythm/game/touch_note_object.h"
 #include "game/rhythm/game/vp_rhythm_game_controller.h"
 #include "game/rhythm/stages/merge_rhythm_game_sequence.h"
@@ -140,14 +141,30 @@ TEST_F(StageSongTest, AnUpNoteBreaksOnlyAboveTwoAndAHalfMetresASecond) {
     const int before = graded();
     const float arrival = (note->GetTransform()->GetPosition().z - strikeZ) / lane;
     Vec3 at(start.x, start.y - speed * arrival, strikeZ);
+    int buzzing = 0;  // frames of the right hand's full vibration
+    const auto count = [&buzzing] {
+      buzzing += SimulatedHeadset::Get().GetVibration(Side::Right).amplitude >= 0.99f;
+    };
     for (int i = 0; i < 2 * kLead; ++i) {
       hand->SetPosition(at);
       RunFrames();
+      count();
       at.y += speed * frame;
     }
     park();
     RunFrames();
+    count();
     EXPECT_EQ(graded() - before, speed > 2.5f ? 1 : 0) << speed;
+    for (int i = 0; i < kLead; ++i) {
+      RunFrames();
+      count();
+    }
+    // A break shakes that hand for a fifth of a second.
+    if (speed > 2.5f) {
+      EXPECT_NEAR(buzzing, 0.2f / frame, 1.5f);
+    } else {
+      EXPECT_EQ(buzzing, 0);
+    }
   };
   swing(8.0f, 2.4f);
   swing(12.0f, 2.6f);
