@@ -79,6 +79,33 @@ TEST_F(VovoTest, AnAbortedLastStandMayBeStartedAgain) {
   EXPECT_TRUE(RunUntil([&] { return stand->IsPlayingOrPaused(); }, 1));
 }
 
+// Content that lists too little: the field is named and Vovo stays where she is.
+TEST_F(VovoTest, ShortListsNameTheirFieldAndLeaveHerStanding) {
+  const struct {
+    std::string_view from, to, error;
+    void (*act)(FernManager&);
+  } cases[] = {
+      {R"("firstEncounterBlockPositions": ["../Block A", "../Block B"])",
+       R"("firstEncounterBlockPositions": [])", "needs a block position for each",
+       [](FernManager& m) { m.TryStartFirstEncounter(); }},
+      {R"("hideSpots": ["../Hide"])", R"("hideSpots": [])", "hideSpots has nowhere to hide",
+       [](FernManager& m) { m.RunAndHide(); }},
+      {R"("hideSpots": ["../Hide"])", R"("hideSpots": ["../Hide"], "genericStopBarks": [])",
+       "genericStopBarks has no lines", [](FernManager& m) { m.TickBarks(); }},
+  };
+  for (const auto& c : cases) {
+    std::string vovo(kVovo);
+    vovo.replace(vovo.find(c.from), c.from.size(), c.to);
+    Boot(vovo);
+    Find("Encounter")->SetActive(true);
+    RunSeconds(0.6f);
+    ExpectError(std::string(c.error));
+    c.act(*Find<FernManager>("Encounter"));
+    RunSeconds(0.5f);
+    EXPECT_FALSE(Find<VPFernNPC>("Vovo")->locomotion->HasTask()) << c.error;
+  }
+}
+
 // The district's Vovo, whom the mech meets off the story's road: she speaks before she charges.
 TEST_F(VovoTest, InTheDistrictSheBlocksTheMechAndHasSomethingToSay) {
   BootToLevel("scenes/SCN_District");
