@@ -58,17 +58,9 @@ endif()
 
 # Input scripts that play the whole program. Each starts on an empty data folder, on a copy of a
 # SAVE folder that holds a saved game, or CONTINUES in that of another, which may itself continue in
-# that of a third. Their screenshots are left in the build's folder playthrough/. A LONG script,
-# and whatever continues from it, is played only where the sanitizers do not slow the build down.
+# that of a third. Their screenshots are left in the build's folder playthrough/.
 function(add_playthrough script)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "LONG" "CONTINUES;SCRIPT;SAVE" OPTIONS)
-  if(arg_CONTINUES)
-    get_property(skipped GLOBAL PROPERTY playthrough_skipped_${arg_CONTINUES})
-  endif()
-  if(VENNPORT_SANITIZE AND (arg_LONG OR skipped))
-    set_property(GLOBAL PROPERTY playthrough_skipped_${script} TRUE)
-    return()
-  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "CONTINUES;SCRIPT;SAVE" OPTIONS)
   set(top ${CMAKE_BINARY_DIR}/playthrough)
   file(MAKE_DIRECTORY ${top})
   if(NOT arg_SCRIPT)
@@ -99,17 +91,13 @@ endfunction()
 # The story from a new game to the credits, one chapter's script after another. Each chapter after
 # the first starts in a new process on the data folder that the one before left, which continues
 # from the menu and must find the chapter's first MILESTONE with its ROOT active, and as many TASKS
-# and the player at the SPAWN as the chapter before left them. Too long for the sanitizers, which
-# play the shorter chapters' scripts one by one.
+# and the player at the SPAWN as the chapter before left them.
 # A chapter that the one before does not reach yet starts a stretch of its own, in its first scene
 # (OPTIONS), continues FROM the save of another playthrough that ends where the chapter begins, or
 # from a SAVE folder holding the game as the chapters before would have saved it.
 set(story_before "")
 function(add_story_chapter script)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "ROOT;MILESTONE;TASKS;SPAWN;FROM;SAVE" OPTIONS)
-  if(VENNPORT_SANITIZE)
-    return()
-  endif()
   set(body ${CMAKE_SOURCE_DIR}/tests/playthrough/${script})
   if(arg_FROM)
     set(before ${arg_FROM})
@@ -146,7 +134,7 @@ add_playthrough(sandbox OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(continue CONTINUES sandbox)
 add_playthrough(flat_walk OPTIONS --flat --scene scenes/SCN_Plaza)
 add_playthrough(district OPTIONS --scene scenes/SCN_District)
-add_playthrough(redlight LONG OPTIONS --scene scenes/SCN_District)
+add_playthrough(redlight OPTIONS --scene scenes/SCN_District)
 add_playthrough(redlight_visit CONTINUES redlight OPTIONS --scene scenes/SCN_District)
 add_playthrough(redlight_continue CONTINUES redlight_visit)
 # The citizens' errands, on the save that the district's first visit leaves once the feather is
@@ -172,7 +160,7 @@ add_playthrough(topiary_tour OPTIONS --scene scenes/SCN_Topiary)
 add_playthrough(topiary_snail OPTIONS --scene scenes/SCN_Topiary)
 add_playthrough(topiary_snail_continue CONTINUES topiary_snail)
 add_playthrough(epilogue OPTIONS --scene scenes/SCN_BoardMechEpilogue)
-add_playthrough(board_mech LONG OPTIONS --scene scenes/SCN_BoardMechArena)
+add_playthrough(board_mech OPTIONS --scene scenes/SCN_BoardMechArena)
 add_playthrough(topiary_boss OPTIONS --scene scenes/SCN_TopiaryLab)
 add_playthrough(topiary_boss_continue CONTINUES topiary_boss)
 add_playthrough(topiary_lab OPTIONS --scene scenes/SCN_ResearchLabs)
@@ -180,7 +168,7 @@ add_playthrough(spa_lockers OPTIONS --scene scenes/SCN_SpaLockers)
 add_playthrough(arena OPTIONS --scene scenes/SCN_LarvaeArena)
 add_playthrough(arena_continue CONTINUES arena)
 # From the save that the interior leaves, as the story comes to the warehouse.
-add_playthrough(spa LONG SAVE tests/playthrough/saves/after_the_interior OPTIONS --scene scenes/SCN_Spa)
+add_playthrough(spa SAVE tests/playthrough/saves/after_the_interior OPTIONS --scene scenes/SCN_Spa)
 add_playthrough(larvae OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(larvae_continue CONTINUES larvae OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(invasion OPTIONS --scene scenes/SCN_Plaza)
@@ -191,8 +179,8 @@ add_playthrough(interior OPTIONS --scene scenes/SCN_QuietPlace)
 add_playthrough(quiet_place_drones OPTIONS --scene scenes/SCN_QuietPlace)
 add_playthrough(quiet_place_memory OPTIONS --scene scenes/SCN_QuietPlace)
 # From the garden on, as after the interior, whose grinding lesson the labs would force otherwise.
-add_playthrough(topiary LONG CONTINUES interior OPTIONS --scene scenes/SCN_PlazaDestroyed)
-add_playthrough(endgame LONG OPTIONS --scene scenes/SCN_Climb)
+add_playthrough(topiary CONTINUES interior OPTIONS --scene scenes/SCN_PlazaDestroyed)
+add_playthrough(endgame OPTIONS --scene scenes/SCN_Climb)
 add_playthrough(autowalk_rezovudov OPTIONS --scene scenes/SCN_AutowalkRezovudov)
 add_playthrough(autowalk_bush OPTIONS --scene scenes/SCN_AutowalkBush)
 add_playthrough(trench OPTIONS --scene scenes/SCN_Trench)
