@@ -4,9 +4,12 @@
 #include "engine/content/content.h"
 #include "engine/ui/text.h"
 #include "engine/xr/simulated_headset.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/mech/locomotion/mech_locomotion.h"
 #include "game/rhythm/game/touch_note_object.h"
 #include "game/rhythm/game/vp_rhythm_game_controller.h"
 #include "game/rhythm/stages/merge_rhythm_game_sequence.h"
+#include "game/shell/globals/vp_globals.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -19,7 +22,7 @@ using PlayStatus = QMRhythmGameController::PlayStatus;
 class StageSongTest : public GameTest {
  protected:
   static void BootStage(std::string_view chaptersJson, float seconds,
-                        std::string_view managerFields = "") {
+                        std::string_view managerFields = "", std::string_view overrides = "") {
     Content::AddMemoryFile("stage_song/song.json", fmt::format(R"({{"class": "VPSongData",
       "_songAudio": {{"class": "SynthClip", "length": {}, "volume": 0}},
       "MapData": {{"Chapters": [{}]}}}})",
@@ -27,14 +30,14 @@ class StageSongTest : public GameTest {
     constexpr char kSilent[] = R"({"sound": {"class": "SynthClip", "volume": 0}})";
     ExpectError("Inside of the Upload_Rhythm_Game scene with the incorrect milestone set");
     BootWith(fmt::format(R"({{"name": "Stage", "template": "@templates/rhythm/upload_stage",
-      "overrides": {{
+      "overrides": {{{2}
         "Rhythm manager": {{"components": {{"MergeRhythmGameManager": {{
           "_songData1Vudav": "@stage_song/song"{1}}}}}}},
         "Rhythm controller": {{"components": {{"MergeRhythmGameController": {{
           "_touchNoteScoreASound": {0}, "_touchNoteScoreBSound": {0}, "_touchNoteScoreCSound": {0},
           "_touchNoteScoreDSound": {0}, "_touchNoteScoreESound": {0}, "_touchNoteScoreFSound": {0},
           "_splineNoteSuccessSound": {0}, "_wallNoteHitSound": {0}}}}}}}}}}})",
-                         kSilent, managerFields));
+                         kSilent, managerFields, overrides));
   }
 
   static Ref<VPRhythmGameController> Controller() {
@@ -188,6 +191,26 @@ TEST_F(StageSongTest, TheUploadAnimationRunsAtHalfSpeedThroughASongTwiceItsLengt
       RunUntil([&] { return controller.CurrentPlayStatus() == PlayStatus::Finished; }, 40.0f));
   RunFrames(3);
   EXPECT_FLOAT_EQ(animation->GetSpeed(), 1.0f);
+}
+
+// A wall that passes through the mech's place is one miss however long it stays there, and its
+// knock reaches the mech's locomotion.
+TEST_F(StageSongTest, DrivingIntoAWallIsOneMissAndAHitOnTheMech) {
+  // The mech stands a metre and a half left of the lane's middle, in the way of its left walls.
+  BootStage(R"({"Tempo": 120, "StartTimeSeconds": 0,
+                "WallNoteData": [{"BeatTime": 8, "PositionToPlayer": "Left", "DurationBeats": 2}]})",
+            10.0f, "", R"("Gameplay target": {"position": [-1.5, 0, 0]},)");
+  VPRhythmGameController& controller = *Controller();
+  Sequence()->OvelEventTryStartSequence();
+  ASSERT_TRUE(
+      RunUntil([&] { return controller.CurrentPlayStatus() == PlayStatus::Playing; }, 15.0f));
+  MechLocomotion& locomotion = *VPGlobals::GetMech()->locomotion;
+  EXPECT_FALSE(locomotion.IsStumbling);
+  ASSERT_TRUE(RunUntil([&] { return controller.ScoreGradeCountF() == 1; }, 10.0f));
+  EXPECT_TRUE(locomotion.IsStumbling);
+  ASSERT_TRUE(
+      RunUntil([&] { return controller.CurrentPlayStatus() == PlayStatus::Finished; }, 10.0f));
+  EXPECT_EQ(controller.ScoreGradeCountF(), 1);
 }
 
 // A stage whose rhythm game is switched off never initialises its game: the song step says so and
