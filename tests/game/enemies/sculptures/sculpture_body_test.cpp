@@ -111,6 +111,16 @@ TEST_F(SculptureBodyTest, AnOlderSculptureDiesAtItsPointsAndItsHandleReportsEach
   EXPECT_EQ(defeats, 2) << "every later hit is reported again";
 }
 
+// A group's kill-all kills each of its enemies: an older sculpture dies as at its points.
+TEST_F(SculptureBodyTest, AGroupsKillOfAnOlderSculptureIsItsDeath) {
+  const Ref<SculptureEnemyHandle> handle = SpawnOlder();
+  int defeats = 0;
+  handle->OnDefeated().Add(*handle, [&] { ++defeats; });
+  handle->Kill();
+  EXPECT_TRUE(handle->IsDefeated());
+  EXPECT_EQ(defeats, 1);
+}
+
 TEST_F(SculptureBodyTest, AResetMakesAFreshSculptureWhereTheOldOneStoodAndAggroesIt) {
   const Ref<SculptureEnemyHandle> handle = SpawnOlder(3.0f);
   const Ref<SculptureBase> old = handle->sculpture;

@@ -1,5 +1,7 @@
 #include "engine/behaviour/behavior_tree_component.h"
 #include "engine/content/content.h"
+#include "engine/physics/joints.h"
+#include "engine/physics/rigid_body.h"
 #include "game/enemies/sculptures/kinds/vobbin_sculpture.h"
 #include "game/enemies/sculptures/parts/sculpture_attachments.h"
 #include "game/objects/object/vp_object.h"
@@ -19,6 +21,37 @@ std::string Props(int count) {
                          i, i);
   }
   return props;
+}
+
+TEST_F(VobbinTest, AsleepItsObjectsHangOnSpringsAndAwakeItDropsThemAndGathersTwoSecondsLater) {
+  BootWith(R"({"name": "Sleeper", "position": [150, 0, 150], "components": {
+      "VobbinAgentSculpture": {"body": ".", "smallWanderSphere": "Sleeper marker", "rollingPart": "Sleeper roller",
+        "attachObject": "Sleeper roller:AttachingToSculpture", "objectParents": "Hung"}},
+      "children": [{"name": "Sleeper marker"},
+        {"name": "Sleeper roller", "components": {"RigidBody": {}, "SphereCollider": {"radius": 0.5},
+          "AttachingToSculpture": {"hands": []}}},
+        {"name": "Hung", "children": [
+          {"name": "Hung 0", "position": [1, 1, 0], "components": {"RigidBody": {}, "BoxCollider": {"size": 0.2}, "VPObject": {}}},
+          {"name": "Hung 1", "position": [-1, 1, 0], "components": {"RigidBody": {}, "BoxCollider": {"size": 0.2}, "VPObject": {}}}]}]})");
+  RunFrames(1);
+  const Ref<AttachingToSculpture> gather = Find<AttachingToSculpture>("Sleeper/Sleeper roller");
+  for (const char* name : {"Sleeper/Hung/Hung 0", "Sleeper/Hung/Hung 1"}) {
+    const Ref<SpringJoint> spring = Find(name)->FindComponent<SpringJoint>();
+    ASSERT_TRUE(spring) << name;
+    EXPECT_EQ(spring->spring, 900.0f);
+    EXPECT_EQ(spring->damper, 100.0f);
+  }
+  EXPECT_FALSE(gather->IsEnabled());
+  EXPECT_TRUE(Find<RigidBody>("Sleeper/Sleeper roller")->IsKinematic());
+
+  Find<VobbinAgentSculpture>("Sleeper")->WakeUpVobbin();
+  RunFrames(1);
+  EXPECT_FALSE(Find("Sleeper/Hung/Hung 0")->FindComponent<SpringJoint>());
+  EXPECT_FALSE(Find<RigidBody>("Sleeper/Sleeper roller")->IsKinematic());
+  RunSeconds(1.9f);
+  EXPECT_FALSE(gather->IsEnabled());
+  RunSeconds(0.2f);
+  EXPECT_TRUE(gather->IsEnabled());
 }
 
 TEST_F(VobbinTest, ItAttacksOnlyWithMoreThanThreeObjectsAndEachHandTakesItsOwn) {
