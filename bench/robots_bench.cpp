@@ -32,8 +32,8 @@ namespace {
 
 constexpr int kDrones = 20;
 constexpr int kTurrets = 3;
-/// A minute of simulated time at most for the swarm's first shots and hits.
-constexpr int kMaxWarmUpFrames = 60 * 72;
+/// Half a minute of simulated time at most for the swarm's first shots and hits.
+constexpr int kMaxWarmUpFrames = 30 * 72;
 
 /// 20 drones from the pool and 3 turrets around the possessed mech, all of them fighting it.
 void DroneSwarm(benchmark::State& state) {
