@@ -213,6 +213,27 @@ TEST_F(StageSongTest, DrivingIntoAWallIsOneMissAndAHitOnTheMech) {
   EXPECT_EQ(controller.ScoreGradeCountF(), 1);
 }
 
+// The intro waits nine and a half seconds in the mech, then the display unfolds over a second and
+// a half, swinging a little past open before it settles.
+TEST_F(StageSongTest, TheDisplayUnfoldsAfterTheIntrosWaitAndOvershootsOpen) {
+  BootStage(R"({"Tempo": 120, "StartTimeSeconds": 0})", 4.0f);
+  VPRhythmGameController& controller = *Controller();
+  const Ref<Transform> top = Find("Top pivot")->GetTransform();
+  Sequence()->OvelEventTryStartSequence();
+  const float started = Time::Now();
+  ASSERT_TRUE(RunUntil([&] { return top->GetLocalRotation().x > -0.7f; }, 15.0f));
+  EXPECT_NEAR(Time::Now() - started, 9.5f, 0.1f);
+  const float unfolding = Time::Now();
+  float widest = -1.0f;
+  while (controller.CurrentPlayStatus() != PlayStatus::Playing && Time::Now() - unfolding < 3.0f) {
+    widest = std::max(widest, top->GetLocalRotation().x);
+    RunFrames();
+  }
+  EXPECT_NEAR(Time::Now() - unfolding, 1.5f, 0.1f);
+  EXPECT_GT(widest, 0.01f);
+  EXPECT_TRUE(IsNear(top->GetLocalRotation(), Quat::Identity()));
+}
+
 // A stage whose rhythm game is switched off never initialises its game: the song step says so and
 // ends, and the stage goes on to offer its continue headset instead of waiting for ever.
 TEST_F(StageSongTest, AStageWithoutItsRhythmGameEndsItsSongStepWithAnError) {
