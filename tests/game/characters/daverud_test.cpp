@@ -6,9 +6,11 @@
 #include "game/characters/daverud/daverud_npc.h"
 #include "game/characters/daverud/daverud_storage.h"
 #include "game/dialogue/vp_dialogue_source.h"
+#include "game/mech/hub/vp_mech.h"
 #include "game/npc/attention/npc_attention_controller.h"
 #include "game/npc/court_fixture.h"
 #include "game/objects/object/vp_object.h"
+#include "game/rooms/interior/vp_static_interior.h"
 #include "game/tools/goo/grinder_dispensed_object_controller.h"
 #include "game/tools/vacuum_room/tumbler_controls.h"
 
@@ -200,6 +202,28 @@ TEST_F(DaverudTest, TheCaneTravelsAtFiveMetresASecondThenFollowsItsPointTargetRi
   cane.OnRelease.Add(*daverud, [&](IGrabber&, Ref<VPObject> object) { releases += !object; });
   cane.Drop(false);
   EXPECT_EQ(releases, 1);
+}
+
+TEST_F(DaverudTest, TheSkewerWindsUpThrustsOntoTheVoiceBoxAndKeepsTheCaneRaised) {
+  BootDaverud(R"({"name": "Voice box", "position": [0, 1, 2.5], "components": {"VPObject": {},
+      "RigidBody": {"isKinematic": true}, "BoxCollider": {"size": [0.1, 0.1, 0.1]}}})");
+  DaverudCane& cane = *daverud->cane;
+  const Ref<VPObject> box = Find<VPObject>("Voice box");
+  const Ref<Transform> tip = Find("Rambler/Handle")->GetTransform();
+  const float start = Time::Now();
+  const RoutineHandle skewer = cane.CinematicSkewer(box);
+  RunSeconds(1.4f);
+  EXPECT_FALSE(box->isGrabbed) << "still winding up and aiming";
+  ASSERT_TRUE(RunUntil([&] { return box->isGrabbed; }, 5.0f)) << "thrust onto it";
+  EXPECT_GE(Time::Now() - start, 1.5f);
+  EXPECT_EQ(box->GetTransform()->GetParent(), Mech().staticMechInterior->GetTransform());
+  const float struck = Time::Now();
+  ASSERT_TRUE(RunToEnd(skewer, 2.0f));
+  EXPECT_NEAR(Time::Now() - struck, 0.75f, 0.05f) << "a pause, then the pull-back";
+  const Vec3 raised = tip->GetPosition();
+  RunSeconds(1.0f);
+  EXPECT_TRUE(IsNear(tip->GetPosition(), raised, 0.01f)) << "kept where it ended";
+  EXPECT_TRUE(box->isGrabbed);
 }
 
 TEST_F(DaverudTest, TheDrawerSlidesOutInPointFourSecondsAndTheLatestCommandWins) {
