@@ -1,8 +1,12 @@
+#include <string>
+
 #include "engine/navigation/nav_agent.h"
 #include "game/characters/vuzi/vp_bush_npc.h"
 #include "game/npc/court_fixture.h"
 #include "game/npc/locomotion/base_npc_locomotion.h"
 #include "game/npc/paths/npc_waypoint_path.h"
+#include "game/shell/globals/vp_player_globals.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
 
 namespace vp {
 namespace {
@@ -47,6 +51,33 @@ TEST_F(VuziTest, TheMergeStopsHisWalkAndHisLegsForGood) {
   EXPECT_FALSE(vuzi.locomotion->IsEnabled());
   EXPECT_FALSE(vuzi.locomotion->HasTask());
   EXPECT_TRUE(vuzi.IsMerging());
+}
+
+TEST_F(VuziTest, OnAPathHeHurriesNearTheHeadsetAndTurnsToItToMerge) {
+  Boot(std::string(kVuzi) + R"(, {"name": "Near headset", "position": [0, 1, 0],
+      "template": "@templates/vehicles/pilotable_headset"})");
+  const Ref<PilotableHeadset> headset = Find<PilotableHeadset>("Near headset");
+  VPPlayerGlobals::I->pilotableHeadset = headset;
+  VPBushNPC& vuzi = *Find<VPBushNPC>("Bush");
+  const Ref<NavAgent> legs = Find<NavAgent>("Bush");
+  vuzi.MoveAlongWaypointPath(Find<NPCWaypointPath>("Course"), 0, false);
+  const Ref<Transform> hull = headset->GetTransform();
+  for (const auto& [away, pace] : {std::pair{3.0f, 7.0f}, std::pair{40.0f, 4.0f}}) {
+    hull->SetPosition(vuzi.GetTransform()->GetPosition() + Vec3(away, 1, 0));
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(legs->speed, pace) << away;
+  }
+
+  hull->SetPosition(vuzi.GetTransform()->GetPosition() + Vec3(-6, 1, 0));
+  vuzi.BushMerge();
+  RunSeconds(0.4f);
+  const Vec3 toHeadset = (hull->GetPosition() - vuzi.GetTransform()->GetPosition()).WithY(0);
+  EXPECT_GT(Angle(vuzi.GetTransform()->GetForward(), toHeadset), 5.0f) << "still turning";
+  RunSeconds(0.45f);
+  EXPECT_LT(Angle(vuzi.GetTransform()->GetForward(), toHeadset), 0.5f);
+  EXPECT_TRUE(IsNear(Find("Bush/Pivot/Head")->GetTransform()->GetRotation(),
+                     vuzi.GetTransform()->GetRotation()));
+  EXPECT_FALSE(vuzi.locomotion->IsEnabled());
 }
 
 }  // namespace
