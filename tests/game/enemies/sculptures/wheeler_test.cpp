@@ -41,6 +41,16 @@ TEST_F(WheelerTest, EverySixthBodyHitBreaksAPointAndASpinIgnoresASecondStart) {
   hull->DamageMade(1.0f, {});
   EXPECT_EQ(broken(), 1) << "the sixth hit breaks one";
 
+  // Switched off and on again, it still counts each hit once.
+  wheeler->SetEnabled(false);
+  wheeler->SetEnabled(true);
+  wheeler->SetEnabled(true);
+  EXPECT_EQ(hull->DamageEvent.GetListenerCount(), 1);
+  for (int hit = 0; hit < 5; ++hit) hull->DamageMade(1.0f, {});
+  EXPECT_EQ(broken(), 1);
+  hull->DamageMade(1.0f, {});
+  EXPECT_EQ(broken(), 2);
+
   const Ref<ExtendingArms> lasso = Find<ExtendingArms>("Wheeler enemy");
   lasso->StartSpinning(1.0f);
   EXPECT_TRUE(lasso->IsSpinning());
