@@ -49,7 +49,9 @@ TEST_F(PresentationHelpersTest, FlickerTogglesEvenlyAndEndsPlain) {
   const Ref<MeshRenderer> box = AddBox();
   const Ref<Material> plain = box->GetMaterial();
   const auto group = QuarnTools::GetNewFlickerMatGroup("Hit", Color::Red());
-  const RoutineHandle flicker = QuarnTools::FlickerRenderers({box}, group, 1.0f, 2, runner);
+  // From a list that is gone once the call returns: the routine keeps its own.
+  const RoutineHandle flicker =
+      QuarnTools::FlickerRenderers(std::vector<Ref<Renderer>>{box}, group, 1.0f, 2, runner);
   RunSeconds(0.125f);
   for (const bool isColored : {true, false, true, false}) {
     EXPECT_EQ(box->GetMaterial() != plain, isColored);

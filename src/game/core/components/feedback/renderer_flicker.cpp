@@ -11,8 +11,7 @@ namespace {
 
 constexpr float kFlickerWeight = 0.75f;
 
-void SetMembership(MaterialGroup& group, const std::vector<Ref<Renderer>>& renderers,
-                   bool isMember) {
+void SetMembership(MaterialGroup& group, std::span<const Ref<Renderer>> renderers, bool isMember) {
   for (const Ref<Renderer> renderer : renderers) {
     if (isMember) {
       group.AddRenderer(renderer);
@@ -33,15 +32,16 @@ std::shared_ptr<MaterialGroup> GetNewFlickerMatGroup(std::string_view name, Colo
   return group;
 }
 
-RoutineHandle FlickerRenderers(std::vector<Ref<Renderer>> renders,
+RoutineHandle FlickerRenderers(std::span<const Ref<Renderer>> renders,
                                std::shared_ptr<MaterialGroup> materialGroup, float time,
                                int numFlickers, Ref<Component> attachedBehavior) {
   return GlobalCoroutineContainer::AddThread(
-      FlickerCoroutine(std::move(renders), std::move(materialGroup), time, numFlickers),
+      FlickerCoroutine(PooledVector<Ref<Renderer>>(renders.begin(), renders.end()),
+                       std::move(materialGroup), time, numFlickers),
       attachedBehavior);
 }
 
-Routine FlickerCoroutine(std::vector<Ref<Renderer>> renderers,
+Routine FlickerCoroutine(PooledVector<Ref<Renderer>> renderers,
                          std::shared_ptr<MaterialGroup> materialGroup, float time,
                          int numFlickers) {
   if (renderers.empty()) co_return;

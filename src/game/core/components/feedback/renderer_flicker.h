@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -20,10 +21,12 @@ namespace vp::QuarnTools {
 std::shared_ptr<MaterialGroup> GetNewFlickerMatGroup(std::string_view name, Color flickerColor);
 
 /// Shows the group's colour `numFlickers` times over `time` scaled seconds, and ends without it.
-RoutineHandle FlickerRenderers(std::vector<Ref<Renderer>> renders,
+/// The routine keeps its own list of the renderers, from the block pool: enemies flicker at every
+/// hit.
+RoutineHandle FlickerRenderers(std::span<const Ref<Renderer>> renders,
                                std::shared_ptr<MaterialGroup> materialGroup, float time,
                                int numFlickers, Ref<Component> attachedBehavior);
-Routine FlickerCoroutine(std::vector<Ref<Renderer>> renderers,
+Routine FlickerCoroutine(PooledVector<Ref<Renderer>> renderers,
                          std::shared_ptr<MaterialGroup> materialGroup, float time, int numFlickers);
 
 }  // namespace vp::QuarnTools
