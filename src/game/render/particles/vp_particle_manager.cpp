@@ -61,9 +61,14 @@ void VPParticleManager::WhenWoken() {
   OutsideMatGroup = MakeParticleGroup("OutsideParticles", true);
   InsideMatGroup = MakeParticleGroup("InsideParticles", false);
   worldRoot = ZoExtensions::EmptyChild(self, "World Space Particle Instances")->GetTransform();
+  size_t instanceCount = 0;
   for (int i = 0; i < std::ssize(particleSystems); ++i) {
     particleSystems[i]->Build(ParticleTypes(i), *worldRoot);
+    instanceCount += particleSystems[i]->instances.size();
   }
+  // Every instance may play at once, attached or inside the mech: room for them all up front.
+  attachedInstances.reserve(instanceCount);
+  interiorInstances.reserve(instanceCount);
   templatesRoot->SetActive(false);
 }
 
