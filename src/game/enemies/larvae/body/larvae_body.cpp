@@ -118,9 +118,6 @@ void LarvaeBody::WhenWoken() {
   defaultMoveSpeed = moveSpeed;
   rigidbodiesToLarvae[rb] = this;
   instanceNumber = instanceCounter++;
-  // Made now and switched off, so that even the first latch of a pooled larva makes nothing.
-  attachFixedJoint = rb->GetSceneObject()->AddComponent<FixedJoint>();
-  attachFixedJoint->SetEnabled(false);
   vpObject->onBecomeGrabbed.Add(*this,
                                 [this] { rb->SetDetection(CollisionDetection::Continuous); });
   vpObject->onDropped.Add(*this, [this] { rb->SetDetection(CollisionDetection::Discrete); });

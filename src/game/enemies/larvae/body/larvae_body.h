@@ -349,8 +349,7 @@ class LarvaeBody final : public Component, public IResettable {
   LayerMask dynamicQueryMask;
   std::vector<Vec3> defaultJointScales;
   Vec3 defaultNeckScale;
-  /// Made when the larva wakes and kept, enabled only while latched: a larva latches again and
-  /// again.
+  /// Made at the first latch and kept, enabled only while latched: a larva latches again and again.
   Ref<FixedJoint> attachFixedJoint;
   float slitherOffsetRadians = 0.0f;
   float defaultMoveSpeed = 0.0f;
