@@ -1,4 +1,8 @@
+#include <algorithm>
+
+#include "engine/audio/audio_clip.h"
 #include "engine/physics/collider.h"
+#include "game/audio/vp_audio_emitter.h"
 #include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/cockpit/mech_pulley_obj_behavior.h"
 #include "game/mech/locomotion/mech_locomotion.h"
@@ -58,6 +62,24 @@ TEST_F(GooTubeTest, AScoopCutsToTheDataBodyAndRidesFasterToTheEndThenHandsTheMec
   EXPECT_FALSE(Mech().locomotion->IsUnderExteriorControl());
   EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::MechThrottle));
   EXPECT_GT(Mech().eyeRoot->GetPosition().z, 29.0f);
+}
+
+TEST_F(GooTubeTest, AnAbortedRideStopsItsTravelLoopAndHandsTheMechBack) {
+  Boot();
+  const auto humming = [] {
+    return std::ranges::count_if(
+        FindAllInScenes<VPAudio::VPAudioEmitter>(), [](const Ref<VPAudio::VPAudioEmitter>& e) {
+          return e->IsPlaying() && e->GetClip() && e->GetClip()->GetName() == "hum_loop";
+        });
+  };
+  Tube().ScoopMech();
+  ASSERT_TRUE(RunUntil([] { return Tube().currentT > 0.1f; }, 10.0f));
+  ASSERT_EQ(humming(), 1);
+  Tube().Abort();
+  RunFrames(2);
+  EXPECT_EQ(humming(), 0);
+  EXPECT_FALSE(MechSzaduzo::currentSzaduzo);
+  EXPECT_FALSE(Mech().locomotion->IsUnderExteriorControl());
 }
 
 TEST_F(GooTubeTest, PickupsRaiseTheBoostTargetAndItFallsASecondAfterTheLast) {
