@@ -325,7 +325,7 @@ class LarvaeBody final : public Component, public IResettable {
                            std::function<void()> onFinish);
   Routine C_LatchAndWiggle(std::shared_ptr<CoroutineTask> task, bool shouldWiggle);
   void AttachTo(Ref<RigidBody> target);
-  /// Lets go of what the latch joint holds, if anything.
+  /// Lets go of what the latch holds, if anything.
   void Detach();
   void RestoreLatchLook();
   void SetBlockScale(float value);
@@ -349,7 +349,7 @@ class LarvaeBody final : public Component, public IResettable {
   LayerMask dynamicQueryMask;
   std::vector<Vec3> defaultJointScales;
   Vec3 defaultNeckScale;
-  /// Made at the first latch and kept, enabled only while latched: a larva latches again and again.
+  /// Only while latched, so that a pooled larva carries nothing of its latches.
   Ref<FixedJoint> attachFixedJoint;
   float slitherOffsetRadians = 0.0f;
   float defaultMoveSpeed = 0.0f;

@@ -261,18 +261,11 @@ Routine LarvaeBody::C_DiveAndInfest(std::shared_ptr<CoroutineTask> task, Ref<IIn
 }
 
 void LarvaeBody::AttachTo(Ref<RigidBody> target) {
-  if (!attachFixedJoint) attachFixedJoint = rb->GetSceneObject()->AddComponent<FixedJoint>();
-  // Connected while disabled, the joint takes its rest from the poses of this moment.
-  attachFixedJoint->SetEnabled(false);
+  attachFixedJoint = rb->GetSceneObject()->AddComponent<FixedJoint>();
   attachFixedJoint->SetConnectedBody(*target);
-  attachFixedJoint->SetEnabled(true);
 }
 
-void LarvaeBody::Detach() {
-  if (!attachFixedJoint) return;
-  attachFixedJoint->SetEnabled(false);
-  attachFixedJoint->SetConnectedBody({});
-}
+void LarvaeBody::Detach() { DestroyImmediately(std::exchange(attachFixedJoint, nullptr)); }
 
 void LarvaeBody::SetBlockScale(float value) {
   if (segMatInst) VPMaterialManager::SetBaseMaterialFloat(segMatInst, kBlockScaleId, value);
