@@ -33,6 +33,26 @@ TEST_F(SculptureBrainTest, AStartleLastsItsTimeAndTheThirdShatteredTargetKills) 
   EXPECT_FALSE(brain->IsEnabled());
 }
 
+// A chase walks to a point near the mech, and arrived within reach there, it attacks.
+TEST_F(SculptureBrainTest, AChaseThatArrivesNearTheMechEndsInAnAttack) {
+  BootWith(R"({"name": "Chase court", "position": [0, 0, 8], "children": [
+      {"name": "Chase paving", "components": {"NavSurface": {}}, "children": [
+        {"name": "Chase slab", "position": [0, -0.5, 0], "layer": "ExteriorFixed", "static": true,
+         "components": {"BoxCollider": {"size": [30, 1, 30]}}}]},
+      {"name": "Chaser", "position": [0, 0, 6], "components": {
+        "NavAgent": {"radius": 0.4, "height": 2, "speed": 6, "stoppingDistance": 0.2},
+        "NpcLocomotion": {"agent": ".", "meshPivot": "Pivot"},
+        "SculptureBrain": {"navigator": ".", "_SculpState": "FindPlayer"}},
+       "children": [{"name": "Pivot"}]}]})");
+  const Ref<SculptureBrain> brain = Find<SculptureBrain>("Chase court/Chaser");
+  int attacks = 0;
+  brain->attackEvent.Add(*brain, [&] { ++attacks; });
+  RunFrames(2);
+  EXPECT_EQ(brain->GetState(), State::ChasingMech);
+  ASSERT_TRUE(RunUntil([&] { return brain->GetState() == State::Attacking; }, 15));
+  EXPECT_EQ(attacks, 1);
+}
+
 TEST_F(SculptureBrainTest, ATargetShattersOnlyWhenHitFasterThanTenMetresASecond) {
   for (const auto& [speed, shatters] : {std::pair{9.9f, false}, std::pair{11.0f, true}}) {
     BootWith(R"({"name": "Plate", "position": [70, 2, 70], "layer": "ExteriorDynamic",
