@@ -108,6 +108,20 @@ TEST_F(PilotableHeadsetTest, ARegionScalesTheTopSpeedAndTheLastEnteredGoverns) {
   EXPECT_EQ(headset.MaxForwardSpeed(), 25.0f);
 }
 
+TEST_F(PilotableHeadsetTest, WithTheLeverAtNeutralARegionsDecelerationSetsHowFastItSlows) {
+  PilotableHeadset& headset = Boot(R"(
+    {"name": "Coast", "position": [0, 20, -40], "components": {"BoxCollider": {"size": [20, 20, 20]},
+     "PilotableHeadsetSettingsRegion": {"settings": {"forwardSpeed": 1, "decelerationMod": 0}}}})");
+  headset.SetSpeed(20.0f, Vec3(0, 0, -20.0f));
+  RunFrames(36);
+  EXPECT_LT(headset.CurrentSpeed(), 16.0f) << "outside, it slows";
+  headset.TeleportToPos({0, 20, -40}, Quat::Identity(), false);
+  RunFrames(2);
+  headset.SetSpeed(20.0f, Vec3(0, 0, -20.0f));
+  RunFrames(36);
+  EXPECT_GT(headset.CurrentSpeed(), 19.5f) << "where it may not slow, it coasts";
+}
+
 TEST_F(PilotableHeadsetTest, ARegionThatStopsOnEntryPutsTheLeverBack) {
   PilotableHeadset& headset = Boot(R"(
     {"name": "Halt", "position": [0, 20, -40], "components": {"BoxCollider": {"size": [20, 20, 20]},
