@@ -7,8 +7,10 @@
 #include "game/enemies/lasers/ricochet_projectile_laser.h"
 #include "game/enemies/robots/snail/enemy_topiary_snail_brain.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/objects/object/vp_object.h"
+#include "game/shell/globals/vp_globals.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
 #include "support/arms_test.h"
 
@@ -96,6 +98,32 @@ TEST_F(TopiarySnailTest, ARamThatStrikesHurtsTheMechAndEndsAtOnce) {
   snail->BullrushKnockback();
   EXPECT_EQ(snail->GetState(), State::Aggroed);
   EXPECT_LT(Duzu9000::i->GetHealth(), health);
+}
+
+TEST_F(TopiarySnailTest, ItsRamVolumeStrikesTheMechOnceAndEndsPossession) {
+  // The ram or the move that comes at the mech ends where its volume meets it.
+  const auto snail = PossessWithSnail(8.0f);
+  int strikes = 0;
+  snail->OnBullrushPlayer.Add(*snail, [&] { ++strikes; });
+  const auto left = [] { return Duzu9000::i->GetHealth() + Duzu9000::i->GetShield(); };
+  const float before = left();
+  snail->SetIdle();
+  snail->EnableAggro();
+  ASSERT_TRUE(RunUntil([&] { return strikes > 0; }, 20.0f));
+  EXPECT_EQ(strikes, 1);
+  EXPECT_NEAR(left(), before - 10.0f * 0.8f, 0.01f) << "ten, of which a normal game takes 80 %";
+  EXPECT_TRUE(Mech().locomotion->IsStumbling);
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Data) << "a hit that hard ends possession";
+  EXPECT_FALSE(Find("Pen/Snail/Ram volume")->IsActiveSelf());
+}
+
+TEST_F(TopiarySnailTest, ASleepingSnailShovesAMechThatTouchesItWithoutHurtingIt) {
+  const auto snail = PossessWithSnail(2.0f);
+  const float health = Duzu9000::i->GetHealth();
+  RunFrames(3);
+  EXPECT_TRUE(Mech().locomotion->IsStumbling);
+  EXPECT_EQ(Duzu9000::i->GetHealth(), health);
+  EXPECT_EQ(snail->GetState(), State::Inactive);
 }
 
 TEST_F(TopiarySnailTest, ReleasesItsLarvaeBehindItAndFightsOn) {
