@@ -2,6 +2,8 @@
 #include "game/chapters/redlight/plaza_destroyed_save_manager.h"
 #include "game/chapters/redlight/plaza_destroyed_spawn_checkpoint.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
+#include "game/shell/globals/vp_globals.h"
+#include "game/shell/menus/transitions/transition_controller.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "support/game_test.h"
 
@@ -104,7 +106,7 @@ namespace {
 
 class DestroyedTopiaryTest : public GameTest {};
 
-TEST_F(DestroyedTopiaryTest, TheWayBackLeadsToTheDistrictAndTellsItWhereThePlayerComesFrom) {
+TEST_F(DestroyedTopiaryTest, TheWayBackFadesIntoTheDistrictAndTellsItWhereThePlayerComesFrom) {
   BootToLevel("scenes/SCN_DestroyedTopiary");
   const auto manager = Find<DestroyedTopiarySaveManager>("Saves");
   ASSERT_TRUE(manager);
@@ -119,6 +121,10 @@ TEST_F(DestroyedTopiaryTest, TheWayBackLeadsToTheDistrictAndTellsItWhereThePlaye
       30.0f));
   EXPECT_EQ(MilestoneManager::Instance->GetSubMilestoneFlag(), VPMilestone::NONE)
       << "the district's load has read the flag";
+  // The loading space leaves the view covered for whoever loaded to fade it in.
+  const auto& transitions = *VPGlobals::I->transitionController;
+  EXPECT_TRUE(RunUntil([&] { return !transitions.IsTransitionedOut(); }, 5.0f))
+      << "the district stays black";
 }
 
 }  // namespace
