@@ -206,5 +206,36 @@ TEST_F(MaterialManagerTest, RegroupingReusesItsCopyAndSharedSettersAllocateNothi
   EXPECT_EQ(copy->GetFloat("_Gloss"), 0.5f);
 }
 
+TEST_F(MaterialManagerTest, ANewSetOfGroupsMakesItsCopiesWithoutTheHeap) {
+  const auto owner = TakeGroup("Hover drone of the plaza swarm (17)", true);
+  const std::shared_ptr<MaterialGroup> flickers[] = {TakeGroup("Damage flicker of a hover drone"),
+                                                     TakeGroup("Stun flicker"), TakeGroup("Charm")};
+  const auto other = MakeRenderer();
+  owner->AddRenderer(renderer);
+  owner->AddRenderer(other);
+
+  // Each flicker takes the next combined group from the pool, which goes round: past its first
+  // round, the groups come back with the copies they made for another flicker and are renamed.
+  // In the first round the base material's list of copies grows as they are made.
+  const int round = VPMaterialManager::nonEntityGroupLimit;
+  for (int i = 0; i < 2 * round + 1; ++i) {
+    const auto& flicker = flickers[i % 3];
+    const int taken = CountAllocations([&] {
+      flicker->AddRenderer(renderer);
+      flicker->AddRenderer(other);
+    });
+    if (i == 0 || i >= round) EXPECT_EQ(taken, 0) << "flicker " << i;
+    EXPECT_EQ(Shown().GetName(),
+              "grey (Hover drone of the plaza swarm (17)_" + flicker->GetGroupName() + ")");
+    EXPECT_EQ(renderer->GetMaterial(), other->GetMaterial());
+    EXPECT_EQ(CountAllocations([&] {
+                flicker->RemoveRenderer(renderer);
+                flicker->RemoveRenderer(other);
+              }),
+              0);
+    EXPECT_EQ(Shown().GetName(), "grey (Hover drone of the plaza swarm (17))");
+  }
+}
+
 }  // namespace
 }  // namespace vp

@@ -10,6 +10,10 @@ class CombinedMaterialGroup final : public MaterialGroupBase {
  public:
   using GroupSet = std::vector<std::shared_ptr<MaterialGroup>>;
 
+  /// Made with room for the usual set of parents, their joined names and what one object brings,
+  /// so that a group taken from the pool for the first time grows no list as it is used.
+  CombinedMaterialGroup();
+
   void Initialize(const GroupSet& groups);
   /// In any order.
   bool Combines(const GroupSet& groups) const;

@@ -1,6 +1,7 @@
 #include "game/render/materials/material_group.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/base/immortal.h"
 #include "engine/render/material.h"
@@ -114,7 +115,14 @@ Ref<Material> MaterialGroupBase::GetOrMakeCopy(Ref<Material> base) {
 }
 
 void MaterialGroupBase::NameCopy(Material& copy, const Material& base) const {
-  copy.SetName(fmt::format("{} ({})", base.GetName(), GetGroupName()));
+  MaterialRegistry& registry = MaterialRegistry::Get();
+  std::string name = registry.TakeSpareName();
+  fmt::format_to(std::back_inserter(name), "{} ({})", base.GetName(), GetGroupName());
+  if (name == copy.GetName()) {
+    registry.LeaveSpareName(std::move(name));
+  } else {
+    copy.SetName(std::move(name));
+  }
 }
 
 void MaterialGroupBase::RenameCopies() {

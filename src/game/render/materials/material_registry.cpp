@@ -17,6 +17,10 @@ constexpr size_t kSpareCopies = 512;
 /// The bundled materials hold up to 18 values and a keyword, and a copy gains room for 8 more.
 constexpr size_t kSpareValueRoom = 32;
 constexpr size_t kSpareKeywordRoom = 12;
+/// Names for copies before they take from the heap: each copy takes one as it is made and again
+/// when its group is renamed, as a pooled combined group is at each new set of parents.
+constexpr size_t kSpareNames = 2 * kSpareCopies;
+constexpr size_t kSpareNameRoom = 96;
 /// Renderers that join groups besides those that a scene loads with, such as pooled effects and
 /// objects that change their looks, before their entries take from the heap; and the groups that
 /// each entry has room for.
@@ -46,6 +50,12 @@ void MaterialRegistry::TopUpSpares() {
     spare->SetKeywords(std::move(keywordRoom));
     spareCopies.push_back(spare);
   }
+  spareNames.reserve(kSpareNames);
+  while (spareNames.size() < kSpareNames) {
+    std::string room;
+    room.reserve(kSpareNameRoom);
+    spareNames.push_back(std::move(room));
+  }
 }
 
 void MaterialRegistry::DestroySpareCopies() {
@@ -61,7 +71,9 @@ Ref<Material> MaterialRegistry::MakeCopy(Ref<Material> base) {
   }
   if (copy) {
     // As a clone: the same name, shader and state.
-    copy->SetName(base->GetName());
+    std::string name = TakeSpareName();
+    name = base->GetName();
+    copy->SetName(std::move(name));
     copy->SetShader(base->GetShader());
     copy->CopyPropertiesFrom(*base);
   } else {
@@ -70,6 +82,18 @@ Ref<Material> MaterialRegistry::MakeCopy(Ref<Material> base) {
   dynToStaticMat[copy] = base;
   staticToDynMats[base].push_back(copy);
   return copy;
+}
+
+std::string MaterialRegistry::TakeSpareName() {
+  if (spareNames.empty()) return {};
+  std::string name = std::move(spareNames.back());
+  spareNames.pop_back();
+  name.clear();
+  return name;
+}
+
+void MaterialRegistry::LeaveSpareName(std::string name) {
+  if (spareNames.size() < spareNames.capacity()) spareNames.push_back(std::move(name));
 }
 
 void MaterialRegistry::FreeUnusedCopies() {

@@ -8,6 +8,11 @@
 
 namespace vp {
 
+/// Groups waiting to be handed out. Their blocks come from the pool, so that a pool whose groups
+/// go round and round keeps taking back the room it gave up.
+template <class Group>
+using GroupPool = std::deque<std::shared_ptr<Group>, BlockPoolAllocator<std::shared_ptr<Group>>>;
+
 /// The books of the material manager, which each initialisation replaces whole. Only the manager
 /// and its groups include this.
 struct MaterialRegistry {
@@ -23,6 +28,11 @@ struct MaterialRegistry {
   void DestroySpareCopies();
   /// Copies `base` into a spare, or clones it once they are used up, and records the relation.
   Ref<Material> MakeCopy(Ref<Material> base);
+  /// An empty string with room for a copy's name, or a plain one once they are used up. A copy
+  /// takes one whenever it is named, so that naming takes nothing from the heap.
+  std::string TakeSpareName();
+  /// For a name that was not used after all.
+  void LeaveSpareName(std::string name);
   /// Destroys the copies that no renderer shows. A group makes its own again when it needs them;
   /// an instance is spared for as long as the renderer that it was made for exists.
   void FreeUnusedCopies();
@@ -43,13 +53,14 @@ struct MaterialRegistry {
   std::unordered_map<Ref<Material>, bool> baseMatTransparencies;
   /// Taken from the back.
   std::vector<Ref<Material>> spareCopies;
+  std::vector<std::string> spareNames;
 
   std::vector<std::shared_ptr<MaterialGroupBase>> allActiveMatGroups;
   std::map<VPFeatureRequest, std::shared_ptr<MaterialGroup>> globalFeatureGroupsByRequest;
   std::vector<std::shared_ptr<CombinedMaterialGroup>> activeCombinedMatGroups;
-  std::deque<std::shared_ptr<MaterialGroup>> groupPool;
-  std::deque<std::shared_ptr<MaterialGroup>> entityPool;
-  std::deque<std::shared_ptr<CombinedMaterialGroup>> combinedMatGroupPool;
+  GroupPool<MaterialGroup> groupPool;
+  GroupPool<MaterialGroup> entityPool;
+  GroupPool<CombinedMaterialGroup> combinedMatGroupPool;
   std::shared_ptr<MaterialGroup> globalNoVac;
 
   std::unordered_map<Ref<Renderer>, GroupSet> matGroupsByRenderer;
@@ -77,7 +88,7 @@ inline constexpr int kMaterialPoolGrowth = 64;
 
 /// Takes the first group of a pool that may grow.
 template <class Group>
-std::shared_ptr<Group> TakeFromGrowingPool(std::deque<std::shared_ptr<Group>>& pool) {
+std::shared_ptr<Group> TakeFromGrowingPool(GroupPool<Group>& pool) {
   if (pool.empty()) {
     for (int i = 0; i < kMaterialPoolGrowth; ++i) pool.push_back(std::make_shared<Group>());
   }

@@ -60,6 +60,8 @@ void VPMaterialManager::Initialize() {
   registry = {};
   registry.timeInitialized = now;
   registry.TopUpSpares();
+  registry.allActiveMatGroups.reserve(2 * nonEntityGroupLimit + kEntityGroupsReserved);
+  registry.activeCombinedMatGroups.reserve(nonEntityGroupLimit);
   for (int k = 0; k < nonEntityGroupLimit; ++k) {
     registry.groupPool.push_back(std::make_shared<MaterialGroup>());
     registry.groupPool.back()->GroupKey = {static_cast<uint64_t>(k), -1, now};
