@@ -108,8 +108,10 @@ TEST_F(StageSongTest, TheComboReadsLouderFromTenAndLouderStillFromTwentyFive) {
 TEST_F(StageSongTest, AnUpNoteBreaksOnlyAboveTwoAndAHalfMetresASecond) {
   BootStage(R"({"Tempo": 120, "StartTimeSeconds": 0, "TouchNoteData": [
                  {"BeatTime": 8, "Position": [0, 1.2], "CutAngle": "Up"},
-                 {"BeatTime": 12, "Position": [0, 1.2], "CutAngle": "Up"}]})",
-            10.0f);
+                 {"BeatTime": 12, "Position": [0, 1.2], "CutAngle": "Up"},
+                 {"BeatTime": 16, "Position": [0, 1.2], "CutAngle": "None"},
+                 {"BeatTime": 20, "Position": [0, 1.2], "CutAngle": "None"}]})",
+            14.0f);
   VPRhythmGameController& controller = *Controller();
   const Ref<Transform> hand = Find("Right tracker")->GetTransform();
   hand->GetSceneObject()->SetActive(true);
@@ -131,7 +133,7 @@ TEST_F(StageSongTest, AnUpNoteBreaksOnlyAboveTwoAndAHalfMetresASecond) {
   // Twelve frames of a steady swing, timed to cross the note's height where it is on its beat.
   constexpr int kLead = 12;
   const float frame = Time::kSimulatedFrame;
-  const auto swing = [&](float beat, float speed) {
+  const auto swing = [&](float beat, float speed, bool breaks) {
     ASSERT_TRUE(RunUntil([&] { return controller.CurrentChapterBeatTime() > beat - 1.0f; }, 10.0f));
     const Ref<TouchNoteObject> note = noteAt(beat);
     ASSERT_TRUE(note);
@@ -157,24 +159,27 @@ TEST_F(StageSongTest, AnUpNoteBreaksOnlyAboveTwoAndAHalfMetresASecond) {
     park();
     RunFrames();
     count();
-    EXPECT_EQ(graded() - before, speed > 2.5f ? 1 : 0) << speed;
+    EXPECT_EQ(graded() - before, breaks ? 1 : 0) << speed;
     for (int i = 0; i < kLead; ++i) {
       RunFrames();
       count();
     }
     // A break shakes that hand for a fifth of a second.
-    if (speed > 2.5f) {
+    if (breaks) {
       EXPECT_NEAR(buzzing, 0.2f / frame, 1.5f);
     } else {
       EXPECT_EQ(buzzing, 0);
     }
   };
-  swing(8.0f, 2.4f);
-  swing(12.0f, 2.6f);
+  swing(8.0f, 2.4f, false);
+  swing(12.0f, 2.6f, true);
+  // A note without a cut direction breaks at any movement above a centimetre a second.
+  swing(16.0f, 0.005f, false);
+  swing(20.0f, 0.02f, true);
   ASSERT_TRUE(
       RunUntil([&] { return controller.CurrentPlayStatus() == PlayStatus::Finished; }, 10.0f));
-  // The slow swing's note passed untouched.
-  EXPECT_EQ(controller.ScoreGradeCountF(), 1);
+  // The slow swings' notes passed untouched.
+  EXPECT_EQ(controller.ScoreGradeCountF(), 2);
 }
 
 // The upload animation is stretched over the whole song and runs at its own speed again after it.
