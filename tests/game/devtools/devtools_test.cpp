@@ -1,4 +1,5 @@
 #include "engine/input/input.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/text.h"
 #include "game/devtools/cheats/teleport_cheat.h"
 #include "game/devtools/cheats/various_debug_cheatos.h"
@@ -8,6 +9,7 @@
 #include "game/devtools/debug/debug_save_behavior.h"
 #include "game/devtools/debug/fps_display.h"
 #include "game/devtools/debug/vp_editor_coroutine.h"
+#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/mech/spawn/vp_spawn_point.h"
 #include "game/render/camera/vp_ffr_controller.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
@@ -112,6 +114,23 @@ TEST_F(DevtoolsTest, TheFoveationLevelCyclesThroughFiveAndTheMessagesCountRestri
             "Enter Headset Controller has 1 active restricter: Gate");
   EXPECT_EQ(Cheats::ActiveHeadsetRestrictersMessage({"Gate", "Door"}),
             "Enter Headset Controller has 2 active restricters: Gate, Door");
+}
+
+TEST_F(DevtoolsTest, TheGooCheatAddsItsAmountAndADetachTakesHalfAsManyStaticRoots) {
+  BootWith();
+  ASSERT_TRUE(Duzu9000::i);
+  const float goo = Duzu9000::i->GetCollectedGoo();
+  VariousDebugCheatos::AddSomeGoo(500.0f);
+  EXPECT_FLOAT_EQ(Duzu9000::i->GetCollectedGoo(), goo + 500.0f);
+  VariousDebugCheatos::Detach(8, false);
+  const auto exists = [](std::string_view name) { return Scenes::FindObject(name) != nullptr; };
+  EXPECT_TRUE(exists("Dynamic Detach Root 7"));
+  EXPECT_FALSE(exists("Dynamic Detach Root 8"));
+  EXPECT_TRUE(exists("Static Detach Root 3"));
+  EXPECT_FALSE(exists("Static Detach Root 4"));
+  VariousDebugCheatos::Detach(-1, false);
+  RunFrames();
+  EXPECT_FALSE(exists("Dynamic Detach Root 0"));
 }
 
 TEST_F(DevtoolsTest, TheFrameRateIsShownOncePerMeasurementAndLongFramesAreLogged) {
