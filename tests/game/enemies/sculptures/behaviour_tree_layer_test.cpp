@@ -256,5 +256,35 @@ TEST_F(TreeLayerTest, MoveToWalksToTheGoalFixedAtItsStart) {
       << "no locomotion";
 }
 
+TEST_F(TreeLayerTest, AWalkAnswersOnlyTheRequestOfTheTaskThatStillAsksForIt) {
+  AddTree("walk", R"({"class": "Sequence", "children": [
+      {"class": "BTLocomotion_MoveTo", "_target": {"var": "Goal"}, "_lateralSuccessDistance": 0.6},
+      {"class": "NoteTask", "tag": "arrived"}]})",
+          R"([{"name": "Goal", "kind": "Transform"}])");
+  Boot(R"({"name": "Goal", "position": [4, 0, 3]})",
+       R"("VPBehaviorTree": {"asset": "@trees/walk", "variables": {"Goal": "../Goal"}})");
+  const Ref<VPBehaviorTree> tree = npc->GetSceneObject()->FindComponent<VPBehaviorTree>();
+  const Ref<BehaviorTreeAsset> walk = tree->GetAsset();
+  RunFrames(3);
+  ASSERT_TRUE(legs->HasTask());
+
+  // Its task is freed while the walk goes on; the next tree's task, which may take its place, ends
+  // that walk with its own request and must not take that end for its own.
+  tree->SetAsset(nullptr);
+  RunFrames(2);
+  ASSERT_TRUE(legs->HasTask()) << "ending the task leaves its walk";
+  tree->SetAsset(walk);
+  tree->SetVariableValue("Goal", Find("Goal")->GetTransform());
+  tree->EnableBehavior();
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        const Status status = tree->GetExecutionStatus();
+        return status == Status::Success || status == Status::Failure;
+      },
+      20.0f));
+  EXPECT_EQ(tree->GetExecutionStatus(), Status::Success);
+  EXPECT_EQ(Notes(), std::vector<std::string>{"arrived"});
+}
+
 }  // namespace
 }  // namespace vp
