@@ -1,5 +1,6 @@
 #include "engine/behaviour/behavior_tree_task.h"
 
+#include "engine/base/immortal.h"
 #include "engine/behaviour/behavior_tree_component.h"
 #include "engine/behaviour/internal/behavior_tree_run.h"
 #include "engine/behaviour/internal/task_fields.h"
@@ -14,6 +15,54 @@ VP_DESCRIBE(BehaviorTreeConditional, BehaviorTreeTask) {}
 VP_DESCRIBE(BehaviorTreeParentTask, BehaviorTreeTask) {}
 VP_DESCRIBE(BehaviorTreeComposite, BehaviorTreeParentTask) { VP_FIELD_AS("abort", abortType); }
 VP_DESCRIBE(BehaviorTreeDecorator, BehaviorTreeParentTask) {}
+
+namespace {
+
+// Slots for the tasks that handed out a `BehaviorTreeTaskRef`; a slot's generation moves on as its
+// task is freed, which empties every reference to it. Slot 0 stays empty.
+struct TaskSlot {
+  BehaviorTreeTask* task = nullptr;
+  uint32_t generation = 1;
+};
+
+struct TaskSlots {
+  std::vector<TaskSlot> slots{1};
+  std::vector<uint32_t> free;
+};
+
+TaskSlots& GetTaskSlots() { return Immortal<TaskSlots>(); }
+
+}  // namespace
+
+BehaviorTreeTask* BehaviorTreeTaskRef::Get() const {
+  if (slot == 0) return nullptr;
+  const TaskSlot& entry = GetTaskSlots().slots[slot];
+  return entry.generation == generation ? entry.task : nullptr;
+}
+
+BehaviorTreeTask::~BehaviorTreeTask() {
+  if (refSlot == 0) return;
+  TaskSlots& table = GetTaskSlots();
+  TaskSlot& entry = table.slots[refSlot];
+  entry.task = nullptr;
+  ++entry.generation;
+  table.free.push_back(refSlot);
+}
+
+BehaviorTreeTaskRef BehaviorTreeTask::GetSelfRef() {
+  TaskSlots& table = GetTaskSlots();
+  if (refSlot == 0) {
+    if (table.free.empty()) {
+      refSlot = static_cast<uint32_t>(table.slots.size());
+      table.slots.emplace_back();
+    } else {
+      refSlot = table.free.back();
+      table.free.pop_back();
+    }
+    table.slots[refSlot].task = this;
+  }
+  return {refSlot, table.slots[refSlot].generation};
+}
 
 std::string BehaviorTreeTask::GetLabel() const {
   if (!name.empty()) return name;

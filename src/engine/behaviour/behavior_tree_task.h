@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -15,9 +16,26 @@ namespace vp {
 class BehaviorTreeComponent;
 class BehaviorTreeParentTask;
 class BehaviorTreeComposite;
+class BehaviorTreeTask;
 namespace detail {
 class BehaviorTreeRun;
 }
+
+/// Names a task until it is freed, as a `std::weak_ptr` would, but small and plain enough for a
+/// `std::function` to hold without the heap.
+class BehaviorTreeTaskRef {
+ public:
+  BehaviorTreeTaskRef() = default;
+  /// Null once the task was freed, or when empty.
+  BehaviorTreeTask* Get() const;
+
+ private:
+  friend class BehaviorTreeTask;
+  BehaviorTreeTaskRef(uint32_t slot, uint32_t generation) : slot(slot), generation(generation) {}
+
+  uint32_t slot = 0;  // 0 names nothing
+  uint32_t generation = 0;
+};
 
 /// The base of every task of a behaviour tree. A task is a described record that a tree asset names
 /// by class and configures by its fields; each assignment of the asset to a tree makes new ones,
@@ -28,7 +46,7 @@ class BehaviorTreeTask : public std::enable_shared_from_this<BehaviorTreeTask> {
   BehaviorTreeTask() = default;
   BehaviorTreeTask(const BehaviorTreeTask&) = delete;
   BehaviorTreeTask& operator=(const BehaviorTreeTask&) = delete;
-  virtual ~BehaviorTreeTask() = default;
+  virtual ~BehaviorTreeTask();
 
   /// Once, when the tree takes the asset, after every task got its fields and before any starts.
   virtual void OnAwake() {}
@@ -67,6 +85,8 @@ class BehaviorTreeTask : public std::enable_shared_from_this<BehaviorTreeTask> {
   void RegisterEvent(std::string_view eventName, std::function<void()> handler);
   /// For callbacks that the task hands out: it may be freed before they come.
   std::weak_ptr<BehaviorTreeTask> GetSelf() { return weak_from_this(); }
+  /// The same for callbacks that must stay small: the first call takes a slot, which is kept.
+  BehaviorTreeTaskRef GetSelfRef();
 
  private:
   VP_DESCRIBED(BehaviorTreeTask);
@@ -74,6 +94,7 @@ class BehaviorTreeTask : public std::enable_shared_from_this<BehaviorTreeTask> {
 
   std::string name;
   bool disabled = false;
+  uint32_t refSlot = 0;  // taken by GetSelfRef
 
   // Set by the runtime.
   Ref<BehaviorTreeComponent> tree;

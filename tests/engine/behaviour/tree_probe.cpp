@@ -13,6 +13,11 @@ std::vector<std::string>& ProbeNotes() {
   return notes;
 }
 
+BehaviorTreeTaskRef& HandedOutRef() {
+  static BehaviorTreeTaskRef ref;
+  return ref;
+}
+
 int CountNotes(std::string_view note) {
   return static_cast<int>(std::ranges::count(ProbeNotes(), note));
 }
@@ -29,6 +34,7 @@ BehaviorTreeStatus ProbeAction::OnUpdate() {
     if (effect == "clear") GetTree()->SetAsset(nullptr);
     if (effect == "destroy") DestroyImmediately(GetSceneObject());
     if (effect == "restart") BehaviorTreeManager::Restart(GetTree());
+    if (effect == "ref") HandedOutRef() = GetSelfRef();
     if (effect == "stop") GetTree()->DisableBehavior();
     if (effect == "pause") GetTree()->DisableBehavior(true);
   }

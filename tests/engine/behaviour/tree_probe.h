@@ -12,6 +12,8 @@ namespace vp {
 /// What the probes of a test have noted, in order: "A start", "A update", "root child Success".
 std::vector<std::string>& ProbeNotes();
 int CountNotes(std::string_view note);
+/// What the last probe of effect "ref" handed out of itself.
+BehaviorTreeTaskRef& HandedOutRef();
 
 /// An action that runs `runningTicks` ticks, then answers `result`, noting every hook. `effect`
 /// names something that it does to its own tree in its first update.

@@ -226,5 +226,36 @@ TEST_F(BehaviourTest, ATickAllocatesNothing) {
             0);
 }
 
+TEST_F(BehaviourTest, AHandedOutReferenceNamesItsTaskUntilTheTaskIsFreed) {
+  AddTree("ref", R"({"class": "ProbeAction", "tag": "A", "runningTicks": 100, "effect": "ref"})");
+  const Ref<BehaviorTreeComponent> tree = Spawn("ref");
+  RunFrames(2);
+  const BehaviorTreeTaskRef first = HandedOutRef();
+  BehaviorTreeTask* task = first.Get();
+  ASSERT_NE(task, nullptr);
+  EXPECT_TRUE(task->IsRunning());
+  int calls = 0;
+  EXPECT_EQ(CountAllocations([&] {
+              const std::function<void()> callback = [first, &calls] {
+                if (first.Get()) ++calls;
+              };
+              const std::function<void()> copy = callback;
+              copy();
+            }),
+            0)
+      << "a function holds it in place";
+  EXPECT_EQ(calls, 1);
+
+  tree->SetAsset(tree->GetAsset());
+  RunFrames(2);
+  EXPECT_EQ(first.Get(), nullptr) << "the old task was freed with its run";
+  ASSERT_NE(HandedOutRef().Get(), nullptr);
+  EXPECT_TRUE(HandedOutRef().Get()->IsRunning()) << "the new task's slot may be the old one's";
+  EXPECT_EQ(BehaviorTreeTaskRef().Get(), nullptr);
+  DestroyImmediately(tree->GetSceneObject());
+  RunFrames(1);
+  EXPECT_EQ(HandedOutRef().Get(), nullptr);
+}
+
 }  // namespace
 }  // namespace vp

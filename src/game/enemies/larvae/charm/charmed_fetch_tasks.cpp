@@ -121,10 +121,10 @@ void BtlTask_FetchObject::OnStart() {
   fetchGoo = nullptr;
   queuedStatusResult = Status::Running;
   foundFallKillOverride = larvae->fallKillOverrideAction;
-  const std::weak_ptr<BehaviorTreeTask> weak = GetSelf();
-  larvae->fallKillOverrideAction = [weak] {
-    if (auto* self = Resume<BtlTask_FetchObject>(weak)) self->OnFallOffWorld();
+  larvae->fallKillOverrideAction = [ref = GetSelfRef()] {
+    if (auto* self = Resume<BtlTask_FetchObject>(ref)) self->OnFallOffWorld();
   };
+  const std::weak_ptr<BehaviorTreeTask> weak = GetSelf();
   fetchRoutine = RegisterCoroutine(GlobalCoroutineContainer::AddThread(C_Fetch(weak), larvae));
 }
 

@@ -80,9 +80,8 @@ void BtlTask_CharmedIdle::OnStart() {
   separationOffset = ZoUtil::RandomDiskVector() * centerSeparationRange.RandomInRange();
   FollowPuppet();
   foundFallKillOverride = larvae->fallKillOverrideAction;
-  const std::weak_ptr<BehaviorTreeTask> weak = GetSelf();
-  larvae->fallKillOverrideAction = [weak] {
-    if (auto* self = Resume<BtlTask_CharmedIdle>(weak)) self->TeleportToCatchup();
+  larvae->fallKillOverrideAction = [ref = GetSelfRef()] {
+    if (auto* self = Resume<BtlTask_CharmedIdle>(ref)) self->TeleportToCatchup();
   };
 }
 

@@ -37,6 +37,10 @@ class BTLarvaeAction : public BehaviorTreeAction, public BTBodyWork<LarvaeBody::
   static T* Resume(const std::weak_ptr<BehaviorTreeTask>& self) {
     return static_cast<T*>(self.lock().get());
   }
+  template <class T>
+  static T* Resume(BehaviorTreeTaskRef self) {
+    return static_cast<T*>(self.Get());
+  }
 
   Ref<EnemyLarvaeBrain> brain;
   Ref<LarvaeBody> larvae;

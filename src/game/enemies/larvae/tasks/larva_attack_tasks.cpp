@@ -242,10 +242,10 @@ Routine BtlTask_JumpAtPlayer::C_LatchOntoMech(std::weak_ptr<BehaviorTreeTask> we
   self->chewingLoopEmitter = manager->sfx_BoringIntoMechLoop->PlayEvent(larvae->GetHeadTrans());
   self->lManager->NotifyLarvaeLatchesOnMech(*self->brain);
   const int damage = self->brain->mechDamageOnInvade;
-  const auto latch =
-      self->RegisterTask(larvae->LatchAndInvade(Mech().eyeHitDetectorRb, [weak, damage] {
+  const auto latch = self->RegisterTask(
+      larvae->LatchAndInvade(Mech().eyeHitDetectorRb, [ref = self->GetSelfRef(), damage] {
         if (Duzu9000::i) Duzu9000::i->DamageMech(damage, true);
-        if (auto* task = Resume<BtlTask_JumpAtPlayer>(weak))
+        if (auto* task = Resume<BtlTask_JumpAtPlayer>(ref))
           task->queuedTaskStatus = Status::Success;
       }));
   co_yield latch->coroutine;
