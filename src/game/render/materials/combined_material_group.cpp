@@ -8,12 +8,11 @@ namespace vp {
 
 CombinedMaterialGroup::CombinedMaterialGroup() {
   constexpr size_t kUsualParents = 4;
-  constexpr size_t kUsualRoom = 8;
   constexpr size_t kNameRoom = 128;
   parentGroups.reserve(kUsualParents);
   name.reserve(kNameRoom);
-  groupRenderers.reserve(kUsualRoom);
-  groupMats.reserve(kUsualRoom);
+  groupRenderers.reserve(kGroupListRoom);
+  groupMats.reserve(kGroupListRoom);
 }
 
 void CombinedMaterialGroup::Initialize(const GroupSet& groups) {

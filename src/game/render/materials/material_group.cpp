@@ -149,8 +149,8 @@ void MaterialGroup::ForgetDestroyedCopies() {
 
 MaterialGroup::MaterialGroup() {
   constexpr size_t kUsualRoom = 8;
-  for (auto* renderers : {&childRenderers, &groupRenderers}) renderers->reserve(kUsualRoom);
-  for (auto* materials : {&childMats, &groupMats}) materials->reserve(kUsualRoom);
+  for (auto* renderers : {&childRenderers, &groupRenderers}) renderers->reserve(kGroupListRoom);
+  for (auto* materials : {&childMats, &groupMats}) materials->reserve(kGroupListRoom);
   controlledProps.reserve(kUsualRoom);
   for (ShaderValues* values : {&overrideProps, &colorAdditiveProps})
     values->ReserveValues(kUsualRoom);

@@ -21,6 +21,10 @@ using MaterialMap =
     std::unordered_map<Ref<Material>, Value, std::hash<Ref<Material>>, std::equal_to<Ref<Material>>,
                        BlockPoolAllocator<std::pair<const Ref<Material>, Value>>>;
 
+/// The room that a group's lists of renderers and materials are made with: what one object
+/// brings, such as a hover drone's 13 renderers.
+inline constexpr size_t kGroupListRoom = 16;
+
 enum class BlendModes { Opaque, AlphaTest, AlphaBlend, AlphaDepthBlend, Glass, Additive, Overlay };
 VP_ENUM(BlendModes, Opaque, AlphaTest, AlphaBlend, AlphaDepthBlend, Glass, Additive, Overlay);
 
