@@ -33,12 +33,9 @@ class BTLocomotion_MoveTo final : public BaseBTLocomotion {
  public:
   using BaseBTLocomotion::OnUpdate;
 
-  BTLocomotion_MoveTo();
-  ~BTLocomotion_MoveTo() override;
-
   void OnEnd() override;
-  /// Counts only for the request that the present run made.
-  void OnTaskFinishCallback(bool wasSuccess, uint32_t request);
+  /// Counts only for the run that made the request.
+  void OnTaskFinishCallback(bool wasSuccess, int run);
 
  protected:
   BehaviorTreeStatus OnUpdate(BaseNpcLocomotion& locomotion) override;
@@ -55,8 +52,7 @@ class BTLocomotion_MoveTo final : public BaseBTLocomotion {
   bool _started = false;
   bool _completed = false;
   Vec3 _setGoal;
-  uint32_t runNumber = 0;  // the number of the present run's request, unique among all requests
-  uint32_t slot = 0;       // by which the requests' callbacks find the task while it lives
+  int runNumber = 0;  // of the run whose request is the current one
 };
 
 }  // namespace vp::Vennport::BT
