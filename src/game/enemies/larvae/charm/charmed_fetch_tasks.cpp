@@ -150,7 +150,7 @@ LarvaeBody::MoveTaskPtr BtlTask_FetchObject::Approach() {
   auto move = MakePooledShared<LarvaeBody::MoveTask>();
   move->goal = VPSpatialTarget(fetchVpObject->GetTransform());
   move->stuckFailTime = moveStuckFailTime;
-  move->reachRadius = ZoExtensions::GetBounds(fetchVpObject->GetColliders()).extents.Length() +
+  move->reachRadius = ZoExtensions::GetBounds(fetchVpObject->colliders).extents.Length() +
                       larvae->reachTargetThreshold;
   return RegisterTask(larvae->AssignMovementTask(move));
 }
@@ -233,7 +233,7 @@ Routine BtlTask_FetchObject::C_Fetch(std::weak_ptr<BehaviorTreeTask> weak) {
     co_return;
   }
   if (shouldJump) {
-    const Vec3 center = ZoExtensions::GetBounds(object->GetColliders()).center;
+    const Vec3 center = ZoExtensions::GetBounds(object->colliders).center;
     const auto leap = self->RegisterTask(larva->PhysicsLeap(center, kFetchLeapTimeout, object));
     sounds->TryPlaySfx(sounds->sfx_CharmedLeap, larva->GetHeadTrans());
     co_yield leap->coroutine;
