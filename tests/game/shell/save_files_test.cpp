@@ -120,6 +120,23 @@ TEST_F(SaveFiles, RewritingAFileTakesNothingFromTheHeap) {
   EXPECT_EQ(Files::List(PathOf("slot0")).size(), 1u) << "no temporary file is left";
 }
 
+TEST_F(SaveFiles, StoringARecordAgainTakesNothingFromTheHeapAndAnotherRecordReplacesIt) {
+  const auto manager = BaseSaveManager::Get(0);
+  const auto record = std::make_shared<Milestones>();
+  record->MarkDirty(*manager);
+  record->LatestMilestone = static_cast<VPMilestone>(20);
+  EXPECT_EQ(CountAllocations([&] { record->MarkDirty(*manager); }), 0);
+  manager->Save();
+  EXPECT_EQ(Read(kMain), MilestoneRecord(20));
+
+  const auto other = std::make_shared<Milestones>();
+  other->LatestMilestone = static_cast<VPMilestone>(30);
+  other->MarkDirty(*manager);
+  record->LatestMilestone = static_cast<VPMilestone>(40);
+  manager->Save();
+  EXPECT_EQ(Read(kMain), MilestoneRecord(30)) << "the key holds the record stored last";
+}
+
 TEST_F(SaveFiles, AKillAtAnyStepLeavesAWholeFile) {
   for (WriteStep step : kSteps) {
     SCOPED_TRACE(ToInt(step));

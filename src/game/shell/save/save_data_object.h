@@ -31,8 +31,13 @@ class BaseSaveDataObject : public std::enable_shared_from_this<BaseSaveDataObjec
  protected:
   template <class T>
   void StoreAs(SaveLoad::BaseSaveManager& saveManager) {
-    saveManager.Store(GetSaveKey(), std::static_pointer_cast<T>(shared_from_this()), GetGroupKey());
+    // A record's key is the same all its life: worked out once, since a record is stored often.
+    if (storedKey.empty()) storedKey = GetSaveKey();
+    saveManager.Store(storedKey, std::static_pointer_cast<T>(shared_from_this()), GetGroupKey());
   }
+
+ private:
+  std::string storedKey;  // not saved
 };
 VP_ENUM(BaseSaveDataObject::Persistence, Global, SaveSlot);
 

@@ -73,6 +73,11 @@ void SaveFileCollection::Store(const std::string& key, std::shared_ptr<BaseSaveF
   std::erase_if(rawRecords, [&key](const RawRecord& record) { return record.key == key; });
 }
 
+std::shared_ptr<BaseSaveFile> SaveFileCollection::FindHeld(const std::string& key) const {
+  const auto held = std::ranges::find(Collection, key, &HeldRecord::key);
+  return held != Collection.end() ? held->holder : nullptr;
+}
+
 std::shared_ptr<BaseSaveFile> SaveFileCollection::Restore(const std::string& key,
                                                           std::shared_ptr<BaseSaveFile> fresh) {
   const auto held = std::ranges::find(Collection, key, &HeldRecord::key);

@@ -79,6 +79,8 @@ class SaveFileCollection {
   void SaveToFile(std::string& text) const;
 
   void Store(const std::string& key, std::shared_ptr<BaseSaveFile> holder);
+  /// The holder of the key, or null: an unread record has none.
+  std::shared_ptr<BaseSaveFile> FindHeld(const std::string& key) const;
   /// The holder of the key, or else `fresh`: filled and kept if the file has the key, and untouched
   /// if it has not. A record whose text is damaged is noted in `losses`.
   std::shared_ptr<BaseSaveFile> Restore(const std::string& key,

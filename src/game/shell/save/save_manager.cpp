@@ -198,6 +198,12 @@ void SaveManager::Internal_Store(const std::string& key, std::shared_ptr<BaseSav
   collection->Store(key, std::move(holder));
 }
 
+std::shared_ptr<BaseSaveFile> SaveManager::Internal_Held(const std::string& key,
+                                                         const std::string& groupId) const {
+  const auto known = std::ranges::find(collections, groupId, &SaveFileCollection::groupId);
+  return known != collections.end() ? (*known)->FindHeld(key) : nullptr;
+}
+
 std::shared_ptr<BaseSaveFile> SaveManager::Internal_Restore(const std::string& key,
                                                             std::shared_ptr<BaseSaveFile> fresh,
                                                             const std::string& groupId) {

@@ -36,7 +36,11 @@ class BaseSaveManager : public std::enable_shared_from_this<BaseSaveManager> {
   /// Shares the record with the manager, which writes it with the next `Save`.
   template <class T>
   void Store(const std::string& key, std::shared_ptr<T> value, const std::string& groupId) {
-    Internal_Store(key, std::make_shared<JsonSaveFile<T>>(std::move(value)), groupId);
+    // A record stored again keeps the holder that it has.
+    std::shared_ptr<BaseSaveFile> held = Internal_Held(key, groupId);
+    const auto* same = dynamic_cast<const JsonSaveFile<T>*>(held.get());
+    if (!same || same->Data != value) held = std::make_shared<JsonSaveFile<T>>(std::move(value));
+    Internal_Store(key, std::move(held), groupId);
   }
 
   /// Never null. A key that was never stored, or holds another type, gives a new default record.
@@ -50,6 +54,9 @@ class BaseSaveManager : public std::enable_shared_from_this<BaseSaveManager> {
  private:
   virtual void Internal_Store(const std::string& key, std::shared_ptr<BaseSaveFile> holder,
                               const std::string& groupId) = 0;
+  /// What holds the key in a group that was already read, or null.
+  virtual std::shared_ptr<BaseSaveFile> Internal_Held(const std::string& key,
+                                                      const std::string& groupId) const = 0;
   virtual std::shared_ptr<BaseSaveFile> Internal_Restore(const std::string& key,
                                                          std::shared_ptr<BaseSaveFile> fresh,
                                                          const std::string& groupId) = 0;
@@ -96,6 +103,8 @@ class SaveManager : public BaseSaveManager {
  private:
   void Internal_Store(const std::string& key, std::shared_ptr<BaseSaveFile> holder,
                       const std::string& groupId) override;
+  std::shared_ptr<BaseSaveFile> Internal_Held(const std::string& key,
+                                              const std::string& groupId) const override;
   std::shared_ptr<BaseSaveFile> Internal_Restore(const std::string& key,
                                                  std::shared_ptr<BaseSaveFile> fresh,
                                                  const std::string& groupId) override;
