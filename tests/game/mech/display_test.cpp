@@ -93,6 +93,11 @@ TEST_F(DisplayTest, TheTextScreenScrollsWrapsAndReportsHits) {
   RunFrames();
   EXPECT_NE(shown.find("\n  bbb"), std::string::npos);
   EXPECT_NE(shown.find("IMPACT OF 8 to HULL\n - Remaining integrity: 92\n"), std::string::npos);
+
+  screen.OnLarvaeInvades(7, 3);
+  RunFrames();
+  EXPECT_NE(shown.find("INFESTATION\n - Fitness Quotient: 7. New Stowaway Count: 3\n"),
+            std::string::npos);
 }
 
 }  // namespace

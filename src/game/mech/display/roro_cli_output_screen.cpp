@@ -217,11 +217,14 @@ void RoroCliOutputScreen::OnHealthFullyRecharged() {
 }
 
 void RoroCliOutputScreen::OnLarvaeInvades(int fitness, int numInvaders) {
-  LogOutputMessage(
-      {"ALERT - LARVAE INFESTATION - ALERT - LARVAE INFESTATION",
-       fmt::format(" - Fitness Quotient: {0}. New Stowaway Count: {1}", fitness, numInvaders),
-       " - Analyzing favorite food of our new roommate...",
-       " - Favorite food analysis complete. Favorite food is: YOU"});
+  // Formatted on the stack, as the hits are.
+  fmt::memory_buffer counts;
+  fmt::format_to(std::back_inserter(counts), " - Fitness Quotient: {0}. New Stowaway Count: {1}",
+                 fitness, numInvaders);
+  LogOutputMessage({"ALERT - LARVAE INFESTATION - ALERT - LARVAE INFESTATION",
+                    std::string_view(counts.data(), counts.size()),
+                    " - Analyzing favorite food of our new roommate...",
+                    " - Favorite food analysis complete. Favorite food is: YOU"});
 }
 
 void RoroCliOutputScreen::OnInvaderKilled() {
