@@ -40,6 +40,7 @@ VP_DESCRIBE(PlazaMainLoopingSequences, BaseLoopingSequence) {
   VP_FIELDS(phisicalConversationInterrupts, talkBark, razozePlace);
   VP_READOUT("playerTalked", self.playerTalked);
   VP_READOUT("isInMidBark", self.isInMidBark);
+  VP_READOUT("canBarkNow", self.canBarkNow);
 }
 
 Routine PlazaMainLoopingSequences::SequenceBody() {
