@@ -16,6 +16,7 @@ VP_DESCRIBE(QuietPlaceSaveManager, VPSceneSaveManagerBase) {
                   [](QuietPlaceSaveManager& manager, QuietPlaceSaveManager::ActiveSequence step) {
                     manager.MarkSequenceCompleted(step);
                   });
+  VP_READOUT("activeSequence", self.GetData()->activeSequence);
 }
 
 Routine QuietPlaceSaveManager::OnLoad() {
