@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/base/block_pool.h"
 #include "engine/physics/rigid_body.h"
 
 namespace vp {
@@ -37,6 +38,12 @@ class Joint : public Component {
 
   /// Whether the two bodies still collide with each other.
   bool collideConnected = false;
+
+  // Joints come and go with what they hold, a latch or a grip, so they come from the block pool.
+  static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    BlockPool::Free(block, size);
+  }
 
  protected:
   Joint();

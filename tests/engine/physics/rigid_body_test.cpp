@@ -208,6 +208,22 @@ TEST_F(Joints, AFixedJointHoldsUntilItBreaks) {
   EXPECT_NEAR(log->breakingForce, 9.81f, 0.1f);
 }
 
+TEST_F(Joints, AJointMadeAgainTakesNothingFromTheHeap) {
+  // A larva latches and lets go many times in a fight.
+  const Ref<RigidBody> hand = AddCrate({});
+  hand->SetKinematic(true);
+  const Ref<RigidBody> load = AddCrate({0.8f, 0, 0});
+  const auto latch = [&] {
+    const Ref<FixedJoint> joint = load->AddComponent<FixedJoint>();
+    joint->SetConnectedBody(hand);
+    RunFrames();
+    DestroyImmediately(joint);
+    RunFrames();
+  };
+  latch();
+  EXPECT_EQ(CountAllocations(latch), 0);
+}
+
 TEST_F(Joints, ASpringStretchesByWeightOverStiffness) {
   for (float stiffness : {20.0f, 5000.0f}) {
     const Ref<RigidBody> body = AddCrate({stiffness / 100, 0, 0});

@@ -51,6 +51,12 @@ class Link {
   /// A free-spinning motor only pushes toward `speed`, never against it.
   void Motor(const Freedom& freedom, float speed, float maxForce, bool isFreeSpin = false);
 
+  // From the block pool, as its joint is.
+  static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    BlockPool::Free(block, size);
+  }
+
   Joint& joint;
   Quat worldRotationAtRest;
   /// Its object's world pose when the joint was last disabled.
