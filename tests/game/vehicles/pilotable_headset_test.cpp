@@ -1,12 +1,16 @@
 #include "game/vehicles/headset/flight/pilotable_headset.h"
 #include "engine/content/content.h"
 #include "engine/physics/physics.h"
+#include "engine/xr/simulated_headset.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/core/game_layers.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/cockpit/analog_mech_throttle.h"
 #include "game/mech/display/display_widgets.h"
+#include "game/mech/player/vp_player.h"
 #include "game/npc/body/vp_npc.h"
+#include "game/objects/hands/mind_hand_tool.h"
+#include "game/objects/object/vp_object.h"
 #include "game/render/materials/material_registry.h"
 #include "game/render/reset/reset_fx_controller.h"
 #include "game/shell/globals/vp_directory.h"
@@ -352,6 +356,79 @@ TEST_F(PilotableHeadsetTest, TheLaserHintGoesAtTheFourthShotAndTheGaugeFollowsTh
   headset.SetSpeed(25.0f, Vec3(0, 0, -25.0f));
   RunFrames();
   EXPECT_NEAR(Find<UIBar>("Headset display/Gauge")->fillValue, 0.5f, 0.02f);
+}
+
+TEST_F(PilotableHeadsetTest, ALaserBarDrainsForAFifthOfASecondAfterItsShotThenRefills) {
+  PilotableHeadset& headset = Boot(R"({"name": "Headset display", "components": {"HeadsetUI": {
+      "_headset": "../Headset", "lazer": "../Headset", "leftLazerBar": "Left",
+      "rightLazerBar": "Right"}},
+    "children": [{"name": "Left", "components": {"UIBar": {}}},
+      {"name": "Right", "components": {"UIBar": {}}}]})");
+  HeadsetUI& display = *Find<HeadsetUI>("Headset display");
+  const UIBar& left = *Find<UIBar>("Headset display/Left");
+  const UIBar& right = *Find<UIBar>("Headset display/Right");
+  // Runs the bars for `seconds`; gives whether the left one only fell (-1) or only rose (+1).
+  const auto fillFor = [&](float seconds) {
+    const float until = Time::Now() + seconds;
+    bool fell = false, rose = false;
+    while (Time::Now() < until) {
+      const float before = left.fillValue;
+      display.UpdateLazerBars();
+      RunFrames();
+      fell |= left.fillValue < before;
+      rose |= left.fillValue > before;
+    }
+    return fell == rose ? 0 : (fell ? -1 : 1);
+  };
+  fillFor(1.0f);
+  ASSERT_GT(left.fillValue, 0.99f) << "a laser never fired is ready";
+  headset.GetLazer()->TimeOfLastLeftLazer = Time::Now();
+  EXPECT_EQ(fillFor(0.19f), -1) << "it drains, without a rise, for 0.2 s after the shot";
+  EXPECT_LT(left.fillValue, 0.2f);
+  EXPECT_GT(right.fillValue, 0.99f) << "the other side keeps its own shot";
+  const float emptiest = left.fillValue;
+  fillFor(0.41f);  // 0.6 s after the shot the target is full: (0.6 - 0.2) x 2.5
+  EXPECT_GT(left.fillValue, emptiest + 0.3f);
+  EXPECT_LT(left.fillValue, 0.95f) << "the bar trails its target";
+  EXPECT_EQ(fillFor(0.8f), 1);
+  EXPECT_GT(left.fillValue, 0.98f);
+
+  headset.TurnOff(true);
+  fillFor(1.0f);
+  EXPECT_LT(left.fillValue, 0.01f) << "both empty while the headset is off";
+  EXPECT_LT(right.fillValue, 0.01f);
+}
+
+TEST_F(PilotableHeadsetTest, TheDrawnStickOfTheHandOnTheYokeFollowsItsThumb) {
+  PilotableHeadset& headset = Boot();
+  headset.AddPlayer();
+  SimulatedHeadset& device = SimulatedHeadset::Get();
+  MindHandTool& hand = *VPGlobals::GetPlayer()->rightMindHand;
+  VPObject& yoke = *Find<VPObject>("Headset/Yoke/Handle");
+  device.SetGrip(Side::Right, 1.0f);
+  hand.Grab(yoke, yoke.GetTransform()->GetPosition());
+  RunFrames(2);
+  ASSERT_EQ(hand.GetGrabbedObject(), &yoke);
+  const Transform& rightStick = *Find("Headset/Yoke/Right stick")->GetTransform();
+  const Transform& leftStick = *Find("Headset/Yoke/Left stick")->GetTransform();
+  const auto stickIsAt = [](const Transform& stick, Vec3 euler) {
+    return Angle(stick.GetLocalRotation(), Quat::Euler(euler.x, euler.y, euler.z)) < 0.1f;
+  };
+  for (const Vec2 thumb : {Vec2(0.5f, -0.25f), Vec2(-1.0f, 1.0f), Vec2::Zero()}) {
+    device.SetStick(Side::Right, thumb);
+    device.SetStick(Side::Left, Vec2(1.0f, 1.0f));
+    RunFrames(2);
+    EXPECT_TRUE(stickIsAt(rightStick, {-45.0f - 40.0f * thumb.y, 0.0f, 40.0f * thumb.x}))
+        << thumb.x << ", " << thumb.y;
+    EXPECT_TRUE(stickIsAt(leftStick, {-45.0f, 0.0f, 0.0f})) << "the free hand's stick rests";
+  }
+  device.SetStick(Side::Right, Vec2(1.0f, 0.0f));
+  device.SetGrip(Side::Right, 0.0f);
+  RunFrames(4);
+  ASSERT_EQ(hand.GetGrabbedObject(), nullptr);
+  EXPECT_TRUE(stickIsAt(rightStick, {-45.0f, 0.0f, 0.0f})) << "let go, it rests";
+  device.SetStick(Side::Left, Vec2::Zero());
+  device.SetStick(Side::Right, Vec2::Zero());
 }
 
 TEST_F(PilotableHeadsetTest, SeatedThePlayerLosesFiveAbilities) {
