@@ -1,12 +1,15 @@
 #include "game/vehicles/headset/flight/pilotable_headset.h"
 #include "engine/content/content.h"
 #include "engine/physics/physics.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/xr/simulated_headset.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/core/game_layers.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/cockpit/analog_mech_throttle.h"
 #include "game/mech/display/display_widgets.h"
+#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/mech/player/vp_player.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/objects/hands/mind_hand_tool.h"
@@ -16,6 +19,7 @@
 #include "game/shell/globals/vp_directory.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
+#include "game/vehicles/headset/entry/roro_flap_controller.h"
 #include "game/vehicles/headset/flight/headset_docking_controller.h"
 #include "game/vehicles/headset/flight/headset_lazer.h"
 #include "game/vehicles/headset/flight/headset_merge_target.h"
@@ -429,6 +433,75 @@ TEST_F(PilotableHeadsetTest, TheDrawnStickOfTheHandOnTheYokeFollowsItsThumb) {
   EXPECT_TRUE(stickIsAt(rightStick, {-45.0f, 0.0f, 0.0f})) << "let go, it rests";
   device.SetStick(Side::Left, Vec2::Zero());
   device.SetStick(Side::Right, Vec2::Zero());
+}
+
+TEST_F(PilotableHeadsetTest, TheMotionScreenShowsOnlyForAComfortSeekerOrWhenForced) {
+  PilotableHeadset& headset = Boot();
+  headset.AddPlayer();
+  headset.TurnOff(true);  // it updates on or off; off, nothing else turns it
+  const SceneObject& screen = *Find("Headset/Motion screen");
+  const Transform& upperLid = *Find("Headset/Motion screen/Upper lid")->GetTransform();
+  const Material& grid = *Find<Renderer>("Headset/Motion screen/Grid")->GetMaterial();
+  // Turns it by `degrees` each step for a second and a half.
+  const auto turnFor = [&](float degrees) {
+    for (int step = 0; step < 108; ++step) {
+      Transform& transform = *headset.GetTransform();
+      transform.SetRotation(Quat::AngleAxis(degrees, Vec3::Up()) * transform.GetRotation());
+      RunFrames();
+    }
+    return headset.GetMotionScreenActiveAmt();
+  };
+  EXPECT_EQ(turnFor(0.3f), 0.0f) << "without the comfort setting it never shows";
+  EXPECT_FALSE(screen.IsActiveSelf());
+
+  Duzu9000::i->SetReducedMotion(true);
+  // The template's thresholds are 0.05 and 0.5 degrees a step, its curve straight.
+  const float amount = turnFor(0.3f);
+  EXPECT_NEAR(amount, (0.3f - 0.05f) / 0.45f, 0.02f);
+  EXPECT_TRUE(screen.IsActiveSelf());
+  EXPECT_NEAR(grid.GetFloat(PropertyId("_AlphaMod")), amount, 0.01f);
+  EXPECT_LT(Angle(upperLid.GetLocalRotation(),
+                  Quat::Euler(Math::Lerp(-55.0f, -80.0f, amount), 0.0f, 0.0f)),
+            0.5f);
+  EXPECT_LT(turnFor(0.0f), 0.05f) << "held still it fades";
+  Duzu9000::i->SetReducedMotion(false);
+
+  headset.ForcingMotionScreenActive = true;
+  EXPECT_NEAR(turnFor(0.0f), PilotableHeadset::kForcedMotionScreen, 0.005f);
+  EXPECT_GT(turnFor(0.5f), 0.99f) << "a forced screen still follows the turning above its floor";
+  headset.RemovePlayer();
+  RunFrames();
+  EXPECT_EQ(headset.GetMotionScreenActiveAmt(), 0.0f) << "nobody inside, nothing shown";
+  EXPECT_FALSE(screen.IsActiveSelf());
+  headset.ForcingMotionScreenActive = false;
+}
+
+TEST_F(PilotableHeadsetTest, AMovingFlapForcesTheMotionScreenUntilItsLastStretchOrItsCut) {
+  PilotableHeadset& headset = Boot(R"(
+    {"name": "Up", "position": [0, 10, 0]}, {"name": "Down", "position": [0, 6, 0]},
+    {"name": "Network", "components": {"KnifeSwitchNetwork": {}}},
+    {"name": "Flap", "components": {
+      "RoroFlapController": {"knifeSwitchNetwork": "../Network", "turntable": "Turntable",
+        "targetDownPos": "../Down", "targetUpPos": "../Up", "FlapLowerMotionCurve": "Linear",
+        "FlapRotateMotionCurve": "Linear", "lowerAudioPitchCurve": 1}},
+     "children": [{"name": "Turntable", "components": {"BoxCollider": {"size": [4, 0.2, 4]}}}]})");
+  RoroFlapController& flap = *Find<RoroFlapController>("Flap");
+  headset.AddPlayer();
+  flap.ExternalLowerFlap();
+  RunSeconds(0.75f * flap.FlapLowerDuration);
+  EXPECT_TRUE(headset.ForcingMotionScreenActive);
+  EXPECT_NEAR(headset.GetMotionScreenActiveAmt(), PilotableHeadset::kForcedMotionScreen, 0.01f);
+  RunSeconds(0.1f * flap.FlapLowerDuration);
+  EXPECT_FALSE(headset.ForcingMotionScreenActive) << "the last fifth of the travel is not forced";
+  ASSERT_TRUE(RunUntil([&] { return flap.IsFullyDown(); }));
+
+  flap.ExternalRaiseFlap(0.0f);
+  RunSeconds(1.0f);
+  ASSERT_TRUE(headset.ForcingMotionScreenActive);
+  flap.HardCutToUp();
+  EXPECT_FALSE(headset.ForcingMotionScreenActive) << "a cut ends the movement, forcing too";
+  RunSeconds(3.0f);
+  EXPECT_LT(headset.GetMotionScreenActiveAmt(), 0.01f);
 }
 
 TEST_F(PilotableHeadsetTest, SeatedThePlayerLosesFiveAbilities) {

@@ -183,6 +183,9 @@ void RoroFlapController::FinishMovement() {
     VPAbilityPermission::Instance().RemoveRestricter(this);
   }
   SetDiscardGooEnabled(true);
+  // A movement cut short would otherwise leave the screen forced for as long as anyone sits.
+  if (const Ref<PilotableHeadset> headset = GetHeadset())
+    headset->ForcingMotionScreenActive = false;
   movingRoutine = {};
 }
 
