@@ -95,11 +95,18 @@ TEST_F(TopiaryBossFightTest, ADirectLoadRestrictsTheIntroTunesThePuppetAndEatsTh
   // A conversation in the fight muffles the music; the fight's end, even an abort, restores it.
   EatScales(4);
   ASSERT_TRUE(RunUntil([&] { return fight->GetActiveConvo()->IsPlaying(); }, 5));
-  RunFrames(2);
+  RunSeconds(0.5f);
   const Ref<VPAudio::VPAudioManager> audio = VPAudio::VPAudioManager::Find();
+  const auto groupVolume = [&](VPAudio::VPMixer name) {
+    return audio->mixer->GetMixerGroup(name)->GetVolume();
+  };
   EXPECT_FLOAT_EQ(audio->baseMusicVolume, 0.45f);
+  EXPECT_LT(groupVolume(VPAudio::VPMixer::BossFightBackgroundFx), 0.8f);
+  EXPECT_LT(groupVolume(VPAudio::VPMixer::BossFightForegroundFx), 0.8f);
   fight->AbortSequence();
   EXPECT_FLOAT_EQ(audio->baseMusicVolume, 1);
+  EXPECT_FLOAT_EQ(groupVolume(VPAudio::VPMixer::BossFightBackgroundFx), 1);
+  EXPECT_FLOAT_EQ(groupVolume(VPAudio::VPMixer::BossFightForegroundFx), 1);
 
   Destroy(fight->GetSceneObject());
   RunFrames(1);
