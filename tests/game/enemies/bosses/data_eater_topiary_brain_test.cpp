@@ -10,6 +10,7 @@
 #include "game/enemies/bosses/dataeater/topiary/data_eater_topiary_boss_brain.h"
 #include "game/enemies/bosses/dataeater/topiary/data_eater_weak_spot.h"
 #include "game/enemies/bosses/dataeater/topiary/edible_lab_chunk_group.h"
+#include "game/enemies/sculptures/behaviourtree/vp_behavior_tree.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/objects/object/vp_object.h"
@@ -157,6 +158,37 @@ TEST_F(DataEaterTopiaryBrainTest, AChunkIsEatenAlongItsPathAndTheTreeComesBackOn
   EXPECT_FALSE(cut.IsRunning());
   EXPECT_EQ(Body(*brain)->GetActiveTask(), deathSpline) << "the death keeps its path";
   EXPECT_FALSE(ScaleOf(*brain, 0, 0)->GetBaseObjSafe()->isGlitchable);
+}
+
+TEST_F(DataEaterTopiaryBrainTest, AChunkCutShortByTheNextLeavesTheTreeAndScalesToIt) {
+  const Ref<DataEaterTopiaryBossBrain> brain = BootBoss(R"(,
+      {"name": "Chunk path", "template": "@templates/splines/straight", "position": [60, 2.35, 64]},
+      {"name": "Lab chunk", "position": [60, 2.35, 69], "layer": "ExteriorDynamic", "components": {
+        "RigidBody": {"isKinematic": true}, "BoxCollider": {"size": 2}, "VPObject": {}}},
+      {"name": "Chunk group", "components": {"EdibleLabChunkGroup": {"pathSpline": "../Chunk path",
+        "chunksInPath": [{"ediblePart": "../Lab chunk"}], "chunkDestroySfx": {"sound":
+        "@sounds/click"}, "speedModifier": 3}}})");
+  const Ref<EdibleLabChunkGroup> group = Find<EdibleLabChunkGroup>("Chunk group");
+  const auto scalesOpen = [&] { return ScaleOf(*brain, 0, 0)->GetBaseObjSafe()->isGlitchable; };
+  const Ref<VPBehaviorTree> tree = Find<VPBehaviorTree>("Topiary worm");
+
+  // Two spots lost in quick succession: the second chunk takes over the first one's path.
+  const RoutineHandle first = brain->EatLabBuildingChunk(group, true);
+  RunFrames(3);
+  const RoutineHandle second = brain->EatLabBuildingChunk(group, true);
+  const auto secondPath = Body(*brain)->GetActiveTask();
+  RunFrames(3);
+  ASSERT_FALSE(first.IsRunning());
+  ASSERT_TRUE(second.IsRunning());
+  EXPECT_EQ(tree->GetExecutionStatus(), BehaviorTreeStatus::Inactive)
+      << "the first chunk's end leaves the tree off";
+  EXPECT_FALSE(scalesOpen()) << "and the scales closed to larvae";
+  RunFrames(3);
+  EXPECT_EQ(Body(*brain)->GetActiveTask(), secondPath);
+
+  ASSERT_TRUE(RunToEnd(second, 20));
+  EXPECT_TRUE(scalesOpen()) << "the last chunk gives them back";
+  EXPECT_NE(tree->GetExecutionStatus(), BehaviorTreeStatus::Inactive);
 }
 
 TEST_F(DataEaterTopiaryBrainTest, TheDeathOpensThePortalStopsTheBodyAndGapesTheMouth) {
