@@ -264,6 +264,37 @@ TEST_F(ZozivoQuestsTest, TheFirstMemoryPlaysOnlyWhileItsHeadsetIsWornAndGlitches
       << "the memory ends at its finish time";
 }
 
+TEST_F(ZozivoQuestsTest, AMemoryThatWakesUnderAHeadsetAlreadyWornStillPlays) {
+  Boot(Milestone::_060_RezovudovWellness);
+  Quests().SetGooStealingSection3Completed(true);
+  Quests().SetGooGrindingSection1Completed(true);
+  ASSERT_TRUE(
+      RunUntil([] { return static_cast<bool>(Quests().GetCurrentFlashbackSequence()); }, 10.0f));
+  VPHeadset& headset = *Find<VPHeadset>("Zozivo headset");
+  headset.GetSceneObject()->SetActive(true);
+  headset.StartSceneLoad();
+  ASSERT_TRUE(RunUntil([&] { return headset.IsSceneLoaded(); }, 5.0f));
+  // The memory's timeline wakes only after the headset has gone on and been announced.
+  const Ref<SceneObject> timeline = Find("Memory/Timeline");
+  timeline->SetActive(false);
+  headset.GetTransform()->SetPose(
+      VPHeadset::GetPlayerHeadPos() + VPHeadset::GetPlayerHeadForward() * 0.2f,
+      Quat::LookRotation(-VPHeadset::GetPlayerHeadForward(), Vec3::Up()));
+  headset.AttachToFace(false);
+  VPHeadsetManager& headsets = *VPGlobals::I->headsetManager;
+  ASSERT_TRUE(RunUntil([&] { return headsets.GetTopHeadset() == &headset; }, 5.0f));
+  RunFrames(3);
+  ASSERT_TRUE(ZozivoFlashbackTimelineController::Instances.empty());
+
+  timeline->SetActive(true);
+  ASSERT_TRUE(RunUntil([] { return !ZozivoFlashbackTimelineController::Instances.empty(); }, 3.0f));
+  const Ref<ZozivoFlashbackTimelineController> memory =
+      ZozivoFlashbackTimelineController::Instances.back();
+  EXPECT_TRUE(memory->IsTopHeadset()) << "it takes the headset already on as its own";
+  RunSeconds(1.0f);
+  EXPECT_GT(memory->GetCurrentTimelineTime(), 0.9f);
+}
+
 TEST_F(ZozivoQuestsTest, ZozivoGreetsFromTheToiletAtHalfSizeAtMostEveryHalfMinute) {
   Boot(Milestone::_060_RezovudovWellness);
   const Ref<BathroomSurprise> bathroom = FindInScenes<BathroomSurprise>();
