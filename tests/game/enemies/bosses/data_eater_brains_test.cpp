@@ -51,6 +51,26 @@ TEST_F(DataEaterBrainsTest, AGrazerEatenTargetIsReplacedAtOnceAndEatenObjectsLea
       << "dropped once its eat ended";
 }
 
+TEST_F(DataEaterBrainsTest, AnObjectThatDiesWhileBeingEatenLeavesThePullAtOnce) {
+  BootWith(std::string(kFloor) + Crate(0, 200, 208) +
+           R"(, {"name": "Grazer", "template": "@templates/enemies/bosses/data_eater",
+      "position": [200, 2.35, 200],
+      "components": {"DataEater": {"moveSpeed": 0.5},
+                     "DataEaterEatingBrain": {"body": ".", "perception": "."}}})");
+  RunSeconds(0.6f);
+  const Ref<DataEater> worm = Find<DataEater>("Grazer");
+  const Ref<DataEaterEatingBrain> brain = Find<DataEaterEatingBrain>("Grazer");
+  const Ref<VPObject> snack = Find<VPObject>("Snack 0");
+  snack->GetTransform()->SetPosition(worm->GetHead()->GetPosition() + Vec3(0, 0, 3));
+  RunFrames(2);
+  ASSERT_EQ(brain->GetEatInProgressObjects(), std::vector<Ref<VPObject>>{snack});
+
+  // Its pool takes it back and hands it out again, alive, long before the eat would have ended.
+  snack->SetCurrentLife(0);
+  snack->ResetLife();
+  EXPECT_TRUE(brain->GetEatInProgressObjects().empty()) << "no pull on the reborn object";
+}
+
 TEST_F(DataEaterBrainsTest, AGymBrainWithNothingToEatRepicksAShellPointEveryHalfSecond) {
   BootWith(std::string(kFloor) +
            R"({"name": "Gym worm", "template": "@templates/enemies/bosses/data_eater",
