@@ -9,9 +9,14 @@
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/cockpit/analog_mech_throttle.h"
 #include "game/mech/display/display_widgets.h"
+#include "game/mech/hub/vp_mech.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/mech/player/vp_player.h"
+#include "game/mech/spawn/vp_spawn_point.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/npc/body/vp_npc.h"
+#include "game/objects/controls/turn_key.h"
+#include "game/objects/controls/yole_obj_behavior.h"
 #include "game/objects/hands/mind_hand_tool.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/materials/material_registry.h"
@@ -502,6 +507,62 @@ TEST_F(PilotableHeadsetTest, AMovingFlapForcesTheMotionScreenUntilItsLastStretch
   EXPECT_FALSE(headset.ForcingMotionScreenActive) << "a cut ends the movement, forcing too";
   RunSeconds(3.0f);
   EXPECT_LT(headset.GetMotionScreenActiveAmt(), 0.01f);
+}
+
+TEST_F(PilotableHeadsetTest, SeatedTheSubtitlesStandUprightToTheSeat) {
+  PilotableHeadset& headset = Boot(R"({"name": "Subtitles", "children": [{"name": "Rig"}],
+    "components": {"SubtitleCameraFollower": {"_subtitleRoot": "Rig", "_catchUpSpeed": 20}}})");
+  const Transform& rig = *Find("Subtitles/Rig")->GetTransform();
+  headset.TurnOff(true);  // off, nothing levels it
+  headset.AddPlayer();
+  headset.GetTransform()->SetRotation(Quat::AngleAxis(60.0f, Vec3::Forward()));
+  RunSeconds(1.0f);
+  const Vec3 seatUp = headset.SubtitlesRoot()->GetUp();
+  ASSERT_LT(Dot(seatUp, Vec3::Up()), 0.6f) << "the seat leans";
+  EXPECT_GT(Dot(rig.GetUp(), seatUp), 0.99f);
+  headset.RemovePlayer();
+  RunSeconds(1.0f);
+  EXPECT_LT(Dot(rig.GetUp(), seatUp), 0.9f) << "out of it, they no longer follow the seat";
+}
+
+TEST_F(PilotableHeadsetTest, ASpawnIntoTheHeadsetSeatsThePlayerInFlightAndAnyOtherTakesThemOut) {
+  PilotableHeadset& headset = Boot(R"({"name": "Gate", "position": [10, 30, -50],
+    "rotation": [0, 90, 0], "components": {"VPSpawnPoint": {"spawnConfig": "PilotableHeadset"}}})");
+  const Ref<Transform> gate = Find("Gate")->GetTransform();
+  EXPECT_EQ(PilotableHeadsetManager::HeadsetResetPoint(), gate) << "such a spawn is the checkpoint";
+  const auto starts = Record(PilotableHeadsetManager::OnHeadsetResetStart);
+  headset.TurnOff(true);
+  headset.Yole()->GetTransform()->SetLocalEuler({20.0f, 0.0f, 0.0f});
+  headset.Throttle()->SetThrottleControlAngs(headset.Throttle()->MaxSpeedAngle);
+
+  BaseMindBodyTransitioner& transitioner = *VPGlobals::GetMech()->transitioner;
+  transitioner.TeleportMechAndBody(*gate, VPSpawnPoint::SpawnConfig::PilotableHeadset);
+  RunFrames();
+  EXPECT_TRUE(headset.IsHeadsetOn());
+  EXPECT_TRUE(headset.IsPlayerInside());
+  EXPECT_TRUE(headset.IgnitionKey()->IsOn());
+  EXPECT_EQ(headset.Yole()->GetNormalizedUpAngle(), 0.0f);
+  EXPECT_TRUE(IsNear(headset.GetTransform()->GetPosition(), gate->GetPosition(), 0.5f))
+      << "where the spawn stands, flying on";
+  EXPECT_LT(Angle(headset.GetTransform()->GetRotation(), gate->GetRotation()), 1.0f);
+  RunFrames(36);
+  EXPECT_GT(headset.CurrentSpeed(), 5.0f) << "with its lever as it was";
+  EXPECT_TRUE(starts->empty());
+
+  PilotableHeadsetManager::ResetToHeadset = true;
+  transitioner.TeleportMechAndBody({0, 0, 0}, Quat::Identity(),
+                                   VPSpawnPoint::SpawnConfig::DataBodyInMech);
+  RunFrames();
+  EXPECT_FALSE(PilotableHeadsetManager::ResetToHeadset);
+  EXPECT_EQ(*starts, std::vector<bool>{false}) << "one full reset";
+  EXPECT_FALSE(headset.IsPlayerInside());
+  EXPECT_FALSE(headset.IsHeadsetOn());
+
+  PilotableHeadsetManager::ResetToHeadset = true;
+  transitioner.TeleportMechAndBody({0, 0, 0}, Quat::Identity(),
+                                   VPSpawnPoint::SpawnConfig::DataBodyInMech);
+  EXPECT_FALSE(PilotableHeadsetManager::ResetToHeadset);
+  EXPECT_EQ(starts->size(), 1u) << "not seated, no reset";
 }
 
 TEST_F(PilotableHeadsetTest, SeatedThePlayerLosesFiveAbilities) {
