@@ -181,6 +181,22 @@ TEST_F(AutowalkTest, AWalkSetUpWithNothingToHoldOrLayNamesTheFieldAndDoesNotStar
   }
 }
 
+TEST_F(AutowalkTest, ABiomeWithAnEmptySegmentPoolNamesItAndTheWalkLetsTheMechGo) {
+  const std::string_view pool = R"("_segmentPool": ["#Walk piece"])";
+  std::string stream(kStream);
+  stream.replace(stream.find(pool), pool.size(), R"("_segmentPool": [])");
+  BootWith(fmt::format(R"({{"name": "Autowalk stream", "children": [{}]}})", stream));
+  ExpectError("Autowalk biome Walks has an empty _segmentPool");
+  ExpectError("has no segment with a path to start on");
+  RunFrames(5);
+  EXPECT_FALSE(Walk().IsWalking());
+  EXPECT_FALSE(Walk().IsEnabled());
+  EXPECT_FALSE(Mech().locomotion->IsUnderExteriorControl());
+  EXPECT_EQ(
+      std::ranges::count(EnterHeadsetController::GetActiveRestricters(), Walk().GetSceneObject()),
+      0);
+}
+
 TEST_F(AutowalkTest, TheStreamKeepsTwoBehindOneActiveThreeAheadAndRecentresAfterEachSegment) {
   Boot();
   EXPECT_EQ(Walk().GetSegmentsBehind().size(), 2u);
