@@ -24,6 +24,7 @@
 #include "game/shell/globals/vp_directory.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
+#include "game/shell/milestones/milestone_actions.h"
 #include "game/vehicles/headset/entry/roro_flap_controller.h"
 #include "game/vehicles/headset/flight/headset_docking_controller.h"
 #include "game/vehicles/headset/flight/headset_lazer.h"
@@ -200,6 +201,26 @@ TEST_F(PilotableHeadsetTest, AMergeTurnsAtFortyDegreesASecondLocksAfterThreeAndA
   const Vec3 from = headset.GetTransform()->GetPosition();
   RunSeconds(1.0f);
   EXPECT_TRUE(IsNear(headset.GetTransform()->GetPosition() - from, Vec3(5, 0, 0), 0.2f));
+}
+
+TEST_F(PilotableHeadsetTest, AMergeThatArrivesLoadsItsMilestoneOnce) {
+  PilotableHeadset& headset = Boot(R"({"name": "Merge point", "position": [0, 20, 1],
+      "components": {"HeadsetMergeTarget": {"target": ".", "sceneToLoad": "Loader"}},
+      "children": [{"name": "Loader", "components": {"LoadMilestoneAction": {
+        "_useTransitionOut": true}}}]})");
+  // The bare level's milestone has no scene, so the load ends where the scenes would change.
+  ExpectError("Cannot load the milestone START");
+  const Ref<LoadMilestoneAction> loader = Find<LoadMilestoneAction>("Merge point/Loader");
+  auto covered = std::make_shared<int>(0);
+  loader->OnTransitionOutComplete.Add(ListenerOwner::Forever(), [covered] { ++*covered; });
+  headset.AddPlayer();
+  headset.StartMerge(*Find<HeadsetMergeTarget>("Merge point"));
+  // Already looking at the point, it locks at once and closes the metre at 5 m/s.
+  ASSERT_TRUE(RunUntil([&] { return loader->IsTriggered(); }, 0.5f));
+  ASSERT_TRUE(RunUntil([&] { return *covered > 0; }, 10.0f));
+  ASSERT_TRUE(RunUntil([] { return !LoadMilestoneAction::IsLoadingMilestone(); }, 30.0f));
+  EXPECT_EQ(*covered, 1) << "the steps after arriving ask for no second load";
+  EXPECT_EQ(CountLogged("Cannot load the milestone START"), 1);
 }
 
 TEST_F(PilotableHeadsetTest, ACoPilotTakenAboardIsShownHeardInTheWorldAndKnownByName) {
