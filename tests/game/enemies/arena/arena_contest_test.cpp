@@ -7,6 +7,7 @@
 #include "game/enemies/larvae/arena/larvae_arena_controller.h"
 #include "game/enemies/larvae/arena/larvae_arena_metadata.h"
 #include "game/enemies/larvae/arena/rounds/larvae_arena_closing_ceremony.h"
+#include "game/enemies/larvae/arena/rounds/larvae_arena_frenzy_minigame.h"
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/manager/larvae_manager.h"
 #include "game/mech/body_mode.h"
@@ -130,6 +131,42 @@ TEST_F(ArenaContestTest, WithoutALarvaInTheCaptureDeviceTheContestRefusesToStart
   VPGameData::LARVAEARENADATA->storedLarvaeData[0] = invalid;
   Contest()->TryStartSequence(true);
   EXPECT_EQ(Contest()->playbackState, State::NotPlaying);
+}
+
+TEST_F(ArenaContestTest, AContestMissingACeremonyMusicRefusesToStartNamingTheField) {
+  BootToLevel(kArena);
+  StoreEntrant(Rank::S, Rank::S, Rank::S);
+  Find("Contest")->SetActive(true);
+  Contest()->ceremonyMusics.resize(6);
+  ExpectError("ceremonyMusics needs at least 7 entries");
+  ExpectError("the contest does not start");
+  Contest()->TryStartSequence(true);
+  RunFrames(2);
+  EXPECT_EQ(Contest()->playbackState, State::NotPlaying);
+  EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::MechThrottle));
+}
+
+// Charmed companions eat the arena's food too, but only contestants score.
+TEST_F(ArenaContestTest, FoodEatenByALarvaOutsideTheContestScoresForNobody) {
+  BootToLevel(kArena);
+  StoreEntrant(Rank::S, Rank::S, Rank::S);
+  LoadObjects(
+      R"({"name": "Companion", "template": "@templates/enemies/larva", "position": [0, 1, 30]})");
+  const Ref<LarvaeBody> companion = Find<LarvaeBody>("Companion");
+  Admittance()->StartArenaContest();
+  LarvaeArenaFrenzyMinigame& frenzy = *Contest()->frenzyMinigame;
+  ASSERT_TRUE(RunUntil(
+      [&] { return frenzy.IsRoundActive() && !frenzy.GetSpawnedTargets().empty(); }, 120.0f));
+  const Ref<VPObject> food = frenzy.GetSpawnedTargets().front();
+  const auto before = Contest()->contestantScores;
+  frenzy.ReportTargetEaten(food, {companion});
+  frenzy.ReportTargetEaten(food, {});
+  EXPECT_EQ(Contest()->contestantScores, before);
+
+  const Ref<LarvaeBody> rival = Contest()->contestantLarvae[2]->body;
+  frenzy.ReportTargetEaten(food, {companion, rival});
+  EXPECT_GT(Contest()->contestantScores[2], before[2]) << "the contestant among the eaters scores";
+  for (const int other : {0, 1, 3}) EXPECT_EQ(Contest()->contestantScores[other], before[other]);
 }
 
 // The district lays out the same contest behind Vude's door, hidden until the mech is let in.
