@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "engine/behaviour/behavior_tree_asset.h"
@@ -135,6 +136,33 @@ TEST_F(DataEaterTreeTasksTest, SearchAndEatSwimsToTheNearestDetritusEatsItAndFai
   tree->EnableBehavior();
   RunFrames(3);
   EXPECT_EQ(worm->GetActiveMoveTask(), nullptr);
+}
+
+TEST_F(DataEaterTreeTasksTest, SearchAndEatEatsItsTargetOnceAndPlowsOnThroughBeforeSucceeding) {
+  const Ref<DataEater> worm =
+      BootWithTask(R"({"class": "BtdeTask_SearchAndEat", "castFromPlayerChance": 0})", R"(,
+      {"name": "Tree detritus", "position": [0, 3, 48], "components": {"DataBossDetritusManager": {
+        "detritusTemplates": ["Bit"], "detritusSpawnCenter": ".", "preloadedDetritus": 0,
+        "maxDetritus": 0, "detritusStartVelRange": {"min": 0, "max": 0}}},
+        "children": [{"name": "Bit", "layer": "ExteriorDynamic", "components": {
+          "RigidBody": {"useGravity": false}, "BoxCollider": {"size": 0.5}, "VPObject": {}}}]})");
+  const Ref<DataBossDetritusManager> manager = Find<DataBossDetritusManager>("Tree detritus");
+  manager->SpawnDetritus();
+  const Ref<VPObject> bit = manager->GetActiveDetritus().front();
+  bit->GetTransform()->SetPosition(worm->GetCenterMouthLocator()->GetPosition() + Vec3(0, 0, 6));
+  const Ref<VPBehaviorTree> tree = RunTask();
+
+  std::optional<Vec3> eatenAt;
+  for (int frame = 0; frame < 72 * 20 && tree->GetExecutionStatus() == BehaviorTreeStatus::Running;
+       ++frame) {
+    if (!eatenAt && worm->GetObjectsInGullet().contains(bit)) {
+      eatenAt = worm->GetHead()->GetPosition();
+    }
+    RunFrames(1);
+  }
+  ASSERT_TRUE(eatenAt);
+  EXPECT_EQ(tree->GetExecutionStatus(), BehaviorTreeStatus::Success);
+  EXPECT_GT(Distance(worm->GetHead()->GetPosition(), *eatenAt), 4) << "plowed on past the bit";
 }
 
 TEST_F(DataEaterTreeTasksTest, AWanderGoesToAPointRoundTheSpawnPoint) {
