@@ -7,6 +7,7 @@
 #include "game/enemies/larvae/arena/larvae_arena_controller.h"
 #include "game/enemies/larvae/arena/larvae_arena_metadata.h"
 #include "game/enemies/larvae/arena/rounds/larvae_arena_closing_ceremony.h"
+#include "game/enemies/larvae/arena/rounds/larvae_arena_discipline_minigame.h"
 #include "game/enemies/larvae/arena/rounds/larvae_arena_frenzy_minigame.h"
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/manager/larvae_manager.h"
@@ -167,6 +168,33 @@ TEST_F(ArenaContestTest, FoodEatenByALarvaOutsideTheContestScoresForNobody) {
   frenzy.ReportTargetEaten(food, {companion, rival});
   EXPECT_GT(Contest()->contestantScores[2], before[2]) << "the contestant among the eaters scores";
   for (const int other : {0, 1, 3}) EXPECT_EQ(Contest()->contestantScores[other], before[other]);
+}
+
+// On green a thief scores once for each contestant, and never for a companion that ate it.
+TEST_F(ArenaContestTest, OnGreenAThiefScoresOnceForAContestantAndNeverForACompanion) {
+  BootToLevel(kArena);
+  StoreEntrant(Rank::S, Rank::S, Rank::S);
+  LoadObjects(
+      R"({"name": "Companion", "template": "@templates/enemies/larva", "position": [0, 1, 30]})");
+  const Ref<LarvaeBody> companion = Find<LarvaeBody>("Companion");
+  Admittance()->StartArenaContest();
+  LarvaeArenaDisciplineMinigame& discipline = *Contest()->disciplineMinigame;
+  ASSERT_TRUE(RunUntil([&] { return discipline.IsSignalGreen(); }, 300.0f));
+  const Ref<VPObject> thief = companion->vpObject;
+  const auto before = Contest()->contestantScores;
+  const int eaten = discipline.GetNumTargetsEaten();
+  discipline.ReportThiefEaten(thief, {companion});
+  discipline.ReportThiefEaten(thief, {});
+  EXPECT_EQ(Contest()->contestantScores, before);
+  EXPECT_EQ(discipline.GetNumTargetsEaten(), eaten);
+
+  const Ref<LarvaeBody> player = Contest()->GetPlayerLarvae()->body;
+  discipline.ReportThiefEaten(thief, {companion, player});
+  const int scored = Contest()->contestantScores[0];
+  EXPECT_GT(scored, before[0]) << "the contestant among the eaters scores";
+  discipline.ReportThiefEaten(thief, {player});
+  EXPECT_EQ(Contest()->contestantScores[0], scored) << "but only once a round";
+  EXPECT_EQ(discipline.GetNumTargetsEaten(), eaten + 1);
 }
 
 // The district lays out the same contest behind Vude's door, hidden until the mech is let in.
