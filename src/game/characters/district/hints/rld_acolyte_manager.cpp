@@ -24,6 +24,8 @@ VP_DESCRIBE(RLDAcolyteManager, Component) {
   VP_FIELDS(_acolyte, _acolyteNPC, _acolyteSpots, _climbingHintSequences, _lazyRiverHintSequences,
             _questlineController);
   VP_OPERATIONS(OnSetMilestone);
+  VP_READOUT("hasActiveSpot", static_cast<bool>(self._activeSpot));
+  VP_READOUT("zodidaHintsSeen", self._saveData ? self._saveData->ZodidaHintsSeen : 0);
 }
 
 void RLDAcolyteManager::OnSceneLoaded(Ref<RLDQuestlineController> questlineController,
