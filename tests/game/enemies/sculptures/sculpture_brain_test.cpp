@@ -1,5 +1,6 @@
 #include "game/enemies/sculptures/brains/sculpture_brain.h"
 #include "engine/physics/rigid_body.h"
+#include "game/npc/locomotion/npc_locomotion.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -51,6 +52,30 @@ TEST_F(SculptureBrainTest, AChaseThatArrivesNearTheMechEndsInAnAttack) {
   EXPECT_EQ(brain->GetState(), State::ChasingMech);
   ASSERT_TRUE(RunUntil([&] { return brain->GetState() == State::Attacking; }, 15));
   EXPECT_EQ(attacks, 1);
+}
+
+// The give-up is measured from the point near the mech that the chase set out for: a chase on a
+// court far from the mech, cut short where it stands, stops the chasing for good.
+TEST_F(SculptureBrainTest, AChaseCutShortFarFromItsPointNearTheMechGivesUp) {
+  BootWith(R"({"name": "Far court", "position": [60, 0, 60], "children": [
+      {"name": "Paving", "components": {"NavSurface": {}}, "children": [
+        {"name": "Slab", "position": [0, -0.5, 0], "layer": "ExteriorFixed", "static": true,
+         "components": {"BoxCollider": {"size": [20, 1, 20]}}}]},
+      {"name": "Chaser", "position": [5, 0, 5], "components": {
+        "NavAgent": {"radius": 0.4, "height": 2, "speed": 6, "stoppingDistance": 0.2},
+        "NpcLocomotion": {"agent": ".", "meshPivot": "Pivot"},
+        "SculptureBrain": {"navigator": ".", "_SculpState": "FindPlayer"}},
+       "children": [{"name": "Pivot"}]}]})");
+  const Ref<SculptureBrain> brain = Find<SculptureBrain>("Far court/Chaser");
+  int attacks = 0;
+  brain->attackEvent.Add(*brain, [&] { ++attacks; });
+  RunFrames(2);
+  ASSERT_EQ(brain->GetState(), State::ChasingMech);
+  Find<NpcLocomotion>("Far court/Chaser")->CancelTask();
+  EXPECT_EQ(brain->GetState(), State::StopChasing) << "the failed move is heard at once";
+  RunSeconds(1.0f);
+  EXPECT_EQ(brain->GetState(), State::StopChasing) << "no new chase";
+  EXPECT_EQ(attacks, 0);
 }
 
 TEST_F(SculptureBrainTest, ATargetShattersOnlyWhenHitFasterThanTenMetresASecond) {
