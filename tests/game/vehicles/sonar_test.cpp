@@ -1,7 +1,12 @@
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/render/camera/vp_camera_access.h"
+#include "game/render/environment/environment_properties.h"
 #include "game/render/pulses/sonar_fx_manager.h"
+#include "game/render/staging/scannable_fx.h"
+#include "game/rooms/manager/vp_room_manager.h"
 #include "game/shell/globals/vp_directory.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
@@ -24,6 +29,25 @@ constexpr std::string_view kHeadset = R"(
      "_headset": "..", "_sonarEmitter": "Emitter", "bracketCenter": "Emitter", "scanBeep": {"sound": "@sounds/beep"}}},
      "children": [{"name": "Emitter", "rotation": [0, 180, 0]}]}]})";
 
+/// The same headset with the cabin's eye, whose beam sweeps a roommate being scanned, and a
+/// Zodida seat that is drawn, so that her arrival can be scanned in.
+constexpr std::string_view kHeadsetWithEye = R"(
+  {"name": "Sonar craft", "template": "@templates/vehicles/pilotable_headset", "position": [0, 20, 0],
+   "components": {"PilotableHeadset": {"sonarScanner": "Sonar"}},
+   "overrides": {"Passengers/Zodida": {"components": {
+     "MeshRenderer": {"mesh": "@builtin/box", "materials": ["@materials/palette#dark"]},
+     "ScannableFX": {"startDeletePos": "."}}}},
+   "children": [{"name": "Sonar", "components": {"SonarScanner": {
+     "_headset": "..", "_eye": "Eye", "_sonarEmitter": "Emitter", "bracketCenter": "Emitter",
+     "scanBeep": {"sound": "@sounds/beep"}}},
+     "children": [{"name": "Emitter", "rotation": [0, 180, 0]},
+       {"name": "Eye", "components": {"HeadsetEye": {"eyePupil": "Pupil", "eyeLidUpper": "Upper lid",
+         "eyeLidLower": "Lower lid", "initialEyePupil": "Rest", "scanner": "Scanner", "scanLines": "Scan lines"}},
+        "children": [{"name": "Pupil"}, {"name": "Upper lid"}, {"name": "Lower lid"}, {"name": "Rest"},
+          {"name": "Scanner", "active": false},
+          {"name": "Scan lines", "active": false, "components": {"RazozeScanLines": {"lineRendererPool": ["Line"]}},
+           "children": [{"name": "Line", "components": {"LineRenderer": {"materials": ["@materials/palette#line"]}}}]}]}]}]})";
+
 std::string Scannable(std::string_view name, Vec3 at, bool isRoomie) {
   return fmt::format(
       R"(, {{"name": "{}", "position": [{}, {}, {}], "components": {{"SonarScannable": {{
@@ -34,8 +58,8 @@ std::string Scannable(std::string_view name, Vec3 at, bool isRoomie) {
 
 class SonarTest : public GameTest {
  protected:
-  static void Boot(std::string_view more = {}) {
-    BootWith(fmt::format("{}{}", kHeadset, more));
+  static void Boot(std::string_view more = {}, std::string_view headset = kHeadset) {
+    BootWith(fmt::format("{}{}", headset, more));
     VPPlayerGlobals::I->pilotableHeadset = Find<PilotableHeadset>("Sonar craft");
     for (const Ref<SonarScannable>& scannable : FindAllInScenes<SonarScannable>()) {
       scannable->Register();
@@ -135,6 +159,90 @@ TEST_F(SonarTest, AScannedRoommateComesAboardAndThePulsesRestForTwentyFiveSecond
   EXPECT_EQ(pings, before) << "a quiet spell after the scan";
   Update(2.0f);
   EXPECT_EQ(pings, before + 1);
+}
+
+TEST_F(SonarTest, TheScanSweepsTheEyeOverTheRoommateAndTradesHerHighlightsUnderItsLighting) {
+  Boot(
+      R"(, {"name": "Zodida afloat", "template": "@templates/dialogue/speaker", "position": [0, 20, -30],
+      "components": {"VPNpc": {"identity": "Zodida", "registerIdentOnAwake": false},
+        "SonarScannable": {"isRoomie": true, "passengerName": "Zodida", "npc": ".", "targetName": "Zodida",
+          "beaconRoot": "Marker", "nameText": "Marker:Text"},
+        "MeshRenderer": {"mesh": "@builtin/box", "materials": ["@materials/palette#dark"]},
+        "ScannableFX": {"startDeletePos": "."}},
+      "children": [{"name": "Marker", "template": "@templates/ui/label"}]})",
+      kHeadsetWithEye);
+  PilotableHeadset& headset = *VPPlayerGlobals::I->pilotableHeadset;
+  const Ref<SceneObject> afloat = Find("Zodida afloat");
+  const Ref<SceneObject> aboard =
+      headset.GetCopilot(PilotableHeadset::HeadsetPassengers::Zodida)->GetSceneObject();
+  // How far up the object its scan line stands (3 when whole), and whether it glitches.
+  const auto line = [](const Ref<SceneObject>& object) {
+    return object->FindComponent<MeshRenderer>()->GetMaterial()->GetFloat(
+               ScannableFX::RebuildWorldHeight) -
+           object->GetTransform()->GetPosition().y;
+  };
+  const auto glitches = [](const Ref<SceneObject>& object) {
+    return object->FindComponent<MeshRenderer>()->GetMaterial()->IsKeywordEnabled("GLITCH");
+  };
+  // Probes on either side of order 2: the interior light colour is reset just before it and read
+  // just after it, so only lighting that runs at order 2 is seen.
+  Color lit;
+  VPRoomManager& rooms = *VPRoomManager::GetInstance();
+  rooms.AddPostProcessToStack(
+      Scanner(), "Reset", [](auto& indoor, auto&) { indoor.sceneLightColor = Color::Black(); }, 2);
+  rooms.AddPostProcessToStack(
+      Scanner(), "Read", [&lit](auto& indoor, auto&) { lit = indoor.sceneLightColor; }, 3);
+  Update(0.2f);
+  EXPECT_FALSE(Scanner().IsScanningRoomie())
+      << "30 m off, she is no candidate from the first update";
+  EXPECT_EQ(lit, Color::Black());
+
+  headset.AddPlayer();
+  RunFrames(2);
+  const Vec3 eye = VPCameraAccess::Get().GetPosition();
+  Find("Sonar/Emitter")->GetTransform()->SetPosition(eye + Vec3(0, 0, -0.5f));
+  afloat->GetTransform()->SetPosition(eye + Vec3(0, 0, -3.6f));
+  Get("Zodida afloat").Register();
+  for (int frame = 0; frame < 10 && !Scanner().IsScanningRoomie(); ++frame) Update(1.0f / 72);
+  ASSERT_TRUE(Scanner().IsScanningRoomie());
+
+  // She rides along at once, but is known by her name only once the scan is done.
+  EXPECT_TRUE(aboard->IsActiveSelf());
+  Ref<VPNpc> named;
+  EXPECT_FALSE(VPDirectory::GetReference(NpcIdentity::Zodida, named));
+
+  float t = 1.0f / 72;
+  float afloatGlitch = 0.0f;
+  float aboardGlitch = 0.0f;
+  float finished = 0.0f;
+  for (; t < 10.0f && finished == 0.0f; t += 1.0f / 72) {
+    Update(1.0f / 72);
+    if (afloatGlitch == 0.0f && glitches(afloat)) afloatGlitch = t;
+    if (aboardGlitch == 0.0f && glitches(aboard)) aboardGlitch = t;
+    if (Get("Zodida afloat").State() == State::Finished) finished = t;
+    if (std::abs(t - 5.1f / 4) < 0.5f / 72) {
+      // A quarter through, the one afloat is three quarters whole and the one aboard a quarter.
+      EXPECT_NEAR(line(afloat), 2.25f, 0.05f);
+      EXPECT_NEAR(line(aboard), 0.75f, 0.05f);
+      EXPECT_EQ(lit, Color::White()) << "full scan lighting a third of a second in";
+      EXPECT_TRUE(Find("Sonar/Eye/Scanner")->IsActiveSelf());
+    }
+    if (std::abs(t - 5.3f) < 0.5f / 72) {
+      // Its sweeps done, the beam holds on the one afloat.
+      const Transform& beam = *Find("Sonar/Eye/Scanner")->GetTransform();
+      EXPECT_GT(Dot(beam.GetForward(),
+                    (afloat->GetTransform()->GetPosition() - beam.GetPosition()).Normalized()),
+                0.999f);
+    }
+  }
+  EXPECT_NEAR(afloatGlitch, 5.1f, 0.05f);
+  EXPECT_NEAR(aboardGlitch, 5.1f, 0.05f);
+  // The eye's scan at one and a half times its length: its sweeps, hold, flicker and shrink.
+  EXPECT_NEAR(finished, 7.05f, 0.1f);
+  EXPECT_TRUE(VPDirectory::GetReference(NpcIdentity::Zodida, named));
+  EXPECT_FALSE(Find("Sonar/Eye/Scanner")->IsActiveSelf());
+  RunFrames();
+  EXPECT_EQ(lit, Color::Black()) << "the lighting goes with the scan";
 }
 
 TEST_F(SonarTest, DistancesReadInMetresThenKilometres) {

@@ -77,7 +77,9 @@ class SonarScannable final : public Component {
   Ref<Transform> followT;  // optional
   bool neverShowText = false;
   bool hasBeenScanned = false;
-  float distToPlayer = 0.0f;
+  // Far until the first update measures it, so that no roommate is lined up for a scan on the
+  // strength of a distance never taken.
+  float distToPlayer = Math::kInfinity;
 };
 VP_ENUM(SonarScannable::ScannableState, DistantBeacon, ScannerText, Targeted, Finished);
 
