@@ -94,10 +94,6 @@ void UpwardHoLevelController::Initialize(UpwardHoSaveManager& manager) {
     Log::Warning("The climb has no segment {}; it starts from the first", startSegIndex);
     startSegIndex = 0;
   }
-  if (startSegIndex == 0 && ScrunchManager::instance) {
-    ScrunchManager::instance->OnScrunchComplete.Add(
-        *this, &UpwardHoLevelController::TryStartFirstInteriorSequence);
-  }
   currSegIndex = startSegIndex;
 
   for (size_t i = 0; i < LevelSegments.size(); ++i) {
@@ -134,6 +130,11 @@ void UpwardHoLevelController::WhenStarted() {
     Log::Info("Couldn't add restricter");
   }
   if (TimesSatisfiedChargeReminder() <= 2) SetGloveSubscribed(true);
+  // The mech's scrunch manager wakes with the scene, after the save has been read.
+  if (startSegIndex == 0 && ScrunchManager::instance) {
+    ScrunchManager::instance->OnScrunchComplete.Add(
+        *this, &UpwardHoLevelController::TryStartFirstInteriorSequence);
+  }
   barkGroup = {};
   if (const Ref<VPSceneRoot> root = FindInParents<VPSceneRoot>(Search::IncludeInactive)) {
     root->OnResetStart.Add(*this, &UpwardHoLevelController::DeathBark);
