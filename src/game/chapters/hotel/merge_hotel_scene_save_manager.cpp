@@ -4,11 +4,8 @@
 #include "engine/scene/prelude.h"
 #include "game/chapters/hotel/lobby/lobby_sequence_trigger.h"
 #include "game/chapters/hotel/lobby/merge_hotel_frame.h"
-#include "game/shell/menus/transitions/base_transition.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/milestones/vp_load_milestone.h"
-#include "game/shell/queue/executable.h"
-#include "game/shell/queue/transition_executable.h"
 #include "game/story/questboard/quest_diagrams.h"
 #include "game/story/questboard/questboard.h"
 
@@ -51,12 +48,7 @@ void MergeHotelSceneSaveManager::ReturnToDestroyedPlaza() {
     back = VPMilestone::_150_PlazaDestroyed_RedLightDistrict;
   }
   milestones->SetSubMilestoneFlag(VPMilestone::_155_MergeHotel);
-  ExecutableQueue::Steps steps{
-      std::make_shared<VPLoadMilestone>(back),
-      std::make_shared<TransitionExecutable>(
-          TransitionExecutable::Style::Fade,
-          std::make_shared<Vennport::Transitions::TransitionArgs>(), false)};
-  ExecutableQueue(std::move(steps)).Execute();
+  LoadMilestoneAndFadeIn(back);
 }
 
 }  // namespace vp

@@ -2,11 +2,8 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/prelude.h"
-#include "game/shell/menus/transitions/base_transition.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/milestones/vp_load_milestone.h"
-#include "game/shell/queue/executable.h"
-#include "game/shell/queue/transition_executable.h"
 
 namespace vp {
 
@@ -27,14 +24,7 @@ void DestroyedTopiarySaveManager::ReturnToDestroyedPlaza() {
     back = VPMilestone::_150_PlazaDestroyed_RedLightDistrict;
   }
   milestones->SetSubMilestoneFlag(VPMilestone::_153_DestroyedTopiary);
-  // The loading space leaves the view covered, so the district fades in once it is there, as it
-  // does coming back from the merge hotel.
-  ExecutableQueue::Steps steps{
-      std::make_shared<VPLoadMilestone>(back),
-      std::make_shared<TransitionExecutable>(
-          TransitionExecutable::Style::Fade,
-          std::make_shared<Vennport::Transitions::TransitionArgs>(), false)};
-  ExecutableQueue(std::move(steps)).Execute();
+  LoadMilestoneAndFadeIn(back);
 }
 
 }  // namespace vp

@@ -1,7 +1,10 @@
 #include "game/shell/milestones/vp_load_milestone.h"
 
+#include "game/shell/menus/transitions/base_transition.h"
 #include "game/shell/milestones/milestone_data.h"
 #include "game/shell/milestones/milestone_manager.h"
+#include "game/shell/queue/executable.h"
+#include "game/shell/queue/transition_executable.h"
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/scenes/vp_change_scenes.h"
 #include "game/shell/scenes/vp_scene_manager.h"
@@ -45,6 +48,15 @@ void VPPreloadMilestone::StartPreload() {
     if (Scenes::GetLoadPriority() == _myThreadPriority) Scenes::SetLoadPriority(previousPriority);
   });
   if (!_asyncOperation) Scenes::SetLoadPriority(previousPriority);
+}
+
+void LoadMilestoneAndFadeIn(VPMilestone milestone) {
+  ExecutableQueue::Steps steps{
+      std::make_shared<VPLoadMilestone>(milestone),
+      std::make_shared<TransitionExecutable>(
+          TransitionExecutable::Style::Fade,
+          std::make_shared<Vennport::Transitions::TransitionArgs>(), false)};
+  ExecutableQueue(std::move(steps)).Execute();
 }
 
 }  // namespace vp

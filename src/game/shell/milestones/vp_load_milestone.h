@@ -33,6 +33,10 @@ class VPLoadMilestone final : public IExecutable {
   std::optional<VPMilestone> _subMilestoneFlag;
 };
 
+/// Takes the player back to a milestone's scene from a side area and fades the view in once the
+/// scene is there, since the loading space leaves it covered for whoever loaded.
+void LoadMilestoneAndFadeIn(VPMilestone milestone);
+
 /// Loads a milestone's scene in the background, at the lowest priority. The scene stays inactive.
 class VPPreloadMilestone {
  public:
