@@ -9,6 +9,7 @@
 #include "game/enemies/larvae/arena/rounds/larvae_arena_closing_ceremony.h"
 #include "game/enemies/larvae/arena/rounds/larvae_arena_discipline_minigame.h"
 #include "game/enemies/larvae/arena/rounds/larvae_arena_frenzy_minigame.h"
+#include "game/enemies/larvae/arena/rounds/larvae_arena_single_combat_minigame.h"
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/manager/larvae_manager.h"
 #include "game/mech/body_mode.h"
@@ -195,6 +196,22 @@ TEST_F(ArenaContestTest, OnGreenAThiefScoresOnceForAContestantAndNeverForACompan
   discipline.ReportThiefEaten(thief, {player});
   EXPECT_EQ(Contest()->contestantScores[0], scored) << "but only once a round";
   EXPECT_EQ(discipline.GetNumTargetsEaten(), eaten + 1);
+}
+
+// The duel's leap ends when the winner lands on the floor; one that comes down on a prop times out.
+TEST_F(ArenaContestTest, AWinnerThatComesDownOnAPropStillEndsTheDuel) {
+  BootToLevel(kArena);
+  StoreEntrant(Rank::S, Rank::S, Rank::S);
+  Admittance()->StartArenaContest();
+  ASSERT_TRUE(RunUntil(
+      [] { return Contest()->combatMinigame->GetSceneObject()->IsActiveInHierarchy(); }, 300.0f));
+  LoadObjects(R"({"name": "Crate", "layer": "ExteriorDynamic",
+      "components": {"BoxCollider": {"size": [14, 0.4, 14]}}})");
+  const Ref<Transform> crate = Find("Crate")->GetTransform();
+  crate->SetParent(Find("Duel centre")->GetTransform(), Keep::LocalPose);
+  crate->SetLocalPosition(Vec3::Zero());
+  ASSERT_TRUE(RunContest());
+  EXPECT_EQ(Contest()->playbackState, State::FinishedSuccess);
 }
 
 // The district lays out the same contest behind Vude's door, hidden until the mech is let in.
