@@ -3,6 +3,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/mesh.h"
 #include "physics_test_support.h"
+#include "support/sanitized.h"
 
 namespace vp {
 namespace {
@@ -209,6 +210,9 @@ TEST_F(Joints, AFixedJointHoldsUntilItBreaks) {
 }
 
 TEST_F(Joints, AJointMadeAgainTakesNothingFromTheHeap) {
+#ifdef VP_TEST_SANITIZED
+  GTEST_SKIP() << "Under the address sanitizer the pool hands every block to the heap";
+#endif
   // A larva latches and lets go many times in a fight.
   const Ref<RigidBody> hand = AddCrate({});
   hand->SetKinematic(true);

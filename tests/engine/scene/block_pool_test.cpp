@@ -7,16 +7,11 @@
 #include <vector>
 
 #include "engine/base/spare_nodes.h"
+#include "support/sanitized.h"
 #include "support/world_test.h"
 
 namespace vp {
 namespace {
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VP_TEST_SANITIZED 1
-#endif
-#endif
 
 TEST(BlockPoolTest, AFreedBlockServesTheNextOfItsSizeAndNoOther) {
 #ifdef VP_TEST_SANITIZED

@@ -3,6 +3,7 @@
 #include "engine/scene/scene.h"
 #include "game/render/materials/vp_material_manager_extensions.h"
 #include "game/render/materials/vp_shader_variant_lookup.h"
+#include "support/sanitized.h"
 #include "support/world_test.h"
 
 namespace vp {
@@ -207,6 +208,9 @@ TEST_F(MaterialManagerTest, RegroupingReusesItsCopyAndSharedSettersAllocateNothi
 }
 
 TEST_F(MaterialManagerTest, ANewSetOfGroupsMakesItsCopiesWithoutTheHeap) {
+#ifdef VP_TEST_SANITIZED
+  GTEST_SKIP() << "Under the address sanitizer the pool hands every block to the heap";
+#endif
   const auto owner = TakeGroup("Hover drone of the plaza swarm (17)", true);
   const std::shared_ptr<MaterialGroup> flickers[] = {TakeGroup("Damage flicker of a hover drone"),
                                                      TakeGroup("Stun flicker"), TakeGroup("Charm")};
