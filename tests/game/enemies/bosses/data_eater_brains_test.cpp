@@ -21,15 +21,19 @@ std::string Crate(int i, float x, float z) {
       i ? ", " : "", i, x, z);
 }
 
+/// A slow worm with an eating brain, so that the search every half second finds its snacks still in
+/// range.
+constexpr std::string_view kSlowGrazer =
+    R"(, {"name": "Grazer", "template": "@templates/enemies/bosses/data_eater",
+      "position": [200, 2.35, 200],
+      "components": {"DataEater": {"moveSpeed": 0.5},
+                     "DataEaterEatingBrain": {"body": ".", "perception": "."}}})";
+
 using DataEaterBrainsTest = GameTest;
 
 TEST_F(DataEaterBrainsTest, AGrazerEatenTargetIsReplacedAtOnceAndEatenObjectsLeaveThePull) {
-  // A slow worm, so that the search every half second finds both snacks still in range.
   BootWith(std::string(kFloor) + Crate(0, 200, 208) + Crate(1, 205, 208) +
-           R"(, {"name": "Grazer", "template": "@templates/enemies/bosses/data_eater",
-      "position": [200, 2.35, 200],
-      "components": {"DataEater": {"moveSpeed": 0.5},
-                     "DataEaterEatingBrain": {"body": ".", "perception": "."}}})");
+           std::string(kSlowGrazer));
   RunSeconds(0.6f);
   const Ref<DataEater> worm = Find<DataEater>("Grazer");
   const Ref<DataEaterEatingBrain> brain = Find<DataEaterEatingBrain>("Grazer");
@@ -52,11 +56,7 @@ TEST_F(DataEaterBrainsTest, AGrazerEatenTargetIsReplacedAtOnceAndEatenObjectsLea
 }
 
 TEST_F(DataEaterBrainsTest, AnObjectThatDiesWhileBeingEatenLeavesThePullAtOnce) {
-  BootWith(std::string(kFloor) + Crate(0, 200, 208) +
-           R"(, {"name": "Grazer", "template": "@templates/enemies/bosses/data_eater",
-      "position": [200, 2.35, 200],
-      "components": {"DataEater": {"moveSpeed": 0.5},
-                     "DataEaterEatingBrain": {"body": ".", "perception": "."}}})");
+  BootWith(std::string(kFloor) + Crate(0, 200, 208) + std::string(kSlowGrazer));
   RunSeconds(0.6f);
   const Ref<DataEater> worm = Find<DataEater>("Grazer");
   const Ref<DataEaterEatingBrain> brain = Find<DataEaterEatingBrain>("Grazer");

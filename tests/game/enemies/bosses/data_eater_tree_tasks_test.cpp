@@ -34,6 +34,25 @@ class DataEaterTreeTasksTest : public GameTest {
     return Find<DataEater>("Tree worm");
   }
 
+  /// A search-and-eat task, and a detritus manager with one kind of bit and none out yet.
+  static Ref<DataEater> BootWithSearchAndEat() {
+    return BootWithTask(R"({"class": "BtdeTask_SearchAndEat", "castFromPlayerChance": 0})", R"(,
+      {"name": "Tree detritus", "position": [0, 3, 48], "components": {"DataBossDetritusManager": {
+        "detritusTemplates": ["Bit"], "detritusSpawnCenter": ".", "preloadedDetritus": 0,
+        "maxDetritus": 0, "detritusStartVelRange": {"min": 0, "max": 0}}},
+        "children": [{"name": "Bit", "layer": "ExteriorDynamic", "components": {
+          "RigidBody": {"useGravity": false}, "BoxCollider": {"size": 0.5}, "VPObject": {}}}]})");
+  }
+
+  /// One bit of detritus, 6 m before the worm's mouth.
+  static Ref<VPObject> SpawnBitBeforeTheMouth(DataEater& worm) {
+    const Ref<DataBossDetritusManager> manager = Find<DataBossDetritusManager>("Tree detritus");
+    manager->SpawnDetritus();
+    const Ref<VPObject> bit = manager->GetActiveDetritus().front();
+    bit->GetTransform()->SetPosition(worm.GetCenterMouthLocator()->GetPosition() + Vec3(0, 0, 6));
+    return bit;
+  }
+
   static Ref<VPBehaviorTree> RunTask() {
     const Ref<VPBehaviorTree> tree = Find<VPBehaviorTree>("Tree worm");
     tree->SetAsset(Content::Load<BehaviorTreeAsset>("trees/data_eater_task_test"));
@@ -115,17 +134,8 @@ TEST_F(DataEaterTreeTasksTest, AChargeLetsGoOfTheRootItJoinedThoughAnotherCameSi
 }
 
 TEST_F(DataEaterTreeTasksTest, SearchAndEatSwimsToTheNearestDetritusEatsItAndFailsWithoutAny) {
-  const Ref<DataEater> worm =
-      BootWithTask(R"({"class": "BtdeTask_SearchAndEat", "castFromPlayerChance": 0})", R"(,
-      {"name": "Tree detritus", "position": [0, 3, 48], "components": {"DataBossDetritusManager": {
-        "detritusTemplates": ["Bit"], "detritusSpawnCenter": ".", "preloadedDetritus": 0,
-        "maxDetritus": 0, "detritusStartVelRange": {"min": 0, "max": 0}}},
-        "children": [{"name": "Bit", "layer": "ExteriorDynamic", "components": {
-          "RigidBody": {"useGravity": false}, "BoxCollider": {"size": 0.5}, "VPObject": {}}}]})");
-  const Ref<DataBossDetritusManager> manager = Find<DataBossDetritusManager>("Tree detritus");
-  manager->SpawnDetritus();
-  const Ref<VPObject> bit = manager->GetActiveDetritus().front();
-  bit->GetTransform()->SetPosition(worm->GetCenterMouthLocator()->GetPosition() + Vec3(0, 0, 6));
+  const Ref<DataEater> worm = BootWithSearchAndEat();
+  const Ref<VPObject> bit = SpawnBitBeforeTheMouth(*worm);
   const Ref<VPBehaviorTree> tree = RunTask();
   RunSeconds(6);
   EXPECT_TRUE(worm->GetObjectsInGullet().contains(bit) || !bit->GetSceneObject()->IsActiveSelf());
@@ -139,17 +149,8 @@ TEST_F(DataEaterTreeTasksTest, SearchAndEatSwimsToTheNearestDetritusEatsItAndFai
 }
 
 TEST_F(DataEaterTreeTasksTest, SearchAndEatEatsItsTargetOnceAndPlowsOnThroughBeforeSucceeding) {
-  const Ref<DataEater> worm =
-      BootWithTask(R"({"class": "BtdeTask_SearchAndEat", "castFromPlayerChance": 0})", R"(,
-      {"name": "Tree detritus", "position": [0, 3, 48], "components": {"DataBossDetritusManager": {
-        "detritusTemplates": ["Bit"], "detritusSpawnCenter": ".", "preloadedDetritus": 0,
-        "maxDetritus": 0, "detritusStartVelRange": {"min": 0, "max": 0}}},
-        "children": [{"name": "Bit", "layer": "ExteriorDynamic", "components": {
-          "RigidBody": {"useGravity": false}, "BoxCollider": {"size": 0.5}, "VPObject": {}}}]})");
-  const Ref<DataBossDetritusManager> manager = Find<DataBossDetritusManager>("Tree detritus");
-  manager->SpawnDetritus();
-  const Ref<VPObject> bit = manager->GetActiveDetritus().front();
-  bit->GetTransform()->SetPosition(worm->GetCenterMouthLocator()->GetPosition() + Vec3(0, 0, 6));
+  const Ref<DataEater> worm = BootWithSearchAndEat();
+  const Ref<VPObject> bit = SpawnBitBeforeTheMouth(*worm);
   const Ref<VPBehaviorTree> tree = RunTask();
 
   std::optional<Vec3> eatenAt;
