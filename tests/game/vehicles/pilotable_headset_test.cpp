@@ -33,6 +33,7 @@
 #include "game/vehicles/headset/flight/pilotable_headset_settings_region.h"
 #include "game/vehicles/headset/flight/pilotable_headset_sfx.h"
 #include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
+#include "game/vehicles/roro_flap_scene.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -503,14 +504,7 @@ TEST_F(PilotableHeadsetTest, TheMotionScreenShowsOnlyForAComfortSeekerOrWhenForc
 }
 
 TEST_F(PilotableHeadsetTest, AMovingFlapForcesTheMotionScreenUntilItsLastStretchOrItsCut) {
-  PilotableHeadset& headset = Boot(R"(
-    {"name": "Up", "position": [0, 10, 0]}, {"name": "Down", "position": [0, 6, 0]},
-    {"name": "Network", "components": {"KnifeSwitchNetwork": {}}},
-    {"name": "Flap", "components": {
-      "RoroFlapController": {"knifeSwitchNetwork": "../Network", "turntable": "Turntable",
-        "targetDownPos": "../Down", "targetUpPos": "../Up", "FlapLowerMotionCurve": "Linear",
-        "FlapRotateMotionCurve": "Linear", "lowerAudioPitchCurve": 1}},
-     "children": [{"name": "Turntable", "components": {"BoxCollider": {"size": [4, 0.2, 4]}}}]})");
+  PilotableHeadset& headset = Boot(kRoroFlapScene);
   RoroFlapController& flap = *Find<RoroFlapController>("Flap");
   headset.AddPlayer();
   flap.ExternalLowerFlap();

@@ -1,23 +1,17 @@
 #include "engine/physics/collider.h"
 #include "game/objects/controls/knife_switch.h"
 #include "game/vehicles/headset/entry/roro_flap_controller.h"
+#include "game/vehicles/roro_flap_scene.h"
 #include "support/game_test.h"
 
 namespace vp {
 namespace {
 
-/// A flap of 4 s each way between 10 and 6 m up, on a network without switches.
+/// The flap of the shared test scene.
 class RoroFlapTest : public GameTest {
  protected:
   static RoroFlapController& Boot() {
-    BootWith(R"(
-      {"name": "Up", "position": [0, 10, 0]}, {"name": "Down", "position": [0, 6, 0]},
-      {"name": "Network", "components": {"KnifeSwitchNetwork": {}}},
-      {"name": "Flap", "components": {
-        "RoroFlapController": {"knifeSwitchNetwork": "../Network", "turntable": "Turntable",
-          "targetDownPos": "../Down", "targetUpPos": "../Up", "FlapLowerMotionCurve": "Linear",
-          "FlapRotateMotionCurve": "Linear", "lowerAudioPitchCurve": 1}},
-       "children": [{"name": "Turntable", "tag": "Floor", "components": {"BoxCollider": {"size": [4, 0.2, 4]}}}]})");
+    BootWith(kRoroFlapScene);
     return *Find<RoroFlapController>("Flap");
   }
   static std::string TurntableTag() { return Find("Flap/Turntable")->GetTag(); }
