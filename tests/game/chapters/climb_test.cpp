@@ -1,7 +1,12 @@
+#include <cmath>
+
 #include "engine/animation/timeline/timeline_player.h"
 #include "game/chapters/endgame/climb/upward_ho_level_controller.h"
 #include "game/chapters/endgame/climb/upward_ho_save_manager.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/render/environment/environment_properties.h"
+#include "game/rooms/splines/bezier_spline.h"
+#include "game/rooms/splines/spline_tube.h"
 #include "game/story/sequences/vp_scripted_sequence.h"
 #include "game/tools/plug_gun/plug_gun.h"
 #include "game/tools/scrunch/scrunch_manager.h"
@@ -97,6 +102,50 @@ TEST_F(ClimbTest, TheChargeReminderComesLessOftenWithEachChargeAndStopsAfterThre
   PlugGun::OnChargeCompleted.Raise(glove);
   EXPECT_EQ(climb->GetPunchCounter(), 0);  // no longer listening
   EXPECT_EQ(saves->GetData()->nTimesSatisfiedChargeReminder, 3);
+}
+
+TEST_F(ClimbTest, AfterALoadPastTheFirstSegmentTheSkyClearsOverTheRestOfTheEntryTube) {
+  // As after a load at the second segment: no hand-over has measured the blend's distance.
+  BootWith(kClimb);
+  saves = Find<UpwardHoSaveManager>("Climb saves");
+  ASSERT_TRUE(RunToEnd(saves->Load()));
+  climb = Find<UpwardHoLevelController>("Climb controller");
+  climb->SetCurrSegIndex(1);
+  Find("Climb controller")->SetActive(true);
+  RunFrames();
+  const auto tube = Find<MechSzaduzo>("Tube B");
+  tube->ManuallyScoop(0.3f);
+  ASSERT_TRUE(RunUntil([&] { return MechSzaduzo::currentSzaduzo == tube; }, 2.0f));
+
+  // The blend runs over what follows the entry point, down to the tube's end.
+  const Ref<Curvanta::BezierSpline> spline = Find<SplineTube>("Tube B")->Spline;
+  const float entry = spline->GetDistanceTraveledByT(0.5f);
+  const float span = spline->GetTotalDistTraveled() - entry;
+  const auto inside = Create<EnvironmentProperties>();
+  const auto outside = Create<EnvironmentProperties>();
+  int before = 0, along = 0;
+  for (int frame = 0; frame < 2000 && MechSzaduzo::currentSzaduzo == tube; ++frame) {
+    RunFrames();
+    const float blend = climb->GetLightBlend();
+    ASSERT_TRUE(std::isfinite(blend)) << tube->currentT;
+    outside->fogStartDistance = 100;
+    outside->fullOpacityDistance = 200;
+    climb->EnvPostProcess(*inside, *outside);
+    ASSERT_TRUE(std::isfinite(outside->fogStartDistance) &&
+                std::isfinite(outside->fullOpacityDistance))
+        << tube->currentT;
+    const float past = spline->GetDistanceTraveledByT(tube->currentT) - entry;
+    if (past < -1.0f) {
+      EXPECT_FLOAT_EQ(blend, 1.0f) << tube->currentT;
+      ++before;
+    } else if (past > 1.0f && past < span - 1.0f) {
+      const float left = 1.0f - past / span;
+      EXPECT_NEAR(blend, left * left, 0.05f) << tube->currentT;
+      ++along;
+    }
+  }
+  EXPECT_GT(before, 0);
+  EXPECT_GT(along, 10);
 }
 
 }  // namespace

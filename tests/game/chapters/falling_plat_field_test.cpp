@@ -1,4 +1,10 @@
 #include "game/chapters/endgame/climb/falling_plat_field.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
 #include "engine/physics/rigid_body.h"
 #include "support/player_test.h"
 
@@ -77,6 +83,35 @@ TEST_F(FallingPlatFieldTest, NothingSpawnsAtNoDensityAndADisabledObjectsCopiesDo
   // Only the two beams are left to spawn.
   EXPECT_EQ(field->CountActive(), 2);
   field->SetTemplateObjectActive(slab, true);
+  RunFrames(2);
+  EXPECT_EQ(field->CountActive(), 3);
+}
+
+TEST_F(FallingPlatFieldTest, APlatformWithNoPlaceFarEnoughFromTheMechWaitsAndTheStepGoesOn) {
+  BootWith(Field(0, 5));
+  RunFrames(2);
+  const auto field = Find<FallingPlatField>("Field");
+  // Every place the field can draw lies within 40 m of the mech.
+  field->PlatformTemplates[0].MinDistFromPlayer = 1000;
+  field->SetGlobalDensityModifier(1);
+  // A search without an end would hold the physics step for good: fail then rather than hang.
+  std::atomic<bool> stepped = false;
+  std::thread watchdog([&] {
+    for (int i = 0; i < 300 && !stepped; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!stepped) {
+      std::fputs("The platform field never finished its physics step\n", stderr);
+      std::_Exit(1);
+    }
+  });
+  RunSeconds(0.5f);
+  stepped = true;
+  watchdog.join();
+  EXPECT_EQ(field->CountActive(), 0);
+  EXPECT_EQ(field->PlatformTemplates[0].NInactive, 3);  // the records all went back to the pool
+
+  // Once places are far enough again, the platforms come.
+  field->PlatformTemplates[0].MinDistFromPlayer = 2;
   RunFrames(2);
   EXPECT_EQ(field->CountActive(), 3);
 }
