@@ -23,6 +23,8 @@ Routine MergeHotelSceneSaveManager::OnLoad() {
   const std::shared_ptr<MergeHotelSaveData> data = GetData();
   if (_lobbySequenceTrigger) {
     _lobbySequenceTrigger->Load(data ? &data->LobbySequenceSave : nullptr);
+    _lobbySequenceTrigger->OnSequenceQueued.AddUnique(
+        *this, &MergeHotelSceneSaveManager::OnLobbySequenceQueued);
   }
   if (data &&
       data->LobbySequenceSave.ActiveSequence > LobbySequenceSave::LobbySequences::JobInterview) {
@@ -35,6 +37,15 @@ Routine MergeHotelSceneSaveManager::OnLoad() {
 void MergeHotelSceneSaveManager::OnBeforeSave() {
   const std::shared_ptr<MergeHotelSaveData> data = GetData();
   if (data && _lobbySequenceTrigger) data->LobbySequenceSave = _lobbySequenceTrigger->Save();
+}
+
+// Nothing else writes the hotel's record until the player leaves the hotel, so each step of the
+// chain is handed to the autosave as it is taken: a game quit in the hotel goes on from there.
+void MergeHotelSceneSaveManager::OnLobbySequenceQueued() {
+  const std::shared_ptr<MergeHotelSaveData> data = GetData();
+  if (!data) return;
+  OnBeforeSave();
+  data->MarkDirty();
 }
 
 void MergeHotelSceneSaveManager::ReturnToDestroyedPlaza() {

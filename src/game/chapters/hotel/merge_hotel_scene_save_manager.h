@@ -23,6 +23,7 @@ class MergeHotelSceneSaveManager final : public VPSceneSaveManager<MergeHotelSav
 
   Routine OnLoad() override;
   void OnBeforeSave() override;
+  void OnLobbySequenceQueued();
 };
 
 }  // namespace vp

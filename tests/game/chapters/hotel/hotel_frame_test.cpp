@@ -1,3 +1,8 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/scene/application.h"
 #include "game/chapters/hotel/lobby/lobby_sequence_trigger.h"
 #include "game/chapters/hotel/lobby/merge_hotel_frame.h"
 #include "game/chapters/hotel/merge_hotel_scene_save_manager.h"
@@ -5,6 +10,8 @@
 #include "game/mech/spawn/vp_spawn_manager.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/shell/milestones/milestone_manager.h"
+#include "game/story/questboard/quest_diagrams.h"
+#include "game/story/questboard/questboard.h"
 #include "game/story/tasks/task_system.h"
 #include "support/game_test.h"
 
@@ -96,6 +103,26 @@ TEST_F(HotelFrameTest, TheChainMovesOnByOneStaysOnTheLastAndIsSavedAsItMoves) {
   EXPECT_EQ(trigger->GetActiveSequence(), Sequences::PostQuestline);
 }
 
+TEST_F(HotelFrameTest, EachStepOfTheChainReachesTheDiskWithoutAFullSave) {
+  const auto onDisk = [](int sequence) {
+    const std::string text =
+        fmt::format(R"("LobbySequenceSave":{{"ActiveSequence":{}}})", sequence);
+    for (const auto& file :
+         std::filesystem::recursive_directory_iterator(Application::GetSetup().dataFolder)) {
+      if (!file.is_regular_file()) continue;
+      std::stringstream all;
+      all << std::ifstream(file.path()).rdbuf();
+      if (all.str().find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  Load();
+  trigger->QueueNextSequence(false);
+  EXPECT_TRUE(RunUntil([&] { return onDisk(1); }, 3.0f)) << "written by the autosave";
+  for (int i = 0; i < 6; ++i) trigger->QueueNextSequence(false);
+  EXPECT_TRUE(RunUntil([&] { return onDisk(7); }, 3.0f));
+}
+
 TEST_F(HotelFrameTest, EnteringTheLobbyFiresTheQueuedSequenceOnceASession) {
   Load();
   const auto volume = Find<MechCollisionTrigger>("Lobby/Volume");
@@ -137,6 +164,40 @@ TEST_F(HotelFrameTest, TheSavedPlaceComesBackAndAStrayOneIsClamped) {
     EXPECT_EQ(trigger->GetActiveSequence(), c.loaded);
   }
   EXPECT_EQ(CountLogged("out of range"), 2);
+}
+
+TEST_F(HotelFrameTest, EveryLoadMarksTheHotelEnteredAndOnePastTheInterviewMarksItDone) {
+  BootWith(std::string(kHotel) +
+           R"(, {"name": "Board", "components": {"Questboard": {"_collections": ["."]},
+      "RldBaseQuestboardCollection": {"_root": ".", "_diagrams": ["."]},
+      "MergeHotelQuestDiagram": {"_enteredHotelRoot": "Entered",
+        "_completedInterviewRoot": "Interviewed", "_gotRewardRoot": "Rewarded"}},
+    "children": [{"name": "Entered"}, {"name": "Interviewed"}, {"name": "Rewarded"}]})");
+  manager = Find<MergeHotelSceneSaveManager>("Saves");
+  trigger = Find<LobbySequenceTrigger>("Lobby/Trigger");
+  MilestoneManager::Instance->SetMilestone(VPMilestone::_155_MergeHotel);
+  Find<Questboard>("Board")->Load();
+  const auto flags = [] {
+    return Questboard::Instance->GetDiagram<MergeHotelQuestDiagram>()->GetSaveData()->SavedFlags;
+  };
+  const int entered = MergeHotelQuestDiagram::EnteredHotel.GetId();
+  const int interviewed = MergeHotelQuestDiagram::CompletedInterview.GetId();
+
+  Load();
+  EXPECT_EQ(flags(), std::vector{entered}) << "a fresh hotel";
+  EXPECT_TRUE(Find("Board/Entered")->IsActiveSelf());
+  EXPECT_FALSE(Find("Board/Interviewed")->IsActiveSelf());
+
+  trigger->QueueNextSequence(false);
+  manager->SaveToFile();
+  Load();
+  EXPECT_EQ(flags(), std::vector{entered}) << "saved at the interview, which is still to come";
+
+  trigger->QueueNextSequence(false);
+  manager->SaveToFile();
+  Load();
+  EXPECT_EQ(flags(), (std::vector{entered, interviewed}));
+  EXPECT_TRUE(Find("Board/Interviewed")->IsActiveSelf());
 }
 
 TEST_F(HotelFrameTest, ThePlayerLeavesForTheDistrictTheyCameFrom) {

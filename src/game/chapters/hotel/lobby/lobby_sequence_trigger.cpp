@@ -60,6 +60,7 @@ void LobbySequenceTrigger::QueueNextSequence(bool useLobbyTrigger) {
       static_cast<LobbySequences>(std::clamp(static_cast<int>(_activeSequence) + 1, 0, last));
   _queuedSequence = SequenceAt(_activeSequence);
   if (_queuedSequence) _queuedSequence->OnQueuedInitialize();
+  OnSequenceQueued.Raise();
 }
 
 void LobbySequenceTrigger::FireQueuedSequence(bool force) {

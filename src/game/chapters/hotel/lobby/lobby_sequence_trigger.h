@@ -23,7 +23,7 @@ class LobbySequenceTrigger final : public Component {
   void Load(const LobbySequenceSave* save);
   LobbySequenceSave Save() const;
 
-  /// Moves on by one, staying on the last, and prepares that one.
+  /// Moves on by one, staying on the last, and prepares that one. Then tells `OnSequenceQueued`.
   void QueueNextSequence(bool useLobbyTrigger);
   /// A sequence that has already played since the game started is refused.
   void FireQueuedSequence(bool force);
@@ -36,6 +36,8 @@ class LobbySequenceTrigger final : public Component {
   Ref<MechCollisionTrigger> _lobbyMechTrigger;
   /// One per `LobbySequences`, in its order.
   std::vector<Ref<BaseMergeHotelSequence>> _lobbySequences;
+  /// The chain has moved on, so that its new place can be kept.
+  Event<> OnSequenceQueued;
 
  private:
   VP_DESCRIBED(LobbySequenceTrigger);
