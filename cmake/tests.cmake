@@ -148,6 +148,7 @@ add_playthrough(district_zodida SAVE tests/playthrough/saves/after_the_contest O
 add_playthrough(district_hints SAVE tests/playthrough/saves/after_the_contest OPTIONS --scene scenes/SCN_District)
 # As the red light district leaves the game at the hotel's door, with one reward already traded in.
 add_playthrough(hotel SAVE tests/playthrough/saves/at_the_hotel OPTIONS --scene scenes/SCN_MergeHotel)
+add_playthrough(hotel_continue CONTINUES hotel OPTIONS --scene scenes/SCN_MergeHotel)
 add_playthrough(bar OPTIONS --scene scenes/SCN_Bar)
 add_playthrough(plaza)
 add_playthrough(plaza_continue CONTINUES plaza)
@@ -204,6 +205,7 @@ add_story_chapter(topiary ROOT "Destroyed plaza" MILESTONE _090_PlazaDestroyed_B
 add_story_chapter(redlight ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
 add_story_chapter(redlight_visit ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
 add_story_chapter(hotel ROOT "Merge hotel" MILESTONE _155_MergeHotel)
+add_story_chapter(hotel_continue ROOT "Merge hotel" MILESTONE _155_MergeHotel)
 add_story_chapter(cave ROOT "Phoenix cave" MILESTONE _160_PhoenixCave_FirstVisit)
 add_story_chapter(redlight_return ROOT District MILESTONE _210_PlazaDestroyed_ToZodida TASKS 5)
 add_story_chapter(endgame ROOT Climb MILESTONE _230_Climb)
