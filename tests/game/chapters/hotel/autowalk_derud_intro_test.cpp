@@ -23,8 +23,11 @@ class AutowalkDerudIntroTest : public GameTest {
 
 TEST_F(AutowalkDerudIntroTest, TheSongsEndLeadsToTheNextMilestone) {
   const auto intro = Boot();
-  RunSeconds(0.6f);
-  EXPECT_FALSE(Find("D2")->IsActiveSelf());
+  RunSeconds(0.4f);
+  EXPECT_TRUE(Find("D2")->IsActiveSelf());
+  EXPECT_FALSE(Find<TimelinePlayer>("Song")->IsPlaying()) << "a pause of 0.5 s first";
+  RunSeconds(0.2f);
+  EXPECT_FALSE(Find("D2")->IsActiveSelf()) << "drawn in the mech instead";
   EXPECT_TRUE(Find<TimelinePlayer>("Song")->IsPlaying());
   RunSeconds(3.0f);
   EXPECT_FALSE(intro->hasPlayedThisSession) << "the song goes on";
@@ -41,6 +44,18 @@ TEST_F(AutowalkDerudIntroTest, ASongStoppedWithoutItsSignalStillLeadsOn) {
   ASSERT_TRUE(RunUntil(
       [] { return MilestoneManager::CurrentMilestone() == VPMilestone::_153_DestroyedTopiary; },
       30.0f));
+}
+
+TEST_F(AutowalkDerudIntroTest, DerudsUploadStageStartsTheWalkAtItsMergeAndItLeadsToTheCave) {
+  BootToLevel("scenes/SCN_UploadDerud");
+  ASSERT_EQ(MilestoneManager::CurrentMilestone(), VPMilestone::_180_Upload_Derud);
+  EXPECT_TRUE(Find<AutowalkDerudIntro>("Derud intro")->IsPlayingOrPaused())
+      << "the stage's merge start begins the walk, which has no song of the stage";
+  EXPECT_TRUE(Find<TimelinePlayer>("Derud's song")->IsPlaying());
+  EXPECT_FALSE(Find("Derud's old crown")->IsActiveSelf());
+  ASSERT_TRUE(RunUntil(
+      [] { return MilestoneManager::CurrentMilestone() == VPMilestone::_200_PhoenixCave_Return; },
+      60.0f));
 }
 
 }  // namespace

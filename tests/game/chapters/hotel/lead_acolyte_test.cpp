@@ -3,6 +3,7 @@
 #include "game/audio/vp_audio_event.h"
 #include "game/chapters/hotel/lead_acolyte_encounter_sequence.h"
 #include "game/dialogue/vp_dialogue_data.h"
+#include "game/dialogue/vp_dialogue_source.h"
 #include "game/story/sequences/vp_stage_manager.h"
 #include "support/game_test.h"
 
@@ -38,6 +39,43 @@ TEST_F(LeadAcolyteTest, TakingIceCreamInAnyWayEndsTheIceCreamPhaseButADroppedSco
     RunSeconds(0.5f);
     EXPECT_TRUE(encounter->hasPlayedThisSession);
   }
+}
+
+TEST_F(LeadAcolyteTest, VuziTalksTwoSecondsAfterTheIceCreamAndTheEncounterEndsTwoSecondsAfterHim) {
+  BootWith(R"({"name": "Encounter", "components": {"LeadAcolyteEncounterSequence": {
+        "leadAcolyte": "../Head acolyte",
+        "bush_LetMeTalkToThem": "@dialogue/cave#cb_BushLetMeTalkToThem"}}},
+      {"name": "Head acolyte", "template": "@templates/npc/head_acolyte",
+        "components": {"HeadAcolyteNPC": {"identity": "HeadAcolyte", "registerIdentOnAwake": true}}},
+      {"name": "Vuzi", "template": "@templates/dialogue/speaker",
+        "components": {"VPNpc": {"identity": "Vuzi"}}})");
+  const auto encounter = Find<LeadAcolyteEncounterSequence>("Encounter");
+  ASSERT_TRUE(VPStageManager::Find()->TryStartSequence(encounter));
+  RunFrames(2);
+  const auto speaking = [] {
+    for (const NpcIdentity who : {NpcIdentity::HeadAcolyte, NpcIdentity::Vuzi}) {
+      const Ref<VPDialogueSource> source = VPDialogueSource::OfCharacter(who);
+      if (source && source->IsPlaying()) return true;
+    }
+    return false;
+  };
+  ASSERT_FALSE(speaking());
+
+  encounter->OnGrabCone.Raise(nullptr);
+  const float taken = Time::Now();
+  float firstWord = -1.0f, lastWord = -1.0f;
+  while (!encounter->hasPlayedThisSession && Time::Now() - taken < 30.0f) {
+    RunFrames();
+    if (!speaking()) continue;
+    if (firstWord < 0.0f) firstWord = Time::Now() - taken;
+    lastWord = Time::Now() - taken;
+  }
+  ASSERT_TRUE(encounter->hasPlayedThisSession);
+  const float ended = Time::Now() - taken;
+  // The talk's first line starts 0.2 s into it, and it ends 0.3 s after its last line, give or
+  // take the frames that a talk takes to wind up.
+  EXPECT_NEAR(firstWord, 2.0f + 0.2f, 0.1f);
+  EXPECT_NEAR(ended - lastWord, 0.3f + 2.0f, 0.1f);
 }
 
 TEST_F(LeadAcolyteTest, TheChantActionOnlyCountsAfterTheFirstIceCream) {

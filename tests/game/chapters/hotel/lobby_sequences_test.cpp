@@ -6,8 +6,13 @@
 #include "game/chapters/hotel/lobby/lobby_lead_ins.h"
 #include "game/chapters/hotel/lobby/lobby_sequence_trigger.h"
 #include "game/chapters/hotel/merge/merge_sequences.h"
+#include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
 #include "game/objects/object/vp_object.h"
+#include "game/shell/milestones/milestone_manager.h"
+#include "game/story/questboard/quest_diagrams.h"
+#include "game/story/questboard/questboard.h"
+#include "game/story/questboard/questboard_collections.h"
 #include "game/tools/plug_gun/punch_collider.h"
 #include "support/player_test.h"
 
@@ -49,17 +54,22 @@ class LobbyTest : public PlayerTest {
 
 class JobInterviewTest : public LobbyTest {
  protected:
-  void SetUp() override {
+  void SetUp() override { Boot(); }
+
+  // The interview with these further fields, beside these further objects.
+  void Boot(const std::string& fields = "", const std::string& objects = "") {
     BootWith(Chain(
         R"("S1": "IntroductionMergeHotelSequence": {"_mergeHotelGlobals": "../Globals",
           "_nearDeskTrigger": "../Desk", "_helpWantedSign": "../Sign",
-          "_helpWantedGoalPos": "../Sign spot", "_mug1": "../Mug 1", "_mug2": "../Mug 2"};)",
+          "_helpWantedGoalPos": "../Sign spot", "_mug1": "../Mug 1", "_mug2": "../Mug 2")" +
+            fields + "};",
         R"({"name": "Desk", "position": [0, 1.5, 30],
             "components": {"BoxCollider": {"isTrigger": true, "size": [6, 3, 6]}, "MechCollisionTrigger": {}}},
           {"name": "Sign", "template": "@templates/objects/crate", "position": [8, 0.15, 0]},
           {"name": "Sign spot", "position": [9, 0.15, 0]},
           {"name": "Mug 1", "template": "@templates/objects/crate", "position": [-8, 0.15, 0], "components": {"SmashObject": {}}},
-          {"name": "Mug 2", "template": "@templates/objects/crate", "position": [-9, 0.15, 0], "components": {"SmashObject": {}}})"));
+          {"name": "Mug 2", "template": "@templates/objects/crate", "position": [-9, 0.15, 0], "components": {"SmashObject": {}}})" +
+            objects));
     interview = Find<IntroductionMergeHotelSequence>("S1");
     phone = Find<AnswerablePhone>("Phone");
   }
@@ -121,6 +131,52 @@ TEST_F(JobInterviewTest, TheTossWithoutAMugIsAnErrorAndLetsTheInterviewOn) {
   interview->TossMugAtMech();
   EXPECT_TRUE(interview->HasTossedMug());
   EXPECT_EQ(interview->SelectedMug(), nullptr);
+}
+
+TEST_F(JobInterviewTest, TheRingingPhoneHurriesThreeSecondsInThenEveryFiveUntilAnswered) {
+  Boot(R"(, "_pickUpPhoneHurryUp": {"data": "@dialogue/hotel#hotel_pick_up_phone"})",
+       R"(, {"name": "Ruzadideve", "template": "@templates/dialogue/speaker",
+             "components": {"VPNpc": {"identity": "Ruzadideve"}}},
+          {"name": "Board", "components": {"Questboard": {"_collections": ["."]},
+             "RldBaseQuestboardCollection": {"_root": ".", "_diagrams": ["."]},
+             "MergeHotelQuestDiagram": {"_enteredHotelRoot": "Entered",
+               "_completedInterviewRoot": "Interviewed", "_gotRewardRoot": "Rewarded"}},
+           "children": [{"name": "Entered"}, {"name": "Interviewed"}, {"name": "Rewarded"}]})");
+  MilestoneManager::Instance->SetMilestone(VPMilestone::_155_MergeHotel);
+  Find<Questboard>("Board")->Load();
+  LoadAt(Sequences::JobInterview);
+  ASSERT_TRUE(interview->TryStartSequence(false));
+  RunFrames(2);
+  EXPECT_EQ(Questboard::Instance->GetDiagram<MergeHotelQuestDiagram>()->GetSaveData()->SavedFlags,
+            std::vector{MergeHotelQuestDiagram::CompletedInterview.GetId()})
+      << "as the interview begins";
+
+  interview->TossMugAtMech();
+  ASSERT_TRUE(RunUntil([&] { return phone->IsPhoneRinging(); }, 8));
+  const float rang = Time::Now();
+  const Ref<VPDialogueSource> voice = VPDialogueSource::OfCharacter(NpcIdentity::Ruzadideve);
+  std::vector<float> hurryUps;
+  bool wasSpeaking = false;
+  while (Time::Now() - rang < 14.0f) {
+    RunFrames();
+    if (voice->IsPlaying() && !wasSpeaking) hurryUps.push_back(Time::Now() - rang);
+    wasSpeaking = voice->IsPlaying();
+  }
+  ASSERT_EQ(hurryUps.size(), 3u);
+  for (size_t i = 0; i < hurryUps.size(); ++i) {
+    EXPECT_NEAR(hurryUps[i], 3.0f + 5.0f * static_cast<float>(i), 0.05f) << "hurry-up " << i;
+  }
+
+  phone->SetRinging(false);
+  wasSpeaking = voice->IsPlaying();
+  const float answered = Time::Now();
+  int after = 0;
+  while (Time::Now() - answered < 6.0f) {
+    RunFrames();
+    if (voice->IsPlaying() && !wasSpeaking) ++after;
+    wasSpeaking = voice->IsPlaying();
+  }
+  EXPECT_EQ(after, 0) << "no hurry-up once the receiver is picked up";
 }
 
 class LeadInTest : public LobbyTest {};

@@ -1,8 +1,14 @@
-#include "game/chapters/hotel/merge/merge_machine.h"
+#include <algorithm>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/chapters/hotel/merge/fx_state_component.h"
+#include "game/chapters/hotel/merge/merge_machine.h"
 #include "game/chapters/hotel/merge/network_merge_connectivity.h"
 #include "game/objects/controls/knife_switch.h"
 #include "game/objects/object/vp_object.h"
+#include "game/render/materials/material_registry.h"
+#include "game/render/materials/vp_material_manager.h"
 #include "game/tools/plug_gun/punch_collider.h"
 #include "support/game_test.h"
 
@@ -21,8 +27,12 @@ class MergeMachineTest : public GameTest {
              network + R"(}}},
       {"name": "Switch", "template": "@templates/objects/knife_switch", "position": [0, 1, 0.5]},
       {"name": "Primer", "components": {"MergeMachinePrimer": {"_primerButton": "Button",
-         "_buttonRoot": "Button"}}, "children": [
+         "_buttonRoot": "Button", "_primeStateController": "../Glass"}}, "children": [
         {"name": "Button", "components": {"PunchCollider": {}}}]},
+      {"name": "Glass", "components": {"PrimeStateController": {"_glassRebuilder": "."},
+         "LocalRebuildHelper": {"_root": ".", "_getRenderersFromRootChildren": true}},
+       "children": [{"name": "Pane", "components": {"MeshRenderer": {"mesh": "@builtin/box",
+         "materials": ["@materials/palette#glass"]}}}]},
       {"name": "Lid", "components": {"ToggleRotationObject": {"_root": "Leaf",
          "_openTransform": "Open", "_closedTransform": "Closed", "_transitionSpeed": 20}},
        "children": [{"name": "Leaf"}, {"name": "Open", "rotation": [0, 90, 0]}, {"name": "Closed"}]},
@@ -111,6 +121,41 @@ TEST_F(MergeMachineTest, AnUnprimedOrRefusedThrowBlowsTheSwitchForAMoment) {
     EXPECT_FALSE(machine->IsActivated());
     EXPECT_TRUE(SwitchGrabbable());
   }
+}
+
+TEST_F(MergeMachineTest, TheGlassTakesOneSharedGroupOnceAndGivesItBackWhenDestroyed) {
+  const auto rebuildGroups = [] {
+    return std::ranges::count_if(MaterialRegistry::Get().allActiveMatGroups, [](const auto& group) {
+      return group->GetGroupName() == "MergeMachineRebuild";
+    });
+  };
+  Boot(false);
+  EXPECT_EQ(rebuildGroups(), 1);
+  const size_t spare = MaterialRegistry::Get().groupPool.size();
+  machine->PowerUp();
+  machine->PrepareForPriming();
+  machine->PowerUp();
+  EXPECT_EQ(rebuildGroups(), 1) << "one for good, however often it powers up";
+  EXPECT_EQ(MaterialRegistry::Get().groupPool.size(), spare);
+  const auto pane = Find<MeshRenderer>("Glass/Pane");
+  const auto group = VPMaterialManager::GetControllingMaterialGroupForRenderer(pane);
+  ASSERT_TRUE(group);
+  EXPECT_EQ(group->GetGroupName(), "MergeMachineRebuild");
+
+  // The rebuild line climbs with the charge, to the top once primed.
+  const auto helper = Find<LocalRebuildHelper>("Glass");
+  Punch(3);
+  const float height = pane->GetMaterial()->GetFloat("_RebuildWorldHeight");
+  EXPECT_GT(height, helper->MinY());
+  EXPECT_LT(height, helper->MaxY());
+  Punch(3);
+  ASSERT_TRUE(machine->IsPrimed());
+  EXPECT_NEAR(pane->GetMaterial()->GetFloat("_RebuildWorldHeight"), helper->MaxY(), 1e-4f);
+
+  Destroy(Find("Glass"));
+  RunFrames(1);
+  EXPECT_EQ(rebuildGroups(), 0);
+  EXPECT_EQ(MaterialRegistry::Get().groupPool.size(), spare + 1) << "back in the shared pool";
 }
 
 }  // namespace

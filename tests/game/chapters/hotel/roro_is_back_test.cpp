@@ -1,11 +1,13 @@
 #include "game/chapters/hotel/cave/roro_is_back.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/timeline/timeline_player.h"
+#include "engine/content/content.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "game/chapters/hotel/cave/fanny_controller.h"
 #include "game/characters/acolytes/acolyte_npc.h"
+#include "game/dialogue/vp_dialogue_data.h"
 #include "game/npc/attention/npc_attention_controller.h"
 #include "game/npc/locomotion/base_npc_locomotion.h"
 #include "game/shell/milestones/milestone_actions.h"
@@ -144,9 +146,10 @@ TEST_F(RoroIsBackTest, TheEjectionLoopsUntilTheSacrificeIsReadyAndTicksOffDerudT
   TaskSystem::AddTask(Task::Derud_Return_Derud, TaskSystem::kRestored, TaskSystem::kAppend);
   RunFrames(2);
   EXPECT_FALSE(Find("Ejection")->IsActiveSelf()) << "hidden until the ejection";
-  roro->StartEjectionDoi();
+  // The head acolyte's command carries the ejection's action.
+  Content::Load<VPDialogueData>("dialogue/cave#cv_back_eject_cmd")->PlayImmediately(true);
+  ASSERT_TRUE(RunUntil([] { return Find("Ejection")->IsActiveSelf(); }, 3.0f));
   const auto director = Find<TimelinePlayer>("Ejection");
-  EXPECT_TRUE(Find("Ejection")->IsActiveSelf());
   EXPECT_TRUE(director->IsPlaying());
   // Derud's own beat plays beside this one, on the stage, which this one never took.
   const auto king = Find<DerudEjectionSequence>("Derud's ejection");
@@ -155,10 +158,15 @@ TEST_F(RoroIsBackTest, TheEjectionLoopsUntilTheSacrificeIsReadyAndTicksOffDerudT
   RunSeconds(0.6f);
   EXPECT_EQ(king->playbackState, VPScriptedSequence::PlaybackState::Playing);
   EXPECT_EQ(stage->playingSequence, king);
-  RunSeconds(1.5f);
+  // Derud's return is ticked off 2 s after the ejection, and the pack 4 s after that.
+  RunSeconds(1.3f);
+  EXPECT_TRUE(Listed(Task::Derud_Return_Derud));
+  RunSeconds(0.2f);
   EXPECT_FALSE(Listed(Task::Derud_Return_Derud));
   EXPECT_TRUE(Listed(Task::RLD_Find_the_fanny_pack));
-  RunSeconds(4.0f);
+  RunSeconds(3.8f);
+  EXPECT_TRUE(Listed(Task::RLD_Find_the_fanny_pack));
+  RunSeconds(0.2f);
   EXPECT_FALSE(Listed(Task::RLD_Find_the_fanny_pack));
   EXPECT_EQ(king->playbackState, VPScriptedSequence::PlaybackState::FinishedSuccess);
   EXPECT_FALSE(stage->IsPlayingSequence());
