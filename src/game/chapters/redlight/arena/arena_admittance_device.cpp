@@ -9,6 +9,7 @@
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/dialogue/beats/vp_conversation_beat_data.h"
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
+#include "game/dialogue/vp_dialogue_source.h"
 #include "game/enemies/framework/vp_enemy.h"
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
 #include "game/enemies/larvae/capture/larvae_capture_device.h"
@@ -217,6 +218,13 @@ Routine ArenaAdmittanceSequence::C_BushGoToRoomAndBuild() {
   }
   Ref<VPAudioEvent::Emitter> working;
   if (sfx_bushWorkingSounds) working = sfx_bushWorkingSounds->PlayOnSelf();
+  // When she is at her bench already, the talk that sent her there still holds her for its last
+  // words: she starts on the device once it lets her go.
+  for (Ref<VPDialogueSource> source = SourceOf(bush);
+       source && source->conversationBeatOwner && source->conversationBeatOwner->IsActive();
+       source = SourceOf(bush)) {
+    co_yield Wait::NextFrame();
+  }
   co_yield cb_BuildCaptureDevice->PlayAndAwait(this);
   if (working) working->Stop();
   SetAllMechDoorsLocked(false);
