@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <cmath>
 
 #include "engine/animation/animator.h"
+#include "engine/physics/rigid_body.h"
 #include "game/chapters/redlight/citizens/museum_battle.h"
 #include "game/chapters/redlight/compound/bouncer_brain.h"
 #include "game/chapters/redlight/compound/bouncers_manager.h"
@@ -10,6 +12,7 @@
 #include "game/chapters/redlight/compound/meeting_zodida_sequence.h"
 #include "game/chapters/redlight/compound/rld_zodida_compound_controller.h"
 #include "game/chapters/redlight/compound/zodida_brush.h"
+#include "game/chapters/redlight/compound/zodida_controller.h"
 #include "game/chapters/redlight/compound/zodida_goo.h"
 #include "game/chapters/redlight/compound/zodida_upload_sequences.h"
 #include "game/chapters/redlight/desk/base_vavira_sequence.h"
@@ -527,6 +530,63 @@ TEST_F(DistrictSceneTest, TheDistrictArmsTheCompoundTheShopAndTheCitizens) {
   for (const char* key : {"feather", "canofcoins", "pizzatopping"}) {
     EXPECT_TRUE(shop->TurnInSequenceFor(key)) << key;
   }
+}
+
+// In the district's own bath: the brush rubbed fast beside Zodida scrubs her, and thrown at her
+// with a load of goo it splashes the load over her.
+TEST_F(DistrictSceneTest, TheBrushRubbedBesideZodidaScrubsHerAndALoadedOneSplashes) {
+  BootToLevel("scenes/SCN_District");
+  RunSeconds(0.5f);
+  MeetingZodidaSequence& meeting = *FindInScenes<MeetingZodidaSequence>();
+  ASSERT_TRUE(meeting.TryStartSequence(true));
+  ASSERT_TRUE(RunUntil(
+      [&] { return meeting.ActiveZodidaConvo() && meeting.ActiveZodidaConvo()->CanAsmr; }, 40.0f));
+  const Ref<ZodidaControllerCompound> zodida = FindInScenes<ZodidaControllerCompound>();
+  ZodidaBrush& brush = *FindInScenes<ZodidaBrush>();
+  const Vec3 goal = Find("Loofa goal")->GetTransform()->GetPosition();
+  ASSERT_TRUE(
+      RunUntil([&] { return IsNear(brush.GetTransform()->GetPosition(), goal, 0.01f); }, 40.0f))
+      << "she hands the brush over";
+  RunSeconds(0.2f);
+  RigidBody& body = *brush.Body();
+  body.SetUseGravity(false);
+  const Vec3 beside = zodida->GetTransform()->GetPosition() + Vec3(0, 1.0f, -0.55f);
+  body.SetPosition(beside);
+  RunFrames(2);
+  EXPECT_NE(brush.CurrentState(), ZodidaBrush::ScrubState::Scrubbing);
+
+  // Back and forth at 2 m/s beside her.
+  const auto rub = [&](float seconds, float speed) {
+    for (float t = 0.0f; t < seconds; t += Time::Delta()) {
+      const float side = std::fmod(t + 0.1f, 0.4f) < 0.2f ? 1.0f : -1.0f;
+      body.SetVelocity(Vec3(side * speed, 0, 0));
+      RunFrames(1);
+    }
+  };
+  rub(0.6f, 2.0f);
+  EXPECT_TRUE(brush.IsCloseToZodida());
+  EXPECT_NE(brush.CurrentState(), ZodidaBrush::ScrubState::Scrubbing) << "not for a second yet";
+  rub(0.6f, 2.0f);
+  EXPECT_EQ(brush.CurrentState(), ZodidaBrush::ScrubState::Scrubbing);
+  rub(1.2f, 0.5f);
+  EXPECT_NE(brush.CurrentState(), ZodidaBrush::ScrubState::Scrubbing) << "too slow to scrub";
+
+  // Loaded with goo and thrown at her: tossed gently, it only bumps her; thrown hard, it splashes.
+  const Ref<GooTubSrcub> load = brush.TubGoo();
+  ASSERT_TRUE(load);
+  load->HasBlob(true);
+  const ZodidaGooSpawner& pool = *FindInScenes<ZodidaGooSpawner>();
+  const size_t before = pool.ActiveGoo().size();
+  const Vec3 at = zodida->GetTransform()->GetPosition() + Vec3(0, 1.0f, 0);
+  const auto toss = [&](float speed) {
+    body.SetPosition(at + Vec3(0, 0, -1.0f));
+    body.SetVelocity(Vec3(0, 0, speed));
+    return RunUntil([&] { return !load->HasBlobNow(); }, 0.5f);
+  };
+  EXPECT_FALSE(toss(3.0f)) << "a bump keeps the load";
+  EXPECT_EQ(pool.ActiveGoo().size(), before);
+  EXPECT_TRUE(toss(6.0f)) << "the load splashes";
+  EXPECT_EQ(pool.ActiveGoo().size(), before + 1) << "one blob lands on her";
 }
 
 TEST_F(DistrictSceneTest, VaviraStrikesEachPoseAndTheMuseumHoldsItsFights) {

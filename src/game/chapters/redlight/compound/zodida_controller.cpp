@@ -1,6 +1,7 @@
 #include "game/chapters/redlight/compound/zodida_controller.h"
 
 #include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/prelude.h"
@@ -62,8 +63,13 @@ void ZodidaControllerCompound::ZodidaAnimations(std::string triggerName) {
 
 void ZodidaControllerCompound::WhenCollisionEntered(const Collision& collision) {
   if (const Ref<VPObject> object = VPObject::TryGetObjectByCollider(collision.collider)) {
-    if (object->rb && object->rb->GetVelocity().Length() > hardScrubVel)
-      OnVpObjectHit.Raise(*object);
+    // The speed it came at: by the time the contact is reported, it has already slowed it.
+    Vec3 speed = collision.relativeVelocity;
+    if (const Ref<RigidBody> own =
+            collision.ownCollider ? collision.ownCollider->GetBody() : nullptr) {
+      speed += own->GetVelocity();
+    }
+    if (object->rb && speed.Length() > hardScrubVel) OnVpObjectHit.Raise(*object);
     return;
   }
   const Ref<VPMech> mech = VPPlayerGlobals::Mech;
