@@ -8,6 +8,8 @@
 #include "game/chapters/hotel/merge/merge_sequences.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
+#include "game/objects/breakables/smash_object.h"
+#include "game/objects/hands/mind_hand_tool.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/story/questboard/quest_diagrams.h"
@@ -111,6 +113,50 @@ TEST_F(JobInterviewTest, AMovedFirstMugLeavesTheSpareAndAnUncaughtOneEndsTheWait
   EXPECT_EQ(Find<LobbySequenceTrigger>("Chain")->GetActiveSequence(),
             Sequences::BeforeWineAlligatorMerge);
   EXPECT_FALSE(Find<VPObject>("Receiver")->ungrabbable);
+}
+
+// Ruzadideve's word on the tossed mug, as its wait ends one way or another.
+class MugLineTest : public JobInterviewTest {
+ protected:
+  enum class Fate { Caught, Broken, LeftLying };
+
+  void SetUp() override {
+    Boot(R"(, "_caughtMugDialogue": "@dialogue/hotel#hotel_caught_mug",
+              "_droppedMugDialogue": "@dialogue/hotel#hotel_dropped_mug")",
+         R"(, {"name": "Ruzadideve", "template": "@templates/dialogue/speaker",
+               "components": {"VPNpc": {"identity": "Ruzadideve"}}})");
+  }
+
+  void ExpectLine(Fate fate, std::string_view line, float after) {
+    LoadAt(Sequences::JobInterview);
+    ASSERT_TRUE(interview->TryStartSequence(false));
+    RunFrames(2);
+    interview->TossMugAtMech();
+    const float tossed = Time::Now();
+    RunFrames(2);
+    if (fate == Fate::Caught) {
+      Device().SetGrip(Side::Left, 1.0f);
+      Player().AllDataHands.at(0).As<MindHandTool>()->Grab(*Find<VPObject>("Mug 1"));
+    } else if (fate == Fate::Broken) {
+      Find<SmashObject>("Mug 1")->Break();
+    }
+    const Ref<VPDialogueSource> voice = VPDialogueSource::OfCharacter(NpcIdentity::Ruzadideve);
+    ASSERT_TRUE(RunUntil([&] { return voice->IsPlaying(); }, 6.0f));
+    EXPECT_NEAR(Time::Now() - tossed, after, 0.1f);
+    EXPECT_EQ(voice->GetCurrentPlayBackInstance()->data->GetName(), line);
+  }
+};
+
+TEST_F(MugLineTest, ACaughtMugIsPraisedAtOnce) {
+  ExpectLine(Fate::Caught, "hotel_caught_mug", 0.05f);
+}
+
+TEST_F(MugLineTest, ABrokenMugIsRegrettedAtOnce) {
+  ExpectLine(Fate::Broken, "hotel_dropped_mug", 0.05f);
+}
+
+TEST_F(MugLineTest, AMugLeftLyingIsRegrettedAfterFiveSeconds) {
+  ExpectLine(Fate::LeftLying, "hotel_dropped_mug", 5.0f);
 }
 
 TEST_F(JobInterviewTest, TimeAtTheDeskAddsUpAcrossVisits) {
