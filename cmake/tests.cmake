@@ -151,8 +151,10 @@ add_playthrough(hotel SAVE tests/playthrough/saves/at_the_hotel OPTIONS --scene 
 add_playthrough(hotel_continue CONTINUES hotel OPTIONS --scene scenes/SCN_MergeHotel)
 add_playthrough(bar OPTIONS --scene scenes/SCN_Bar)
 add_playthrough(plaza)
+# A new process on the plaza's save: Continue brings back Daverud's upload, where the plaza ended.
 add_playthrough(plaza_continue CONTINUES plaza)
-# Daverud's upload on its own, which the tour does not reach.
+# Daverud's upload and the escape from a new game in the upload's scene; the story's chain plays the
+# same script on the plaza's save.
 add_playthrough(upload OPTIONS --scene scenes/SCN_Upload)
 add_playthrough(sculpture_garden OPTIONS --scene scenes/SCN_SculptureGarden)
 add_playthrough(topiary_vuzi OPTIONS --scene scenes/SCN_Topiary)
@@ -198,6 +200,7 @@ add_playthrough(redlight_return CONTINUES cave OPTIONS --scene scenes/SCN_Distri
 
 # The story as one road by input alone, from a new game to the credits.
 add_story_chapter(plaza)
+add_story_chapter(upload ROOT Upload MILESTONE _030_Upload_Daverud)
 add_story_chapter(interior ROOT "Quiet place" MILESTONE _050_QuietPlace TASKS 3 SPAWN "Wake spot")
 add_story_chapter(spa ROOT "Spa" MILESTONE _060_RezovudovWellness)
 add_story_chapter(spa_upload ROOT "Upload of Rezovudov" MILESTONE _070_Upload_Rezovudov)
