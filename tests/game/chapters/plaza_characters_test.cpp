@@ -12,6 +12,7 @@
 #include "game/dialogue/actions/vp_dialogue_action.h"
 #include "game/dialogue/beats/vp_conversation_beat_data.h"
 #include "game/dialogue/vp_dialogue_data.h"
+#include "game/dialogue/vp_dialogue_playback_instance.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/shell/globals/vp_global_constants.h"
 #include "support/player_test.h"
@@ -49,6 +50,16 @@ class PlazaCharactersTest : public PlayerTest {
        "children": [{"name": "CharLoop", "components": {"PlazaMainLoopingSequences": {
          "mainLoopCovnersation": "@dialogue/plaza#plaza_arrival", "talkBark": "@dialogue/plaza_side#tube_in",
          "phisicalConversationInterrupts": ["@dialogue/plaza_side#tube_beat"]}}}]},
+      {"name": "CharBench", "components": {"PlazaMainLoopingManager": {"controller": "#CharController"}},
+       "children": [{"name": "CharBenchLoop", "components": {"PlazaMainLoopingSequences": {
+         "mainLoopCovnersation": {"channelConfigs": [{"clips": [
+           {"startOffset": 0.1, "dialogue": {"character": "Mary", "sound": "@sounds/voice_2s"}},
+           {"startOffset": 2.3, "dialogue": {"character": "Shirlz", "sound": "@sounds/voice_2s"}}]}], "endPadding": 0.5},
+         "phisicalConversationInterrupts": [{"channelConfigs": [{"clips": [
+           {"startOffset": 0.1, "dialogue": {"character": "Razoze", "sound": "@sounds/voice_1s"}},
+           {"startOffset": 1.3, "dialogue": {"character": "Mary", "sound": "@sounds/voice_1s"}}]}], "endPadding": 0.2}]}}},
+         {"name": "CharFriend1", "template": "@templates/dialogue/speaker", "components": {"VPNpc": {"identity": "Shirlz"}}},
+         {"name": "CharFriend2", "template": "@templates/dialogue/speaker", "components": {"VPNpc": {"identity": "Mary"}}}]},
       {"name": "CharRazozeRig", "template": "@templates/characters/razoze",
        "overrides": {"Razoze": {"components": {"Razoze": {"controller": "#CharController"}}}}}]})");
   }
@@ -138,6 +149,48 @@ TEST_F(PlazaCharactersTest, SpeakingToALoopingGroupPlaysItsConversationOnceThenB
   RunFrames(2);
   EXPECT_FALSE(loop->isInMidBark);  // a bark this time
   EXPECT_TRUE(loop->IsInterrupt());
+}
+
+TEST_F(PlazaCharactersTest,
+       AFriendWhoseLoopLineAWordPausedSpeaksInTheInterruptionAndTheLoopGoesOn) {
+  const Ref<PlazaMainLoopingSequences> loop = Find<PlazaMainLoopingSequences>("CharBenchLoop");
+  const Ref<VPDialogueSource> mary = Find<VPDialogueSource>("CharFriend2");
+  loop->InitializeLoopingSequence();
+  ASSERT_TRUE(RunUntil([&] { return mary->IsPlaying(); }, 3.0f));
+  const DialogueInstancePtr loopLine = mary->GetCurrentPlayBackInstance();
+  RunSeconds(0.5f);
+
+  loop->OnPlayerSpeak(0.0f);
+  RunFrames(2);
+  ASSERT_TRUE(loop->isInMidBark);
+  EXPECT_EQ(loopLine->playbackState, VPDialoguePlaybackInstance::PlaybackState::Paused);
+  ASSERT_TRUE(RunUntil(
+      [&] { return mary->IsPlaying() && mary->GetCurrentPlayBackInstance() != loopLine; }, 4.0f));
+  ASSERT_TRUE(RunUntil([&] { return !loop->isInMidBark; }, 10.0f));  // with the bump after
+  EXPECT_TRUE(loop->IsMainConversationPlaying());
+  // Mary finishes her line of the loop, and Shirlz answers.
+  ASSERT_TRUE(RunUntil([&] { return Find<VPDialogueSource>("CharFriend1")->IsPlaying(); }, 4.0f));
+}
+
+}  // namespace
+}  // namespace vp
+
+namespace vp {
+namespace {
+
+using PlazaBenchSceneTest = PlayerTest;
+
+TEST_F(PlazaBenchSceneTest, TheBenchFriendsSpeakFromTheBenchRatherThanFromTheMech) {
+  BootToLevel(kOpeningPlazaScene);
+  const Ref<Transform> groups = Find("Plaza groups")->GetTransform();
+  const auto beat = Content::Load<VPConversationBeatData>("dialogue/plaza_side#group_loop");
+  beat->CheckInitialize(false);
+  ASSERT_EQ(beat->involvedNpcs.size(), 2u);
+  for (const NpcIdentity friendOnTheBench : beat->involvedNpcs) {
+    const Ref<VPDialogueSource> voice = VPDialogueSource::OfCharacter(friendOnTheBench);
+    ASSERT_TRUE(voice) << fmt::format("{}", friendOnTheBench);
+    EXPECT_TRUE(voice->GetTransform()->IsChildOf(*groups)) << fmt::format("{}", friendOnTheBench);
+  }
 }
 
 }  // namespace
