@@ -30,6 +30,7 @@ VP_DESCRIBE(PlugGun, VPTool) {
                 SetIsElectroPulseCharged);
   VP_OPERATION_AS("FirePlug", [](PlugGun& gun) { gun.FirePlug(); });
   VP_READOUT("plugState", self.GetPlugState());
+  VP_READOUT("isElectroPulseCharged", self.IsElectroPulseCharged());
 }
 
 Event<PlugGun&> PlugGun::OnPunch;

@@ -58,6 +58,7 @@ VP_DESCRIBE(FallingPlatField, Component) {
             GlobalDensityModifier);
   VP_OPERATIONS(SetGlobalDensityModifier);
   VP_READOUT("activeInstances", self.CountActive());
+  VP_READOUT("mechStandsOnPlatform", self.activeMechGroundCol != nullptr);
 }
 
 Ref<RigidBody> FallingPlatField::FallingPlatTemplate::PopNewInstance() {
