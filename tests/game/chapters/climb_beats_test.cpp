@@ -1,5 +1,6 @@
 #include "game/chapters/endgame/climb/climb_interior_sequences.h"
 #include "game/chapters/endgame/climb/upward_ho_level_controller.h"
+#include "game/chapters/interior/interior_quest_manager.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/save/records/interior_quest_save_data.h"
 #include "game/shell/save/vp_game_data.h"
@@ -31,6 +32,28 @@ TEST_F(ClimbBeatsTest, TheCroquetEndsAtOnceWhenTheFourthFlashbackIsDoneOrSkipped
   RunFrames(3);
   EXPECT_EQ(skipped->playbackState, State::FinishedSuccess);
   EXPECT_TRUE(VPGameData::ZOZIVOFLASHBACKDATA->Flashback4Completed);
+}
+
+TEST_F(ClimbBeatsTest, StartingTheFourthFlashbackAbortsTheCroquetAndCleansItUpAtOnce) {
+  // The climb's start of the flashback aborts whatever the stage plays, which is the croquet.
+  BootWith(R"(
+    {"name": "Climb", "active": false, "components": {"UpwardHoLevelController": {}}},
+    {"name": "Croquet", "components": {"VPScriptedSequenceCroquet": {"controller": "#Climb:UpwardHoLevelController"}}})");
+  VPGameData::ZOZIVOFLASHBACKDATA->Flashback4Completed = false;
+  const auto croquet = Find<VPScriptedSequenceCroquet>("Croquet");
+  // As its talk's cue would, the break-down comes first and holds the mech's damage.
+  croquet->EnableServerRoomFire();
+  RunFrames(2);
+  ASSERT_TRUE(VPAbilityPermission::Instance().HasRestricter(croquet));
+  ASSERT_TRUE(croquet->TryStartSequence(true));
+  RunFrames(3);
+  EXPECT_EQ(croquet->playbackState, State::Aborted);
+  // The clean-up has taken the croquet off the restricters, and the flashback is the quests'
+  // current one.
+  EXPECT_FALSE(VPAbilityPermission::Instance().HasRestricter(croquet));
+  ASSERT_TRUE(InteriorQuestManager::Instance);
+  EXPECT_TRUE(InteriorQuestManager::Instance->GetCurrentFlashbackSequence());
+  EXPECT_FALSE(VPGameData::ZOZIVOFLASHBACKDATA->Flashback4Completed);
 }
 
 TEST_F(ClimbBeatsTest, TheCroquetRefusesMechDamageOnceTheMechBreaksDown) {
