@@ -3,10 +3,17 @@
 #include "engine/animation/timeline/timeline_player.h"
 #include "game/chapters/endgame/climb/upward_ho_level_controller.h"
 #include "game/chapters/endgame/climb/upward_ho_save_manager.h"
+#include "game/dialogue/vp_global_event_router.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/spawn/vp_spawn_point.h"
 #include "game/render/environment/environment_properties.h"
+#include "game/render/reset/reset_fx_controller.h"
 #include "game/rooms/splines/bezier_spline.h"
 #include "game/rooms/splines/spline_tube.h"
+#include "game/shell/globals/vp_globals.h"
+#include "game/shell/milestones/vp_load_milestone.h"
+#include "game/shell/save/game_data_manager.h"
+#include "game/shell/save/records/endgame_save_data.h"
 #include "game/story/sequences/vp_scripted_sequence.h"
 #include "game/tools/plug_gun/plug_gun.h"
 #include "game/tools/scrunch/scrunch_manager.h"
@@ -146,6 +153,37 @@ TEST_F(ClimbTest, AfterALoadPastTheFirstSegmentTheSkyClearsOverTheRestOfTheEntry
   }
   EXPECT_GT(before, 0);
   EXPECT_GT(along, 10);
+}
+
+// The climb's record is read before its root becomes the current level; the segment it resumes at
+// is still where a death brings the mech back, not the level's own spawn before the first tube.
+class ClimbLoadTest : public PlayerTest {
+ protected:
+  static void ExpectADeathToReturnToTheStartOf(int segment) {
+    BootWith();
+    const auto stored = UpwardHoSaveData::Restore(*GameDataManager::ActiveSave);
+    stored->activeSequence = segment;
+    stored->MarkDirty(*GameDataManager::ActiveSave);
+    ASSERT_TRUE(RunToEnd(VPLoadMilestone(VPMilestone::_230_Climb).Execute()));
+    const std::string start = fmt::format("Segment {}/Start", segment);
+    const Vec3 spawn = Find<VPSpawnPoint>(start)->GetTransform()->GetPosition();
+    const auto distance = [&] { return Distance(VPGlobals::GetMech()->GetRootPosition(), spawn); };
+    // The first segment begins with the ride through its entry tube, which ends short of the start.
+    ASSERT_TRUE(RunUntil([&] { return distance() < 5.0f; }, 30.0f));
+    VPGlobals::GetMech()->GetTransform()->SetPosition(spawn + Vec3{3.0f, 0.0f, 6.0f});
+    VPGlobalEventRouter::Instance()->Respawn();
+    RunFrames();
+    ASSERT_TRUE(RunUntil([] { return !VPGlobals::I->resetFXController->IsAnimating(); }, 20.0f));
+    EXPECT_LT(distance(), 1.0f);
+  }
+};
+
+TEST_F(ClimbLoadTest, ADeathOnANewClimbBringsTheMechBackToTheFirstSegment) {
+  ExpectADeathToReturnToTheStartOf(0);
+}
+
+TEST_F(ClimbLoadTest, ALoadAtTheLastSegmentStartsThereAndADeathComesBackThere) {
+  ExpectADeathToReturnToTheStartOf(2);
 }
 
 }  // namespace

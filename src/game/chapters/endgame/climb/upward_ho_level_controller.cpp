@@ -109,7 +109,12 @@ void UpwardHoLevelController::Initialize(UpwardHoSaveManager& manager) {
   }
   if (ClimbSegmentData* current = currentSegment(); current && current->SegmentStartPoint) {
     VPSpawnManager::SetSceneDefaultSpawn(current->SegmentStartPoint);
-    VPGlobalEventRouter::Instance()->SetCheckpoint(current->SegmentStartPoint);
+    // The record is read before this scene's root becomes the current level, so the checkpoint
+    // goes to that root itself: through the registry it would reach the level being left, and a
+    // death would bring the mech back to the level's own spawn, with no segment beneath it.
+    if (const Ref<VPSceneRoot> root = FindInParents<VPSceneRoot>(Search::IncludeInactive)) {
+      root->SetCheckpoint(current->SegmentStartPoint, false);
+    }
   }
 }
 
