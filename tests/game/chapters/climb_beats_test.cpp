@@ -56,6 +56,22 @@ TEST_F(ClimbBeatsTest, StartingTheFourthFlashbackAbortsTheCroquetAndCleansItUpAt
   EXPECT_FALSE(VPGameData::ZOZIVOFLASHBACKDATA->Flashback4Completed);
 }
 
+TEST_F(ClimbBeatsTest, ABreakDownCalledAsTheCroquetStartsLeavesNoRestricterAfterTheAbort) {
+  // Without a talk the body reaches the flashback in its first frame, and the break-down routine
+  // only runs after the abort, when nothing may be left refusing the mech's damage.
+  BootWith(R"(
+    {"name": "Climb", "active": false, "components": {"UpwardHoLevelController": {}}},
+    {"name": "Croquet", "components": {"VPScriptedSequenceCroquet": {"controller": "#Climb:UpwardHoLevelController"}}})");
+  VPGameData::ZOZIVOFLASHBACKDATA->Flashback4Completed = false;
+  const auto croquet = Find<VPScriptedSequenceCroquet>("Croquet");
+  ASSERT_TRUE(croquet->TryStartSequence(true));
+  croquet->EnableServerRoomFire();
+  RunFrames(3);
+  EXPECT_EQ(croquet->playbackState, State::Aborted);
+  EXPECT_FALSE(VPAbilityPermission::Instance().HasRestricter(croquet));
+  EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::TakeMechDamage));
+}
+
 TEST_F(ClimbBeatsTest, TheCroquetRefusesMechDamageOnceTheMechBreaksDown) {
   BootWith(R"({"name": "Croquet", "components": {"VPScriptedSequenceCroquet": {}}})");
   VPGameData::ZOZIVOFLASHBACKDATA->Flashback4Completed = false;

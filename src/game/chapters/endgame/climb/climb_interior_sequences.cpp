@@ -115,7 +115,11 @@ void VPScriptedSequenceCroquet::EnableServerRoomFire() {
 
 Routine VPScriptedSequenceCroquet::C_BreakDown() {
   if (BatteryManager::instance) BatteryManager::instance->KillPower();
-  SetRestricting(true);
+  // The routine may first run after this beat has ended (an abort in the frame it was called);
+  // a restricter left then would refuse the mech's damage for good.
+  if (playbackState != PlaybackState::FinishedSuccess && playbackState != PlaybackState::Aborted) {
+    SetRestricting(true);
+  }
   const Ref<VPMech> mech = VPPlayerGlobals::Mech;
   while (mech && mech->locomotion && mech->locomotion->IsAirbone()) co_yield Wait::NextFrame();
   CutToDataBody();
