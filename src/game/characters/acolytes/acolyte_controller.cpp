@@ -49,6 +49,7 @@ VP_DESCRIBE(AcolyteController, Component) {
             cantEatIceCreamBarks, hitListener, AcolyteGotHit, sphereRadious);
   VP_OPERATIONS(OpenMouth, CloseMouth, HitByRayCast, CloseByRayCast, CloseMouthAfterSeconds,
                 MoveWaypoint, TryBark, IceCreamNearGroup);
+  VP_READOUT("state", self.currState);
 }
 
 void AcolyteController::WhenEnabled() {

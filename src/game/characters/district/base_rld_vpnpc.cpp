@@ -32,6 +32,7 @@ VP_DESCRIBE(BaseRLD_VPNpc, VPNpc) {
             _anyPhysicalInteraction, OnAnyPhysicalInteraction, animationController, whereAmI,
             mainLoopingSequence);
   VP_OPERATIONS(Interrupting, StoppedInterrupting, WalkOnPath, SendToPosition, Vanish);
+  VP_READOUT("canInteract", self.canInteract);
 }
 
 void BaseRLD_VPNpc::SetAnimation(NpcState state) {

@@ -55,6 +55,7 @@ int NearestIndex(const std::vector<Ref<Transform>>& transforms, Vec3 point) {
 VP_DESCRIBE(VPFernNPC, VPNpc) {
   VP_FIELDS(movementTypeState, animator, rb, hitMechTrigger, hideMechTrigger);
   VP_OPERATIONS(SetShocked, TryChargeAtPlayer, DoReset);
+  VP_READOUT("chargingAtPlayer", self.chargingAtPlayer);
 }
 
 void VPFernNPC::WhenWoken() {
