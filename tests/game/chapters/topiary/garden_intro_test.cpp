@@ -1,8 +1,13 @@
+#include "game/chapters/interior/rezovudov_questboard_interior_sequence.h"
 #include "game/chapters/topiary/crabs/crab_door_controller.h"
 #include "game/chapters/topiary/garden/scripted_sequence_topiary_intro.h"
 #include "game/chapters/topiary/garden/topiary_placard.h"
 #include "game/chapters/topiary/garden/topiary_save_manager.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
+#include "game/shell/milestones/milestone_manager.h"
+#include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/story/scheduler/interior_sequence_request.h"
+#include "game/story/scheduler/interior_sequence_scheduler.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -74,6 +79,34 @@ TEST_F(GardenIntroTest, TheIntroGlidesThroughTheHallwayAndItsHologramWakesThePla
   RunFrames(3);
   EXPECT_FALSE(Placard().IsNarrating());
   EXPECT_FALSE(Find("Placard/Hologram")->IsActiveSelf());
+}
+
+// The roommates' questboard meeting is due as soon as the garden begins, and it holds the mech
+// while it lasts: it waits for the intro, then takes the throttle from the hand a mech that drives
+// on down the hallway, and gives it back only when the meeting is over.
+TEST_F(GardenIntroTest, TheQuestboardMeetingWaitsForTheIntroAndThenHoldsTheMech) {
+  const auto meetingPlays = [] {
+    const auto& playing = InteriorSequenceScheduler::Find()->GetCurrentlyPlayingRequest();
+    return playing && playing->Name == "RezovudovQuestboardInteriorSequence";
+  };
+  const auto throttlePermitted = [] {
+    return VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::MechThrottle);
+  };
+  const Ref<ScriptedSequenceTopiaryIntro> intro = Find<ScriptedSequenceTopiaryIntro>("Intro");
+  ASSERT_TRUE(intro->TryStartSequence(true));
+  MilestoneManager::Instance->SetMilestone(VPMilestone::_100_Topiary_PreUpload);
+  RunSeconds(3.0f);
+  EXPECT_FALSE(meetingPlays()) << "not during the intro";
+  EXPECT_TRUE(throttlePermitted());
+
+  intro->StartHologram();
+  ASSERT_TRUE(RunUntil([] { return ScriptedSequenceTopiaryIntro::HasSeenFirstHologram; }, 10.0f));
+  ASSERT_TRUE(RunUntil(meetingPlays, 5.0f));
+  RunFrames(2);
+  EXPECT_FALSE(throttlePermitted()) << "the meeting takes the throttle";
+  ASSERT_TRUE(RunUntil([&] { return !meetingPlays(); }, 60.0f));
+  RunFrames(2);
+  EXPECT_TRUE(throttlePermitted());
 }
 
 }  // namespace
