@@ -84,6 +84,8 @@ struct Totals {
 
 /// Whatever takes longer than this to end by itself has hung.
 constexpr float kPatience = 60.0f;
+/// Frames without a scene change, wipe or transition that make the game calm again.
+constexpr int kCalmFrames = 10;
 
 int ReadSetting(const char* variable, int otherwise) {
   const char* text = std::getenv(variable);
@@ -296,8 +298,12 @@ class SoakTest : public PlayerTest {
   void Observe() {
     if (isDisturbing && VPChangeScenes::IsChangingScenes && !wasChanging) ++sceneChanges;
     wasChanging = VPChangeScenes::IsChangingScenes;
-    if (IsLevelRunning() && !IsBusy()) lastFreeFrame = Time::FrameCount();
-    if (IsPaused() && !IsBusy()) lastFreeFrame = Time::FrameCount();
+    // A frame or two between one wipe and the next is no calm: a player caught in a loop of deaths
+    // cannot act either.
+    calmFrames = IsBusy() ? 0 : calmFrames + 1;
+    if ((IsLevelRunning() || IsPaused()) && calmFrames >= kCalmFrames) {
+      lastFreeFrame = Time::FrameCount();
+    }
     if ((Time::FrameCount() - lastFreeFrame) * Time::kSimulatedFrame > kPatience) {
       Fail("Seed {}: the game has hung since frame {}", seed, lastFreeFrame);
     }
@@ -330,7 +336,6 @@ class SoakTest : public PlayerTest {
   }
 
   void WaitUntilCalm() {
-    constexpr int kCalmFrames = 10;
     for (int calm = 0; calm < kCalmFrames; calm = IsBusy() ? 0 : calm + 1) RunFrame();
   }
 
@@ -394,6 +399,7 @@ class SoakTest : public PlayerTest {
   float secondsPlayed = 0.0f;
   int sceneChanges = 0;
   int lastFreeFrame = 0;
+  int calmFrames = 0;
   std::map<std::string, int> framesSeen;
 };
 
