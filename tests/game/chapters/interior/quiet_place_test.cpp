@@ -9,14 +9,18 @@
 #include "game/chapters/interior/zozivo/rat_vent.h"
 #include "game/chapters/interior/zozivo/roro_rat.h"
 #include "game/chapters/plaza/tutorial_popup.h"
+#include "game/chapters/spa/reception/mech_to_rezovudov_gym_sequence.h"
+#include "game/chapters/spa/reception/reception_sequence.h"
 #include "game/dialogue/vp_dialogue_data.h"
 #include "game/dialogue/vp_dialogue_playback_instance.h"
 #include "game/dialogue/vp_dialogue_source.h"
+#include "game/enemies/bosses/generator/grid/infinite_grid_controller.h"
+#include "game/enemies/bosses/generator/grid/infinite_grid_segment.h"
+#include "game/mech/fire/fire_manager.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/render/materials/vp_material_manager.h"
 #include "game/shell/globals/vp_directory.h"
-#include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/save/vp_scene_save_manager.h"
 #include "game/story/sequences/vp_stage_manager.h"
@@ -158,12 +162,70 @@ class QuietPlaceContinuedTest : public PlayerTest {
   }
 };
 
-TEST_F(QuietPlaceContinuedTest, AfterTheTutorialsTheReceptionDoorIsOpen) {
-  ContinueAt(Step::FinishedAll);
-  EXPECT_EQ(VPSceneSaveManagerBase::Get<QuietPlaceSaveManager>()->GetData()->activeSequence,
-            Step::FinishedAll);
+/// A game continued after the tutorials, with the mech taken along the heap by the metre.
+class HeapWalkTest : public QuietPlaceContinuedTest {
+ protected:
+  using State = VPScriptedSequence::PlaybackState;
+
+  void ContinueOnTheHeap(Step reached) {
+    ContinueAt(reached);
+    walk = Find<MechToRezovudovGymSequence>("Heap walk");
+    reception = Find<ReceptionSequence>("Reception");
+  }
+  static void WalkTo(float z) {
+    Switch().TeleportMechAndBody({0.0f, 0.0f, z}, Quat::Identity(), SpawnConfig::PossessingMech);
+    RunFrames(3);
+  }
+  static Step SavedStep() {
+    return VPSceneSaveManagerBase::Get<QuietPlaceSaveManager>()->GetData()->activeSequence;
+  }
+
+  Ref<MechToRezovudovGymSequence> walk;
+  Ref<ReceptionSequence> reception;
+};
+
+TEST_F(HeapWalkTest, TheWalkBeginsAsTheMechWalksOffAndTheThirdMoveOnHandsOverToTheReception) {
+  ContinueOnTheHeap(Step::FinishedAll);
   EXPECT_FALSE(VPStageManager::Find()->playingSequence) << "no tutorial is left to play";
-  EXPECT_TRUE(Find("Reception door")->IsActiveInHierarchy());
+  const Ref<InfiniteGridController> heap = Find<InfiniteGridController>("Heap");
+  RunSeconds(1.0f);
+  EXPECT_EQ(walk->playbackState, State::NotPlaying) << "Zozivo's quests keep the standing mech";
+  EXPECT_FALSE(heap->GetSceneObject()->IsActiveInHierarchy());
+  EXPECT_EQ(SavedStep(), Step::FinishedAll);
+
+  // 20 m out the heap is laid out about the mech. Its tiles are 80 m along the way, and it moves
+  // on 60 m further and every 80 m after.
+  WalkTo(20.0f);
+  ASSERT_EQ(walk->playbackState, State::Playing);
+  EXPECT_EQ(SavedStep(), Step::SpaReception) << "the quiet place is done with";
+  EXPECT_EQ(heap->GetGridShiftCount(), 1);
+  WalkTo(81.0f);
+  WalkTo(161.0f);
+  WalkTo(230.0f);
+  // Once the roommates have talked it over, more than 200 m from where the walk began.
+  EXPECT_TRUE(RunUntil([&] { return walk->GetMsgIndex() == 1; }, 30.0f));
+  EXPECT_EQ(walk->playbackState, State::Playing);
+  EXPECT_EQ(reception->playbackState, State::NotPlaying);
+
+  WalkTo(241.0f);
+  EXPECT_EQ(heap->GetCenterSegment(), Find<InfiniteGridSegment>("Steam field"))
+      << "Rezovudov's steaming ground under the mech";
+  EXPECT_EQ(walk->playbackState, State::FinishedSuccess);
+  ASSERT_EQ(reception->playbackState, State::Playing);
+
+  // On the far half of that ground lies the fire's reach: once Rezovudov's whispers and Zozivo's
+  // look are over, the fire starts and the mech is locked.
+  WalkTo(280.0f);
+  ASSERT_TRUE(RunUntil([&] { return reception->IsMechLocked(); }, 60.0f));
+  EXPECT_GT(FireManager::GetInstance()->GetNumObjectsBurning(), 0);
+  EXPECT_FALSE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::MechThrottle));
+}
+
+TEST_F(HeapWalkTest, AGameContinuedOnTheWayWalksFromTheStartAgain) {
+  ContinueOnTheHeap(Step::SpaReception);
+  EXPECT_FALSE(VPStageManager::Find()->playingSequence);
+  WalkTo(20.0f);
+  EXPECT_EQ(walk->playbackState, State::Playing);
 }
 
 /// The battery puzzle straight away, with the player in the main room.
@@ -294,24 +356,15 @@ TEST_F(VacuumTutorialTest, APlayerFartherThanFiveAndAHalfMetresIsNotNoticed) {
   EXPECT_TRUE(RunUntil([&] { return tutorial->HasNoticedPlayer(); }, 1.0f));
 }
 
-TEST_F(VacuumTutorialTest, TheFinishStoresItAndTheReceptionDoorLeadsToTheWellnessCentre) {
+TEST_F(VacuumTutorialTest, TheFinishStoresItAndFreesTheThrottleForTheWalk) {
   const Ref<ScriptedSequenceQuietPlaceVacuumTutorial> tutorial = Start();
-  const Ref<SceneObject> door = Find("Reception door");
   RunFrames(2);
-  EXPECT_FALSE(door->IsActiveInHierarchy());
   tutorial->MarkFinished();
   RunFrames(2);
   EXPECT_EQ(SavedStep(), Step::FinishedAll);
   EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::MechThrottle));
-  ASSERT_TRUE(door->IsActiveInHierarchy());
-  StandAt(door->GetTransform()->GetPosition() - Vec3(0.0f, 1.0f, 0.0f));
-  EXPECT_EQ(SavedStep(), Step::SpaReception);
-  EXPECT_TRUE(RunUntil(
-      [] {
-        return MilestoneManager::Instance && MilestoneManager::Instance->GetCurrentMilestone() ==
-                                                 VPMilestone::_060_RezovudovWellness;
-      },
-      20.0f));
+  EXPECT_FALSE(VPStageManager::Find()->playingSequence)
+      << "the walk waits for the mech to walk off, and Zozivo's quests may play";
 }
 
 }  // namespace

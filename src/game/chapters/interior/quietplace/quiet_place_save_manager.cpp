@@ -11,7 +11,7 @@ namespace vp {
 
 VP_DESCRIBE(QuietPlaceSaveManager, VPSceneSaveManagerBase) {
   VP_FIELDS(introSequence, batteryRoomSequence, vacuumTutorialSequence, dataBodySpawns,
-            receptionSpawn, receptionEntrance);
+            receptionSpawn);
   VP_OPERATION_AS("MarkSequenceCompleted",
                   [](QuietPlaceSaveManager& manager, QuietPlaceSaveManager::ActiveSequence step) {
                     manager.MarkSequenceCompleted(step);
@@ -56,9 +56,6 @@ void QuietPlaceSaveManager::PlayFirstSequence() {
   const ActiveSequence step = GetData()->activeSequence;
   if (const Ref<VPScriptedSequence> sequence = SequenceFor(step)) {
     VPStageManager::Find()->TryStartSequence(sequence, false, GetMySceneRoot());
-  }
-  if (step == ActiveSequence::FinishedAll && receptionEntrance) {
-    receptionEntrance->SetActive(true);
   }
   Ref<InteriorElevator> hangar;
   if (step == ActiveSequence::BatteryRoom &&

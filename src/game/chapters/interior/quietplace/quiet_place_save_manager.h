@@ -7,7 +7,6 @@
 
 namespace vp {
 
-class SceneObject;
 class Transform;
 class VPScriptedSequence;
 class VPSpawnPoint;
@@ -38,9 +37,6 @@ class QuietPlaceSaveManager final : public VPSceneSaveManager<QuietPlaceSaveData
   std::vector<Ref<Transform>> dataBodySpawns;
   /// Where the player appears once the quiet place is done with.
   Ref<VPSpawnPoint> receptionSpawn;
-  /// The way on to the reception, which the vacuum tutorial's finish switches on. A game continued
-  /// after the tutorials finds it on again, or it could never leave the quiet place.
-  Ref<SceneObject> receptionEntrance;
 };
 
 }  // namespace vp

@@ -29,7 +29,7 @@ VP_DESCRIBE(InfiniteGridController, Component) {
             centerOnStart, OverrideInitialGenerationTransform, useBiomeSpecificEnviroProps,
             _environmentPropertyTransitionSpeed, _gridShiftEvents, _resetSpawn, X_DIM, Y_DIM,
             SHIFT_RADIUS, usePauseStateHelper);
-  VP_OPERATIONS(FindAndSetActiveGridOriginCords);
+  VP_OPERATIONS(FindAndSetActiveGridOriginCords, SetNewBiome);
   VP_READOUT("gridShiftCount", self.GetGridShiftCount());
   VP_READOUT("originX", self.GetActiveGridOriginCoords().first);
   VP_READOUT("originY", self.GetActiveGridOriginCoords().second);
