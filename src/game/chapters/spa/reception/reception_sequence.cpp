@@ -165,7 +165,6 @@ Routine ReceptionSequence::SequenceBody() {
     environmentReminders->Tick(Time::Delta(), daverud ? daverud->dialogueSource : nullptr);
     co_yield Wait::NextFrame();
   }
-  playASMR = true;
 
   Ref<RatVent> cockpitVent;
   if (zozivoScript && VPDirectory::GetReference(RatVentId::MainRoom_Cockpit, cockpitVent)) {
