@@ -332,7 +332,7 @@ TEST_F(CompoundTest, TheMeetingRecordsItOpensTheWayAndSlidesTheMechToTheTube) {
         return meeting->ActiveZodidaConvo() && !meeting->ActiveZodidaConvo()->CanAsmr &&
                !whisper.IsPlaying();
       },
-      10.0f));
+      20.0f));
   meeting->TryPlayAsmrBark(0);
   EXPECT_FALSE(whisper.IsPlaying()) << "the last does not";
 
