@@ -11,6 +11,7 @@
 #include "game/chapters/redlight/compound/lerping_colors.h"
 #include "game/chapters/redlight/compound/meeting_zodida_sequence.h"
 #include "game/chapters/redlight/compound/rld_zodida_compound_controller.h"
+#include "game/chapters/redlight/compound/rld_zodida_compound_sequence.h"
 #include "game/chapters/redlight/compound/zodida_brush.h"
 #include "game/chapters/redlight/compound/zodida_controller.h"
 #include "game/chapters/redlight/compound/zodida_goo.h"
@@ -23,6 +24,8 @@
 #include "game/chapters/spa/hub/force_field.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/enemies/framework/enemy_encounter_group.h"
+#include "game/mech/cockpit/analog_mech_throttle.h"
+#include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/render/environment/environment_properties.h"
@@ -512,7 +515,7 @@ TEST_F(CompoundTest, AFlashRestartsTheColourCycleFromTheFirstColour) {
 namespace vp {
 namespace {
 
-using DistrictSceneTest = GameTest;
+using DistrictSceneTest = PlayerTest;
 
 TEST_F(DistrictSceneTest, TheDistrictArmsTheCompoundTheShopAndTheCitizens) {
   BootToLevel("scenes/SCN_District");
@@ -587,6 +590,39 @@ TEST_F(DistrictSceneTest, TheBrushRubbedBesideZodidaScrubsHerAndALoadedOneSplash
   EXPECT_EQ(pool.ActiveGoo().size(), before);
   EXPECT_TRUE(toss(6.0f)) << "the load splashes";
   EXPECT_EQ(pool.ActiveGoo().size(), before + 1) << "one blob lands on her";
+}
+
+// The district's compound, walked into at full speed: the terrace before the bath is too high to
+// step onto, and while the staircase is up its blocker stops the mech on the top step; once it has
+// come down the mech climbs to the terrace.
+TEST_F(DistrictSceneTest, OnlyTheDroppedStairsTakeTheMechUpToTheBath) {
+  BootToLevel("scenes/SCN_District");
+  RunSeconds(0.5f);
+  ZodidaCompoundStairs& stairs = *FindInScenes<ZodidaCompoundStairs>();
+  ASSERT_FALSE(stairs.IsDropped());
+  const Vec3 foot = stairs.GetTransform()->GetPosition();
+  const auto mech = [] { return Mech().GetRootPosition(); };
+  const auto walkFrom = [&](float x) {
+    Switch().TeleportMechAndBody(Vec3(x, 0, foot.z - 5.0f), Quat::Identity(),
+                                 SpawnConfig::DataBodyInMech);
+    AnalogMechThrottle& throttle = *Mech().controlCenter->Throttle;
+    throttle.ResetLever(throttle.MaxSpeedAngle);
+    RunSeconds(4.0f);
+  };
+  const float terrace = foot.z + 2.0f;  // where the top step ends
+
+  walkFrom(foot.x + 4.0f);
+  EXPECT_LT(mech().z, terrace) << "beside the stairs the terrace stops it";
+  EXPECT_LT(mech().y, 0.1f);
+
+  walkFrom(foot.x);
+  EXPECT_LT(mech().z, terrace) << "the blocker bars the top step";
+  EXPECT_NEAR(mech().y, 1.0f, 0.05f) << "up the steps as far as the blocker";
+
+  stairs.DropStairs();
+  EXPECT_FALSE(Find("Stairs blocker")->IsActiveSelf());
+  ASSERT_TRUE(RunUntil([&] { return mech().z > terrace + 0.5f; }, 3.0f));
+  EXPECT_NEAR(mech().y, 1.0f, 0.05f) << "on the terrace";
 }
 
 TEST_F(DistrictSceneTest, VaviraStrikesEachPoseAndTheMuseumHoldsItsFights) {
