@@ -117,6 +117,37 @@ TEST_F(DatingShowTest, EightDatesTurnTheTableNineTimesAndEndTheShow) {
   EXPECT_EQ(Razoze::instance->state, Razoze::State::idle);
 }
 
+TEST_F(DatingShowTest, EachDateIsTurnedToTheSeatBeforeThePlayerAndFacesIt) {
+  StartTheShow();
+  const Vec3 chair = Find<Transform>("Chair seat")->GetPosition();
+  const Vec3 seat = Find<Transform>("Derud root")->GetPosition();
+  // Every date comes to the one seat between the chair and the table, facing the chair.
+  for (int index = 0; index < static_cast<int>(VudeSequence::Date::Count); ++index) {
+    ASSERT_TRUE(
+        RunUntil([&] { return show->dateIndex == index && show->button->CanPress(); }, 10.0f))
+        << index;
+    const Ref<Transform> date = show->dates[index].npc->GetTransform();
+    const Vec3 at = date->GetPosition();
+    EXPECT_LT(Distance(Vec3(at.x, 0, at.z), Vec3(seat.x, 0, seat.z)), 0.05f) << index;
+    const Vec3 facing = date->GetRotation() * Vec3::Forward();
+    const Vec3 toChair = Vec3(chair.x - at.x, 0, chair.z - at.z).Normalized();
+    EXPECT_GT(Dot(Vec3(facing.x, 0, facing.z).Normalized(), toChair), 0.99f) << index;
+    if (index == 0) {
+      // The snacks that came with the first date, once stirred, lie within the seated player's
+      // reach rather than dropping to the floor.
+      for (const Ref<VPObject>& snack : show->snacksToSpawn)
+        snack->GetSceneObject()->FindComponent<RigidBody>()->WakeUp();
+      RunSeconds(1.0f);
+      for (const Ref<VPObject>& snack : show->snacksToSpawn) {
+        const Vec3 lies = snack->GetTransform()->GetPosition();
+        EXPECT_GT(lies.y, 0.8f) << snack->GetSceneObject()->GetName();
+        EXPECT_LT(Distance(Vec3(lies.x, 0, lies.z), Vec3(chair.x, 0, chair.z)), 0.8f);
+      }
+    }
+    show->PlayerEndDate();
+  }
+}
+
 TEST_F(DatingShowTest, TwoEndingsOfOneDateBringOnlyTheNextDate) {
   StartTheShow();
   ASSERT_EQ(show->dateIndex, 0);
