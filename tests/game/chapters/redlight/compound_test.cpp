@@ -593,8 +593,8 @@ TEST_F(DistrictSceneTest, TheBrushRubbedBesideZodidaScrubsHerAndALoadedOneSplash
 }
 
 // The district's compound, walked into at full speed: the terrace before the bath is too high to
-// step onto, and while the staircase is up its blocker stops the mech on the top step; once it has
-// come down the mech climbs to the terrace.
+// step onto, and the staircase, folded up with its blocker across its top, stops the mech at its
+// foot; once it has swung down the mech climbs it to the terrace.
 TEST_F(DistrictSceneTest, OnlyTheDroppedStairsTakeTheMechUpToTheBath) {
   BootToLevel("scenes/SCN_District");
   RunSeconds(0.5f);
@@ -610,18 +610,27 @@ TEST_F(DistrictSceneTest, OnlyTheDroppedStairsTakeTheMechUpToTheBath) {
     RunSeconds(4.0f);
   };
   const float terrace = foot.z + 2.0f;  // where the top step ends
+  const Transform& firstStep = *Find("Step 1")->GetTransform();
+  EXPECT_GT(firstStep.GetPosition().y, 3.0f) << "folded up";
 
   walkFrom(foot.x + 4.0f);
   EXPECT_LT(mech().z, terrace) << "beside the stairs the terrace stops it";
   EXPECT_LT(mech().y, 0.1f);
 
   walkFrom(foot.x);
-  EXPECT_LT(mech().z, terrace) << "the blocker bars the top step";
-  EXPECT_NEAR(mech().y, 1.0f, 0.05f) << "up the steps as far as the blocker";
+  EXPECT_LT(mech().z, terrace - 0.5f) << "the folded stairs stop it";
+  EXPECT_LT(mech().y, 0.1f);
 
+  Switch().TeleportMechAndBody(Vec3(foot.x, 0, foot.z - 5.0f), Quat::Identity(),
+                               SpawnConfig::DataBodyInMech);
   stairs.DropStairs();
   EXPECT_FALSE(Find("Stairs blocker")->IsActiveSelf());
-  ASSERT_TRUE(RunUntil([&] { return mech().z > terrace + 0.5f; }, 3.0f));
+  RunSeconds(1.2f);
+  EXPECT_TRUE(IsNear(firstStep.GetPosition(), foot + Vec3(0, 0.125f, -1.5f), 0.01f))
+      << "swung down to the ground";
+  AnalogMechThrottle& throttle = *Mech().controlCenter->Throttle;
+  throttle.ResetLever(throttle.MaxSpeedAngle);
+  ASSERT_TRUE(RunUntil([&] { return mech().z > terrace + 0.5f; }, 4.0f)) << "up the stairs";
   EXPECT_NEAR(mech().y, 1.0f, 0.05f) << "on the terrace";
 }
 
