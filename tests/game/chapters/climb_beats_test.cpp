@@ -12,7 +12,17 @@ namespace {
 
 using State = VPScriptedSequence::PlaybackState;
 
-class ClimbBeatsTest : public PlayerTest {};
+class ClimbBeatsTest : public PlayerTest {
+ protected:
+  /// A croquet that belongs to a climb, with the fourth flashback still to come.
+  auto BootCroquetBeforeTheFourthFlashback() {
+    BootWith(R"(
+      {"name": "Climb", "active": false, "components": {"UpwardHoLevelController": {}}},
+      {"name": "Croquet", "components": {"VPScriptedSequenceCroquet": {"controller": "#Climb:UpwardHoLevelController"}}})");
+    VPGameData::ZOZIVOFLASHBACKDATA->Flashback4Completed = false;
+    return Find<VPScriptedSequenceCroquet>("Croquet");
+  }
+};
 
 TEST_F(ClimbBeatsTest, TheCroquetEndsAtOnceWhenTheFourthFlashbackIsDoneOrSkipped) {
   BootWith(R"(
@@ -36,11 +46,7 @@ TEST_F(ClimbBeatsTest, TheCroquetEndsAtOnceWhenTheFourthFlashbackIsDoneOrSkipped
 
 TEST_F(ClimbBeatsTest, StartingTheFourthFlashbackAbortsTheCroquetAndCleansItUpAtOnce) {
   // The climb's start of the flashback aborts whatever the stage plays, which is the croquet.
-  BootWith(R"(
-    {"name": "Climb", "active": false, "components": {"UpwardHoLevelController": {}}},
-    {"name": "Croquet", "components": {"VPScriptedSequenceCroquet": {"controller": "#Climb:UpwardHoLevelController"}}})");
-  VPGameData::ZOZIVOFLASHBACKDATA->Flashback4Completed = false;
-  const auto croquet = Find<VPScriptedSequenceCroquet>("Croquet");
+  const auto croquet = BootCroquetBeforeTheFourthFlashback();
   // As its talk's cue would, the break-down comes first and holds the mech's damage.
   croquet->EnableServerRoomFire();
   RunFrames(2);
@@ -59,11 +65,7 @@ TEST_F(ClimbBeatsTest, StartingTheFourthFlashbackAbortsTheCroquetAndCleansItUpAt
 TEST_F(ClimbBeatsTest, ABreakDownCalledAsTheCroquetStartsLeavesNoRestricterAfterTheAbort) {
   // Without a talk the body reaches the flashback in its first frame, and the break-down routine
   // only runs after the abort, when nothing may be left refusing the mech's damage.
-  BootWith(R"(
-    {"name": "Climb", "active": false, "components": {"UpwardHoLevelController": {}}},
-    {"name": "Croquet", "components": {"VPScriptedSequenceCroquet": {"controller": "#Climb:UpwardHoLevelController"}}})");
-  VPGameData::ZOZIVOFLASHBACKDATA->Flashback4Completed = false;
-  const auto croquet = Find<VPScriptedSequenceCroquet>("Croquet");
+  const auto croquet = BootCroquetBeforeTheFourthFlashback();
   ASSERT_TRUE(croquet->TryStartSequence(true));
   croquet->EnableServerRoomFire();
   RunFrames(3);
