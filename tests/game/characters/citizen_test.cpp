@@ -87,10 +87,12 @@ TEST_F(CitizenTest, VanishStopsTheWalkAndLeavesItActiveFarBelow) {
   EXPECT_NEAR(legs->GetRoot()->GetPosition().y, before.y - 3000, 1) << "the walk does not go on";
 }
 
+// The save manager loads the citizens while their scene's root is still off.
 TEST_F(CitizenTest, TheManagerShowsCitizensByTheArenaProgress) {
   Boot(R"({"name": "Arena", "components": {"ArenaAdmittanceSequence": {}}},
           {"name": "Citizens", "components": {"RLDNpcManager": {"arenaAdmittanceProgress": "../Arena"}}, "children": [
             {"name": "Before", "template": "@templates/npc/citizen", "position": [2, 0, 0], "components": {"BaseRLD_VPNpc": {"whereAmI": "OutsidePreTucsonEnter"}}},
+            {"name": "Kept off", "template": "@templates/npc/citizen", "position": [2, 0, 2], "active": false, "components": {"BaseRLD_VPNpc": {"whereAmI": "OutsidePreTucsonEnter"}}},
             {"name": "After", "template": "@templates/npc/citizen", "position": [4, 0, 0], "components": {"BaseRLD_VPNpc": {"whereAmI": "OutsidePostTucson"}}},
             {"name": "Inside", "template": "@templates/npc/citizen", "position": [6, 0, 0], "components": {"BaseRLD_VPNpc": {"whereAmI": "InsidePreQuest"}}}]})",
        {}, "citizen");
@@ -99,11 +101,15 @@ TEST_F(CitizenTest, TheManagerShowsCitizensByTheArenaProgress) {
   const auto shown = [](std::string_view name) {
     return Find(fmt::format("Citizens/{}", name))->IsActiveSelf();
   };
+  SceneObject& court = *Find("Test court");
+  court.SetActive(false);
   manager.OnLoad(VPMilestone::_150_PlazaDestroyed_RedLightDistrict);
+  court.SetActive(true);
   EXPECT_FALSE(shown("Before") || shown("After") || shown("Inside"));
   arena.onProgress.Raise(Progress::GotIntoArena);
   EXPECT_TRUE(shown("Before"));
-  EXPECT_FALSE(shown("After") || shown("Inside"));
+  // One that was off at the load is none of the manager's business.
+  EXPECT_FALSE(shown("After") || shown("Inside") || shown("Kept off"));
   arena.onProgress.Raise(Progress::AdmittedToTucson);
   EXPECT_FALSE(shown("Before"));
   EXPECT_TRUE(shown("After") && shown("Inside"));

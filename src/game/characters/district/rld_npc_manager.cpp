@@ -11,6 +11,16 @@ namespace {
 using Where = BaseRLD_VPNpc::RLDNPCsIdentity;
 using Progress = ArenaAdmittanceSequence::SequenceProgressState;
 
+/// Whether `object` and each of its parents up to `top` are switched on. A scene restores its save
+/// while its root is still off, so activity in the hierarchy would count every citizen as hidden.
+bool IsActiveBelow(const SceneObject& object, const SceneObject& top) {
+  for (Ref<Transform> at = object.GetTransform(); at && at->GetSceneObject() != &top;
+       at = at->GetParent()) {
+    if (!at->GetSceneObject()->IsActiveSelf()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 VP_DESCRIBE(RLDNpcManager, Component) {
@@ -19,7 +29,10 @@ VP_DESCRIBE(RLDNpcManager, Component) {
 }
 
 void RLDNpcManager::OnLoad(VPMilestone milestone) {
-  rldNpcs = FindAllInChildren<BaseRLD_VPNpc>();
+  rldNpcs.clear();
+  for (const Ref<BaseRLD_VPNpc> npc : FindAllInChildren<BaseRLD_VPNpc>(Search::IncludeInactive)) {
+    if (IsActiveBelow(*npc->GetSceneObject(), *GetSceneObject())) rldNpcs.push_back(npc);
+  }
   for (const Ref<BaseRLD_VPNpc> npc : rldNpcs) npc->GetSceneObject()->SetActive(false);
   if (velociBerry) velociBerry->SetActive(false);
   if (meetZodidaEvent) {
