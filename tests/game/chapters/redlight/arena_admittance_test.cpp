@@ -1,7 +1,13 @@
+#include "engine/content/content.h"
 #include "game/chapters/redlight/arena/arena_admittance_sequence.h"
 #include "game/chapters/redlight/district_test_support.h"
 #include "game/chapters/redlight/plaza_destroyed_save_manager.h"
+#include "game/dialogue/beats/vp_conversation_beat_data.h"
+#include "game/dialogue/beats/vp_conversation_beat_instance.h"
+#include "game/dialogue/vp_dialogue_source.h"
 #include "game/enemies/larvae/arena/larvae_arena_controller.h"
+#include "game/enemies/larvae/arena/rounds/larvae_arena_single_combat_minigame.h"
+#include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
 #include "game/enemies/larvae/capture/larvae_capture_device.h"
 #include "game/enemies/larvae/capture/larvae_storage_pot.h"
@@ -9,11 +15,20 @@
 #include "game/enemies/larvae/invasion/larvae_invasion_manager.h"
 #include "game/enemies/larvae/manager/larvae_manager.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/player/vp_player.h"
+#include "game/mech/spawn/vp_spawn_point.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
+#include "game/mech/triggers/mech_collision_trigger.h"
+#include "game/npc/body/vp_npc.h"
+#include "game/objects/object/vp_object.h"
 #include "game/rooms/vp_room_restriction.h"
+#include "game/shell/globals/vp_directory.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/story/tasks/task_system.h"
+#include "game/tools/claw/claw_manipulator.h"
+#include "support/arms_test.h"
 #include "support/game_test.h"
 #include "support/saved_admittance.h"
 
@@ -166,6 +181,93 @@ TEST_F(ArenaRepeatAdmittanceTest, ALoadedLarvaShownAfterALossIsLetInDisarmedOnce
   ASSERT_TRUE(RunUntil([&] { return contest->IsPlayingOrPaused(); }, 10.0f));
   EXPECT_FALSE(admittance->IsDisarmed()) << "the tools come back at the arena's door";
   EXPECT_EQ(admittance->playbackState, State::FinishedSuccess) << "it does not finish twice";
+}
+
+// The first larva caught by hand is a weak one, whatever it was: one rank of C, the rest D. The
+// contest's last round goes to the player's larva only from an eating speed of B, or of C with
+// five ranks more, so that first catch falls in the single combat whatever the player does.
+TEST_F(ArenaRepeatAdmittanceTest, TheFirstLarvaCaughtByHandCanNeverWinTheContest) {
+  SaveAdmittanceInAnEarlierRun(Saved::DeviceBuilt);
+  BootToLevel("scenes/SCN_District");
+  RunSeconds(0.5f);
+  const auto admittance = Find<ArenaAdmittanceSequence>("Admittance");
+  ASSERT_EQ(admittance->GetProgress(), Progress::CaptureFirstLarvae);
+  const Ref<InteriorLarvaeBrain> caught =
+      LarvaeManager::I()->invasionManager->SpawnInvaderLarvae(false);
+  ASSERT_TRUE(caught);
+  LarvaeArenaStats& stats = caught->baseBrain->body->arenaStats;
+  VPPlayer& player = *VPPlayerGlobals::I->player;
+  for (int grab = 0; grab < 12; ++grab) {
+    SCOPED_TRACE(grab);
+    stats.eatSpeed = stats.agility = stats.discipline = LarvaeArenaStats::Rank::S;
+    player.OnAnyDataHandGrab.Raise(*player.rightMindHand, caught->baseBrain->body->vpObject);
+    EXPECT_EQ(stats.GetStatSum(), 1);
+    EXPECT_FALSE(LarvaeArenaSingleCombatMinigame::IsPlayerForecastToWin(stats));
+  }
+}
+
+// The first visit played with a loose larva in the claw, the mech possessed.
+class ArenaFirstVisitTest : public ArmsTest {
+ protected:
+  static void MoveMech(Vec3 to) {
+    Switch().TeleportMechAndBody(to, Quat::Identity(), SpawnConfig::PossessingMech);
+  }
+};
+
+// Vuzi already at her bench when her idea sends her there: she starts on the device only once the
+// talk that sent her lets her go, so her build talk finds her free and is heard whole.
+TEST_F(ArenaFirstVisitTest, VuziAtHerBenchBuildsOnlyOnceTheTalkThatSentHerThereIsOver) {
+  BootToLevel("scenes/SCN_District");
+  RunSeconds(0.5f);
+  const auto admittance = Find<ArenaAdmittanceSequence>("Admittance");
+  ASSERT_EQ(admittance->GetProgress(), Progress::None);
+  Ref<VPNpc> vuzi;
+  VPDirectory::GetReference(NpcIdentity::Vuzi, vuzi);
+  ASSERT_TRUE(vuzi);
+
+  // The first visit, with a loose larva in the claw: the bouncer lasers it and turns the mech away.
+  Ref<EnemyLarvaeBrain> loose;
+  for (const Ref<EnemyLarvaeBrain>& larva : LarvaeManager::I()->exteriorLarvae) {
+    if (larva && larva->GetSceneObject()->IsActiveInHierarchy()) loose = larva;
+  }
+  ASSERT_TRUE(loose);
+  VPMech& mech = Mech();
+  MoveMech(Vec3(0, 0, -20));
+  Hands().OnTransitionToMech(false, MechHandManager::kBothLevers);
+  Hands().SetToolQuickForMechHand(mech.clawManipulatorTool, Hand::right);
+  RunSeconds(0.4f);
+  admittance->TryStartSequence(true);
+  ASSERT_TRUE(
+      RunUntil([&] { return admittance->GetProgress() == Progress::AwaitInitialRejection; }, 1.0f));
+  const Ref<VPObject> held = loose->body->vpObject;
+  mech.clawManipulatorTool->Grab(*held, held->GetTransform()->GetPosition(), true);
+  MoveMech(Find("Admittance/Approach")->GetTransform()->GetPosition());
+  ASSERT_TRUE(RunUntil(
+      [&] { return Find<MechCollisionTrigger>("Admittance/Approach")->IsMechInside(); }, 30.0f));
+  RunSeconds(8.0f);  // the rejection's talk is over
+  const Ref<Transform> bench = Find("Interior/Vuzi's bench")->GetTransform();
+  vuzi->GetTransform()->SetPosition(bench->GetPosition());
+  RunFrames(2);
+  ASSERT_LT(Distance(vuzi->GetTransform()->GetPosition(), bench->GetPosition()), 0.1f);
+  MoveMech(Find("Admittance/Walk away")->GetTransform()->GetPosition());
+
+  // Her idea: the talk's cue sends her to the bench she stands at, and she waits for its end.
+  const Ref<VPDialogueSource> source = vuzi->dialogueSource;
+  const auto talking = [&](const Ref<VPConversationBeatData>& talk) {
+    return source->conversationBeatOwner && source->conversationBeatOwner->IsActive() &&
+           source->conversationBeatOwner->data == talk;
+  };
+  const auto introduce =
+      Content::Load<VPConversationBeatData>("dialogue/redlight#cb_IntroduceCaptureDevice");
+  const auto buildTalk =
+      Content::Load<VPConversationBeatData>("dialogue/redlight#cb_BuildCaptureDevice");
+  ASSERT_TRUE(RunUntil([&] { return talking(introduce); }, 30.0f));
+  const BeatInstancePtr introduction = source->conversationBeatOwner;
+  ASSERT_TRUE(RunUntil([&] { return talking(buildTalk); }, 20.0f)) << "her build talk plays";
+  EXPECT_FALSE(introduction->IsActive()) << "only once the first has let her go";
+  const BeatInstancePtr build = source->conversationBeatOwner;
+  ASSERT_TRUE(RunUntil([&] { return !build->IsActive(); }, 20.0f));
+  EXPECT_EQ(CountLogged("already reserved"), 0) << "her build talk found her free";
 }
 
 }  // namespace
