@@ -55,6 +55,25 @@ class ZozivoQuestsTest : public PlayerTest {
   }
 
   static InteriorQuestManager& Quests() { return *InteriorQuestManager::Instance; }
+  /// At the warehouse with the goo for the first memory gathered: its headset, out and loading.
+  static VPHeadset& OfferTheFirstMemory() {
+    Boot(Milestone::_060_RezovudovWellness);
+    Quests().SetGooStealingSection3Completed(true);
+    Quests().SetGooGrindingSection1Completed(true);
+    EXPECT_TRUE(
+        RunUntil([] { return static_cast<bool>(Quests().GetCurrentFlashbackSequence()); }, 10.0f));
+    VPHeadset& headset = *Find<VPHeadset>("Zozivo headset");
+    headset.GetSceneObject()->SetActive(true);
+    headset.StartSceneLoad();
+    return headset;
+  }
+  /// Held before the player's face, facing the eyes, and let go there.
+  static void PutOn(VPHeadset& headset) {
+    headset.GetTransform()->SetPose(
+        VPHeadset::GetPlayerHeadPos() + VPHeadset::GetPlayerHeadForward() * 0.2f,
+        Quat::LookRotation(-VPHeadset::GetPlayerHeadForward(), Vec3::Up()));
+    headset.AttachToFace(false);
+  }
   static InteriorSequenceScheduler& Scheduler() { return *InteriorSequenceScheduler::Find(); }
   static void StandAt(Vec3 place) {
     Root().SetPosition(place);
@@ -221,19 +240,9 @@ TEST_F(ZozivoQuestsTest, TheQuestboardMeetingPlaysOnlyAtTheTopiaryStartAndHoldsT
 }
 
 TEST_F(ZozivoQuestsTest, TheFirstMemoryPlaysOnlyWhileItsHeadsetIsWornAndGlitchesOutAtItsEnd) {
-  Boot(Milestone::_060_RezovudovWellness);
-  Quests().SetGooStealingSection3Completed(true);
-  Quests().SetGooGrindingSection1Completed(true);
-  ASSERT_TRUE(
-      RunUntil([] { return static_cast<bool>(Quests().GetCurrentFlashbackSequence()); }, 10.0f));
-  VPHeadset& headset = *Find<VPHeadset>("Zozivo headset");
-  headset.GetSceneObject()->SetActive(true);
-  headset.StartSceneLoad();
+  VPHeadset& headset = OfferTheFirstMemory();
   ASSERT_TRUE(RunUntil([&] { return headset.IsSceneLoaded(); }, 5.0f));
-  headset.GetTransform()->SetPose(
-      VPHeadset::GetPlayerHeadPos() + VPHeadset::GetPlayerHeadForward() * 0.2f,
-      Quat::LookRotation(-VPHeadset::GetPlayerHeadForward(), Vec3::Up()));
-  headset.AttachToFace(false);
+  PutOn(headset);
   ASSERT_TRUE(RunUntil([] { return !ZozivoFlashbackTimelineController::Instances.empty(); }, 5.0f));
   const Ref<ZozivoFlashbackTimelineController> memory =
       ZozivoFlashbackTimelineController::Instances.back();
@@ -249,10 +258,7 @@ TEST_F(ZozivoQuestsTest, TheFirstMemoryPlaysOnlyWhileItsHeadsetIsWornAndGlitches
   RunSeconds(2.0f);
   EXPECT_EQ(memory->GetCurrentTimelineTime(), off) << "it waits while the headset is off";
 
-  headset.GetTransform()->SetPose(
-      VPHeadset::GetPlayerHeadPos() + VPHeadset::GetPlayerHeadForward() * 0.2f,
-      Quat::LookRotation(-VPHeadset::GetPlayerHeadForward(), Vec3::Up()));
-  headset.AttachToFace(false);
+  PutOn(headset);
   ASSERT_TRUE(RunUntil([&] { return memory->IsTopHeadset(); }, 3.0f));
   EXPECT_NEAR(memory->GetCurrentTimelineTime(), off, 0.1f) << "and goes on from where it was";
 
@@ -265,22 +271,12 @@ TEST_F(ZozivoQuestsTest, TheFirstMemoryPlaysOnlyWhileItsHeadsetIsWornAndGlitches
 }
 
 TEST_F(ZozivoQuestsTest, AMemoryThatWakesUnderAHeadsetAlreadyWornStillPlays) {
-  Boot(Milestone::_060_RezovudovWellness);
-  Quests().SetGooStealingSection3Completed(true);
-  Quests().SetGooGrindingSection1Completed(true);
-  ASSERT_TRUE(
-      RunUntil([] { return static_cast<bool>(Quests().GetCurrentFlashbackSequence()); }, 10.0f));
-  VPHeadset& headset = *Find<VPHeadset>("Zozivo headset");
-  headset.GetSceneObject()->SetActive(true);
-  headset.StartSceneLoad();
+  VPHeadset& headset = OfferTheFirstMemory();
   ASSERT_TRUE(RunUntil([&] { return headset.IsSceneLoaded(); }, 5.0f));
   // The memory's timeline wakes only after the headset has gone on and been announced.
   const Ref<SceneObject> timeline = Find("Memory/Timeline");
   timeline->SetActive(false);
-  headset.GetTransform()->SetPose(
-      VPHeadset::GetPlayerHeadPos() + VPHeadset::GetPlayerHeadForward() * 0.2f,
-      Quat::LookRotation(-VPHeadset::GetPlayerHeadForward(), Vec3::Up()));
-  headset.AttachToFace(false);
+  PutOn(headset);
   VPHeadsetManager& headsets = *VPGlobals::I->headsetManager;
   ASSERT_TRUE(RunUntil([&] { return headsets.GetTopHeadset() == &headset; }, 5.0f));
   RunFrames(3);

@@ -152,13 +152,19 @@ TEST_F(ArenaAdmittanceTest, AWinAdmitsTheMechToTucsonAndSendsItToZodida) {
 
 // The admittance finished at the first entry, and the contest was lost. A larva loaded and shown to
 // the bouncer again gets the mech in once more, and his conversation takes the tools again.
-class ArenaRepeatAdmittanceTest : public SavedAdmittanceTest {};
+class ArenaRepeatAdmittanceTest : public SavedAdmittanceTest {
+ protected:
+  /// The district booted on an admittance saved in an earlier run as far as `saved`.
+  static Ref<ArenaAdmittanceSequence> BootTheDistrictAfter(Saved saved) {
+    SaveAdmittanceInAnEarlierRun(saved);
+    BootToLevel("scenes/SCN_District");
+    RunSeconds(0.5f);
+    return Find<ArenaAdmittanceSequence>("Admittance");
+  }
+};
 
 TEST_F(ArenaRepeatAdmittanceTest, ALoadedLarvaShownAfterALossIsLetInDisarmedOnceMore) {
-  SaveAdmittanceInAnEarlierRun(Saved::ArenaAdmittedHaventWon);
-  BootToLevel("scenes/SCN_District");
-  RunSeconds(0.5f);
-  const auto admittance = Find<ArenaAdmittanceSequence>("Admittance");
+  const auto admittance = BootTheDistrictAfter(Saved::ArenaAdmittedHaventWon);
   ASSERT_EQ(admittance->GetProgress(), Progress::GotIntoArena);
   ASSERT_EQ(admittance->playbackState, State::Playing) << "a reload starts it at once";
   admittance->MarkFinished();
@@ -187,10 +193,7 @@ TEST_F(ArenaRepeatAdmittanceTest, ALoadedLarvaShownAfterALossIsLetInDisarmedOnce
 // contest's last round goes to the player's larva only from an eating speed of B, or of C with
 // five ranks more, so that first catch falls in the single combat whatever the player does.
 TEST_F(ArenaRepeatAdmittanceTest, TheFirstLarvaCaughtByHandCanNeverWinTheContest) {
-  SaveAdmittanceInAnEarlierRun(Saved::DeviceBuilt);
-  BootToLevel("scenes/SCN_District");
-  RunSeconds(0.5f);
-  const auto admittance = Find<ArenaAdmittanceSequence>("Admittance");
+  const auto admittance = BootTheDistrictAfter(Saved::DeviceBuilt);
   ASSERT_EQ(admittance->GetProgress(), Progress::CaptureFirstLarvae);
   const Ref<InteriorLarvaeBrain> caught =
       LarvaeManager::I()->invasionManager->SpawnInvaderLarvae(false);

@@ -46,6 +46,16 @@ class ArenaContestTest : public GameTest {
   static Ref<ArenaAdmittanceSequence> Admittance() {
     return Find<ArenaAdmittanceSequence>("Admittance");
   }
+  /// A contest of top-ranked entrants begun with a charmed companion beside the ring, not in it.
+  static Ref<LarvaeBody> StartWithACompanionOutsideTheContest() {
+    BootToLevel(kArena);
+    StoreEntrant(Rank::S, Rank::S, Rank::S);
+    LoadObjects(
+        R"({"name": "Companion", "template": "@templates/enemies/larva", "position": [0, 1, 30]})");
+    const Ref<LarvaeBody> companion = Find<LarvaeBody>("Companion");
+    Admittance()->StartArenaContest();
+    return companion;
+  }
   static std::shared_ptr<PlazaDestroyedSaveData> Record() {
     return Find<PlazaDestroyedSaveManager>("Arena saves")->GetData();
   }
@@ -150,12 +160,7 @@ TEST_F(ArenaContestTest, AContestMissingACeremonyMusicRefusesToStartNamingTheFie
 
 // Charmed companions eat the arena's food too, but only contestants score.
 TEST_F(ArenaContestTest, FoodEatenByALarvaOutsideTheContestScoresForNobody) {
-  BootToLevel(kArena);
-  StoreEntrant(Rank::S, Rank::S, Rank::S);
-  LoadObjects(
-      R"({"name": "Companion", "template": "@templates/enemies/larva", "position": [0, 1, 30]})");
-  const Ref<LarvaeBody> companion = Find<LarvaeBody>("Companion");
-  Admittance()->StartArenaContest();
+  const Ref<LarvaeBody> companion = StartWithACompanionOutsideTheContest();
   LarvaeArenaFrenzyMinigame& frenzy = *Contest()->frenzyMinigame;
   ASSERT_TRUE(RunUntil(
       [&] { return frenzy.IsRoundActive() && !frenzy.GetSpawnedTargets().empty(); }, 120.0f));
@@ -173,12 +178,7 @@ TEST_F(ArenaContestTest, FoodEatenByALarvaOutsideTheContestScoresForNobody) {
 
 // On green a thief scores once for each contestant, and never for a companion that ate it.
 TEST_F(ArenaContestTest, OnGreenAThiefScoresOnceForAContestantAndNeverForACompanion) {
-  BootToLevel(kArena);
-  StoreEntrant(Rank::S, Rank::S, Rank::S);
-  LoadObjects(
-      R"({"name": "Companion", "template": "@templates/enemies/larva", "position": [0, 1, 30]})");
-  const Ref<LarvaeBody> companion = Find<LarvaeBody>("Companion");
-  Admittance()->StartArenaContest();
+  const Ref<LarvaeBody> companion = StartWithACompanionOutsideTheContest();
   LarvaeArenaDisciplineMinigame& discipline = *Contest()->disciplineMinigame;
   ASSERT_TRUE(RunUntil([&] { return discipline.IsSignalGreen(); }, 300.0f));
   const Ref<VPObject> thief = companion->vpObject;
