@@ -194,6 +194,9 @@ add_playthrough(board_prison OPTIONS --scene scenes/SCN_BoardPrison)
 add_playthrough(upper_offices OPTIONS --scene scenes/SCN_UpperOffices)
 add_playthrough(headset OPTIONS --scene scenes/SCN_Plaza)
 add_playthrough(wearables OPTIONS --scene scenes/SCN_Plaza)
+# Daverud is aboard from his upload on, so his bunny snack plays in the quiet place, on the save it
+# leaves with its lessons done and the mech still standing in the wreckage.
+add_playthrough(bunny_snack SAVE tests/playthrough/saves/before_the_heap OPTIONS --scene scenes/SCN_QuietPlace)
 add_playthrough(rides OPTIONS --scene scenes/SCN_Upload)
 add_playthrough(cave OPTIONS --scene scenes/SCN_PhoenixCave)
 add_playthrough(redlight_return CONTINUES cave OPTIONS --scene scenes/SCN_District)
