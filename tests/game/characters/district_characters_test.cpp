@@ -1,6 +1,8 @@
 #include "engine/animation/animator.h"
+#include "engine/render/renderer.h"
 #include "game/characters/district/museum_director.h"
 #include "game/characters/district/pawn_shop_people.h"
+#include "game/characters/district/rld_npc_manager.h"
 #include "game/characters/district/varidid.h"
 #include "game/characters/district/vizaru_rld.h"
 #include "game/core/components/motion/rotate_object.h"
@@ -118,6 +120,52 @@ TEST_F(DistrictCharactersTest, TheMomentThatSendsTheVarididToHisBoatLastsHisRide
   ASSERT_TRUE(RunToEnd(moment, 2));
   EXPECT_NEAR(Time::Now() - start, 2, 0.1f);
   EXPECT_EQ(Find("Varidid")->GetTransform()->GetParent(), Find("Boat/Seat")->GetTransform());
+}
+
+// Lists from the scene that are too short: the field is named and the characters are left as they
+// were.
+TEST_F(DistrictCharactersTest, ShortListsNameTheirFieldAndChangeNothing) {
+  const struct {
+    std::string scene;
+    std::string_view error;
+    void (*act)();
+    bool (*unchanged)();
+  } cases[] = {
+      {R"({"name": "Inside", "components": {"CycleInsideNPCs": {"InsideNPCsArray": ["../Lone"]}}},
+          {"name": "Lone"})",
+       "InsideNPCsArray needs at least two citizens",
+       [] {
+         CycleInsideNPCs& cycle = *Find<CycleInsideNPCs>("Inside");
+         cycle.TurnOffAllInsideNPCs();
+         cycle.CycleNPCs();
+       },
+       [] { return !Find("Lone")->IsActiveSelf(); }},
+      {WalkingBody("Vizaru",
+                   R"("VPNpcVizaruRLD": {"identity": "Anonymous", "registerIdentOnAwake": false,
+                      "locomotion": ".", "loudness": ".", "startScale": "Pivot", "maxScale": "Pivot",
+                      "mouth": "Pivot", "vizarusRender": ["../Hat"]})",
+                   R"("AudioSourceLoudness": {})") +
+           R"(, {"name": "Hat", "components": {"MeshRenderer": {"mesh": "@builtin/box",
+                 "materials": ["@materials/palette#red"]}}})",
+       "vizarusRender has no renderer for sparkle",
+       [] { Find<VPNpcVizaruRLD>("Vizaru")->ChangeVizaru(VPNpcVizaruRLD::Vizarus::sparkle); },
+       [] { return Find<Renderer>("Hat")->IsEnabled(); }},
+      {WalkingBody("Rededu",
+                   R"("NpcPawnShopRededu": {"identity": "Anonymous", "registerIdentOnAwake": false,
+                      "locomotion": ".", "_bodyAnimator": "Pivot"})",
+                   {}, "rededu"),
+       "_wanderPoints has nowhere to wander to",
+       [] { Find<NpcPawnShopRededu>("Rededu")->SendRededuToIdle(); },
+       [] { return !Find<NpcPawnShopRededu>("Rededu")->locomotion->HasTask(); }},
+  };
+  for (const auto& c : cases) {
+    Boot(c.scene);
+    RunFrames(2);
+    ExpectError(std::string(c.error));
+    c.act();
+    RunSeconds(0.5f);
+    EXPECT_TRUE(c.unchanged()) << c.error;
+  }
 }
 
 /// Vizaru on a map of two nodes, the end `endX` metres on and joined to the start or not, with a

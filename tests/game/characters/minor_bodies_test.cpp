@@ -46,11 +46,12 @@ TEST_F(MinorBodiesTest, RezovudovHopsTwiceASecondAndLandsAHopWhenHeStops) {
   EXPECT_NEAR(pivot->GetLocalPosition().y, 0.0f, 1e-3f) << "the hop lands";
 }
 
+// The brain wakes before VURIZID registers himself: it finds him when the patrol starts.
 TEST_F(MinorBodiesTest, VurizidRunsBetweenHisPostsAndLooksOutFromEach) {
-  Boot(R"({"name": "Vurizid", "template": "@templates/npc/character", "position": [0, 0, -4],
-           "components": {"VPNpc": {"identity": "VURIZID"}}},
-          {"name": "Brain", "components": {"WYSIWYGBrain": {"_Animator": "../Vurizid/Pivot/Head",
+  Boot(R"({"name": "Brain", "components": {"WYSIWYGBrain": {"_Animator": "../Vurizid/Pivot/Head",
             "PatrolPosition1": "../Post 1", "PatrolPosition2": "../Post 2"}}},
+          {"name": "Vurizid", "template": "@templates/npc/character", "position": [0, 0, -4],
+           "components": {"VPNpc": {"identity": "VURIZID"}}},
           {"name": "Post 1", "position": [-3, 0, -4], "rotation": [0, -90, 0]},
           {"name": "Post 2", "position": [3, 0, -4], "rotation": [0, 90, 0]})");
   const Ref<BaseNpcLocomotion> legs = Find<BaseNpcLocomotion>("Vurizid");

@@ -44,5 +44,22 @@ TEST_F(RecorderTest, HidingSendsItToTheHidingPlace) {
   EXPECT_EQ(recorder.GetState(), VPRecorderNpc::State::Projecting);
 }
 
+// Hiding called during the move to the spot: it hides and does not beg there. With no lines to
+// bark the field is named, and it hides all the same.
+TEST_F(RecorderTest, HidingDuringTheMoveWinsEvenWithNothingToSay) {
+  std::string scene(kRecorder);
+  const std::string_view barks = R"("hideUpdateBarks": ["@dialogue/district#acolyte_idle_1"])";
+  scene.replace(scene.find(barks), barks.size(), R"("hideUpdateBarks": [])");
+  Boot(scene);
+  VPRecorderNpc& recorder = *Find<VPRecorderNpc>("Recorder");
+  recorder.SetState(VPRecorderNpc::State::MovingToProjectionSpot);
+  RunSeconds(0.3f);
+  recorder.SetState(VPRecorderNpc::State::HidingFromEnemies);
+  ExpectError("VPRecorderNpc.hideUpdateBarks has no lines");
+  RunSeconds(5);
+  EXPECT_EQ(recorder.GetState(), VPRecorderNpc::State::HidingFromEnemies);
+  EXPECT_LT(Distance(recorder.GetTransform()->GetPosition(), PlaceOf("Hide")), 1);
+}
+
 }  // namespace
 }  // namespace vp

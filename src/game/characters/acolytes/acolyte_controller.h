@@ -41,12 +41,16 @@ class AcolyteController final : public Component {
     None
   };
 
-  Event<AcolyteController&> hasBeenElevatedEvent;
-  Event<AcolyteController&> mouthHasClosed;
-  Event<AcolyteController&> mouthHasOpened;
-  Event<AcolyteController&> iceCreamNear;
+  using AcolyteEvent = Event<AcolyteController&>;
+  /// The acolyte, and the object that hit it.
+  using OnAcolyteGotHit = Event<AcolyteController&, Ref<VPObject>>;
+
+  AcolyteEvent hasBeenElevatedEvent;
+  AcolyteEvent mouthHasClosed;
+  AcolyteEvent mouthHasOpened;
+  AcolyteEvent iceCreamNear;
   /// For every object that bumps into its body.
-  Event<AcolyteController&, Ref<VPObject>> AcolyteGotHit;
+  OnAcolyteGotHit AcolyteGotHit;
 
   /// None, or a value outside the states, does nothing.
   void SetAnimation(AcolyteState state);

@@ -15,13 +15,18 @@ class VPObject;
 /// scoop through every `k_eatingCooldown`; the others only melt.
 class IceCreamTriggerAcolyte : public Component {
  public:
+  /// With the number of scoops eaten.
+  using IceCreamInTrigger = Event<int>;
+  using PuppetBlob = Event<PuppetProjectile&>;
+  using VPObjInMouth = Event<VPObject&>;
+
   /// With the number of scoops counted, which is always 1.
-  Event<int> scoopInTrigger;
+  IceCreamInTrigger scoopInTrigger;
   /// Never raised here; listeners may subscribe all the same.
-  Event<int> coneInTrigger;
-  Event<int> bothInTrigger;
-  Event<PuppetProjectile&> puppetGooInMouth;
-  Event<VPObject&> vpOInMouth;
+  IceCreamInTrigger coneInTrigger;
+  IceCreamInTrigger bothInTrigger;
+  PuppetBlob puppetGooInMouth;
+  VPObjInMouth vpOInMouth;
 
   int iceCreamCount = 0;
 

@@ -1,6 +1,9 @@
 #include "game/chapters/spa/autowalk/extinguishable_object_behavior.h"
 #include "game/chapters/spa/autowalk/rezovudov_autowalk_rezovudov_sequence.h"
 #include "game/chapters/spa/autowalk/rezovudov_autowalk_sequence_manager.h"
+#include "game/dialogue/vp_dialogue_playback_instance.h"
+#include "game/dialogue/vp_dialogue_source.h"
+#include "game/npc/body/vp_npc.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/milestones/milestone_actions.h"
 #include "support/player_test.h"
@@ -29,6 +32,63 @@ TEST_F(PlayerTest, ASprayEpisodeEndsOnceItsMissedFramesAddUpNotAfterAQuietStretc
   RunFrames(1);
   EXPECT_EQ(starts, 2);
   EXPECT_TRUE(target->IsBeingExtinguished());
+}
+
+// Two hands that pass the last repetition together go past sixty: he is pleased all the same.
+TEST_F(PlayerTest, TwoHandsThatLiftPastSixtyTogetherStillPleaseHim) {
+  BootOnFoot(R"(
+    {"name": "Left weight", "position": [-0.2, 1.2, 0.45], "layer": "ExteriorDynamic", "components": {
+      "RigidBody": {"useGravity": false}, "BoxCollider": {"size": [0.1, 0.1, 0.1]}, "VPObject": {}}},
+    {"name": "Right weight", "position": [0.2, 1.2, 0.45], "layer": "ExteriorDynamic", "components": {
+      "RigidBody": {"useGravity": false}, "BoxCollider": {"size": [0.1, 0.1, 0.1]}, "VPObject": {}}},
+    {"name": "Weightlifter", "template": "@templates/npc/character", "position": [0, 0, 3],
+     "components": {"VPNpc": {"registerIdentOnAwake": false}}},
+    {"name": "Lifting", "components": {"RezovudovAutowalkRezovudovSequence": {
+      "Rezovudov": "../Weightlifter", "DG_Beautiful": "@dialogue/autowalk_rezovudov#rez_beautiful"}}})");
+  const auto lifting = Find<RezovudovAutowalkRezovudovSequence>("Lifting");
+  ASSERT_TRUE(lifting->TryStartSequence(true));
+  RunFrames(2);
+
+  const auto inTracking = [](std::string_view weight) {
+    return Root().InverseTransformPoint(Find(weight)->GetTransform()->GetPosition());
+  };
+  Vec3 left = inTracking("Left weight");
+  Vec3 right = inTracking("Right weight");
+  Glide(TrackedPart::LeftHand, left, 15);
+  Glide(TrackedPart::RightHand, right, 15);
+  Grip(Side::Left, 1.0f, 5);
+  Grip(Side::Right, 1.0f, 5);
+  ASSERT_EQ(lifting->GetLifters().size(), 2u);
+
+  // Both hands in step, over the same frames.
+  const auto lift = [&](float metres, bool withLeft) {
+    constexpr int kFrames = 6;
+    TrackedPose leftPose = Device().GetNextPose(TrackedPart::LeftHand);
+    TrackedPose rightPose = Device().GetNextPose(TrackedPart::RightHand);
+    for (int i = 0; i < kFrames; ++i) {
+      if (withLeft) leftPose.position.y += metres / kFrames;
+      rightPose.position.y += metres / kFrames;
+      Device().SetPose(TrackedPart::LeftHand, leftPose);
+      Device().SetPose(TrackedPart::RightHand, rightPose);
+      RunFrames();
+    }
+    RunFrames(2);
+  };
+  lift(0.25f, false);
+  lift(-0.25f, false);
+  ASSERT_EQ(lifting->GetNumReps(), 1);
+  while (lifting->GetNumReps() < 59) {
+    lift(0.25f, true);
+    lift(-0.25f, true);
+  }
+  ASSERT_EQ(lifting->GetNumReps(), 59);
+  lift(0.25f, true);
+  EXPECT_EQ(lifting->GetNumReps(), 61);
+  RunFrames(3);
+  const DialogueInstancePtr line =
+      Find<VPNpc>("Weightlifter")->dialogueSource->GetCurrentPlayBackInstance();
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->data, lifting->DG_Beautiful);
 }
 
 /// The walk's manager with a meeting and a lifting sequence, and the milestone it loads at the end.

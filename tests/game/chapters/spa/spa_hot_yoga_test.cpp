@@ -60,8 +60,8 @@ constexpr char kYoga[] = R"(
 class SpaHotYogaTest : public PlayerTest {
  protected:
   /// The spa with this checkpoint and flag restored, then the room switched on.
-  static void BootRoom(Sequence saved, bool hotYoga) {
-    BootWith(kYoga);
+  static void BootRoom(Sequence saved, bool hotYoga, std::string_view scene = kYoga) {
+    BootWith(scene);
     const auto stored = SpaSaveData::Restore(*GameDataManager::ActiveSave);
     stored->activeSequence = saved;
     stored->hotYogaMainSequenceCompleted = hotYoga;
@@ -161,6 +161,24 @@ TEST_F(SpaHotYogaTest, TheFightStartsOnEntryAndAnAbortLeavesNothingBehind) {
             std::string::npos);
   EXPECT_EQ(SpaLevelController::i->CurrentSaveDataSequence(), Sequence::yoga);
   EXPECT_FALSE(SpaLevelController::i->HotYogaMainSequenceCompleted());
+}
+
+// Fewer colours and cannons than the room needs: each missing one is named, and the fight still
+// plays to its end.
+TEST_F(SpaHotYogaTest, AFightShortOfColoursAndCannonsNamesThemAndStillEnds) {
+  std::string scene(kYoga);
+  const std::string_view colors =
+      R"(["#000000", "#ff0000", "#00ff00", "#0000ff", "#ffff00", "#ff00ff", "#00ffff"])";
+  scene.replace(scene.find(colors), colors.size(), R"(["#000000", "#ff0000", "#00ff00"])");
+  BootRoom(Sequence::yoga, false, scene);
+  const Ref<HotYogaSequence> fight = Find<HotYogaSequence>("Fight");
+  EnterRoom();
+  ASSERT_EQ(fight->playbackState, State::Playing);
+  ExpectError("Colors has no entry");
+  ExpectError("YogaBallSpawner has no cannon");
+  ASSERT_TRUE(RunUntil([&] { return fight->playbackState == State::FinishedSuccess; }, 240.0f));
+  EXPECT_TRUE(SpaLevelController::i->HotYogaMainSequenceCompleted());
+  EXPECT_FALSE(SteamManager::i->insideFogHazard);
 }
 
 TEST_F(SpaHotYogaTest, WithTheFlagSetTheFightOnlyShutsTheExitAndEnds) {

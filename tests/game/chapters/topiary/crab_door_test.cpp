@@ -185,6 +185,23 @@ TEST_F(CrabDoorTest, FivePressesEndAnAttemptAndEverySecondFailureHints) {
   EXPECT_FALSE(Door().IsDoorOpen());
 }
 
+// A code of the wrong length from the scene: the field is named and the panel takes nothing.
+TEST_F(CrabDoorTest, ACodeOfTheWrongLengthIsNamedAndOpensNothing) {
+  std::string gate(kGate);
+  const std::string_view door = R"("CrabDoorController": {)";
+  gate.replace(gate.find(door), door.size(),
+               R"("CrabDoorController": {"solutionNumbers": [3, 1, 4], )");
+  BootWith(gate);
+  ASSERT_TRUE(RunToEnd(Find<TopiarySaveManager>("Garden saves")->Load()));
+  ExpectError("solutionNumbers holds 3 numbers, and the code has 5");
+  Find<TopiaryCrabCollisionTrigger>("Pot trigger")->OnPotEnter.Raise();
+  Press({3, 1, 4, 2, 5});
+  RunSeconds(3.0f);
+  EXPECT_EQ(Door().GetCurrentSolutionIndex(), 0);
+  EXPECT_FALSE(Door().IsDoorOpen());
+  EXPECT_FALSE(Find<TopiarySaveManager>("Garden saves")->GetData()->crabDoorOpen);
+}
+
 TEST_F(CrabDoorTest, TheRightCodeLightsThePanelOpensTheDoorAndRecordsIt) {
   Find<TopiaryCrabCollisionTrigger>("Pot trigger")->OnPotEnter.Raise();
   Press({3, 1, 4, 2, 5});

@@ -1,3 +1,5 @@
+#include "game/audio/vp_audio_manager.h"
+#include "game/audio/vp_audio_mixer.h"
 #include "game/chapters/topiary/labs/bush_merge_sequence.h"
 #include "game/enemies/larvae/manager/larvae_spawn_group.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
@@ -56,6 +58,24 @@ TEST_F(MergeChaseTest, ADeathBeforeTheChaseLetsTheLairStartTheSequenceAgain) {
   merge->DoReset();
   merge->DoReset();  // a reset of a sequence that is not under way aborts nothing
   EXPECT_EQ(merge->playbackState, State::NotPlaying);
+}
+
+// The larvae stream hushes the larvae's mixer group; an abort ends the stream and gives the group
+// its volume back, as the scene's own signal would.
+TEST_F(MergeChaseTest, AnAbortEndsTheVentStreamAndGivesTheLarvaeTheirVolumeBack) {
+  const auto larvaeVolume = [] {
+    return VPAudio::VPAudioManager::Find()->mixer->allMixers.at(5)->GetVolume();
+  };
+  ASSERT_TRUE(merge->TryStartSequence(true));
+  RunSeconds(0.5f);
+  vents->EmergeVentLarvae();
+  RunFrames(2);
+  ASSERT_TRUE(vents->IsSpawning());
+  EXPECT_FLOAT_EQ(larvaeVolume(), 0.5f);
+  merge->AbortSequence();
+  RunFrames(2);
+  EXPECT_FALSE(vents->IsSpawning());
+  EXPECT_FLOAT_EQ(larvaeVolume(), 1.0f);
 }
 
 TEST_F(MergeChaseTest, OnlyDeathsNearTheGauntletCount) {

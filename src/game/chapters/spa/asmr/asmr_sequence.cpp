@@ -63,11 +63,6 @@ constexpr float kSelfYawSpread = 45.0f;     // degrees either way
 constexpr float kAnnounceWait = 1.0f;       // seconds
 constexpr float kAlmostOut = 0.5f;          // burnt amount
 
-Ref<VPDialogueSource> DaverudSource() {
-  const Ref<SpaLevelController> spa = SpaLevelController::i;
-  return spa && spa->daverud ? spa->daverud->dialogueSource : nullptr;
-}
-
 bool MechRoot(Vec3& position) {
   const Ref<VPMech> mech = VPPlayerGlobals::Mech;
   if (!mech || !mech->motionRoot) return false;
@@ -179,7 +174,8 @@ Routine ASMRSequence::C_Steaming() {
     }
     if (fireInMech) {
       fireInMech = fire && fire->IsActiveFire();
-      if (fireHurryInstance) fireHurryInstance->Tick(Time::Delta(), DaverudSource());
+      if (fireHurryInstance)
+        fireHurryInstance->Tick(Time::Delta(), SpaLevelController::DaverudSource());
     }
     co_yield Wait::NextFrame();
   }
@@ -276,7 +272,7 @@ void FireSequence::FireNarrationSequence(Ref<FireHazard> fire) {
 }
 
 RoutineHandle FireSequence::Say(size_t line) {
-  const Ref<VPDialogueSource> daverud = DaverudSource();
+  const Ref<VPDialogueSource> daverud = SpaLevelController::DaverudSource();
   if (line >= fireNarration.size() || !fireNarration[line] || !daverud) {
     Log::Error("{}: fireNarration has no line {}", GetSceneObject()->GetPath(), line);
     return GlobalCoroutineContainer::EmptyCoroutine();

@@ -27,11 +27,6 @@ namespace {
 constexpr float kMusicFadeIn = 0.2f;   // seconds
 constexpr float kMusicFadeOut = 1.0f;  // seconds
 
-Ref<VPDialogueSource> DaverudSource() {
-  const Ref<SpaLevelController> spa = SpaLevelController::i;
-  return spa && spa->daverud ? spa->daverud->dialogueSource : nullptr;
-}
-
 BarkInstancePtr InstanceOf(const Ref<VPBarkContainer>& barks) {
   return barks ? barks->MakeInstance() : nullptr;
 }
@@ -52,7 +47,8 @@ void ASMRTriggerVolume::Interrupt(const BarkInstancePtr& bark) {
 }
 
 void ASMRTriggerVolume::StopDaverud() {
-  if (const Ref<VPDialogueSource> source = DaverudSource()) source->StopCurrent();
+  if (const Ref<VPDialogueSource> source = SpaLevelController::DaverudSource())
+    source->StopCurrent();
 }
 
 void ASMRTriggerVolume::EnterArea() {
@@ -96,7 +92,8 @@ Routine ASMRTriggerVolume::C_FireReminders() {
   if (!fireHurry) co_return;
   while (playerInside) {
     const Ref<FireManager> fires = FireManager::GetInstance();
-    if (fires && fires->GetNumObjectsBurning() > 0) fireHurry->Tick(Time::Delta(), DaverudSource());
+    if (fires && fires->GetNumObjectsBurning() > 0)
+      fireHurry->Tick(Time::Delta(), SpaLevelController::DaverudSource());
     co_yield Wait::NextFrame();
   }
 }
@@ -107,7 +104,7 @@ void ASMRTriggerVolume::PlayASMRBark() {
 
 void ASMRTriggerVolume::PlayHitSteamBark() {
   if (!hitSteam) return;
-  const Ref<VPDialogueSource> daverud = DaverudSource();
+  const Ref<VPDialogueSource> daverud = SpaLevelController::DaverudSource();
   if (daverud && daverud->IsPlaying()) return;
   Interrupt(hitSteam);
 }

@@ -7,6 +7,7 @@
 #include "game/chapters/spa/steam/steam_manager.h"
 #include "game/chapters/spa/steam/steam_room_sequences.h"
 #include "game/dialogue/subtitles/subtitle_display_controller.h"
+#include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
@@ -95,6 +96,25 @@ Ref<VPSpawnPoint> SpaLevelController::SpawnPointFor(Sequence sequence) const {
   Log::Error("The spa record holds checkpoint {}, which is none; spawning at {}",
              static_cast<int>(sequence), EnumName(below));
   return SpawnPointFor(below);
+}
+
+namespace {
+
+Ref<VPDialogueSource> SourceOf(Ref<VPNpc> SpaLevelController::* speaker) {
+  const Ref<SpaLevelController> spa = SpaLevelController::i;
+  if (!spa) return nullptr;
+  const Ref<VPNpc> npc = (*spa).*speaker;
+  return npc ? npc->dialogueSource : nullptr;
+}
+
+}  // namespace
+
+Ref<VPDialogueSource> SpaLevelController::DaverudSource() {
+  return SourceOf(&SpaLevelController::daverud);
+}
+
+Ref<VPDialogueSource> SpaLevelController::RezovudovASMRSource() {
+  return SourceOf(&SpaLevelController::rezovudovASMR);
 }
 
 Ref<VPSpawnPoint> SpaLevelController::CurrentSpawnPoint() const { return SpawnPointFor(_sequence); }

@@ -9,6 +9,7 @@ namespace vp {
 class DerudSpaBrain;
 class SpaSaveManager;
 class SteamRoomSequences;
+class VPDialogueSource;
 class VPNpc;
 class VPObject;
 class VPSceneRoot;
@@ -41,6 +42,10 @@ class SpaLevelController final : public Component {
   /// Raised by a locker's larva spawner as its larvae come out, and once they are all defeated.
   LarvaeSpawned OnLarvaeSpawn;
   LarvaeSpawned OnLarvaeDie;
+
+  /// The voices the spa's sequences speak through; null while the hub or the speaker is absent.
+  static Ref<VPDialogueSource> DaverudSource();
+  static Ref<VPDialogueSource> RezovudovASMRSource();
 
   /// The checkpoint of the current record; `asmr` when there is none.
   Sequence CurrentSaveDataSequence() const;

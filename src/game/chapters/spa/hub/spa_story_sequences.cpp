@@ -33,16 +33,6 @@ VP_DESCRIBE(SpaEscapeSequence, VPSequenceBigCoroutine) {}
 
 namespace {
 
-Ref<VPDialogueSource> SourceOf(Ref<VPNpc> SpaLevelController::* speaker) {
-  const Ref<SpaLevelController> spa = SpaLevelController::i;
-  if (!spa) return nullptr;
-  const Ref<VPNpc> npc = (*spa).*speaker;
-  return npc ? npc->dialogueSource : nullptr;
-}
-
-Ref<VPDialogueSource> Daverud() { return SourceOf(&SpaLevelController::daverud); }
-Ref<VPDialogueSource> RezovudovASMR() { return SourceOf(&SpaLevelController::rezovudovASMR); }
-
 RoutineHandle SayOn(const Ref<VPDialogueSource>& source, const Ref<VPDialogueData>& line) {
   if (!source || !line) return GlobalCoroutineContainer::EmptyCoroutine();
   return source->PlayAndAwaitDialogue(line);
@@ -64,7 +54,7 @@ Routine SpaFoyerSequence::SequenceBody() {
     co_yield introInstance->playbackCoroutine;
   }
   co_yield Run(C_VacuumLesson());
-  co_yield SayOn(Daverud(), doneVacuumConversation);
+  co_yield SayOn(SpaLevelController::DaverudSource(), doneVacuumConversation);
 }
 
 Routine SpaFoyerSequence::C_VacuumLesson() {
@@ -73,13 +63,13 @@ Routine SpaFoyerSequence::C_VacuumLesson() {
   while (true) {
     const Ref<ShopVacTool> shopVac = vac;
     if (shopVac && !shopVac->isVacuuming && vacuumHurryInstance) {
-      vacuumHurryInstance->Tick(Time::Delta(), Daverud());
+      vacuumHurryInstance->Tick(Time::Delta(), SpaLevelController::DaverudSource());
     }
     const size_t inBag = shopVac ? shopVac->inBag.size() : 0;
     if (inBag > recorded) {
       if (inBag > k_bagObjectsToFinish) co_return;
       recorded = inBag;
-      const Ref<VPDialogueSource> daverud = Daverud();
+      const Ref<VPDialogueSource> daverud = SpaLevelController::DaverudSource();
       if (vacSuccessInstance && !(daverud && daverud->IsPlaying())) {
         vacSuccessInstance->TryInterrupt(false, false, false);
       }
@@ -107,7 +97,7 @@ RoutineHandle SpaFoyerSequence::SayNarration(size_t line) {
     Log::Error("{}: vacuumNarration has no line {}", GetSceneObject()->GetPath(), line);
     return GlobalCoroutineContainer::EmptyCoroutine();
   }
-  return SayOn(Daverud(), vacuumNarration[line]);
+  return SayOn(SpaLevelController::DaverudSource(), vacuumNarration[line]);
 }
 
 Routine SpaFoyerSequence::C_VacuumNarration() {
@@ -134,10 +124,10 @@ Routine LobbySequence::SequenceBody() {
 // --- The showers ---
 
 Routine ShowerSequence::SequenceBody() {
-  co_yield SayOn(RezovudovASMR(), rezovudovDialogue);
+  co_yield SayOn(SpaLevelController::RezovudovASMRSource(), rezovudovDialogue);
   if (doorAnim) doorAnim->Play();
   Log::Info("playing daverud response");
-  co_yield SayOn(Daverud(), daverudResponse);
+  co_yield SayOn(SpaLevelController::DaverudSource(), daverudResponse);
   Log::Info("activating locker room sequence");
 }
 
