@@ -280,6 +280,26 @@ TEST_F(SpaAsmrTest, TheScoopCutsToDataCarriesTheMechAndSendsThePlayerToTheLocker
   EXPECT_FALSE(Mech().locomotion->IsUnderExteriorControl());
 }
 
+// A carry that takes no time is named and skipped: the scoop still ends at the lockers and gives
+// the mech back.
+TEST_F(PlayerTest, AScoopWithNoTravelTimeSkipsTheCarryAndStillEndsAtTheLockers) {
+  std::string rooms(kRooms);
+  const std::string_view travel = R"("splineTravelTime": 5)";
+  rooms.replace(rooms.find(travel), travel.size(), R"("splineTravelTime": 0)");
+  BootWith(rooms);
+  Switch().TeleportMechAndBody(Vec3(0, 0, 0), Quat::Identity(), SpawnConfig::PossessingMech);
+  RunFrames(3);
+  const Ref<BellyASMRSequence> belly = Find<BellyASMRSequence>("Belly");
+  ASSERT_TRUE(belly->TryStartSequence(true));
+  RunSeconds(5.2f);
+  belly->EnterSteamRoom();
+  ExpectError("splineTravelTime must be above 0; the carry is skipped");
+  ASSERT_TRUE(RunUntil([&] { return belly->playbackState == State::FinishedSuccess; }, 30.0f));
+  EXPECT_TRUE(IsNear(Root().GetPosition().WithY(0.0f), Vec3(0, 0, 80), 0.5f));
+  EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(Ability::MechThrottle));
+  EXPECT_FALSE(Mech().locomotion->IsUnderExteriorControl());
+}
+
 TEST_F(SpaAsmrTest, AbortingTheScoopGivesBackOnlyWhatItTook) {
   const Ref<BellyASMRSequence> belly = Find<BellyASMRSequence>("Belly");
   ASSERT_TRUE(belly->TryStartSequence(true));

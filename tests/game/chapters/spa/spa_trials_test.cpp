@@ -37,11 +37,12 @@ constexpr char kTrials[] = R"(
   {"name": "Way in", "active": false},
   {"name": "Climbing entry", "components": {"ClimbingSequence": {"entrance": "../Way in"}}},
   {"name": "Stadium", "components": {"SoccerStadiumSequence": {"enterTrigger": "../Stadium door",
-    "lift": "../Lift", "PADialogueSource": "../PA", "Round1Duration": 2, "Round2Duration": 2, "Round3Duration": 2}}},
+    "lift": "../Lift", "PADialogueSource": "../PA", "spaSave": "../To boss", "Round1Duration": 2, "Round2Duration": 2, "Round3Duration": 2}}},
   {"name": "Stadium door", "position": [0, 1.5, 0], "components": {
     "BoxCollider": {"isTrigger": true, "size": [10, 3, 10]}, "MechCollisionTrigger": {}}},
   {"name": "Lift", "position": [0, 0, 0]},
   {"name": "PA", "position": [0, 10, 0], "components": {"VPDialogueSource": {}}},
+  {"name": "To boss", "components": {"SpaSaveProgressor": {"NewActiveSequence": "boss"}}},
   {"name": "To climbing", "components": {"SpaSaveProgressor": {"NewActiveSequence": "climbing"}}},
   {"name": "Lesson", "components": {"ScrunchBudTutorialSequence": {"spaSave": "../To climbing",
     "_forceEndSequenceTrigger": "../Course end", "_colliderForScrunchBudToHit": "../Target",
@@ -132,6 +133,8 @@ TEST_F(SpaTrialsTest, TheStadiumLiftsTheMechHoldsItsControlsAndGivesItBackOnAnAb
 
   stadium->AbortSequence();
   RunFrames(2);
+  EXPECT_EQ(SpaLevelController::i->CurrentSaveDataSequence(), Sequence::stadium)
+      << "only games won move the checkpoint on";
   EXPECT_EQ(Mech().motionRoot->GetParent(), parent) << "off the lift";
   EXPECT_FALSE(Mech().locomotion->IsUnderExteriorControl());
   EXPECT_TRUE(permission.Permitted(Ability::MechThrottle));
@@ -148,6 +151,7 @@ TEST_F(SpaTrialsTest, ThreeRoundsWinTheGamesAndADeathStartsAgainAtRoundOne) {
   stadium->UnlockMechMovement();
   ASSERT_TRUE(RunUntil([&] { return stadium->playbackState == State::FinishedSuccess; }, 10.0f));
   EXPECT_FALSE(stadium->IsGamesInProgress());
+  EXPECT_EQ(SpaLevelController::i->CurrentSaveDataSequence(), Sequence::boss);
 }
 
 TEST_F(SpaTrialsTest, ReachingTheCourseEndEarlyMovesTheCheckpointAndEndsTheLessonOnce) {

@@ -33,16 +33,18 @@ std::string AmmoBall(int n) {
       n);
 }
 
-/// A critic of three talking balls and four walking ones, with no floor of its own below it.
-std::string CriticJson() {
+/// A critic of three talking balls, or none, and four walking ones, with no floor of its own
+/// below it.
+std::string CriticJson(bool withBody = true) {
+  const std::string body =
+      withBody ? fmt::format("{}, {}, {}, ", BodyBall(0), BodyBall(1), BodyBall(2)) : "";
   return fmt::format(R"({{"name": "Critic", "position": [0, 0, 20], "components": {{
       "VuraraAgentTopiary": {{"dialogueSource": ":VPDialogueSource", "jointsCenter": "Centre"}},
       "VPDialogueSource": {{}}}},
     "children": [
       {{"name": "Centre", "position": [0, 1, 0], "components": {{"RigidBody": {{"isKinematic": true}}}}}},
-      {}, {}, {}, {}, {}, {}, {}]}})",
-                     BodyBall(0), BodyBall(1), BodyBall(2), AmmoBall(0), AmmoBall(1), AmmoBall(2),
-                     AmmoBall(3));
+      {}{}, {}, {}, {}]}})",
+                     body, AmmoBall(0), AmmoBall(1), AmmoBall(2), AmmoBall(3));
 }
 
 class CriticsTest : public PlayerTest {
@@ -86,6 +88,22 @@ TEST_F(CriticsTest, TheCriticHobblesToItsTargetAtItsHeightAboveTheFloor) {
   EXPECT_LT(walked, 2.5f + 0.01f);
   EXPECT_NEAR(centre->GetPosition().y, 1.0f, 1e-3f);
   EXPECT_TRUE(RunUntil([] { return Critic().HasArrivedAtTarget(); }, 3.0f));
+}
+
+// A critic with no talking balls is named; with no talker to burst from, its dissolve shows no
+// walking balls, and it comes back together all the same.
+TEST_F(CriticsTest, ACriticWithNoBodyIsNamedAndComesApartIntoNothing) {
+  BootWith(CriticJson(/*withBody=*/false));
+  RunFrames(2);
+  EXPECT_EQ(CountLogged("no CroquetBallTalker among its children"), 1);
+  EXPECT_EQ(Critic().GetAmmoPerTalkerBalls(), 0);
+  Critic().DissolveIntoAmmo();
+  RunSeconds(0.5f);
+  EXPECT_EQ(Critic().bodyState, BodyState::DissolvedIntoAmmo);
+  EXPECT_EQ(CountActive("Ammo ", 4), 0);
+  Critic().ReformCharacter(Vec3(0, 0, 20));
+  RunSeconds(31.0f);
+  EXPECT_EQ(Critic().bodyState, BodyState::FormedCharacter);
 }
 
 TEST_F(CriticsTest, ADisappearanceSpinsShrinksAndHidesTheCritic) {

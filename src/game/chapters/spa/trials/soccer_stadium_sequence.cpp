@@ -143,7 +143,8 @@ Ref<VPScriptedSequence> SoccerStadiumSequence::ExecuteSequenceStart() {
 }
 
 void SoccerStadiumSequence::CleanUpSequence() {
-  if (spaSave) spaSave->ProgressSave();
+  // Only games won move the checkpoint on: an abort (the menu, an unload) keeps the stadium.
+  if (spaSave && playbackState == PlaybackState::FinishedSuccess) spaSave->ProgressSave();
   if (Daverud && Daverud->dialogueSource) {
     Daverud->dialogueSource->bypassResonanceRooms = daverudResonanceSetting;
   }
