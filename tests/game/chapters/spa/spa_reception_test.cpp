@@ -153,6 +153,37 @@ TEST_F(SpaReceptionTest, WithNothingToBurnTheLessonGoesOnToTheHologram) {
   EXPECT_FALSE(reception->IsMechLocked());
 }
 
+// Fewer texts than timings and no vents to burst: both are named, the one text still comes, and
+// the walk goes on to the whispers.
+TEST_F(PlayerTest, AHeapWithOneTextAndNoVentsNamesThemAndWalksOn) {
+  std::string heap(kHeap);
+  for (const auto& [from, to] :
+       {std::pair<std::string_view, std::string_view>{
+            R"("wellnessWarehouseMessages": ["First", "Second"])",
+            R"("wellnessWarehouseMessages": ["First"])"},
+        {R"("steamHazardPool": ["../Vent A", "../Vent B"])", R"("steamHazardPool": [])"}}) {
+    heap.replace(heap.find(from), from.size(), to);
+  }
+  BootWith(heap);
+  Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::PossessingMech);
+  RunFrames(2);
+  const Ref<ReceptionSequence> reception = Find<ReceptionSequence>("Reception");
+  ASSERT_TRUE(reception->TryStartSequence(true));
+  reception->SwitchedToRezovudovBiome();
+  RunFrames(2);
+  EXPECT_EQ(CountLogged("wellnessWarehouseMessages has 1 texts for 2 timings"), 1);
+  EXPECT_EQ(CountLogged("steamHazardPool is empty"), 1);
+  Switch().TeleportMechAndBody(Vec3(0, 0, 11), Quat::Identity(), SpawnConfig::PossessingMech);
+  ASSERT_TRUE(RunUntil([&] { return reception->CanPlayASMR(); }, 15.0f));
+  std::vector<std::string> texts;
+  for (const NotificationPtr& message : NotificationSystem::instance->_notificationList) {
+    texts.push_back(message->GetMessage());
+  }
+  EXPECT_EQ(std::ranges::count(texts, std::string("First")), 1);
+  EXPECT_EQ(std::ranges::count(texts, std::string("Second")), 0);
+  EXPECT_FALSE(Find<SpaSteamHazard>("Vent A")->IsFiring());
+}
+
 TEST_F(SpaReceptionTest, TheWalkToTheGymPostsAMessageEvery200MetresFourAtMost) {
   const Ref<MechToRezovudovGymSequence> walk = Find<MechToRezovudovGymSequence>("Walk");
   ASSERT_TRUE(walk->TryStartSequence(true));

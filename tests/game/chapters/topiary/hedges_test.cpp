@@ -83,6 +83,30 @@ TEST_F(HedgesTest, TheLeafBufferIsSharedAsARing) {
   EXPECT_EQ(manager->bufferRoom(), 100) << "the whole buffer is free again";
 }
 
+// A leaf shader without the leaf kernels, and a duration for the first effect only: each gap is
+// named, nothing is dispatched, and the effects still run their course.
+TEST_F(PlayerTest, ALeafShaderWithoutItsKernelsNamesThemAndTheEffectsStillEnd) {
+  std::string hedges(kHedges);
+  const std::string_view shader = "@shaders/hedge_leaves.compute";
+  hedges.replace(hedges.find(shader), shader.size(), "@shaders/steam.compute");
+  const size_t data = hedges.find(R"("BehaviorData": [)");
+  const size_t end = hedges.find(']', data);
+  hedges.replace(data, end + 1 - data,
+                 R"("BehaviorData": [{"MinDuration": 0.2, "MaxDuration": 0.2}])");
+  BootOnFoot(hedges);
+  ExpectError("the leaf shader has no kernel Leaf");
+  ExpectError("BehaviorData has no entry for Vacuum; the effect lasts no time");
+  const Ref<HedgeChunkComputeManager> manager = Find<HedgeChunkComputeManager>("Hedge leaves");
+  for (Behaviors behavior : EnumValues<Behaviors>()) EXPECT_LT(manager->GetKernel(behavior), 0);
+  Find<HedgeChunk>("A")->dynamicLeafInfo.resize(40);
+  Find<HedgeChunk>("B")->dynamicLeafInfo.resize(50);
+  ASSERT_TRUE(Find<HedgeChunk>("A")->Dissolve());
+  ASSERT_TRUE(Find<HedgeChunk>("B")->VacuumScatter());
+  RunSeconds(0.3f);
+  EXPECT_FALSE(Find("A")->IsActiveSelf()) << "dissolved when its time is up";
+  EXPECT_TRUE(manager->GetActiveChunks().empty()) << "the vacuum with no time is over too";
+}
+
 TEST_F(HedgesTest, EachRunningEffectIsDispatchedInGroupsOfSixteenAfterTheFrame) {
   const Ref<ComputeProgram> shader = manager->GetLeafComputeShader();
   for (Behaviors behavior : EnumValues<Behaviors>()) EXPECT_GE(manager->GetKernel(behavior), 0);
