@@ -6,6 +6,7 @@
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/brain/enemy_larvae_brain.h"
 #include "game/enemies/larvae/capture/larvae_storage_pot.h"
+#include "game/enemies/larvae/manager/larvae_spawn_group.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_directory.h"
@@ -168,6 +169,30 @@ TEST_F(GreenhouseTest, AWateredSeedWhoseGroupSpawnsNoLarvaStaysInItsPot) {
   EXPECT_TRUE(Find("Dud seed")->IsActiveSelf());
   EXPECT_EQ(pot.GetState(), PotState::Seeded);
   EXPECT_FALSE(Find<LarvaeStoragePot>("Dud pot")->GetAttachedLarvae());
+}
+
+TEST_F(GreenhouseTest, ADeathResetTakesTheHatchedLarvaOutOfItsPotAtOnce) {
+  // The hatchery's larva goes back to the pool with the reset; the pot must not go on holding it,
+  // hidden there until some other group happens to borrow it again.
+  GreenhousePotObjBehavior& pot = PotOf("Pot");
+  pot.AddSeed(SeedOf("Seed"));
+  RunSeconds(0.3f);
+  SeedOf("Seed").Water();
+  const Ref<LarvaeBody> larva = Find<LarvaeStoragePot>("Pot")->GetAttachedLarvae();
+  ASSERT_TRUE(larva);
+  const Ref<EnemyLarvaeBrain> brain =
+      VPEnemy::GetEnemyFromCollider(larva->bodyCollider).As<EnemyLarvaeBrain>();
+  ASSERT_TRUE(brain);
+
+  Find<LarvaeSpawnGroup>("Hatchery")->DoReset();
+  EXPECT_TRUE(brain->isInPool);
+  EXPECT_EQ(pot.GetState(), PotState::Empty);
+  EXPECT_FALSE(Find<LarvaeStoragePot>("Pot")->GetAttachedLarvae());
+  EXPECT_FALSE(brain->GetActivePot());
+  EXPECT_FALSE(brain->inGreenhousePot);
+  EXPECT_TRUE(larva->vpObject->isConsumable);
+  RunFrames(3);
+  EXPECT_EQ(pot.GetState(), PotState::Empty);
 }
 
 TEST_F(GreenhouseTest, AnEmptyPotShattersAndIsWholeAgainTenSecondsLater) {

@@ -3,6 +3,7 @@
 #include "engine/scene/prelude.h"
 #include "game/core/logging/wren_logger.h"
 #include "game/enemies/larvae/body/larvae_body.h"
+#include "game/enemies/larvae/capture/larvae_storage_pot.h"
 
 namespace vp {
 
@@ -33,6 +34,9 @@ Ref<EnemyLarvaeBrain> LarvaePool::CreateStretchyInstance(const VPTransform& spaw
 }
 
 void LarvaePool::ReturnTypedInstance(EnemyLarvaeBrain& larva) {
+  // A larva given back while it sits in a pot leaves the pot first, as a dead one does: the pot
+  // would otherwise go on holding a larva that is hidden, and later handed out somewhere else.
+  if (const Ref<LarvaeStoragePot> pot = larva.GetActivePot()) pot->DetachLarvae(&larva);
   VPEnemyPool::ReturnTypedInstance(larva);
   larva.SetSpawned(false);
 }
