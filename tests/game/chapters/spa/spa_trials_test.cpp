@@ -4,6 +4,7 @@
 #include "game/chapters/spa/trials/scrunch_bud_tutorial_sequence.h"
 #include "game/chapters/spa/trials/soccer_stadium_sequence.h"
 #include "game/chapters/spa/yoga/hot_yoga_sequence.h"
+#include "game/core/routines/global_coroutine_container.h"
 #include "game/enemies/framework/enemy_encounter_group.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
@@ -37,10 +38,11 @@ constexpr char kTrials[] = R"(
   {"name": "Way in", "active": false},
   {"name": "Climbing entry", "components": {"ClimbingSequence": {"entrance": "../Way in"}}},
   {"name": "Stadium", "components": {"SoccerStadiumSequence": {"enterTrigger": "../Stadium door",
-    "lift": "../Lift", "PADialogueSource": "../PA", "spaSave": "../To boss", "Round1Duration": 2, "Round2Duration": 2, "Round3Duration": 2}}},
+    "lift": "../Lift", "PADialogueSource": "../PA", "spaSave": "../To boss", "Wave1_RespawnDrones": "../Top-up", "Round1Duration": 2, "Round2Duration": 2, "Round3Duration": 2}}},
   {"name": "Stadium door", "position": [0, 1.5, 0], "components": {
     "BoxCollider": {"isTrigger": true, "size": [10, 3, 10]}, "MechCollisionTrigger": {}}},
   {"name": "Lift", "position": [0, 0, 0]},
+  {"name": "Top-up", "position": [0, 5, 10], "components": {"HoverDroneSpawnGroup": {"numToSpawn": 0}}},
   {"name": "PA", "position": [0, 10, 0], "components": {"VPDialogueSource": {}}},
   {"name": "To boss", "components": {"SpaSaveProgressor": {"NewActiveSequence": "boss"}}},
   {"name": "To climbing", "components": {"SpaSaveProgressor": {"NewActiveSequence": "climbing"}}},
@@ -152,6 +154,26 @@ TEST_F(SpaTrialsTest, ThreeRoundsWinTheGamesAndADeathStartsAgainAtRoundOne) {
   ASSERT_TRUE(RunUntil([&] { return stadium->playbackState == State::FinishedSuccess; }, 10.0f));
   EXPECT_FALSE(stadium->IsGamesInProgress());
   EXPECT_EQ(SpaLevelController::i->CurrentSaveDataSequence(), Sequence::boss);
+}
+
+// The first round's top-up brings no drones, so the round stays short of them: it is asked again
+// once a second, not every frame.
+TEST_F(SpaTrialsTest, ATopUpThatBringsNoDronesIsAskedAgainOnlyOnceASecond) {
+  const Ref<SoccerStadiumSequence> stadium = Find<SoccerStadiumSequence>("Stadium");
+  const auto routines = [&] {
+    int count = 0;
+    for (const auto& thread : GlobalCoroutineContainer::instance->GetThreads()) {
+      if (thread.owner == Ref<Component>(stadium)) ++count;
+    }
+    return count;
+  };
+  ASSERT_TRUE(stadium->TryStartSequence(true));
+  MechTo({0, 0, 0});
+  stadium->UnlockMechMovement();
+  ASSERT_TRUE(RunUntil([&] { return stadium->GetRound() == 1; }, 5.0f));
+  const int atStart = routines();
+  RunSeconds(1.5f);
+  EXPECT_LE(routines(), atStart + 2) << "one subscription a second at most";
 }
 
 TEST_F(SpaTrialsTest, ReachingTheCourseEndEarlyMovesTheCheckpointAndEndsTheLessonOnce) {
