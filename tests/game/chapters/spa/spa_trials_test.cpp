@@ -6,10 +6,15 @@
 #include "game/chapters/spa/yoga/hot_yoga_sequence.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/enemies/framework/enemy_encounter_group.h"
+#include "game/mech/cockpit/analog_mech_throttle.h"
+#include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
+#include "game/mech/spawn/vp_spawn_point.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/objects/object/vp_object.h"
+#include "game/render/reset/reset_fx_controller.h"
+#include "game/shell/globals/vp_globals.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/scenes/vp_scene_manager.h"
 #include "game/shell/scenes/vp_scene_root.h"
@@ -204,6 +209,28 @@ TEST_F(SpaTrialsTest, AnAbortedLessonDoesNotMoveTheCheckpoint) {
   lesson->AbortSequence();
   RunFrames(2);
   EXPECT_EQ(SpaLevelController::i->CurrentSaveDataSequence(), Sequence::asmr);
+}
+
+class SpaStadiumTest : public PlayerTest {};
+
+TEST_F(SpaStadiumTest, AMechBroughtDownInTheGamesDrivesFromItsResetSpotToTheGym) {
+  // The games scatter their soccer balls as round 1 begins; a ball on the road from the reset spot
+  // held the mech there, its lever pushed forward, for as long as it drove straight.
+  BootToLevel("scenes/SCN_Spa");
+  Find("Stadium/Soccer balls")->SetActive(true);
+  Find<VPSpawnPoint>("Stadium reset")->SetAsActiveReset();
+  VPSceneManager::ResetScene(false);
+  const Ref<ResetFXController> wipe = VPGlobals::I->resetFXController;
+  ASSERT_TRUE(RunUntil([&] { return !wipe->IsAnimating(); }, 10.0f));
+  const Vec3 spot = Find<Transform>("Stadium reset")->GetPosition();
+  ASSERT_TRUE(IsNear(Mech().GetRootPosition(), spot, 0.1f)) << "respawned at the reset spot";
+  ASSERT_EQ(Switch().GetBodyMode(), BodyMode::Data);
+
+  AnalogMechThrottle& throttle = *Mech().controlCenter->Throttle;
+  throttle.ResetLever(throttle.MaxSpeedAngle);
+  const float gymDoor = Find<Transform>("Gym")->GetPosition().z;
+  EXPECT_TRUE(RunUntil([&] { return Mech().GetRootPosition().z > gymDoor; }, 30.0f))
+      << "stopped at z " << Mech().GetRootPosition().z;
 }
 
 }  // namespace
