@@ -2,8 +2,13 @@
 #include "game/chapters/topiary/crabs/crab_door_controller.h"
 #include "game/chapters/topiary/garden/topiary_save_manager.h"
 #include "game/chapters/topiary/hedges/hedge_chunk.h"
+#include "game/chapters/topiary/vuzi/bush_puppet_controller.h"
 #include "game/chapters/topiary/waltz/waltz_bush.h"
 #include "game/chapters/topiary/waltz/waltz_sequence.h"
+#include "game/characters/vuzi/vp_bush_npc.h"
+#include "game/dialogue/beats/vp_conversation_beat_instance.h"
+#include "game/enemies/larvae/body/larvae_body.h"
+#include "game/enemies/larvae/invasion/interior_larvae_brain.h"
 #include "game/enemies/larvae/invasion/larvae_invasion_manager.h"
 #include "game/enemies/larvae/manager/larvae_manager.h"
 #include "game/objects/object/vp_object.h"
@@ -53,8 +58,29 @@ const std::string kGazebo =
     "gateController": "../Gates",
     "centerTrigger": "../Centre", "crabDoor": "../Door", "railing": "../Railing",
     "railingColliderRoot": "../Railing/Colliders", "lockedDoorSequence": "../Locked door",
-    "fakeBushes": ["../B1", "../B2", "../B3", "../B4"], "fireBushes": ["../B1", "../B2"]}}}}}},
+    "fakeBushes": ["../B1", "../B2", "../B3", "../B4"], "fireBushes": ["../B1", "../B2"],
+    "postFireConversation": "@dialogue/welcome#welcome_beat",
+    "bush": "../Waltz Vuzi:VPBushNPC", "exitPath": "../Escape:NPCWaypointPath",
+    "secondExitPath": "../Flight:NPCWaypointPath"}}}}}},
   {{"name": "Locked door", "active": false}},
+  {{"name": "Floor", "components": {{"NavSurface": {{"settings": {{"agentRadius": 0.3, "agentHeight": 1.5}}}}}},
+    "children": [{{"name": "Slab", "position": [0, -0.5, 30], "scale": [30, 1, 30], "static": true,
+      "layer": "ExteriorFixed", "components": {{"BoxCollider": {{}}}}}}]}},
+  {{"name": "Waltz Vuzi", "active": false, "components": {{
+     "VPBushNPC": {{"identity": "Vuzi", "locomotion": ".", "animator": "Pivot", "movementAgent": ".",
+       "headTransform": "Pivot/Head", "puppetController": "Pivot/Puppeteer"}},
+     "NavAgent": {{"areaMask": 1, "radius": 0.3, "height": 1.5, "speed": 4, "stoppingDistance": 0.3}},
+     "NpcLocomotion": {{"agent": ".", "meshPivot": "Pivot", "_lookAt": "."}}, "NpcAttentionController": {{}}}},
+   "children": [{{"name": "Pivot", "components": {{"Animator": {{}}}}, "children": [
+     {{"name": "Head", "position": [0, 1.4, 0]}},
+     {{"name": "Puppeteer", "position": [0.5, 1.6, 0], "components": {{"BushPuppetController": {{"puppet": "Puppet"}}}},
+      "children": [{{"name": "Puppet", "template": "@templates/tools/puppet",
+        "components": {{"PuppetTool": {{"isMechOwnedTool": false, "ownerForearm": "."}}}}}}]}}]}}]}},
+  {{"name": "Escape", "components": {{"NPCWaypointPath": {{"waypointPath": ["E0", "E1"]}}}}, "children": [
+    {{"name": "E0", "position": [-6, 0, 26], "components": {{"NPCWaypoint": {{}}}}}},
+    {{"name": "E1", "position": [-3, 0, 37], "components": {{"NPCWaypoint": {{}}}}}}]}},
+  {{"name": "Flight", "components": {{"NPCWaypointPath": {{"waypointPath": ["F0"]}}}}, "children": [
+    {{"name": "F0", "position": [10, 0, 42], "components": {{"NPCWaypoint": {{}}}}}}]}},
   {}, {}, {}, {})",
                 Bush("B1", -3), Bush("B2", -1), Bush("B3", 1), Bush("B4", 3));
 
@@ -190,6 +216,62 @@ TEST_F(WaltzTest, AnAttackingBushSpawnsOnTheLongerIntervalOfLaterVisits) {
   const float first = bush->GetNextTimeToAttack() - VPTimeInfo::Now();
   EXPECT_GE(first, WaltzBush::larvaeSpawnRate - WaltzBush::larvaeSpawnVarience - 0.01f);
   EXPECT_LE(first, WaltzBush::larvaeSpawnRate + WaltzBush::larvaeSpawnVarience + 0.01f);
+}
+
+// The first visit: the post-fire conversation cut short still lets Vuzi come, and the waltz lasts
+// until her larvae are out of the mech.
+TEST_F(WaltzTest, OnTheFirstVisitVuziEscapesFiresHerBarrageAndTheWaltzEndsWithTheLockdown) {
+  const Ref<LarvaeInvasionManager> invasion = LarvaeManager::I()->invasionManager;
+  invasion->invaderSpawnChance = 0.0f;
+  ASSERT_TRUE(Waltz().TryStartSequence());
+  MechTo({0, 0, 30});
+  const Ref<VPBushNPC> vuzi = Find<VPBushNPC>("Waltz Vuzi");
+  const Ref<BushPuppetController> puppet = Find<BushPuppetController>("Waltz Vuzi/Pivot/Puppeteer");
+  RunSeconds(3.2f);
+  EXPECT_FALSE(vuzi->GetSceneObject()->IsActiveSelf()) << "off until she escapes";
+
+  // The first fire is seen and its conversation stopped before it ends. Its speakers are not here.
+  ExpectError("Failed to get an NPC reference to");
+  ASSERT_TRUE(RunUntil([] { return Dancer(1)->IsOnFire(); }, 10.0f));
+  RunFrames(2);
+  const BeatInstancePtr postFire = Waltz().GetConversation();
+  ASSERT_TRUE(postFire && postFire->IsActive()) << "the post-fire talk started";
+  postFire->Stop();
+  RunSeconds(0.6f);
+  EXPECT_TRUE(Waltz().HasSeenFlamingBush()) << "a stopped conversation has ended too";
+
+  // Past the dance's 15 s she shows up 6 m behind the mech and walks round into its view.
+  ASSERT_TRUE(RunUntil([&] { return vuzi->GetSceneObject()->IsActiveSelf(); }, 10.0f));
+  EXPECT_TRUE(IsNear(vuzi->GetTransform()->GetPosition(), {0, 0, 24}, 0.5f));
+  ASSERT_TRUE(RunUntil([&] { return puppet->GetShotsFired() > 0; }, 15.0f));
+  EXPECT_TRUE(IsNear(vuzi->GetTransform()->GetPosition(), {-3, 0, 37}, 1.0f));
+  ASSERT_TRUE(RunUntil([&] { return puppet->GetShotsFired() == 12; }, 5.0f));
+  EXPECT_TRUE(IsNear(puppet->GetLastShotTarget(),
+                     Mech().eyeHitDetector->GetTransform()->GetPosition(), 0.5f))
+      << "the last shot of the barrage aims at the eye";
+
+  // She runs off, and the mech's interior is invaded and locked down; the waltz goes on.
+  ASSERT_TRUE(RunUntil([&] { return invasion->isLockedDown; }, 10.0f));
+  EXPECT_EQ(invasion->NumInvaderLarvae(), invasion->invaderLockdownThreshold + 1);
+  EXPECT_FALSE(invasion->enableDefaultReactionDg);
+  EXPECT_GT(vuzi->GetTransform()->GetPosition().x, 0.0f) << "on her way out";
+  RunSeconds(2.0f);
+  EXPECT_EQ(Waltz().playbackState, State::Playing);
+  EXPECT_FALSE(Permitted(Ability::TakeMechDamage));
+
+  while (invasion->isLockedDown && invasion->NumInvaderLarvae() > 0) {
+    invasion->GetInvaderLarvae().back()->body->Kill(false, false);
+    RunFrames(2);
+  }
+  ASSERT_TRUE(RunUntil([] { return Waltz().playbackState == State::NotPlaying; }, 5.0f));
+  EXPECT_EQ(Waltz().numTimesVisited, 1);
+  EXPECT_TRUE(Record().preWaltzTreeSideDone);
+  EXPECT_FALSE(vuzi->GetSceneObject()->IsActiveSelf());
+  EXPECT_TRUE(invasion->enableDefaultReactionDg);
+  EXPECT_TRUE(invasion->invaderSpawningEnabled);
+  EXPECT_TRUE(Permitted(Ability::TakeMechDamage));
+  RunSeconds(1.0f);
+  EXPECT_TRUE(IsNear(Find("Railing")->GetTransform()->GetPosition(), {0, 0, 30}));
 }
 
 }  // namespace

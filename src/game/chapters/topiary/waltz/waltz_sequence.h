@@ -65,6 +65,8 @@ class WaltzSequence final : public VPSequenceBigCoroutine, public IAbilityRestri
   int GetFireBushIndex() const { return fireBushIndex; }
   int CountAttackingBushes() const { return static_cast<int>(attackingBushes.size()); }
   bool HasCheckedCrabDoor() const { return hasCheckedCrabDoor; }
+  /// The conversation of the visit that plays now, or none.
+  const BeatInstancePtr& GetConversation() const { return convoInstance; }
 
  private:
   VP_DESCRIBED(WaltzSequence);
