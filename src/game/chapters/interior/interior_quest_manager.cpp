@@ -54,6 +54,7 @@ VP_DESCRIBE(InteriorQuestManager, Component) {
                 SwitchFromInteriorSequenceMusicToPreviousMusic, TryStartZozivoFlashback4,
                 UpdateTotalGooCollectedSinceLastFlashbackCompleted, SetBatteryRoomLocked);
   VP_READOUT("NormalizedProgressToNextHeadset", self.GetNormalizedProgressToNextHeadset());
+  VP_READOUT("GooStealingIntroAPt2Completed", self.GetGooStealingIntroAPt2Completed());
   VP_READOUT("GooStealingSection2Completed", self.GetGooStealingSection2Completed());
   VP_READOUT("GooStealingSection3Completed", self.GetGooStealingSection3Completed());
   VP_READOUT("GooGrindingSection1Completed", self.GetGooGrindingSection1Completed());

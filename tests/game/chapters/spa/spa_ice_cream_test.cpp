@@ -159,6 +159,32 @@ TEST_F(SpaIceCreamTest, TheConeCatchesOneScoopAtATimeAndAScoopByItsMachineNeverF
   EXPECT_TRUE(Cone()->scoops.empty());
 }
 
+TEST_F(SpaIceCreamTest,
+       TheConeTakesEachScoopPushedIntoItsMouthUpToItsLimitButNoneFreshFromItsMachine) {
+  BootWith(std::string(kCart) + "," + kScoops);
+  RunSeconds(1.1f);
+  Cone()->scoopLimit = 3;
+  const Vec3 mouth = Cone()->scoopAnchor->GetPosition();
+  // One at a time beside the bottom of the stack, as a cone swept through a heap meets them.
+  for (int k = 0; k < 4; ++k) {
+    Scoop(k)->GetTransform()->SetPosition(mouth + Vec3(0.11f, 0, 0));
+    RunSeconds(0.3f);
+    EXPECT_EQ(Cone()->scoops.size(), static_cast<size_t>(std::min(k + 1, 3))) << k;
+  }
+  EXPECT_FALSE(Scoop(3)->attachedToCone) << "past the limit";
+
+  // A scoop that its machine has just put back cools down for a second first, so a cone held
+  // under the spout takes none of those that drop from it.
+  Cone()->scoopLimit = 10;
+  const Ref<IceCreamMachine> machine = Find<IceCreamMachine>("Machine");
+  Scoop(4)->spawner = machine;
+  machine->Respawn(*Scoop(4));
+  Scoop(4)->GetTransform()->SetPosition(mouth + Vec3(-0.11f, 0, 0));
+  RunSeconds(0.3f);
+  EXPECT_FALSE(Scoop(4)->attachedToCone);
+  EXPECT_EQ(Cone()->scoops.size(), 3u);
+}
+
 TEST_F(SpaIceCreamTest, TheDispenserCallsBackItsLastConeOnceItLiesEmptyAndAlone) {
   BootOnFoot(kDispenser);
   const Ref<IceCreamCone> cone = Find<IceCreamCone>("Only cone");

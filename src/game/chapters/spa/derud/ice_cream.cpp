@@ -63,6 +63,7 @@ VP_DESCRIBE(IceCreamCone, VPObjectBehavior) {
             coneRespawnPoint, coneDispenser, ogParent, lastPos, lastCollisionTime, lastAttachTime);
   VP_OPERATIONS(SimpleRespawn);
   VP_READOUT("readyForNewScoop", self.ReadyForNewScoop());
+  VP_READOUT("scoopCount", static_cast<int>(self.scoops.size()));
 }
 
 // --- The scoop ---
