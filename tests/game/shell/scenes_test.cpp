@@ -11,6 +11,7 @@
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/milestones/vp_load_milestone.h"
 #include "game/shell/queue/unload_executables.h"
+#include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/save/base_scene_state_obj.h"
 #include "game/shell/save/common_save_managers.h"
 #include "game/shell/scenes/detach_controller.h"
@@ -221,6 +222,29 @@ TEST_F(SceneFlow, AHardResetReloadsTheLevelWithItsRecord) {
   RunFrames(2);
   EXPECT_TRUE(Level()->GetSaveManager()->IsEnemyGroupDefeatedOnDisk(7));
   EXPECT_EQ(resetOrder, "");
+}
+
+// The respawn at the end of a hard reset puts the player back in the body of its start: a body
+// switch while the level reloads is refused, so that the new level starts its sequences with that
+// body.
+TEST_F(SceneFlow, TheBodySwitchWaitsOutAHardReset) {
+  const auto isSwitchPermitted = [] {
+    return VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::SwapPerspective);
+  };
+  const auto old = BootWith();
+  ASSERT_TRUE(isSwitchPermitted());
+  bool wasRefused = false;
+  VPSceneManager::ResetScene(true);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        wasRefused |= !isSwitchPermitted();
+        return !VPGlobals::I->resetFXController->IsAnimating();
+      },
+      30.0f));
+  EXPECT_TRUE(wasRefused);
+  EXPECT_NE(Level(), old);
+  RunFrames(1);
+  EXPECT_TRUE(isSwitchPermitted());
 }
 
 class ResetAsAGateLeaves : public SceneFlow, public testing::WithParamInterface<int> {};

@@ -19,6 +19,7 @@
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/milestones/milestone_actions.h"
 #include "game/shell/milestones/vp_scene_milestone.h"
+#include "game/shell/restrictions/restriction_controller.h"
 #include "game/shell/save/common_save_managers.h"
 #include "game/shell/scenes/vp_change_scenes.h"
 #include "game/shell/scenes/vp_scene_manager.h"
@@ -76,6 +77,24 @@ Routine C_Reload(VPScene scene) {
   co_yield root->GetSaveManager()->Load();
   root->Activate();
 }
+
+/// Refuses the body switch while it lives.
+class BodySwitchHold {
+ public:
+  BodySwitchHold() {
+    if (!VPGlobals::I) return;
+    restrictions = VPGlobals::I->GetSceneObject()->AddComponent<RestrictionController>();
+    restrictions->SetRestriction(VPRestrictableAbility::SwapPerspective);
+  }
+  ~BodySwitchHold() {
+    if (restrictions) Destroy(restrictions);
+  }
+  BodySwitchHold(const BodySwitchHold&) = delete;
+  BodySwitchHold& operator=(const BodySwitchHold&) = delete;
+
+ private:
+  Ref<RestrictionController> restrictions;
+};
 
 /// Without the wipe: the reset, then the end of it.
 Routine C_ThenComplete(Routine reset, Ref<VPSceneRoot> root) {
@@ -243,6 +262,10 @@ Routine VPSceneRoot::C_Reset(Ref<VPSpawnPoint> resetPoint, bool hardReset) {
   // A gate that began to leave the level before the wipe covered the view has the level in hand:
   // reloaded now, it would start again beside a player being reloaded, and the change unloads it.
   if (VPChangeScenes::IsChangingScenes || LoadMilestoneAction::IsLoadingMilestone()) co_return;
+  // The respawn at the end puts the player back in the body of this moment, so a switch meanwhile
+  // would only be undone, after a reloaded level had started its sequences with the other body
+  // (with the interior switched off, on a flat screen). A switch asked for waits until the end.
+  const BodySwitchHold hold;
   if (VPGlobals::I->gooManager) VPGlobals::I->gooManager->ResetGoo();
   // Taken now, because a hard reset destroys the point.
   const std::optional<Respawn> respawn = PlanRespawn(resetPoint);
