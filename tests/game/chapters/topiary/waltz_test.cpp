@@ -123,6 +123,19 @@ TEST_F(WaltzTest, AReplayNeedsTheCrabDoorVisitedAndForce) {
   EXPECT_FALSE(Waltz().TryStartSequence(true)) << "not while it plays";
 }
 
+// A later visit spaces its attackers by 42 s a visit, counted from the last one that joined: the
+// first joins as the dance begins, however young the game's clock is.
+TEST_F(WaltzTest, AReplaySendsItsFirstAttackerAtOnceAndTheNextAfterTheVisitsGap) {
+  const float gap = 3.0f * WaltzSequence::timePerBush;
+  ASSERT_LT(VPTimeInfo::Now(), gap);
+  StartReplay();
+  EXPECT_EQ(Waltz().CountAttackingBushes(), 1);
+  RunSeconds(gap - 4.0f);
+  EXPECT_EQ(Waltz().CountAttackingBushes(), 1);
+  RunSeconds(4.5f);
+  EXPECT_EQ(Waltz().CountAttackingBushes(), 2);
+}
+
 TEST_F(WaltzTest, TheCentreRaisesTheRailingAndTheDanceKeepsTheMechFromHarm) {
   StartReplay();
   EXPECT_TRUE(IsNear(Find("Railing")->GetTransform()->GetPosition(), {0, 1, 30}));

@@ -141,7 +141,7 @@ void WaltzSequence::CleanUpSequence() {
   if (const Ref<VPMusicManager> music = VPMusicManager::Find()) music->SetCombatMusicAllowed(true);
   if (const Ref<UIMechBushCode> code = BushCode()) code->DeactivateAll();
   fireBushIndex = 0;
-  timeFlamingBushAdded = 0.0f;
+  timeFlamingBushAdded = -Math::kInfinity;
   flamingBushTimer = 0.0f;
   VPSequenceBigCoroutine::CleanUpSequence();
 }

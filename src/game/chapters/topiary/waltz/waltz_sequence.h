@@ -138,7 +138,9 @@ class WaltzSequence final : public VPSequenceBigCoroutine, public IAbilityRestri
   BarkInstancePtr infestationIdleBarkInstance;
   int fireBushIndex = 0;
   float flamingBushTimer = 0.0f;
-  float timeFlamingBushAdded = 0.0f;
+  /// Pause-friendly time at which the last attacker joined; none yet in this waltz at first, so
+  /// that the first one joins at once however early in the game's clock the waltz begins.
+  float timeFlamingBushAdded = -Math::kInfinity;
   float multiplePlayTimer = 0.0f;
   int deadBushes = 0;
   RoutineHandle railingRoutine;
