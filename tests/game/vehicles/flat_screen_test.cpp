@@ -325,5 +325,24 @@ TEST_F(FlatScreenTest, AGamepadVacuumsTurnsAndPauses) {
   Play("tap pad Start\nuntil Resume active within 3");
 }
 
+TEST_F(FlatScreenTest, TheDeskVacuumsAndBlows) {
+  Boot(R"({"name": "Crate", "template": "@templates/objects/crate", "position": [50, 5, 0],
+           "components": {"RigidBody": {"useGravity": false}}})");
+  Play("tap key P");
+  ShopVacTool& vac = *Mech().vacuumTool;
+  for (int i = 0; i < 3 && !vac.isEquipped; ++i) Play("tap key R\nwait 1.5");
+  ASSERT_TRUE(vac.isEquipped);
+
+  Transform& crate = *At("Test level").FindChild("Crate");
+  const Vec3 start = vac.GetTransform()->GetPosition() + vac.GetTransform()->GetForward() * 2.5f;
+  crate.SetPosition(start);
+  Play("press key MouseLeft\nwait 1");
+  EXPECT_LT(vac.GetBlowForce(), -0.3f);
+  EXPECT_GT(Distance(crate.GetPosition(), start), 0.5f);
+  Play("tap key F\nwait 1");
+  EXPECT_GT(vac.GetBlowForce(), 0.3f);
+  Play("release key MouseLeft");
+}
+
 }  // namespace
 }  // namespace vp

@@ -5,6 +5,8 @@
 #include "engine/scene/prelude.h"
 #include "game/objects/buttons/object_button_real.h"
 #include "game/objects/object/vp_object.h"
+#include "game/shell/input/flat_screen/vp_2d_input.h"
+#include "game/shell/input/vp_input.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
 
 namespace vp {
@@ -39,10 +41,15 @@ void VP2DMechControlPosition::EveryFrame() {
   _leftPulleyObj.Rest();
   _rightPulleyObj.Rest();
 
-  if (!Gamepad::IsConnected()) return;
-  if (Gamepad::IsHeld(GamepadButton::RightTrigger)) _rightPulleyObj.SetHeight(_goalPullyDistance);
-  if (Gamepad::IsHeld(GamepadButton::LeftTrigger)) _leftPulleyObj.SetHeight(_goalPullyDistance);
-  if (Gamepad::WasPressed(GamepadButton::South)) _jumpButton->DoPress();
+  using Hand = VPInput::Hand;
+  if (VPInput::GetTrigger(Hand::right) >= Gamepad::kTriggerPressPoint) {
+    _rightPulleyObj.SetHeight(_goalPullyDistance);
+  }
+  if (VPInput::GetTrigger(Hand::left) >= Gamepad::kTriggerPressPoint) {
+    _leftPulleyObj.SetHeight(_goalPullyDistance);
+  }
+  const auto input = VPInput::instance.As<IVP2DInput>();
+  if (input && input->Get2DButtonDown(Intent2D::Jump)) _jumpButton->DoPress();
 }
 
 }  // namespace vp

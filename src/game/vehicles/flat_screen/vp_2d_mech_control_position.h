@@ -8,9 +8,9 @@ class ObjectButtonReal;
 class VP2DDataBodyController;
 class VPObject;
 
-/// A cockpit station that is worked straight from the gamepad: the triggers pull its pulleys and
-/// the south button presses its jump button. While active it pins the data body, and nothing frees
-/// the body afterwards.
+/// A cockpit station worked from the flat-screen input: the triggers (the mouse buttons on the
+/// keyboard) pull its pulleys and the jump button presses its jump button. While active it pins
+/// the data body, and nothing frees the body afterwards.
 class VP2DMechControlPosition final : public Component {
  private:
   VP_DESCRIBED(VP2DMechControlPosition);

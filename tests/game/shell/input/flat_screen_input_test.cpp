@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 #include "game/shell/input/flat_screen/controller_vp_input.h"
 #include "game/shell/input/flat_screen/mech_arm_input_providers.h"
+#include "game/shell/input/flat_screen/pc_vp_input.h"
 #include "input_fixture.h"
 
 namespace vp {
@@ -23,6 +24,54 @@ TEST_F(FlatScreenInputTest, TheKeyboardTakesOverFromTheHeadset) {
   EXPECT_TRUE(IsJumpHeld() && VPInput::GetButtonDown(MenuButton));
   EXPECT_EQ(VPInput::GetTouchPos(left), Vec2(0, 1));
   EXPECT_EQ(VPInput::GetTouchPos(right), Vec2(0.5f, -1));
+  EXPECT_EQ(VPInput::GetTrigger(right), 0.0f);  // Space is a tool key, but no trigger
+}
+
+/// What each key or mouse button holds, alone: the intents of each hand, the flat-screen intents
+/// and the triggers.
+struct DeskKey {
+  Key key;
+  std::vector<VPInput::Intent> left;
+  std::vector<VPInput::Intent> right;
+  std::vector<Intent2D> flat;
+  Vec2 triggers;  // left, right
+};
+
+TEST_F(FlatScreenInputTest, EveryDeskKeyHoldsItsIntents) {
+  using enum Intent2D;
+  const DeskKey keys[] = {
+      {Key::E, {}, {Grab}, {}, {}},
+      {Key::MouseLeft, {}, {Grab, PrimaryToolAction}, {}, {0, 1}},
+      {Key::MouseRight, {PrimaryToolAction}, {}, {}, {1, 0}},
+      {Key::Space, {}, {PrimaryToolAction}, {Jump}, {}},
+      {Key::P, {SwapPerspective}, {SwapPerspective}, {}, {}},
+      {Key::Tab, {MenuButton}, {}, {}, {}},
+      {Key::Escape, {MenuButton}, {}, {}, {}},
+      {Key::O, {Speak}, {}, {}, {}},
+      {Key::F, {}, {VacDirectionToggle}, {}, {}},
+      {Key::G, {VacDirectionToggle}, {}, {}, {}},
+      {Key::T, {SlowMo}, {}, {}, {}},
+      {Key::Q, {}, {}, {ChangeToolLeft}, {}},
+      {Key::R, {}, {}, {ChangeToolRight}, {}},
+      {Key::LeftShift, {}, {}, {BoostButton}, {}},
+      {Key::Z, {}, {}, {ToggleRunAndWalk}, {}},
+      {Key::N, {}, {}, {NotificationMenu}, {}},
+  };
+  const auto input = Find<PcVPInput>("PcInput");
+  input->SetAsInstance();
+  for (const DeskKey& desk : keys) {
+    SCOPED_TRACE(EnumName(desk.key));
+    Input::Feed::SetKey(desk.key, true);
+    RunFrames();
+    EXPECT_EQ(Held(left), desk.left);
+    EXPECT_EQ(Held(right), desk.right);
+    std::vector<Intent2D> flat = EnumValues<Intent2D>();
+    std::erase_if(flat, [&](Intent2D intent) { return !input->Get2DButton(intent); });
+    EXPECT_EQ(flat, desk.flat);
+    EXPECT_EQ(Vec2(VPInput::GetTrigger(left), VPInput::GetTrigger(right)), desk.triggers);
+    Input::Feed::SetKey(desk.key, false);
+    RunFrames();
+  }
 }
 
 TEST_F(FlatScreenInputTest, TheGamepadFollowsItsProfiles) {

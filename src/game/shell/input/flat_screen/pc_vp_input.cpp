@@ -4,28 +4,59 @@
 #include "engine/scene/prelude.h"
 
 namespace vp {
+namespace {
+
+const PcVPInput::Keys kNoKeys;
+
+// The mouse buttons are the triggers, each one its arm's tool key: a tool that follows the pull
+// runs at full power, and the mech turns as it does on a gamepad's triggers.
+constexpr Key kLeftTrigger = Key::MouseRight;
+constexpr Key kRightTrigger = Key::MouseLeft;
+
+template <class AnyIntent>
+const PcVPInput::Keys& Find(const std::map<AnyIntent, PcVPInput::Keys>& mappings,
+                            AnyIntent intent) {
+  const auto mapping = mappings.find(intent);
+  return mapping == mappings.end() ? kNoKeys : mapping->second;
+}
+
+}  // namespace
 
 VP_DESCRIBE(PcVPInput, FlatScreenInput) {}
 
 void PcVPInput::OnSetSingleton() {
   TurnHeadsetRenderingOff();
+  // The left mouse button works what the dot is on, and the right arm's tool; the right mouse
+  // button the left arm's tool.
   _keyMappingsLeft = {
-      {Intent::SwapPerspective, Key::P},
-      {Intent::MenuButton, Key::Tab},
-      {Intent::Speak, Key::O},
+      {Intent::SwapPerspective, {Key::P}},
+      {Intent::MenuButton, {Key::Tab, Key::Escape}},
+      {Intent::Speak, {Key::O}},
+      {Intent::PrimaryToolAction, {kLeftTrigger}},
+      {Intent::VacDirectionToggle, {Key::G}},
+      {Intent::SlowMo, {Key::T}},
   };
   _keyMappingsRight = {
-      {Intent::SwapPerspective, Key::P},
-      {Intent::Grab, Key::E},
-      {Intent::PrimaryToolAction, Key::Space},
+      {Intent::SwapPerspective, {Key::P}},
+      {Intent::Grab, {Key::E, kRightTrigger}},
+      {Intent::PrimaryToolAction, {Key::Space, kRightTrigger}},
+      {Intent::VacDirectionToggle, {Key::F}},
   };
   _keyMappings = {
-      {Intent2D::Jump, Key::Space},
-      {Intent2D::BoostButton, Key::LeftShift},
-      {Intent2D::ToggleRunAndWalk, Key::Z},
-      {Intent2D::NotificationMenu, Key::N},
+      {Intent2D::ChangeToolLeft, {Key::Q}},   {Intent2D::ChangeToolRight, {Key::R}},
+      {Intent2D::Jump, {Key::Space}},         {Intent2D::BoostButton, {Key::LeftShift}},
+      {Intent2D::ToggleRunAndWalk, {Key::Z}}, {Intent2D::NotificationMenu, {Key::N}},
   };
   CaptureCursor();
+}
+
+const PcVPInput::Keys& PcVPInput::KeysOf(Intent action, Hand hand) const {
+  if (hand == Hand::left) return Find(_keyMappingsLeft, action);
+  return hand == Hand::right ? Find(_keyMappingsRight, action) : kNoKeys;
+}
+
+const PcVPInput::Keys& PcVPInput::KeysOf(Intent2D intent) const {
+  return Find(_keyMappings, intent);
 }
 
 bool PcVPInput::TestKey(Intent action, Hand hand, bool (*test)(Key)) const {
@@ -43,6 +74,11 @@ bool PcVPInput::Internal_GetButtonUp(Intent action, Hand hand) {
 
 bool PcVPInput::Internal_GetButton(Intent action, Hand hand) {
   return TestKey(action, hand, &Input::IsKeyHeld);
+}
+
+float PcVPInput::Internal_GetTrigger(Hand hand) {
+  const Key trigger = hand == Hand::left ? kLeftTrigger : kRightTrigger;
+  return Input::IsKeyHeld(trigger) ? 1.0f : 0.0f;
 }
 
 Vec2 PcVPInput::Internal_GetTouchPos(Hand hand) {

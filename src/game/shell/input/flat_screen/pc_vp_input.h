@@ -1,17 +1,27 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/input/key.h"
 #include "game/shell/input/flat_screen/flat_screen_input.h"
 
 namespace vp {
 
 /// Input from the keyboard and the mouse. The movement keys are the left stick and the mouse is the
-/// right one; there are no triggers and no haptics.
+/// right one. An intent may have several keys, any of which holds it; the mouse buttons are the
+/// triggers, pulled all the way while held. There are no haptics.
 class PcVPInput final : public FlatScreenInput {
  public:
+  using Keys = std::vector<Key>;
+
   bool Get2DButtonDown(Intent2D intent) override;
   bool Get2DButton(Intent2D intent) override;
   bool Get2DButtonUp(Intent2D intent) override;
+
+  /// The keys of a hand's intent, or of a flat-screen intent; empty when it has none. The help bar
+  /// names them.
+  const Keys& KeysOf(Intent action, Hand hand) const;
+  const Keys& KeysOf(Intent2D intent) const;
 
  private:
   VP_DESCRIBED(PcVPInput);
@@ -20,7 +30,7 @@ class PcVPInput final : public FlatScreenInput {
   bool Internal_GetButtonDown(Intent action, Hand hand) override;
   bool Internal_GetButtonUp(Intent action, Hand hand) override;
   bool Internal_GetButton(Intent action, Hand hand) override;
-  float Internal_GetTrigger(Hand) override { return 0.0f; }
+  float Internal_GetTrigger(Hand hand) override;
   float Internal_GetGripTrigger(Hand) override { return 0.0f; }
   Vec2 Internal_GetTouchPos(Hand hand) override;
   Vec2 Internal_GetTouchpadVelocity(Hand hand) override;
@@ -28,9 +38,9 @@ class PcVPInput final : public FlatScreenInput {
 
   bool TestKey(Intent action, Hand hand, bool (*test)(Key)) const;
 
-  std::map<Intent, Key> _keyMappingsLeft;
-  std::map<Intent, Key> _keyMappingsRight;
-  std::map<Intent2D, Key> _keyMappings;
+  std::map<Intent, Keys> _keyMappingsLeft;
+  std::map<Intent, Keys> _keyMappingsRight;
+  std::map<Intent2D, Keys> _keyMappings;
 };
 
 }  // namespace vp
