@@ -3,8 +3,12 @@
 #include "engine/input/script/input_script.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
+#include "game/enemies/robots/drone/hover_drone_spawn_group.h"
 #include "game/mech/arms/mech_hand_manager.h"
+#include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/onboard_ai/duzu9000.h"
+#include "game/mech/spawn/vp_spawn_manager.h"
+#include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/objects/buttons/object_button_real.h"
 #include "game/objects/object/vp_object.h"
 #include "game/rooms/interior/vp_static_interior.h"
@@ -14,6 +18,7 @@
 #include "game/shell/scenes/vp_scene_root.h"
 #include "game/shell/time/vp_time_info.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
+#include "game/vehicles/autowalk/auto_mech_movement_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_data_mind_hand_control.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_spawn_point.h"
@@ -136,13 +141,15 @@ TEST_F(FlatScreenTest, TheMechWalksRunsAndBoosts) {
   EXPECT_NEAR(Walk("Flat mech"), 0.0f, 1e-3f);
 }
 
-TEST_F(FlatScreenTest, TheRealMechCatchesUpOnTheReturn) {
+TEST_F(FlatScreenTest, TheRealMechGoesWhereItIsDriven) {
   Boot();
   const Vec3 start = Mech().GetRootPosition();
   Tap(Key::P);
   Hold(Key::W, 4 * 72);
   Look({1.0f, 0.0f}, 72);
-  EXPECT_TRUE(IsNear(Mech().GetRootPosition(), start));
+  RunFrames();
+  EXPECT_TRUE(IsNear(Mech().GetRootPosition(), At("Flat mech").GetPosition(), 0.001f));
+  EXPECT_TRUE(IsNear(Mech().motionRoot->GetRotation(), At("Chase rig").GetRotation()));
 
   const auto restriction = Forbid(VPRestrictableAbility::SwapPerspective);
   Tap(Key::P);
@@ -168,6 +175,62 @@ TEST_F(FlatScreenTest, TheRealMechCatchesUpOnTheReturn) {
   Switch().HardCutToData();
   RunFrames();
   EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Mech);
+}
+
+TEST_F(FlatScreenTest, DrivingAloneReachesTriggersCheckpointsAndEnemies) {
+  Boot(R"({"name": "Gate", "position": [0, 1, 6], "components": {
+            "BoxCollider": {"isTrigger": true, "size": [6, 2, 1]},
+            "MechCollisionTrigger": {"OnPlayerEnter": {"target": "#Checkpoint", "call": "VPSpawnPoint.SetAsActiveReset"}}}},
+          {"name": "Checkpoint", "position": [4, 0, 6], "rotation": [0, 90, 0],
+           "components": {"VPSpawnPoint": {"spawnConfig": "PossessingMech"}}},
+          {"name": "Drones", "position": [0, 3, 30], "components": {
+            "HoverDroneSpawnGroup": {"numToSpawn": 1, "enabledOnStart": true}}})");
+  int entered = 0;
+  int left = 0;
+  MechCollisionTrigger& gate = *Find<MechCollisionTrigger>("Gate");
+  gate.OnPlayerEnter.Add(Player(), [&entered] { ++entered; });
+  gate.OnPlayerExit.Add(Player(), [&left] { ++left; });
+  const Ref<VPEnemy> drone = Find<HoverDroneSpawnGroup>("Drones")->GetEnemies().at(0);
+  Tap(Key::P);
+  RunFrames(2);
+  ASSERT_FALSE(drone->IsAggroed()) << "beyond its reach at the start";
+
+  Hold(Key::W, 6 * 72);
+  RunFrames(2);
+  EXPECT_EQ(entered, 1);
+  EXPECT_EQ(left, 1);
+  EXPECT_TRUE(drone->IsAggroed());
+
+  VPSpawnManager::SendPlayerToActiveSpawn();
+  RunFrames(2);
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Mech);
+  for (const char* root : {"Flat mech", "Chase rig"}) {
+    EXPECT_TRUE(IsNear(At(root).GetPosition().WithY(0.0f), {4.0f, 0.0f, 6.0f}, 0.05f)) << root;
+  }
+  EXPECT_TRUE(IsNear(Mech().GetRootPosition(), At("Flat mech").GetPosition(), 0.001f));
+  EXPECT_TRUE(IsNear(Mech().motionRoot->GetRotation(), Quat::Euler(0.0f, 90.0f, 0.0f)));
+}
+
+TEST_F(FlatScreenTest, AStoryMoveOfTheRealMechCarriesTheDrivenOne) {
+  Boot(R"({"name": "Ride", "components": {"AutoMechMovementController": {}}},
+          {"name": "Ride end", "position": [0, 0, 8], "rotation": [0, 90, 0]})");
+  Tap(Key::P);
+  const Vec3 behind = At("Chase camera").GetPosition() - At("Flat mech").GetPosition();
+  Find<AutoMechMovementController>("Ride")->LerpToTarget(At("Ride end"), 1.0f, true, true, nullptr);
+  Input::Feed::SetKey(Key::W, true);
+  RunSeconds(1.2f);
+  EXPECT_TRUE(IsNear(Mech().GetRootPosition(), {0.0f, 0.0f, 8.0f}, 0.01f)) << "the ride, not W";
+  EXPECT_TRUE(IsNear(At("Flat mech").GetPosition(), Mech().GetRootPosition(), 0.01f));
+  const Vec3 nowBehind = At("Chase camera").GetPosition() - At("Flat mech").GetPosition();
+  EXPECT_TRUE(IsNear(nowBehind, Quat::Euler(0.0f, 90.0f, 0.0f) * behind, 0.05f));
+  Mech().locomotion->SetIsUnderExteriorControl(false);
+  Input::Feed::SetKey(Key::W, false);
+
+  Mech().motionRoot->SetPosition({20.0f, 0.0f, 0.0f});
+  RunFrames(2);
+  EXPECT_TRUE(IsNear(At("Flat mech").GetPosition(), {20.0f, 0.02f, 0.0f}, 0.01f)) << "a teleport";
+  EXPECT_LT(Distance(At("Chase camera").GetPosition(), At("Flat mech").GetPosition()), 6.0f);
+  EXPECT_NEAR(Walk("Flat mech"), kMechSpeed, 0.02f) << "the player drives again";
 }
 
 TEST_F(FlatScreenTest, APossessedMechFeelsAHit) {

@@ -4,10 +4,9 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/prelude.h"
 #include "game/mech/hub/vp_mech.h"
-#include "game/mech/locomotion/mech_locomotion.h"
+#include "game/objects/doors/mech_contact.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
-#include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
 
 namespace vp {
@@ -38,9 +37,7 @@ void SkyFollowMech::EveryFrame() {
 VP_DESCRIBE(BoatAnimation, Component) { VP_FIELDS(animator); }
 
 void BoatAnimation::Report(const Collider& other, bool isInside) {
-  const bool isMech =
-      other.FindComponent<MechLocomotion>() || other.FindComponent<VP2DMechController>();
-  if (animator && isMech) animator->SetBool("InBridgeZone", isInside);
+  if (animator && IsWalkingMech(other)) animator->SetBool("InBridgeZone", isInside);
 }
 
 }  // namespace vp

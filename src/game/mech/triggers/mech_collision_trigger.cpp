@@ -8,10 +8,10 @@
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
+#include "game/objects/doors/mech_contact.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/scenes/vp_scene_manager.h"
 #include "game/tools/scrunch/scrunch_manager.h"
-#include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
 
 namespace vp {
 namespace {
@@ -50,9 +50,7 @@ void MechCollisionTrigger::WhenDisabled() {
 MechCollisionTrigger::Visitor MechCollisionTrigger::Classify(const Collider& other) const {
   const Ref<RigidBody> body = other.GetBody();
   if (includeScrunchProbe && body && body == GetLocomotion().scrunchProbe) return Visitor::Probe;
-  const bool isMech =
-      other.FindComponent<MechLocomotion>() || other.FindComponent<VP2DMechController>();
-  return isMech ? Visitor::Mech : Visitor::Other;
+  return IsWalkingMech(other) ? Visitor::Mech : Visitor::Other;
 }
 
 void MechCollisionTrigger::WhenTriggerEntered(Collider& other) {

@@ -2,6 +2,7 @@
 
 #include "engine/scene/prelude.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/locomotion/mech_motion_controllers.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/shell/globals/vp_globals.h"
@@ -29,6 +30,7 @@ void VP2DMechController::WhenStarted() {
 void VP2DMechController::OnReset() {
   _motionController->OnReset();
   _animationController->OnReset();
+  _lastPosition = GetTransform()->GetPosition();
 }
 
 Vec3 VP2DMechController::GetMotionInput() const {
@@ -48,13 +50,18 @@ float VP2DMechController::GetMotionMod() {
 }
 
 void VP2DMechController::EveryFrame() {
-  if (VPGlobals::GetMech()->transitioner->IsPlayingTransition()) return;
+  const VPMech& mech = *VPGlobals::GetMech();
+  if (mech.transitioner->IsPlayingTransition()) return;
 
   const Vec3 view = _cameraTransform->GetForward();
   const Vec3 heading = view.WithY(0.0f);
   const float speedMod = GetMotionMod();
   UpdateArms();
 
+  if (mech.locomotion->IsUnderExteriorControl()) {
+    RideAlong(heading);
+    return;
+  }
   if (_isInputPaused) {
     _motionController->UpdateMotion(Vec3::Zero(), view, /*isJumping=*/false);
   } else {
@@ -64,6 +71,17 @@ void VP2DMechController::EveryFrame() {
                                     speedMod);
   }
   _animationArgs = {_motionController->GetVelocity(), heading, _motionController->IsJumping()};
+  _lastPosition = GetTransform()->GetPosition();
+}
+
+/// The body switch carries this mech with the real one, which the story moves; the legs walk at the
+/// speed of that move.
+void VP2DMechController::RideAlong(Vec3 heading) {
+  const Vec3 position = GetTransform()->GetPosition();
+  const float delta = Time::Delta();
+  const Vec3 velocity = delta > 0.0f ? (position - _lastPosition) / delta : Vec3::Zero();
+  _animationArgs = {velocity, heading, /*IsJumping=*/false};
+  _lastPosition = position;
 }
 
 void VP2DMechController::UpdateArms() {

@@ -8,8 +8,8 @@ class BaseMechMotionController;
 class IVP2DInput;
 class VP2DMechArmController;
 
-/// Drives the third-person mech of the flat screen. It stands on that mech's collider, by which
-/// triggers know the mech.
+/// Drives the third-person mech of the flat screen. While the story drives the real mech (under
+/// exterior control), this one stands still and is carried along with it.
 class VP2DMechController final : public Component {
  public:
   void OnReset();
@@ -30,6 +30,7 @@ class VP2DMechController final : public Component {
   void EveryFrame() override;
   void AfterFrame() override;
   void UpdateArms();
+  void RideAlong(Vec3 heading);
 
   Ref<BaseMechMotionController> _motionController;
   Ref<MechAnimationController> _animationController;
@@ -42,6 +43,7 @@ class VP2DMechController final : public Component {
   bool _isInRunMode = false;
   bool _isInputPaused = false;
   Ref<IVP2DInput> _2dInput;
+  Vec3 _lastPosition;  // at the end of the last frame, for the speed of a ride
 };
 
 }  // namespace vp

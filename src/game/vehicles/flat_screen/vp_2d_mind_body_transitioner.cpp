@@ -4,6 +4,7 @@
 #include "engine/scene/prelude.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/transition/fish_eye_manager.h"
 #include "game/render/camera/vp_camera_access.h"
@@ -60,6 +61,42 @@ void VP2DMindBodyTransitioner::EveryFrame() {
   ToggleBodyMode();
 }
 
+void VP2DMindBodyTransitioner::EveryPhysicsStep() {
+  if (_currentBodyMode != BodyMode::Mech || _isInTransition) return;
+  if (IsRealMechMovedByOthers()) {
+    FollowRealMech();
+  } else {
+    LeadRealMech();
+  }
+}
+
+/// A ride, a tube or a scripted drive holds the real mech under exterior control; a teleport or a
+/// moving parent leaves it somewhere else than this switch put it.
+bool VP2DMindBodyTransitioner::IsRealMechMovedByOthers() const {
+  if (VPGlobals::GetMech()->locomotion->IsUnderExteriorControl()) return true;
+  const Transform& real = *_mainMechControllerRoot;
+  return !real.GetPosition().ExactlyEquals(_realMechPose.position) ||
+         !real.GetRotation().ExactlyEquals(_realMechPose.rotation);
+}
+
+void VP2DMindBodyTransitioner::LeadRealMech() {
+  const VPTransform pose(_mechControllerRoot->GetPosition(), _mechCameraRigRoot->GetRotation());
+  pose.applyToAbsoluteValuesOf(*_mainMechControllerRoot);
+  _realMechPose = *_mainMechControllerRoot;
+}
+
+void VP2DMindBodyTransitioner::FollowRealMech() {
+  const VPTransform real = *_mainMechControllerRoot;
+  const Vec3 shift = real.position - _realMechPose.position;
+  const float turn = SignedAngle(_realMechPose.GetForward().WithY(0.0f),
+                                 real.GetForward().WithY(0.0f), Vec3::Up());
+  _mechControllerRoot->SetPosition(real.position);
+  _mechControllerRoot->Rotate(Quat::AngleAxis(turn, Vec3::Up()));
+  _mechCameraRigRoot->Translate(shift);
+  _mechCameraRigRoot->RotateAround(real.position, Vec3::Up(), turn);
+  _realMechPose = real;
+}
+
 void VP2DMindBodyTransitioner::HardCutToData(bool /*grabArmsIfAppropriate*/) {
   Log::Info("2D Hard Cut To Data Hello");
 }
@@ -91,8 +128,9 @@ Routine VP2DMindBodyTransitioner::C_TransitionToMech() {
 }
 
 Routine VP2DMindBodyTransitioner::C_TransitionToDataBody() {
+  LeadRealMech();
   _dataBodyController->OnPreMove();
-  PlaceDataBodyInMech({_mechControllerRoot->GetPosition(), _mechCameraRigRoot->GetRotation()});
+  PlaceDataBodyInMech(_realMechPose);
   _dataBodyController->OnPostMove();
   FinishTransition();
   co_return;
@@ -166,6 +204,8 @@ void VP2DMindBodyTransitioner::PlacePossessedMech(const VPTransform& pose) {
   UseMechCamera();
   VPStaticInterior::SetPlayerSpace(VPSpaces::World, /*keepCameraOffsets=*/false);
   VPGlobals::GetPlayer()->SetPlayerRenderersSpace(VPSpaces::MechInterior);
+  // At once, for whoever asks where the mech is before the next physics step.
+  LeadRealMech();
 }
 
 void VP2DMindBodyTransitioner::PlaceThirdPersonMech(const VPTransform& pose) {

@@ -9,7 +9,9 @@ class VP2DDataBodyController;
 class VP2DMechController;
 
 /// The body switch of the flat screen: a cut between the first-person data body and a third-person
-/// mech. The real mech stays behind meanwhile, and catches up when the player returns to it.
+/// mech. While the player drives the third-person mech, the real mech goes with it every physics
+/// step, so that the world meets the mech that the player sees; when the story moves the real mech
+/// instead, the third-person mech and its camera go along.
 class VP2DMindBodyTransitioner final : public BaseMindBodyTransitioner {
  public:
   BodyMode GetBodyMode() const override { return _currentBodyMode; }
@@ -53,11 +55,18 @@ class VP2DMindBodyTransitioner final : public BaseMindBodyTransitioner {
   void WhenWoken() override;
   void WhenEnabled() override;
   void EveryFrame() override;
+  void EveryPhysicsStep() override;
 
   void ToggleBodyMode();
   Routine C_TransitionToMech();
   Routine C_TransitionToDataBody();
   void FinishTransition();
+
+  bool IsRealMechMovedByOthers() const;
+  /// Puts the real mech where the third-person mech stands, turned to the camera's heading.
+  void LeadRealMech();
+  /// Carries the third-person mech and its camera rig by the real mech's last move.
+  void FollowRealMech();
 
   void PlaceStandaloneDataBody(const VPTransform& pose);
   void PlaceDataBodyInMech(const VPTransform& pose);
@@ -93,6 +102,7 @@ class VP2DMindBodyTransitioner final : public BaseMindBodyTransitioner {
   float playerScaleAsData = 0.0f;
   Vec3 lastMechInteriorLocalPos;
   bool transitionPending = false;
+  VPTransform _realMechPose;  // where the real mech was after the last step in the mech
 };
 
 }  // namespace vp
