@@ -58,11 +58,12 @@ endif()
 
 # Input scripts that play the whole program. Each starts on an empty data folder, on a copy of a
 # SAVE folder that holds a saved game, or CONTINUES in that of another, which may itself continue in
-# that of a third. Their screenshots are left in the build's folder playthrough/.
+# that of a third. Each leaves its screenshots in a folder of its own, the build's playthrough/NAME/,
+# and the first of a chain keeps the data folder there, in data/.
 function(add_playthrough script)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "CONTINUES;SCRIPT;SAVE" OPTIONS)
-  set(top ${CMAKE_BINARY_DIR}/playthrough)
-  file(MAKE_DIRECTORY ${top})
+  set(pictures ${CMAKE_BINARY_DIR}/playthrough/${script})
+  file(MAKE_DIRECTORY ${pictures})
   if(NOT arg_SCRIPT)
     set(arg_SCRIPT ${CMAKE_SOURCE_DIR}/tests/playthrough/${script})
   endif()
@@ -71,7 +72,7 @@ function(add_playthrough script)
     get_property(data GLOBAL PROPERTY playthrough_data_${arg_CONTINUES})
     set(needs ${arg_CONTINUES})
   else()
-    set(data ${top}/${script})
+    set(data ${pictures}/data)
     set(needs clear_${script})
     if(arg_SAVE)
       add_test(playthrough/${needs} ${CMAKE_COMMAND} -DDATA=${data}
@@ -82,51 +83,135 @@ function(add_playthrough script)
     set_tests_properties(playthrough/${needs} PROPERTIES FIXTURES_SETUP ${needs})
   endif()
   set_property(GLOBAL PROPERTY playthrough_data_${script} ${data})
-  add_test(NAME playthrough/${script} WORKING_DIRECTORY ${top}
+  add_test(NAME playthrough/${script} WORKING_DIRECTORY ${pictures}
            COMMAND vennport --headless ${arg_OPTIONS} --data ${data} --script ${arg_SCRIPT})
   set_tests_properties(playthrough/${script} PROPERTIES TIMEOUT 2400 COST 1000
                        FIXTURES_REQUIRED ${needs} FIXTURES_SETUP ${script})
 endfunction()
 
-# The story from a new game to the credits, one chapter's script after another. Each chapter after
-# the first starts in a new process on the data folder that the one before left, which continues
-# from the menu and must find the chapter's first MILESTONE with its ROOT active, and as many TASKS
-# and the player at the SPAWN as the chapter before left them.
-# A chapter that the one before does not reach yet starts a stretch of its own, in its first scene
-# (OPTIONS), continues FROM the save of another playthrough that ends where the chapter begins, or
-# from a SAVE folder holding the game as the chapters before would have saved it.
-set(story_before "")
+# Refuses, at configure time, a script of the flat-screen chain with a step that a desk player could
+# not make: one that moves the head or a hand, names a tracking space, presses or sets a button, a
+# stick or a trigger of a controller or the gamepad, plugs a device in or out, or takes the
+# headset's focus.
+function(refuse_headset_steps script)
+  file(READ ${script} text)
+  # One line an element: the characters that would split or join the elements stand aside.
+  string(REPLACE ";" "<semicolon>" text "${text}")
+  string(REPLACE "[" "<open>" text "${text}")
+  string(REPLACE "]" "<close>" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    string(TOLOWER "${line}" lowered)
+    if(line MATCHES "^[ \t]*(head|left|right|space|connect|disconnect|focus|pad)([ \t]|$)"
+       OR lowered MATCHES "^[ \t]*(press|release|tap|set)[ \t]+(left|right|pad)([ \t]|$)")
+      string(STRIP "${line}" step)
+      string(REPLACE "<semicolon>" ";" step "${step}")
+      string(REPLACE "<open>" "[" step "${step}")
+      string(REPLACE "<close>" "]" step "${step}")
+      message(FATAL_ERROR "${script}:${number}: the flat-screen chain plays by keyboard and mouse "
+                          "alone, and this step needs a headset or a gamepad: ${step}")
+    endif()
+  endforeach()
+endfunction()
+
+# Writes into CHAINED the script of a chapter that continues in a new process on the data folder
+# that the chapter before left: the PRELUDE, which continues from the menu, then the checks that the
+# chapter finds its first MILESTONE with its ROOT active, and as many TASKS and the player at the
+# SPAWN as the chapter before left them, then the chapter's own BODY.
+function(join_chapter chained prelude body)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "ROOT;MILESTONE;TASKS;SPAWN" "")
+  set(ROOT ${arg_ROOT})
+  configure_file(${prelude} ${chained} @ONLY)
+  file(APPEND ${chained} "expect @MilestoneManager CurrentMilestone == ${arg_MILESTONE}\n")
+  if(DEFINED arg_TASKS)
+    file(APPEND ${chained} "expect @TaskSystem taskCount == ${arg_TASKS}\n")
+  endif()
+  if(DEFINED arg_SPAWN)
+    file(APPEND ${chained} "expect \"Player root\" near \"${arg_SPAWN}\" 2\n")
+  endif()
+  file(READ ${body} text)
+  file(APPEND ${chained} "\n${text}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${body})
+endfunction()
+
+# Registers the chapter SCRIPT of a CHAIN as playthrough/CHAIN/SCRIPT. The first of the chain, or
+# one that starts a stretch with OPTIONS of its own beyond --flat, plays its BODY as it is; any
+# other plays it after the chain's prelude (join_chapter, with the checks that follow), on a copy of
+# the SAVE folder, in the folder of the playthrough FROM, or in that of the chain's chapter before.
+function(add_chain_chapter chain script body options save from)
+  get_property(before GLOBAL PROPERTY ${chain}_last)
+  set(stretch_options ${options})
+  list(REMOVE_ITEM stretch_options --flat)
+  if((NOT before AND NOT from AND NOT save) OR stretch_options)
+    add_playthrough(${chain}/${script} SCRIPT ${body} OPTIONS ${options})
+  else()
+    set(prelude ${CMAKE_SOURCE_DIR}/tests/playthrough/${chain}_continue)
+    set(chained ${CMAKE_BINARY_DIR}/playthrough/${chain}_${script})
+    join_chapter(${chained} ${prelude} ${body} ${ARGN})
+    if(save)
+      add_playthrough(${chain}/${script} SCRIPT ${chained} SAVE ${save} OPTIONS ${options})
+    elseif(from)
+      add_playthrough(${chain}/${script} SCRIPT ${chained} CONTINUES ${from} OPTIONS ${options})
+    else()
+      add_playthrough(${chain}/${script} SCRIPT ${chained} CONTINUES ${chain}/${before}
+                      OPTIONS ${options})
+    endif()
+  endif()
+  set_property(GLOBAL PROPERTY ${chain}_last ${script})
+endfunction()
+
+# The story from a new game to the credits, one chapter's script after another, in two chains: the
+# headset's, playthrough/story/NAME from tests/playthrough/NAME, and the flat screen's,
+# playthrough/flat_story/NAME from tests/playthrough/flat/NAME, played with --flat by keyboard and
+# mouse alone. Each chapter after the first starts in a new process on the data folder that the one
+# before left, which continues from the menu (tests/playthrough/story_continue, or
+# flat_story_continue) and must find the chapter's first MILESTONE with its ROOT active, and as many
+# TASKS and the player at the SPAWN as the chapter before left them.
+# A headset chapter that the one before does not reach yet starts a stretch of its own, in its first
+# scene (OPTIONS), continues FROM the save of another playthrough that ends where the chapter
+# begins, or from a SAVE folder holding the game as the chapters before would have saved it; its
+# flat chapter takes the same OPTIONS or SAVE. The flat chain grows as its scripts come: it ends
+# before the first chapter that has no flat script yet. It plays the same game as the headset's,
+# whose chain the sanitizers watch, and twice as long, so it plays in the release build alone.
+set_property(GLOBAL PROPERTY story_last "")
+set_property(GLOBAL PROPERTY flat_story_last "")
 function(add_story_chapter script)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "ROOT;MILESTONE;TASKS;SPAWN;FROM;SAVE" OPTIONS)
-  set(body ${CMAKE_SOURCE_DIR}/tests/playthrough/${script})
+  set(expected ROOT ${arg_ROOT} MILESTONE ${arg_MILESTONE})
+  foreach(key TASKS SPAWN)
+    if(DEFINED arg_${key})
+      list(APPEND expected ${key} ${arg_${key}})
+    endif()
+  endforeach()
+  add_chain_chapter(story ${script} ${CMAKE_SOURCE_DIR}/tests/playthrough/${script}
+                    "${arg_OPTIONS}" "${arg_SAVE}" "${arg_FROM}" ${expected})
+
+  set(flat_body ${CMAKE_SOURCE_DIR}/tests/playthrough/flat/${script})
+  get_property(flat_gap GLOBAL PROPERTY flat_story_gap)
+  if(NOT EXISTS ${flat_body})
+    if(NOT flat_gap)
+      set_property(GLOBAL PROPERTY flat_story_gap ${script})
+    endif()
+    return()
+  endif()
+  if(flat_gap)
+    message(WARNING "${flat_body} waits for tests/playthrough/flat/${flat_gap}: each chapter of the "
+                    "flat-screen chain plays on the save that the chapter before it left.")
+    return()
+  endif()
   if(arg_FROM)
-    set(before ${arg_FROM})
-  else()
-    set(before story/${story_before})
+    message(FATAL_ERROR "${flat_body}: a chapter of the flat-screen chain continues only from the "
+                        "flat chapter before it; give its headset chapter a SAVE in place of FROM.")
   endif()
-  if((NOT story_before AND NOT arg_FROM AND NOT arg_SAVE) OR arg_OPTIONS)
-    add_playthrough(story/${script} SCRIPT ${body} OPTIONS ${arg_OPTIONS})
-  else()
-    set(ROOT ${arg_ROOT})
-    set(chained ${CMAKE_BINARY_DIR}/playthrough/story_${script})
-    configure_file(${CMAKE_SOURCE_DIR}/tests/playthrough/story_continue ${chained} @ONLY)
-    file(APPEND ${chained} "expect @MilestoneManager CurrentMilestone == ${arg_MILESTONE}\n")
-    if(DEFINED arg_TASKS)
-      file(APPEND ${chained} "expect @TaskSystem taskCount == ${arg_TASKS}\n")
-    endif()
-    if(DEFINED arg_SPAWN)
-      file(APPEND ${chained} "expect \"Player root\" near \"${arg_SPAWN}\" 2\n")
-    endif()
-    file(READ ${body} text)
-    file(APPEND ${chained} "\n${text}")
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${body})
-    if(arg_SAVE)
-      add_playthrough(story/${script} SCRIPT ${chained} SAVE ${arg_SAVE})
-    else()
-      add_playthrough(story/${script} SCRIPT ${chained} CONTINUES ${before})
-    endif()
+  refuse_headset_steps(${flat_body})
+  refuse_headset_steps(${CMAKE_SOURCE_DIR}/tests/playthrough/flat_story_continue)
+  if(NOT VENNPORT_SANITIZE)
+    set(flat_options --flat ${arg_OPTIONS})
+    add_chain_chapter(flat_story ${script} ${flat_body} "${flat_options}" "${arg_SAVE}" ""
+                      ${expected})
   endif()
-  set(story_before ${script} PARENT_SCOPE)
 endfunction()
 
 add_playthrough(tour)
