@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "game/enemies/robots/drone/hover_drone_spawn_group.h"
 #include "game/mech/arms/mech_hand_manager.h"
+#include "game/mech/data_body/data_body_locomotion.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
@@ -101,7 +102,7 @@ TEST_F(FlatScreenTest, TheDataBodyWalksAndLooks) {
   Look({1.0f, 0.0f}, 72);
   EXPECT_NEAR(Signed(Root().GetEuler().y), 30.0f, 0.1f);
 
-  Forbid(VPRestrictableAbility::DataJoystickMove);
+  Forbid(VPRestrictableAbility::DataTeleport);
   EXPECT_EQ(Walk("Flat body"), 0.0f);
   Look({0.0f, 4.0f}, 72);
   EXPECT_NEAR(Signed(VPCameraAccess::Get().GetRotation().ToEuler().x), -70.0f, 0.1f);
@@ -109,6 +110,23 @@ TEST_F(FlatScreenTest, TheDataBodyWalksAndLooks) {
   Look({0.0f, -8.0f}, 72);
   EXPECT_NEAR(Signed(At("Flat body/Gaze").GetEuler().x), 70.0f, 0.1f);
   EXPECT_NEAR(Signed(At("Pointer hands").GetEuler().x), 35.0f, 0.1f);
+}
+
+TEST_F(FlatScreenTest, WhereOnlyATeleportIsPermittedTheWalkIsTheTeleport) {
+  Boot();
+  const Ref<RestrictionController> stickWalk = Forbid(VPRestrictableAbility::DataJoystickMove);
+  const DataBodyLocomotion& body = *Player().dataLocomotion;
+  Input::Feed::SetKey(Key::S, true);
+  RunFrames(2);
+  EXPECT_TRUE(body.IsTeleporting());
+  Input::Feed::SetKey(Key::S, false);
+  RunFrames(2);
+  EXPECT_FALSE(body.IsTeleporting());
+  EXPECT_TRUE(body.HasRecentlyTeleported(0.5f));
+
+  stickWalk->RemoveRestriction(VPRestrictableAbility::DataJoystickMove);
+  EXPECT_NEAR(Walk("Flat body", Key::S), 3.0f, 0.01f);
+  EXPECT_FALSE(body.HasRecentlyTeleported(0.5f)) << "a free walk is no teleport";
 }
 
 TEST_F(FlatScreenTest, TheMechWalksRunsAndBoosts) {

@@ -84,7 +84,11 @@ class DataBodyLocomotion final : public Component {
   void StopBallisticTeleport();
   /// At once, or by a blink. With `raycast` it looks for the interior's floor at the destination.
   void TeleportDataPlayer(Vec3 destination, bool raycast, bool instant);
-  bool IsTeleporting() const { return teleportCoroutine.IsRunning(); }
+  bool IsTeleporting() const { return teleportCoroutine.IsRunning() || isWalkingForTeleport; }
+  /// Where no teleport can be aimed, as at a desk, a walk takes its place: the walker says when
+  /// it walks while only teleporting is permitted, and the body counts as teleporting meanwhile.
+  /// The teleport finishes when the walk stops.
+  void SetWalkingForTeleport(bool isWalking);
   /// During one too. `threshold` is in pause-friendly seconds.
   bool HasRecentlyTeleported(float threshold) const;
   void UpdateLastTeleportTimestamp();
@@ -147,6 +151,7 @@ class DataBodyLocomotion final : public Component {
   bool isOnMoveablePlatform = false;
   Vec3 lastRelativeFloorPos;  // in the interior's coordinates
   RoutineHandle teleportCoroutine;
+  bool isWalkingForTeleport = false;
   float lastTeleportFinishTimestamp = 0.0f;
 
   float minSlopeNormalDot = 0.0f;

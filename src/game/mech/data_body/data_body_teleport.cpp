@@ -63,6 +63,11 @@ bool DataBodyLocomotion::HasRecentlyTeleported(float threshold) const {
   return IsTeleporting() || VPTimeInfo::Now() - lastTeleportFinishTimestamp < threshold;
 }
 
+void DataBodyLocomotion::SetWalkingForTeleport(bool isWalking) {
+  if (isWalkingForTeleport && !isWalking) UpdateLastTeleportTimestamp();
+  isWalkingForTeleport = isWalking;
+}
+
 void DataBodyLocomotion::UpdateLastTeleportTimestamp() {
   lastTeleportFinishTimestamp = VPTimeInfo::Now();
 }

@@ -2,7 +2,9 @@
 
 #include "engine/physics/character_controller.h"
 #include "engine/scene/prelude.h"
+#include "game/mech/data_body/data_body_locomotion.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/player/vp_player.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/input/flat_screen/vp_2d_input.h"
@@ -79,10 +81,13 @@ void VP2DDataBodyController::Look() {
 
 void VP2DDataBodyController::Walk() {
   VPAbilityPermission& abilities = VPAbilityPermission::Instance();
-  if (!abilities.Permitted(VPRestrictableAbility::DataTeleport) ||
-      !abilities.Permitted(VPRestrictableAbility::DataJoystickMove)) {
-    return;
-  }
+  const bool mayTeleport = abilities.Permitted(VPRestrictableAbility::DataTeleport);
+  const bool mayWalk = abilities.Permitted(VPRestrictableAbility::DataJoystickMove);
+  // Where a headset would only teleport, the desk walks, and the walk counts as the teleport.
+  const bool walksForTeleport =
+      mayTeleport && !mayWalk && VPInput::GetTouchPos(VPInput::Hand::left) != Vec2();
+  VPGlobals::GetPlayer()->dataLocomotion->SetWalkingForTeleport(walksForTeleport);
+  if (!mayTeleport || (!mayWalk && !walksForTeleport)) return;
   const float factor = std::exchange(_overrideMovementSpeed, 1.0f) * GetScaleFactor();
   _controller->Move(GetMotion(*_controller->GetTransform()) * factor * Time::GetPhysicsStep());
 }
