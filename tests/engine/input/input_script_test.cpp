@@ -3,6 +3,7 @@
 #include "engine/base/log_tolerance.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/scene/application.h"
 #include "engine/xr/simulated_headset.h"
 #include "support/world_test.h"
@@ -25,6 +26,21 @@ class InputScriptTest : public WorldTest {
 
   static bool Play(std::string_view text) { return InputScript::Parse(text).PlayToEnd(); }
   static const ControllerState& Right() { return Headset::Get().GetController(Side::Right); }
+};
+
+/// Turns its object as a desk game turns its view, by the mouse's movement: a degree every 20
+/// pixels, tilting at most 80 degrees.
+class MouseLook final : public Component {
+  void EveryFrame() override {
+    constexpr float kDegreesPerTenthPixel = 0.5f;
+    yaw += Input::GetAxis(Input::Axis::MouseX) * kDegreesPerTenthPixel;
+    pitch = Math::Clamp(pitch - Input::GetAxis(Input::Axis::MouseY) * kDegreesPerTenthPixel, -80.0f,
+                        80.0f);
+    GetTransform()->SetLocalRotation(Quat::Euler(pitch, yaw, 0.0f));
+  }
+
+  float yaw = 0.0f;
+  float pitch = 0.0f;
 };
 
 TEST_F(InputScriptTest, RefusesAMalformedLineByItsNumber) {
@@ -77,6 +93,35 @@ TEST_F(InputScriptTest, ReachesAndAimsAtObjectsThroughTheRig) {
 
   EXPECT_TRUE(Play("space Hidden\nright to \"Red button\" over 1 frame"));
   EXPECT_TRUE(IsNear(Headset::Get().GetPose(TrackedPart::RightHand)->position, {8, 2, -1}));
+}
+
+TEST_F(InputScriptTest, AimsADeskViewByTheMouseAndFollowsWhatItAims) {
+  Find("Eye")->SetActive(false);
+  const Ref<Transform> eye = Spawn<Camera>("Desk eye")->GetTransform();
+  eye->GetSceneObject()->SetTag("MainCamera");
+  eye->GetSceneObject()->AddComponent<MouseLook>();
+  const Ref<Transform> button = Find("Red button")->GetTransform();
+  const auto aimed = [&] {
+    return Angle(eye->GetForward(), button->GetPosition() - eye->GetPosition());
+  };
+
+  // Behind the view at first: it turns round, then onto the button.
+  EXPECT_TRUE(Play("mouse aim \"Red button\""));
+  EXPECT_LT(aimed(), 0.1f);
+  EXPECT_TRUE(Play("mouse aim \"Red button\" offset 0 -2 0\nwait 1 frame"));
+  EXPECT_LT(Angle(eye->GetForward(), button->GetPosition() + Vec3(0, -2, 0) - eye->GetPosition()),
+            0.1f);
+
+  button->SetPosition({-8, 2, -1});
+  EXPECT_TRUE(Play("mouse aim \"Red button\" over 1"));
+  EXPECT_LT(aimed(), 0.1f) << "kept on it for a second";
+  EXPECT_EQ(Input::GetMousePosition(), Vec2()) << "the cursor itself stays";
+
+  button->SetPosition({0, 100, 0});
+  ExpectError(
+      "script:1: mouse aim \"Red button\": \"Red button\" is not in the middle of the view "
+      "after 144 frames");
+  EXPECT_FALSE(Play("mouse aim \"Red button\"")) << "above the view's reach";
 }
 
 TEST_F(InputScriptTest, GlidesRunAlongsideAndGiveVelocities) {

@@ -10,6 +10,10 @@ namespace {
 
 /// Each half of a tap is long enough for a physics step to see its edge.
 constexpr int kTapFrames = 2;
+/// A view turned by `mouse aim` without `over` must come onto its object within this many frames.
+constexpr int kAimFrames = 144;
+/// How near the middle of the view, in pixels, an aimed object counts as under it.
+constexpr float kAimedPixels = 1.0f;
 
 using Button = std::function<void(bool isDown)>;
 
@@ -84,6 +88,35 @@ Routine C_Glide(Analog analog, Vec2 goal, int frames) {
   if (frames > 0) co_yield Wait::NextFrame();
 }
 
+/// Pixels to move the mouse by this frame to bring the point toward the middle of the main camera's
+/// view: its distance from the middle as it is seen, or half the screen's width toward its side
+/// when it is behind the camera.
+Vec2 GetMouseMoveToward(Vec3 point) {
+  const Ref<Camera> camera = Camera::GetMain();
+  if (!camera) Fail("there is no main camera to aim");
+  const Vec2 size = Screen::GetSize().ToFloat();
+  const Vec3 seen = camera->WorldToScreen(point);
+  if (seen.z > 0.0f) return Vec2(seen.x, seen.y) - size * 0.5f;
+  const float side = camera->GetTransform()->InverseTransformPoint(point).x;
+  return {side < 0.0f ? -size.x * 0.5f : size.x * 0.5f, 0.0f};
+}
+
+/// Moves the mouse frame by frame as a player turns a view whose cursor the game holds: each frame
+/// by how far the object stands from the middle of the view. With no duration it ends once the
+/// object is under the middle; with one it keeps it there, following it, that long.
+Routine C_AimView(std::string name, Vec3 offset, int frames) {
+  const int limit = frames > 0 ? frames : kAimFrames;
+  for (int frame = 0; frame < limit; ++frame) {
+    const Ref<Transform> target = GetNamedTransform(name);
+    const Vec2 move =
+        GetMouseMoveToward(target->GetPosition() + target->TransformDirection(offset));
+    if (frames == 0 && move.Length() <= kAimedPixels) co_return;
+    Input::Feed::MoveMouse(move);
+    co_yield Wait::NextFrame();
+  }
+  if (frames == 0) Fail("\"{}\" is not in the middle of the view after {} frames", name, limit);
+}
+
 }  // namespace
 
 Routine ParsePress(ScriptLine& line, bool isDown) {
@@ -116,7 +149,13 @@ Routine ParseMouse(ScriptLine& line) {
       Input::Feed::SetMousePosition({seen.x, seen.y});
     });
   }
-  if (!line.Accept("wheel")) line.FailExpecting("at, by, to or wheel");
+  if (line.Accept("aim")) {
+    std::string name = TakeObjectName(line);
+    const Vec3 offset = line.Accept("offset") ? line.TakeVec3() : Vec3();
+    const int frames = line.Accept("over") ? line.TakeDuration() : 0;
+    return C_AimView(std::move(name), offset, frames);
+  }
+  if (!line.Accept("wheel")) line.FailExpecting("at, by, to, aim or wheel");
   return Do(
       [notches = line.TakeNumber("a number of notches")] { Input::Feed::TurnWheel(notches); });
 }
