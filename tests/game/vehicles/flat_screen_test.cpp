@@ -251,6 +251,37 @@ TEST_F(FlatScreenTest, AStoryMoveOfTheRealMechCarriesTheDrivenOne) {
   EXPECT_NEAR(Walk("Flat mech"), kMechSpeed, 0.02f) << "the player drives again";
 }
 
+TEST_F(FlatScreenTest, AStoryForcesEitherBodyWithoutAskingAndTheSwitchAnswersForIt) {
+  Boot(R"({"name": "Bench", "position": [1, 0, -1]})");
+  Forbid(VPRestrictableAbility::SwapPerspective);
+  EXPECT_EQ(Switch().GetDataBodyDefaultStartTrans(), At("DataBodySpawnPoint").GetTransform());
+
+  Switch().ForceTransitionToMech();
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Mech);
+  EXPECT_EQ(Switch().GetTransitioningToBodyMode(), BodyMode::Mech);
+  EXPECT_FALSE(Switch().IsPlayingTransition());
+  Hold(Key::W, 72);
+  RunSeconds(0.5f);
+  Switch().ForceTransitionToMech();
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Mech) << "already there";
+
+  // The ground under the mech moves it, and the driven mech with it.
+  const Vec3 before = At("Flat mech").GetPosition();
+  Switch().AddMovingPlatformDelta({0.0f, 0.0f, 2.0f}, 90.0f);
+  RunFrames(2);
+  EXPECT_TRUE(IsNear(At("Flat mech").GetPosition(), before + Vec3{0.0f, 0.0f, 2.0f}, 0.01f));
+  EXPECT_NEAR(At("Chase rig").GetEuler().y, 90.0f, 0.1f);
+
+  Switch().SetDataBodyDefaultStartTrans(At("Bench").GetTransform());
+  Switch().ForceTransitionToDataBody();
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Data);
+  EXPECT_EQ(Switch().GetTransitioningToBodyMode(), BodyMode::Data);
+  EXPECT_TRUE(IsNear(Mech().GetRootPosition(), before + Vec3{0.0f, 0.0f, 2.0f}, 0.01f));
+  EXPECT_TRUE(IsNear(Root().GetPosition(), At("Bench").GetPosition(), 0.01f));
+  Switch().ForceTransitionToDataBody();
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Data);
+}
+
 TEST_F(FlatScreenTest, APossessedMechFeelsAHit) {
   Boot();
   Tap(Key::P);

@@ -22,10 +22,6 @@ void SetActive(const Component& component, bool active) {
   component.GetSceneObject()->SetActive(active);
 }
 
-[[noreturn]] void FailUnsupported(std::string_view operation) {
-  Fail("{} is not implemented on a flat screen", operation);
-}
-
 }  // namespace
 
 VP_DESCRIBE(VP2DMindBodyTransitioner, BaseMindBodyTransitioner) {
@@ -117,6 +113,7 @@ void VP2DMindBodyTransitioner::ForceTransitionToDataBody() {
 
 void VP2DMindBodyTransitioner::ToggleBodyMode() {
   if (std::exchange(_isInTransition, true)) return;
+  _transitioningToBodyMode = _currentBodyMode == BodyMode::Mech ? BodyMode::Data : BodyMode::Mech;
   transitionRoutine = GlobalCoroutineContainer::AddThread(
       _currentBodyMode == BodyMode::Mech ? C_TransitionToDataBody() : C_TransitionToMech(), *this);
 }
@@ -235,24 +232,10 @@ void VP2DMindBodyTransitioner::UseMechCamera() {
   rigPose.applyToAbsoluteValuesOf(*_mechCameraRigRoot);
 }
 
-BodyMode VP2DMindBodyTransitioner::GetTransitioningToBodyMode() const {
-  FailUnsupported("transitioningToBodyMode");
-}
-
-void VP2DMindBodyTransitioner::SetTransitioningToBodyMode(BodyMode) {
-  FailUnsupported("transitioningToBodyMode");
-}
-
-Ref<Transform> VP2DMindBodyTransitioner::GetDataBodyDefaultStartTrans() const {
-  FailUnsupported("DataBodyDefaultStartTrans");
-}
-
-void VP2DMindBodyTransitioner::SetDataBodyDefaultStartTrans(Ref<Transform>) {
-  FailUnsupported("DataBodyDefaultStartTrans");
-}
-
-void VP2DMindBodyTransitioner::AddMovingPlatformDelta(Vec3, float) {
-  FailUnsupported("AddMovingPlatformDelta");
+void VP2DMindBodyTransitioner::AddMovingPlatformDelta(Vec3 groundDelta, float groundYRotAngs) {
+  Transform& real = *_mainMechControllerRoot;
+  real.Translate(groundDelta);
+  real.RotateAround(real.GetPosition(), Vec3::Up(), groundYRotAngs);
 }
 
 }  // namespace vp

@@ -30,7 +30,7 @@ class VP2DMindBodyTransitioner final : public BaseMindBodyTransitioner {
   /// Neither of these changes the body.
   void HardCutToData(bool grabArmsIfAppropriate = false) override;
   void FishEyeToData() override;
-  /// The ordinary switch, without asking for permission.
+  /// The ordinary switch, without asking for permission; nothing when the player is in that body.
   void ForceTransitionToMech() override;
   void ForceTransitionToDataBody() override;
   /// Switches, either way, in the first frame in which that is permitted.
@@ -42,11 +42,16 @@ class VP2DMindBodyTransitioner final : public BaseMindBodyTransitioner {
   void TeleportMechAndBody(const TeleportArgs& args) override;
   using BaseMindBodyTransitioner::TeleportMechAndBody;
 
-  // These belong to the headset's animated switch, and throw.
-  BodyMode GetTransitioningToBodyMode() const override;
-  void SetTransitioningToBodyMode(BodyMode mode) override;
-  Ref<Transform> GetDataBodyDefaultStartTrans() const override;
-  void SetDataBodyDefaultStartTrans(Ref<Transform> start) override;
+  /// The body of the last switch, which is over within the call that starts it.
+  BodyMode GetTransitioningToBodyMode() const override { return _transitioningToBodyMode; }
+  void SetTransitioningToBodyMode(BodyMode mode) override { _transitioningToBodyMode = mode; }
+  /// Where the data body is placed inside the mech: "DataBodySpawnPoint" until it is set.
+  Ref<Transform> GetDataBodyDefaultStartTrans() const override { return _dataBodyStartTransform; }
+  void SetDataBodyDefaultStartTrans(Ref<Transform> start) override {
+    _dataBodyStartTransform = start;
+  }
+  /// No switch outlasts a physics step here, so the ground carries the real mech itself, and the
+  /// third-person mech with it.
   void AddMovingPlatformDelta(Vec3 groundDelta, float groundYRotAngs) override;
 
  private:
@@ -97,6 +102,7 @@ class VP2DMindBodyTransitioner final : public BaseMindBodyTransitioner {
   bool _isInTransition = false;
   RoutineHandle transitionRoutine;
   BodyMode _currentBodyMode = BodyMode::Data;
+  BodyMode _transitioningToBodyMode = BodyMode::Data;
   float _transitionLerp = 0.0f;
   float playerScaleAsPossessedMech = 0.0f;
   float playerScaleAsData = 0.0f;
