@@ -14,6 +14,9 @@
 #include "game/objects/object/vp_object.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/input/flat_screen/mech_2d_input_pauser.h"
+#include "game/shell/menus/context/base_context.h"
+#include "game/shell/menus/pointers/in_world_menu_user.h"
+#include "game/shell/menus/views/prompt_views.h"
 #include "game/shell/milestones/milestone_actions.h"
 #include "game/shell/restrictions/restriction_controller.h"
 #include "game/shell/scenes/vp_scene_root.h"
@@ -454,6 +457,51 @@ TEST_F(FlatScreenTest, TheDeskVacuumsAndBlows) {
   Play("tap key F\nwait 1");
   EXPECT_GT(vac.GetBlowForce(), 0.3f);
   Play("release key MouseLeft");
+}
+
+TEST_F(FlatScreenTest, ThePointerActsThroughTheDot) {
+  // A world panel 2 m ahead, whose button is 0.2 m across and stands a little above the eye.
+  BootAlone(
+      R"({"name": "Panel", "position": [0, 1.7, 2], "components": {"BaseContext": {"_sfx": {}}},
+      "children": [{"name": "Canvas", "template": "@templates/ui/canvas",
+        "components": {"BoxCollider": {"size": [800, 500, 0.2]},
+          "SingleButtonView": {"_root": "Page", "_headerText": "Page/Header:Text",
+                               "_buttonSelectable": "Page/Go", "_buttonText": "Page/Go/Label:Text"}},
+        "children": [{"name": "Page", "children": [
+          {"name": "Header", "template": "@templates/menus/label", "position": [0, 200, 0]},
+          {"name": "Go", "template": "@templates/menus/callback_button",
+           "components": {"UiRect": {"size": [100, 100]}}}]}]}]},
+    {"name": "Pointer", "components": {"InWorldMenuUser": {"_canvas": "../Panel/Canvas",
+      "_castOriginParent": "Origin", "_castOrigin": "Origin", "_castEnd": "End",
+      "_castLineRenderer": "Ray"}},
+     "children": [{"name": "Origin"}, {"name": "End"}, {"name": "Ray", "components": {"LineRenderer": {}}}]})");
+  int chosen = 0;
+  const auto view = Find<Vennport::Menus::SingleButtonView>("Panel/Canvas");
+  view->Populate("A panel", "Go", [&chosen] { ++chosen; });
+  ASSERT_TRUE(RunToEnd(Find<Vennport::Menus::BaseContext>("Panel")->OpenView(view)));
+  Find<Vennport::Menus::InWorldMenuUser>("Pointer")->Initialize();
+  const Camera& camera = *VPCameraAccess::GetMainCamera();
+  const Vec3 middle(Screen::GetSize().x * 0.5f, Screen::GetSize().y * 0.5f, 0.0f);
+
+  // Looking straight ahead the dot is below the button; raised by 3 degrees it is on it.
+  const auto dotOnScreen = [&] {
+    return camera.WorldToScreen(At("Flat body/Gaze/Aim dot").GetPosition()).WithZ(0.0f);
+  };
+  const auto rayEndOnScreen = [&] {
+    return camera.WorldToScreen(At("Pointer/End").GetPosition()).WithZ(0.0f);
+  };
+  for (const Key key : {Key::E, Key::MouseLeft, Key::Space}) Tap(key);
+  EXPECT_EQ(chosen, 0);
+  Look({0.0f, 1.0f}, 6);
+  EXPECT_TRUE(IsNear(dotOnScreen(), middle, 1.0f));
+  EXPECT_TRUE(IsNear(rayEndOnScreen(), middle, 1.0f));
+  for (const Key key : {Key::E, Key::MouseLeft, Key::Space}) {
+    SCOPED_TRACE(EnumName(key));
+    const int before = chosen;
+    Tap(key);
+    RunSeconds(0.5f);
+    EXPECT_EQ(chosen, before + 1);
+  }
 }
 
 }  // namespace

@@ -139,6 +139,10 @@ VPTransform VPPlayer::GetDataBodyHandTransform(VPInput::Hand hand) const {
   return *GetMindHand(hand)->GetTransform();
 }
 
+VPTransform VPPlayer::GetPointerTransform(VPInput::Hand hand) const {
+  return GetDataBodyHandTransform(hand);
+}
+
 VPTransform VPPlayer::GetHandPosition(VPInput::Hand hand) const {
   const VPCameraAccess& camera = VPCameraAccess::Get();
   return camera.MainCameraTransformTransform(

@@ -67,6 +67,8 @@ class VPPlayer : public Component {
   float GetDataBodyScale() const;
   Vec3 GetInteriorSpaceHeadPosition() const;
   VPTransform GetDataBodyHandTransform(VPInput::Hand hand) const;
+  /// Where a hand points from, along the forward axis: its mind hand.
+  virtual VPTransform GetPointerTransform(VPInput::Hand hand) const;
   /// The controller's pose relative to the head, carried over to the rendering camera.
   VPTransform GetHandPosition(VPInput::Hand hand) const;
 

@@ -18,6 +18,9 @@ class VP2DDataBodyController final : public Component {
   float GetOverrideMovementSpeed() const { return _overrideMovementSpeed; }
   void SetOverrideMovementSpeed(float factor) { _overrideMovementSpeed = factor; }
   Ref<CharacterController> GetController() const { return _controller; }
+  /// The eye, in the body's own coordinates. Its forward axis runs through the aim dot in the
+  /// middle of the view, and so does everything that the player points with.
+  Ref<Transform> GetEye() const { return _realCameraRoot; }
 
   /// Call these around a teleport.
   void OnPreMove();

@@ -2,6 +2,7 @@
 
 #include "engine/physics/character_controller.h"
 #include "engine/scene/prelude.h"
+#include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
 
 namespace vp {
 
@@ -12,6 +13,10 @@ void VP2DPlayer::SetPlayerTransform(Vec3 newPos, Quat newRot, bool shouldCancelO
   _2dDatabodyController->SetEnabled(false);
   VPPlayer::SetPlayerTransform(newPos, newRot, shouldCancelOutTrackingOffset, cancelRotOffset);
   _2dDatabodyController->SetEnabled(true);
+}
+
+VPTransform VP2DPlayer::GetPointerTransform(VPInput::Hand) const {
+  return *_2dDatabodyController->FindComponent<VP2DDataBodyController>()->GetEye();
 }
 
 }  // namespace vp

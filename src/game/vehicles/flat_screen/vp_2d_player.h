@@ -12,6 +12,8 @@ class VP2DPlayer final : public VPPlayer {
   using VPPlayer::SetPlayerTransform;
   void SetPlayerTransform(Vec3 newPos, Quat newRot, bool shouldCancelOutTrackingOffset,
                           bool cancelRotOffset = false) override;
+  /// Both hands point from the eye, through the aim dot.
+  VPTransform GetPointerTransform(VPInput::Hand hand) const override;
 
  private:
   VP_DESCRIBED(VP2DPlayer);

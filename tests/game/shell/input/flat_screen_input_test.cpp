@@ -40,7 +40,7 @@ struct DeskKey {
 TEST_F(FlatScreenInputTest, EveryDeskKeyHoldsItsIntents) {
   using enum Intent2D;
   const DeskKey keys[] = {
-      {Key::E, {}, {Grab}, {}, {}},
+      {Key::E, {}, {Grab, PrimaryToolAction}, {}, {}},
       {Key::MouseLeft, {}, {Grab, PrimaryToolAction}, {}, {0, 1}},
       {Key::MouseRight, {PrimaryToolAction}, {}, {}, {1, 0}},
       {Key::Space, {}, {PrimaryToolAction}, {Jump}, {}},

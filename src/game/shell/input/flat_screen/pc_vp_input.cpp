@@ -26,8 +26,8 @@ VP_DESCRIBE(PcVPInput, FlatScreenInput) {}
 
 void PcVPInput::OnSetSingleton() {
   TurnHeadsetRenderingOff();
-  // The left mouse button works what the dot is on, and the right arm's tool; the right mouse
-  // button the left arm's tool.
+  // E and the left mouse button work what the dot is on, a panel as well as a thing, and the
+  // right arm's tool; the right mouse button the left arm's tool.
   _keyMappingsLeft = {
       {Intent::SwapPerspective, {Key::P}},
       {Intent::MenuButton, {Key::Tab, Key::Escape}},
@@ -39,7 +39,7 @@ void PcVPInput::OnSetSingleton() {
   _keyMappingsRight = {
       {Intent::SwapPerspective, {Key::P}},
       {Intent::Grab, {Key::E, kRightTrigger}},
-      {Intent::PrimaryToolAction, {Key::Space, kRightTrigger}},
+      {Intent::PrimaryToolAction, {Key::Space, Key::E, kRightTrigger}},
       {Intent::VacDirectionToggle, {Key::F}},
   };
   _keyMappings = {

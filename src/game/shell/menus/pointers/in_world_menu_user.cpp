@@ -42,7 +42,7 @@ void InWorldMenuUser::OnMainCameraChanged() {
 
 void InWorldMenuUser::EveryFrame() {
   if (!_isActive || !_menuCaster) return;
-  const VPTransform hand = VPGlobals::GetPlayer()->GetDataBodyHandTransform(VPInput::Hand::right);
+  const VPTransform hand = VPGlobals::GetPlayer()->GetPointerTransform(VPInput::Hand::right);
   hand.applyToAbsoluteValuesOf(*_castOriginParent);
 
   Vec3 end;

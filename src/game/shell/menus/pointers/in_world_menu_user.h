@@ -13,7 +13,8 @@ namespace vp::Vennport::Menus {
 
 class BaseSelectable;
 
-/// The pointer for a menu that stands in the game's world: a ray from the player's right hand.
+/// The pointer for a menu that stands in the game's world: a ray from the player's right hand, or
+/// on a flat screen from the eye through the aim dot.
 class InWorldMenuUser final : public Component {
  public:
   void Initialize();
