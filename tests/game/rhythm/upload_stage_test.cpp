@@ -3,6 +3,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "game/audio/vp_audio_emitter.h"
 #include "game/audio/vp_audio_event.h"
@@ -127,6 +129,77 @@ TEST_F(UploadStageTest, TheMechsHandsStrikeNotesOnTheBeatAlongTheirCutDirections
     ASSERT_EQ(given.size(), 1u);
     EXPECT_NE(std::string(strike.grades).find(given), std::string::npos) << given;
   }
+}
+
+/// At a desk the mouse moves the hand on its side through the same notes at the same moments as the
+/// headset's hands above, and they are graded alike; the camera holds still meanwhile.
+TEST_F(UploadStageTest, AtADeskTheMouseStrikesTheSameNotesForTheSameGrades) {
+  UseFlatScreen();
+  StartSong();
+  ASSERT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
+  const Vec3 standing = Mech().GetRootPosition();
+  constexpr float kPixelsPerMetre = 10.0f / 0.06f;
+  const Transform& camera = *VPCameraAccess::GetMainCamera()->GetTransform();
+  const VPTransform view = camera;
+  const Transform& model = *Find("Mech model")->GetTransform();
+  Vec3 hand = (Find("Left hand place")->GetTransform()->GetPosition() +
+               Find("Right hand place")->GetTransform()->GetPosition()) *
+              0.5f;
+  // The mouse's moves in the mech's upright plane, spread evenly over the frames.
+  const auto moveHand = [&](Vec3 to, int frames) {
+    const Vec3 step = (to - hand) / static_cast<float>(frames);
+    for (int i = 0; i < frames; ++i) {
+      Input::Feed::MoveMouse(Vec2(Dot(step, model.GetRight()), step.y) * kPixelsPerMetre);
+      RunFrames();
+    }
+    hand = to;
+  };
+  struct Strike {
+    float beat;
+    Vec3 along;  // the stroke's way; zero leaves the note alone
+    const char* grades;
+  };
+  const Strike strikes[] = {
+      {8, Vec3::Up(), "AB"},    {10, Vec3::Right(), "AB"}, {12, Vec3::Down(), "AB"},
+      {14, Vec3::Left(), "AB"}, {16, Vec3::Zero(), "F"},   {18, Vec3::Down(), "F"},
+  };
+  VPRhythmGameController& controller = *Controller();
+  const auto graded = [&controller] {
+    return std::array<int, 6>{controller.ScoreGradeCountA(), controller.ScoreGradeCountB(),
+                              controller.ScoreGradeCountC(), controller.ScoreGradeCountD(),
+                              controller.ScoreGradeCountE(), controller.ScoreGradeCountF()};
+  };
+  for (const Strike& strike : strikes) {
+    SCOPED_TRACE(strike.beat);
+    const std::array<int, 6> before = graded();
+    ASSERT_TRUE(
+        RunUntil([&] { return controller.CurrentChapterBeatTime() >= strike.beat - 2.0f; }));
+    Ref<TouchNoteObject> note;
+    for (const Ref<TouchNoteObject> lent :
+         Find("Lane root")->FindAllInChildren<TouchNoteObject>()) {
+      if (lent->BeatTime == strike.beat) note = lent;
+    }
+    ASSERT_TRUE(note);
+    if (strike.along != Vec3::Zero()) {
+      const Vec3 notePlace = note->GetTransform()->GetPosition();
+      moveHand(Vec3(notePlace.x, notePlace.y, hand.z) - strike.along * 0.3f, 20);
+      ASSERT_TRUE(
+          RunUntil([&] { return controller.CurrentChapterBeatTime() >= strike.beat - 0.32f; }));
+      moveHand(hand + strike.along * 0.48f, 8);
+    }
+    ASSERT_TRUE(RunUntil([&] { return graded() != before; }, 2.0f));
+    // Down by the mech's side, out of the way of the notes to come.
+    moveHand(Vec3(hand.x, model.GetPosition().y + 0.3f, hand.z), 10);
+    const std::array<int, 6> after = graded();
+    std::string given;
+    for (int grade = 0; grade < 6; ++grade) {
+      if (after[grade] != before[grade]) given += "ABCDEF"[grade];
+    }
+    ASSERT_EQ(given.size(), 1u);
+    EXPECT_NE(std::string(strike.grades).find(given), std::string::npos) << given;
+  }
+  EXPECT_TRUE(IsNear(camera.GetRotation(), view.rotation));
+  EXPECT_TRUE(IsNear(Mech().GetRootPosition(), standing, 0.05f)) << "its own hands never push it";
 }
 
 TEST_F(UploadStageTest, APauseHoldsTheSongClockAndNothingIsScored) {

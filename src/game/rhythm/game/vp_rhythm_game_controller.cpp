@@ -214,8 +214,19 @@ void VPRhythmGameController::DecreaseHealth() {
   _currentHealthLevel = Math::Clamp01(_currentHealthLevel - _healthDecreaseStep);
 }
 
+/// A headset's camera is the possessed mech's eye. A flat screen looks on from behind the mech, and
+/// the mech's own eye over its feet stands in for the camera's height.
+float VPRhythmGameController::GetPlayerEyeHeight() {
+  if (VPGlobals::I->currentGameMode != VPGameMode::NonVr) {
+    return VPCameraAccess::Get().GetCameraHeight();
+  }
+  const VPMech& mech = *VPGlobals::GetMech();
+  return mech.eyeCenter->GetPosition().y - mech.motionRoot->GetPosition().y +
+         VPCameraAccess::GetCameraHeightOffset();
+}
+
 void VPRhythmGameController::SetPlayerHeight() {
-  const float height = VPCameraAccess::Get().GetCameraHeight();
+  const float height = GetPlayerEyeHeight();
   _gameplayParentTransform->SetLocalPosition(_gameplayParentTransform->GetLocalPosition() +
                                              Vec3{0.0f, height, 0.0f});
 }

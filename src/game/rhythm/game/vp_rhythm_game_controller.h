@@ -32,8 +32,10 @@ class VPRhythmGameController : public QMRhythmGameController {
   void EndCombo();
   void IncreaseHealth();
   void DecreaseHealth();
-  /// Raises the lane root by the camera's height.
+  /// Raises the lane root by the player's eye height.
   void SetPlayerHeight();
+  /// The camera's height, or on a flat screen that of the mech's eye over its feet.
+  static float GetPlayerEyeHeight();
   float GetSecondsDurationForBeatLength(float beats) const;
   /// Of the clip, in seconds.
   float SongLength() const;

@@ -5,12 +5,24 @@
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/arms/mech_tool_manager.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/rhythm/base/qm_rhythm_game_controller.h"
+#include "game/rhythm/game/vp_rhythm_game_manager.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/input/flat_screen/mech_arm_input_providers.h"
 #include "game/tools/framework/vp_tool.h"
 
 namespace vp {
 namespace {
+
+using Hand = VPInput::Hand;
+
+// Ten pixels of mouse are one unit of look input. A stroke of a few hundred pixels crosses the
+// reach, and a flick is well past the speed at which a hand breaks a note.
+constexpr float kReachPerInput = 0.06f;
+constexpr Vec2 kLowestReach{-1.4f, -0.9f};
+constexpr Vec2 kHighestReach{1.4f, 1.2f};
+/// The other hand waits below the notes meanwhile, by the mech's side.
+constexpr float kIdleHandDrop = 0.8f;
 
 /// Tools keep theirs: they work through them.
 void DisableArmColliders(const Component& root) {
@@ -31,6 +43,9 @@ void VP2DMechArmController::WhenWoken() {
   DisableArmColliders(*_handManager);
   if (const auto toolManager = FindInScenes<MechToolManager>()) DisableArmColliders(*toolManager);
   shouldersHome = VPTransform::FromLocalValues(*_handManager->armShouldersRoot);
+  for (const Hand hand : {Hand::left, Hand::right}) {
+    RestOf(hand) = GetHandTarget(hand)->GetLocalPosition();
+  }
 }
 
 /// Nothing else places the shoulders on a flat screen: they would stay as far from the real mech as
@@ -41,11 +56,41 @@ void VP2DMechArmController::WhenDisabled() {
 
 void VP2DMechArmController::IterateTool(VPInput::Hand hand) { _handManager->IterateTool(hand); }
 
+bool VP2DMechArmController::IsReachingForNotes() {
+  const Ref<VPRhythmGameManager> rhythm = VPRhythmGameManager::I;
+  return rhythm &&
+         rhythm->Controller()->CurrentPlayStatus() == QMRhythmGameController::PlayStatus::Playing;
+}
+
 void VP2DMechArmController::UpdateArms() {
   EvenMoreExtensions::SetWorldFromWorld(*_handManager->armShouldersRoot, *_armsRoot);
+  if (IsReachingForNotes()) {
+    ReachForNotes();
+  } else {
+    RestHands();
+  }
   const Vec3 aimPoint = FindAimPoint();
   _leftHandTarget->LookAt(aimPoint);
   _rightHandTarget->LookAt(aimPoint);
+}
+
+void VP2DMechArmController::ReachForNotes() {
+  const Vec2 moved = reach + VPInput::GetTouchPos(Hand::right) * kReachPerInput;
+  reach = Min(Max(moved, kLowestReach), kHighestReach);
+  const Hand reaching = reach.x < 0.0f ? Hand::left : Hand::right;
+  const Vec3 between = (leftRest + rightRest) * 0.5f;
+  for (const Hand hand : {Hand::left, Hand::right}) {
+    GetHandTarget(hand)->SetLocalPosition(hand == reaching
+                                              ? between + Vec3(reach.x, reach.y, 0.0f)
+                                              : RestOf(hand) + Vec3::Down() * kIdleHandDrop);
+  }
+}
+
+void VP2DMechArmController::RestHands() {
+  reach = Vec2::Zero();
+  for (const Hand hand : {Hand::left, Hand::right}) {
+    GetHandTarget(hand)->SetLocalPosition(RestOf(hand));
+  }
 }
 
 Vec3 VP2DMechArmController::FindAimPoint() const {

@@ -8,9 +8,14 @@ namespace vp {
 class Base2dMechArmInputProvider;
 class MechHandManager;
 
-/// Lends the real mech's arms and tools to the third-person mech, and aims them along a ray.
+/// Lends the real mech's arms and tools to the third-person mech, and aims them along a ray. While
+/// a rhythm song plays, the mouse (or the right stick) moves one hand about a plane in front of the
+/// mech, the one on the side where it is, as a headset player's hand strikes the notes.
 class VP2DMechArmController final : public Component {
  public:
+  /// The camera holds still meanwhile, so that the mouse is free for the hand.
+  static bool IsReachingForNotes();
+
   void UpdateArms();
   void IterateTool(VPInput::Hand hand);
   /// Crosswise, which scenes rely on: the right hand follows `_leftHandTarget`.
@@ -24,6 +29,9 @@ class VP2DMechArmController final : public Component {
   void WhenWoken() override;
   void WhenDisabled() override;
   Vec3 FindAimPoint() const;
+  void ReachForNotes();
+  void RestHands();
+  Vec3& RestOf(VPInput::Hand hand) { return hand == VPInput::Hand::left ? leftRest : rightRest; }
 
   Ref<Transform> _armsRoot;  // where the shoulders go
   Ref<Transform> _leftHandTarget;
@@ -33,6 +41,9 @@ class VP2DMechArmController final : public Component {
 
   Ref<MechHandManager> _handManager;
   VPTransform shouldersHome;  // their local pose on the real mech
+  Vec3 leftRest;              // the hand targets' local positions when they wake
+  Vec3 rightRest;
+  Vec2 reach;  // where the reaching hand is, in metres right and up from between the two rests
 };
 
 }  // namespace vp

@@ -6,6 +6,7 @@
 #include "game/core/math/vp_transform.h"
 #include "game/shell/input/vp_input.h"
 #include "game/vehicles/flat_screen/tilt_clamp.h"
+#include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
 
 namespace vp {
 namespace {
@@ -28,7 +29,9 @@ void VP2DMechCameraController::WhenWoken() {
 
 void VP2DMechCameraController::AfterFrame() {
   const float delta = Time::Delta();
-  const Vec2 look = VPInput::GetTouchPos(VPInput::Hand::right);
+  const Vec2 look = VP2DMechArmController::IsReachingForNotes()
+                        ? Vec2::Zero()
+                        : VPInput::GetTouchPos(VPInput::Hand::right);
   _rigRoot->SetPosition(
       Lerp(_rigRoot->GetPosition(), _followRoot->GetPosition(), delta * _cameraFollowSpeed));
   _rigRoot->RotateLocal(Quat::AngleAxis(_cameraTurnSpeed * look.x * delta, Vec3::Up()));
