@@ -89,6 +89,14 @@ TEST_F(OpenXrTest, FollowsTheSessionFromIdleToExit) {
             "DestroySwapchain DestroySwapchain DestroySession DestroyInstance");
 }
 
+TEST_F(OpenXrTest, ASlowDisplayGivesItsRateAndFramesOfItsLength) {
+  runtime.framePeriod = 50'000'000;
+  OpenFocused();
+  EXPECT_EQ(headset->GetRefreshRate(), 20.0f);
+  Step();
+  EXPECT_NEAR(Time::UnscaledDelta(), 0.05f, 1e-6f);
+}
+
 TEST_F(OpenXrTest, ErrorsNameTheCallAndItsResult) {
   runtime.results["GetSystem"] = XR_ERROR_FORM_FACTOR_UNAVAILABLE;
   EXPECT_EQ(ErrorOf([&] { Open(); }),

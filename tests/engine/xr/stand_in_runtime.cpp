@@ -18,7 +18,6 @@ std::string vp::StandInRuntime::TakeCalls() { return std::exchange(calls, {}); }
 
 namespace {
 
-constexpr XrDuration kPeriod = 1'000'000'000 / 90;
 constexpr uint32_t kEyeSize = 64;
 constexpr XrFlags64 kPoseKnown = 3;
 
@@ -104,7 +103,8 @@ XrResult xrPollEvent(XrInstance, XrEventDataBuffer* buffer) {
 
 XrResult xrWaitFrame(XrSession, const XrFrameWaitInfo*, XrFrameState* frame) {
   static XrTime now = 0;
-  *frame = {XR_TYPE_FRAME_STATE, nullptr, now += kPeriod, kPeriod, runtime.shouldRender};
+  *frame = {XR_TYPE_FRAME_STATE, nullptr, now += runtime.framePeriod, runtime.framePeriod,
+            runtime.shouldRender};
   return Note("WaitFrame");
 }
 

@@ -21,6 +21,7 @@ struct StandInRuntime {
   std::deque<XrSessionState> stateChanges;
   std::map<std::string, XrResult> results;  // by call, where it is not success
   bool shouldRender = true;
+  XrDuration framePeriod = 1'000'000'000 / 90;  // nanoseconds
   bool areControllersOn = true;
   XrPosef pose{{0, 0, 0, 1}, {0, 1.5f, 0}};  // of everything that is located
 

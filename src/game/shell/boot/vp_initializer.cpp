@@ -53,6 +53,10 @@ void VPInitializer::SetHeadsetGraphicsSettings() {
   settings.foveationLevel = kMediumFoveation;
   settings.gpuLevel = kPerformanceLevel;
   settings.cpuLevel = kPerformanceLevel;
+  ApplyDeviceTimeStep();
+}
+
+void VPInitializer::ApplyDeviceTimeStep() {
   Time::SetPhysicsStep(VPGlobalConstants::deviceSpecificTimeStep);
   Time::SetMaxFrameStep(kMaxPhysicsStepsPerFrame * VPGlobalConstants::deviceSpecificTimeStep);
 }

@@ -18,6 +18,9 @@ class VPInitializer final : public Component {
   static VPGameMode GetModeFromPlatform();
   static VPGameMode GetInitalGameMode() { return GetModeFromPlatform(); }
   static void SetHeadsetGraphicsSettings();
+  /// Physics steps at `VPGlobalConstants::deviceSpecificTimeStep`, and a frame counts as at most
+  /// two of them: at start, and again once the headset's driver knows the display's rate.
+  static void ApplyDeviceTimeStep();
 
   const VPScene& GetMenuScene() const { return _menuScene; }
   /// Whether the start sequence has run to the end of its fade.

@@ -1,3 +1,4 @@
+#include "engine/scene/frame.h"
 #include "game/core/math/vp_transform.h"
 #include "game/shell/globals/vp_global_constants.h"
 #include "game/shell/input/haptics_region.h"
@@ -94,12 +95,22 @@ TEST_F(VrInputTest, AMissingFeatureIsLoggedButTheTriggerFallsBackOnItsPull) {
   EXPECT_EQ(VPInput::GetGripTrigger(left), 0.0f);
 }
 
+TEST_F(VrInputTest, BelowThirtySixHertzAFrameStillCountsInFull) {
+  headset.SetRefreshRate(20.0f);
+  RunFrames(2);
+  EXPECT_EQ(Time::GetPhysicsStep(), 1.0f / 20.0f);
+  EXPECT_EQ(Time::GetMaxFrameStep(), 2.0f / 20.0f);
+  Frame::Run(1.0f / 20.0f);
+  EXPECT_NEAR(Time::Delta(), 1.0f / 20.0f, 1e-6f);
+}
+
 TEST_F(VrInputTest, TheDeviceChoosesTheDriverAndThePhysicsStep) {
   headset.SetRefreshRate(90.0f);
   RunFrames(2);
   EXPECT_EQ(Time::GetPhysicsStep(), 1.0f / 90.0f);
   EXPECT_EQ(VPGlobalConstants::deviceSpecificTimeStep, 1.0f / 90.0f);
   EXPECT_EQ(CountLogged("Setting framerate to: 90"), 1);
+  EXPECT_EQ(Time::GetMaxFrameStep(), 2.0f / 90.0f);
 
   ExpectError("Error: did not recognize VR platform \"periscope\" as any supported platform");
   headset.SetGrip(Side::Left, 1.0f);

@@ -2,6 +2,7 @@
 
 #include "engine/scene/time.h"
 #include "engine/xr/headset.h"
+#include "game/shell/boot/vp_initializer.h"
 #include "game/shell/globals/vp_global_constants.h"
 #include "game/shell/input/drivers/headset_controller_type.h"
 #include "game/shell/input/drivers/joystick_flick_detector.h"
@@ -89,7 +90,9 @@ void StandaloneHeadsetDriver::OnUpdate() {
   if (frequency <= 1.0f) return;
 
   VPGlobalConstants::deviceSpecificTimeStep = 1.0f / frequency;
-  Time::SetPhysicsStep(VPGlobalConstants::deviceSpecificTimeStep);
+  // The largest frame follows too: below 36 Hz a frame longer than the one set at start would
+  // otherwise be cut short, and the game would run slow.
+  VPInitializer::ApplyDeviceTimeStep();
   framerateSet = true;
   Log::Info("Setting framerate to: {}", frequency);
 }
