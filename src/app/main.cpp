@@ -35,13 +35,20 @@ std::string MakeDataFolder(const Options& options) {
   return folder;
 }
 
-/// The path of a scene given by its path, its file or the name of one in the project's list.
+/// The path of a scene given by its path or its file, or by its name alone: that of one in the
+/// project's list, or else of a file in a folder named "scenes".
 std::string FindScene(std::string scene) {
   constexpr std::string_view kExtension = ".json";
   if (scene.ends_with(kExtension)) scene.resize(scene.size() - kExtension.size());
   if (Content::HasFile(scene + std::string(kExtension))) return scene;
   for (const std::string& path : Scenes::GetBuildList()) {
     if (fs::path(path).filename() == scene) return path;
+  }
+  for (const fs::path file : Content::ListFiles()) {
+    if (file.stem() == scene && file.extension() == kExtension &&
+        file.parent_path().filename() == "scenes") {
+      return (file.parent_path() / file.stem()).string();
+    }
   }
   Fail("The content has no scene \"{}\"", scene);
 }

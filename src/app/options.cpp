@@ -26,7 +26,8 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
   app.add_option("--data", options.dataFolder,
                  "Keep saves and the log in DIR/vennport (default: $XDG_DATA_HOME)")
       ->type_name("DIR");
-  app.add_option("--scene", options.scene, "Skip the menu and start in this level")
+  app.add_option("--scene", options.scene,
+                 "Skip the menu and start in this level: its path, or a scene's name alone")
       ->type_name("PATH");
   app.add_option("--script", options.script, "Play this input script, then stop (docs/scripts.md)")
       ->type_name("FILE");

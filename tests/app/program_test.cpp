@@ -26,6 +26,8 @@ class ProgramTest : public WorldTest {
     Write("content/project.json", R"({"scenes": ["Start"]})");
     Write("content/Start.json", R"({"objects": [
         {"name": "Head", "tag": "MainCamera", "components": {"Camera": {}, "PoseDriver": {}}}]})");
+    fs::create_directories("content/scenes");
+    Write("content/scenes/Elsewhere.json", R"({"objects": [{"name": "Far"}]})");
   }
 
   static void Write(const std::string& file, std::string_view text) { std::ofstream(file) << text; }
@@ -76,6 +78,7 @@ TEST_F(ProgramTest, ExitsWithTheOutcomeAndSaysWhy) {
       {{"--sideways"}, false, "--sideways"},
       {{"--headless", "--frames", "-1"}, false, "--frames"},
       {{"--headless", "--frames", "3", "--seed", "7", "--scene", "Start"}, true, ""},
+      {{"--headless", "--frames", "3", "--scene", "Elsewhere"}, true, ""},
       {{"--headless", "--scene", "Nowhere"}, false, "no scene \"Nowhere\""},
       {{"--headless", "--script", "good.txt"}, true, "Stage: Done (at 0.5 s)"},
       {{"--headless", "--script", "good.txt", "--frames", "5"}, false, "ended before the script"},
