@@ -291,6 +291,13 @@ TEST_F(ZozivoQuestsTest, AMemoryThatWakesUnderAHeadsetAlreadyWornStillPlays) {
   EXPECT_GT(memory->GetCurrentTimelineTime(), 0.9f);
 }
 
+TEST_F(ZozivoQuestsTest, AMemoryStartedOnItsOwnSaysOnceThatItWaitsForItsHeadset) {
+  BootToLevel("scenes/SCN_ZozivoFlashback1");
+  RunSeconds(2.0f);
+  EXPECT_EQ(CountLogged("None of Zozivo's memories is playing, so this one waits"), 1);
+  EXPECT_TRUE(ZozivoFlashbackTimelineController::Instances.empty());
+}
+
 TEST_F(ZozivoQuestsTest, ZozivoGreetsFromTheToiletAtHalfSizeAtMostEveryHalfMinute) {
   Boot(Milestone::_060_RezovudovWellness);
   const Ref<BathroomSurprise> bathroom = FindInScenes<BathroomSurprise>();

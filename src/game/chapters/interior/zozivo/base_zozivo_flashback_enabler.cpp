@@ -29,4 +29,15 @@ int BaseZozivoFlashbackEnabler::CurrentFlashbackNumber() {
   return 0;
 }
 
+bool BaseZozivoFlashbackEnabler::IsAFlashbackEnabled() {
+  static bool hasSaidWhyNot = false;
+  if (CurrentFlashbackSequence()) return true;
+  if (!std::exchange(hasSaidWhyNot, true)) {
+    Log::Warning(
+        "None of Zozivo's memories is playing, so this one waits: it plays when its headset is put "
+        "on in the mech, as the quiet place's story leads to it");
+  }
+  return false;
+}
+
 }  // namespace vp

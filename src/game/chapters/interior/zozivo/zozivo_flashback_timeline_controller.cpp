@@ -78,6 +78,10 @@ void ZozivoFlashbackTimelineController::SetGlitchValue(float value) {
 // --- Start ---
 
 void ZozivoFlashbackTimelineController::WhenStarted() {
+  if (!IsAFlashbackEnabled()) {
+    SetEnabled(false);
+    return;
+  }
   if (const int flashback = CurrentFlashbackNumber(); flashback != 0) {
     _currentSequence = std::to_string(flashback);
   } else {

@@ -36,6 +36,7 @@ void ZozivoVoiceoverSwitch::WhenStarted() { Runner::AddThread(C_Setup(), this); 
 
 Routine ZozivoVoiceoverSwitch::C_Setup() {
   co_yield WaitForSequenceToInitialize();
+  if (!IsAFlashbackEnabled()) co_return;
   const Ref<VPDialogueSource> sources[] = {
       _zozivoVODialogueSourceFlashback1, _zozivoVODialogueSourceFlashback2,
       _zozivoVODialogueSourceFlashback3, _zozivoVODialogueSourceFlashback4};
@@ -81,6 +82,7 @@ void ZozivoVoiceoverTrigger::WhenStarted() { Runner::AddThread(C_Setup(), this);
 
 Routine ZozivoVoiceoverTrigger::C_Setup() {
   co_yield WaitForSequenceToInitialize();
+  if (!IsAFlashbackEnabled()) co_return;
   switch (CurrentFlashbackNumber()) {
     case 1:
       _isEnabledInThisSequence = _enabledInFlashback1;
