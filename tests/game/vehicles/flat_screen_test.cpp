@@ -12,6 +12,7 @@
 #include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/objects/buttons/object_button_real.h"
 #include "game/objects/object/vp_object.h"
+#include "game/render/pulses/player_speech.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/input/flat_screen/mech_2d_input_pauser.h"
 #include "game/shell/menus/context/base_context.h"
@@ -19,6 +20,7 @@
 #include "game/shell/menus/views/prompt_views.h"
 #include "game/shell/milestones/milestone_actions.h"
 #include "game/shell/restrictions/restriction_controller.h"
+#include "game/shell/save/vp_game_data.h"
 #include "game/shell/scenes/vp_scene_root.h"
 #include "game/shell/time/vp_time_info.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
@@ -45,6 +47,14 @@ class FixedHandle final : public Component, public IVP2DInteractable {
   void On2dPress() override {}
   std::vector<Ref<Collider>> GetColliders() const override { return {}; }
   Ref<Component> GetMb() const override { return this; }
+};
+
+/// Hears the player's voice.
+class Listener final : public Component, public ISpeakListener {
+ public:
+  Ref<Transform> GetListenerTransform() const override { return GetTransform(); }
+  void OnPlayerSpeak(float) override { ++heard; }
+  int heard = 0;
 };
 
 class FlatScreenTest : public PlayerTest {
@@ -502,6 +512,21 @@ TEST_F(FlatScreenTest, ThePointerActsThroughTheDot) {
     RunSeconds(0.5f);
     EXPECT_EQ(chosen, before + 1);
   }
+}
+
+TEST_F(FlatScreenTest, TheDeskSpeaksFromTheFlatHead) {
+  BootAlone(R"({"name": "Ear", "position": [0, 1.6, 2]})");
+  VPGameData::ABILITIES->SetAbility(VPGameData::AbilitiesSaveData::Ability::VoiceBox, true);
+  PlayerSpeech& voice = *Player().speechController;
+  const Ref<Listener> ear = Find("Ear")->AddComponent<Listener>();
+  voice.AddOnSpeakListener(ear);
+  RunFrames();
+  EXPECT_EQ(voice.GetTransform()->GetParent(), &At("Flat body/Gaze"));
+
+  Tap(Key::O);
+  EXPECT_TRUE(PlayerSpeech::isPlayerTalking);
+  RunSeconds(1.0f);
+  EXPECT_EQ(ear->heard, 1);
 }
 
 }  // namespace

@@ -39,6 +39,10 @@ void PlayerSpeech::WhenStarted() {
   const auto& clipData = speechSound->GetData().clipData;
   if (!clipData) Fail("The speech sound has no clip");
   _cooldownTime = clipData->clip->GetLength();
+  FollowHead();
+}
+
+void PlayerSpeech::FollowHead() {
   GetTransform()->SetParent(VPCameraAccess::Get().GetDataBodyHeadTransform());
   GetTransform()->SetLocalPosition(Vec3::Zero());
 }

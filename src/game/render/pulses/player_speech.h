@@ -35,6 +35,8 @@ class PlayerSpeech final : public Component {
   void AddOnSpeakListener(Ref<ISpeakListener> listener);
   void RemoveOnSpeakListener(Ref<ISpeakListener> listener);
   void Pulse();
+  /// Hangs the voice box at the player's data-body head, which it speaks from.
+  void FollowHead();
   /// Tells those that the last pulse reaches, the newest first.
   void NotifyOnSpeakListeners();
 

@@ -4,6 +4,7 @@
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/player/vp_player.h"
+#include "game/render/pulses/player_speech.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/vehicles/flat_screen/vp_2d_mind_body_transitioner.h"
 
@@ -22,6 +23,8 @@ void VP2DInitializer::Init() {
   _2dPlayer->speechController = vrPlayer->speechController;
   VPGlobals::SetPlayer(_2dPlayer);
   VPGlobals::SetPlayerRoot(_2dPlayer->playerRoot);
+  // The voice box hangs in the headset's rig, which is now switched off: it moves to this head.
+  if (const Ref<PlayerSpeech> voice = _2dPlayer->speechController) voice->FollowHead();
 
   VPMech& mech = *VPGlobals::GetMech();
   mech.locomotion->SetEnabled(false);
