@@ -225,6 +225,7 @@ TEST_F(FlatScreenTest, DrivingAloneReachesTriggersCheckpointsAndEnemies) {
   Tap(Key::P);
   RunFrames(2);
   ASSERT_FALSE(drone->IsAggroed()) << "beyond its reach at the start";
+  EXPECT_EQ(VPGlobals::GetActiveRoot(), Mech().motionRoot) << "what a scrunch carries";
 
   Hold(Key::W, 6 * 72);
   RunFrames(2);

@@ -27,8 +27,11 @@ Event<VPPlayerGlobals&> VPPlayerGlobals::_onSingletonSet;
 
 BodyMode VPPlayerGlobals::GetBodyMode() const { return mech->transitioner->GetBodyMode(); }
 
+// A flat screen's player drives the mech from behind, and the mech's own root goes where it is
+// driven; the player's root there is the data body, left behind in the interior.
 Ref<Transform> VPPlayerGlobals::GetActiveRoot() const {
-  return GetBodyMode() == BodyMode::Mech ? player->playerRoot : mech->motionRoot;
+  const bool isFlatScreen = VPGlobals::I && VPGlobals::I->currentGameMode == VPGameMode::NonVr;
+  return GetBodyMode() == BodyMode::Mech && !isFlatScreen ? player->playerRoot : mech->motionRoot;
 }
 
 VPSpaces VPPlayerGlobals::GetPlayerSpace() const {

@@ -43,7 +43,8 @@ class VPPlayerGlobals final : public Component {
   }
 
   BodyMode GetBodyMode() const;
-  /// The player's root while the mech is possessed, and the mech's motion root otherwise.
+  /// The player's root while the mech is possessed through a headset, and the mech's motion root
+  /// otherwise.
   Ref<Transform> GetActiveRoot() const;
   /// The world while the mech is possessed, and the data body's space otherwise.
   VPSpaces GetPlayerSpace() const;
