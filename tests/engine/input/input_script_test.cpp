@@ -117,6 +117,12 @@ TEST_F(InputScriptTest, AimsADeskViewByTheMouseAndFollowsWhatItAims) {
   EXPECT_LT(aimed(), 0.1f) << "kept on it for a second";
   EXPECT_EQ(Input::GetMousePosition(), Vec2()) << "the cursor itself stays";
 
+  // Seen from an eye that the view turns with but that stands elsewhere.
+  const Ref<Transform> gaze = SceneObject::Create("Gaze", eye)->GetTransform();
+  gaze->SetLocalPosition({0.5f, -0.5f, 0});
+  EXPECT_TRUE(Play("mouse aim \"Red button\" from Gaze"));
+  EXPECT_LT(Angle(gaze->GetForward(), button->GetPosition() - gaze->GetPosition()), 0.1f);
+
   button->SetPosition({0, 100, 0});
   ExpectError(
       "script:1: mouse aim \"Red button\": \"Red button\" is not in the middle of the view "

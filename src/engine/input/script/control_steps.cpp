@@ -88,28 +88,32 @@ Routine C_Glide(Analog analog, Vec2 goal, int frames) {
   if (frames > 0) co_yield Wait::NextFrame();
 }
 
-/// Pixels to move the mouse by this frame to bring the point toward the middle of the main camera's
-/// view: its distance from the middle as it is seen, or half the screen's width toward its side
-/// when it is behind the camera.
-Vec2 GetMouseMoveToward(Vec3 point) {
-  const Ref<Camera> camera = Camera::GetMain();
-  if (!camera) Fail("there is no main camera to aim");
+/// Pixels to move the mouse by this frame to bring the point toward the line of sight of the eye:
+/// the point's distance from that line as the main camera would show it there, or half the
+/// screen's width toward its side when it is behind the eye.
+Vec2 GetMouseMoveToward(Vec3 point, const Transform& eye, const Camera& camera) {
   const Vec2 size = Screen::GetSize().ToFloat();
-  const Vec3 seen = camera->WorldToScreen(point);
-  if (seen.z > 0.0f) return Vec2(seen.x, seen.y) - size * 0.5f;
-  const float side = camera->GetTransform()->InverseTransformPoint(point).x;
-  return {side < 0.0f ? -size.x * 0.5f : size.x * 0.5f, 0.0f};
+  const Vec3 seen = eye.InverseTransformPoint(point);
+  if (seen.z <= 0.0f) return {seen.x < 0.0f ? -size.x * 0.5f : size.x * 0.5f, 0.0f};
+  const float focal = size.y * 0.5f / Math::Tan(camera.fieldOfView * 0.5f * Math::kDegToRad);
+  return Vec2(seen.x, seen.y) / seen.z * focal;
 }
 
 /// Moves the mouse frame by frame as a player turns a view whose cursor the game holds: each frame
-/// by how far the object stands from the middle of the view. With no duration it ends once the
-/// object is under the middle; with one it keeps it there, following it, that long.
-Routine C_AimView(std::string name, Vec3 offset, int frames) {
+/// by how far the object stands from the middle of the view, as seen from the eye (the main
+/// camera's, or an object that looks where the view does, such as a body's gaze where the camera
+/// shows the body's place from elsewhere). With no duration it ends once the object is under the
+/// middle; with one it keeps it there, following it, that long.
+Routine C_AimView(std::string name, Vec3 offset, std::string eyeName, int frames) {
   const int limit = frames > 0 ? frames : kAimFrames;
   for (int frame = 0; frame < limit; ++frame) {
     const Ref<Transform> target = GetNamedTransform(name);
-    const Vec2 move =
-        GetMouseMoveToward(target->GetPosition() + target->TransformDirection(offset));
+    const Ref<Camera> camera = Camera::GetMain();
+    if (!camera) Fail("there is no main camera to aim");
+    const Ref<Transform> eye =
+        eyeName.empty() ? camera->GetTransform() : GetNamedTransform(eyeName);
+    const Vec3 point = target->GetPosition() + target->TransformDirection(offset);
+    const Vec2 move = GetMouseMoveToward(point, *eye, *camera);
     if (frames == 0 && move.Length() <= kAimedPixels) co_return;
     Input::Feed::MoveMouse(move);
     co_yield Wait::NextFrame();
@@ -152,8 +156,9 @@ Routine ParseMouse(ScriptLine& line) {
   if (line.Accept("aim")) {
     std::string name = TakeObjectName(line);
     const Vec3 offset = line.Accept("offset") ? line.TakeVec3() : Vec3();
+    std::string eye = line.Accept("from") ? TakeObjectName(line) : std::string();
     const int frames = line.Accept("over") ? line.TakeDuration() : 0;
-    return C_AimView(std::move(name), offset, frames);
+    return C_AimView(std::move(name), offset, std::move(eye), frames);
   }
   if (!line.Accept("wheel")) line.FailExpecting("at, by, to, aim or wheel");
   return Do(
