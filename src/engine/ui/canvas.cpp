@@ -52,6 +52,8 @@ const FrameTask kLayerGraphics(FramePhase::Late, &LayerGraphics);
 
 VP_DESCRIBE(Canvas, Component) { VP_FIELDS(mode, sortingOrder, eventCamera); }
 
+const std::vector<Ref<Canvas>>& Canvas::GetEnabled() { return Immortal<EnabledCanvases>().list; }
+
 void Canvas::WhenEnabled() { Immortal<EnabledCanvases>().list.emplace_back(this); }
 
 void Canvas::WhenDisabled() { std::erase(Immortal<EnabledCanvases>().list, Ref<Canvas>(this)); }

@@ -23,6 +23,9 @@ class Canvas final : public Component {
   /// The camera that screen points refer to; the main camera while there is none.
   Ref<Camera> eventCamera;
 
+  /// The active and enabled ones, in no particular order.
+  static const std::vector<Ref<Canvas>>& GetEnabled();
+
   /// The active and enabled graphics that belong to no canvas further down, bottom first.
   void VisitGraphics(FunctionRef<void(Graphic&)> visit) const;
 

@@ -3,6 +3,7 @@
 #include "engine/input/script/input_script.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
+#include "engine/ui/text.h"
 #include "game/enemies/robots/drone/hover_drone_spawn_group.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/data_body/data_body_locomotion.h"
@@ -25,6 +26,7 @@
 #include "game/shell/time/vp_time_info.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
 #include "game/vehicles/autowalk/auto_mech_movement_controller.h"
+#include "game/vehicles/flat_screen/flat_screen_help_bar.h"
 #include "game/vehicles/flat_screen/vp_2d_data_mind_hand_control.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_spawn_point.h"
@@ -528,6 +530,57 @@ TEST_F(FlatScreenTest, TheDeskSpeaksFromTheFlatHead) {
   EXPECT_TRUE(PlayerSpeech::isPlayerTalking);
   RunSeconds(1.0f);
   EXPECT_EQ(ear->heard, 1);
+}
+
+TEST_F(FlatScreenTest, TheHelpBarNamesWhatTheMomentNeeds) {
+  Boot();
+  const Ref<FlatScreenHelpBar> body = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
+  VPGameData::ABILITIES->SetAbility(VPGameData::AbilitiesSaveData::Ability::VoiceBox, false);
+  RunFrames();
+  EXPECT_EQ(body->ComposeHints(),
+            "WASD walk     Mouse look     Left click use     P take over the mech     Tab menu");
+  VPGameData::ABILITIES->SetAbility(VPGameData::AbilitiesSaveData::Ability::VoiceBox, true);
+  Forbid(VPRestrictableAbility::DataJoystickMove);
+  const auto noSwap = Forbid(VPRestrictableAbility::SwapPerspective);
+  EXPECT_EQ(body->ComposeHints(), "Mouse look     Left click use     O speak     Tab menu");
+  Destroy(noSwap->GetSceneObject());
+  RunFrames();
+
+  Tap(Key::P);
+  EXPECT_EQ(Find<FlatScreenHelpBar>("Chase camera/Mech legend")->ComposeHints(),
+            "WASD walk     Mouse look     Space jump     Z run     Shift boost     "
+            "Left click/Right click tools     Q/R change tools     O speak     P go inside     "
+            "Tab menu");
+}
+
+TEST_F(FlatScreenTest, TheHelpBarKeepsOffTheWorldsPanels) {
+  // A strip of a panel across the top of the view, and a wall of one that fills it.
+  BootAlone(R"({"name": "Strip", "template": "@templates/ui/canvas", "position": [0, 2.1, 1],
+                "components": {"UiRect": {"size": [800, 100]}}},
+               {"name": "Wall", "template": "@templates/ui/canvas", "active": false,
+                "position": [0, 1.6, 1], "components": {"UiRect": {"size": [1600, 1600]}}})");
+  const Transform& bar = At("Flat body/Gaze/Body legend");
+  const Ref<Text> text = Find<Text>("Flat body/Gaze/Body legend");
+  RunFrames(2);
+  EXPECT_LT(bar.GetLocalPosition().y, 0.0f) << "below the strip";
+  EXPECT_TRUE(text->IsEnabled());
+  Find("Wall")->SetActive(true);
+  RunFrames(2);
+  EXPECT_FALSE(text->IsEnabled());
+  Find("Wall")->SetActive(false);
+  Find("Strip")->SetActive(false);
+  RunFrames(2);
+  EXPECT_GT(bar.GetLocalPosition().y, 0.0f) << "back at the top";
+  EXPECT_TRUE(text->IsEnabled());
+}
+
+TEST_F(FlatScreenTest, APanelNamesTheKeyOfItsAction) {
+  BootAlone(R"({"name": "Panel", "template": "@templates/ui/canvas", "active": false,
+                "position": [0, 1.6, 2], "children": [{"name": "Label", "template": "@templates/ui/label",
+                "components": {"Text": {"text": "Press Speak to talk"},
+                  "FlatScreenKeyText": {"_text": ".", "_flatText": "Press {key} to talk"}}}]})");
+  Find("Panel")->SetActive(true);
+  EXPECT_EQ(Find<Text>("Panel/Label")->GetText(), "Press O to talk");
 }
 
 }  // namespace

@@ -23,16 +23,16 @@ constexpr float kMaxPitch = 2.0f;
 constexpr float kPulseDelay = 0.5f;
 constexpr float kPulseMagnitude = 0.7f;
 
-bool CanSpeak() {
-  return VPGameData::ABILITIES && VPGameData::ABILITIES->CanUseVoiceBox() &&
-         VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::Speak);
-}
-
 }  // namespace
 
 VP_DESCRIBE(PlayerSpeech, Component) {
   VP_FIELDS(speechSound);
   VP_OPERATIONS(Pulse);
+}
+
+bool PlayerSpeech::CanSpeak() {
+  return VPGameData::ABILITIES && VPGameData::ABILITIES->CanUseVoiceBox() &&
+         VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::Speak);
 }
 
 void PlayerSpeech::WhenStarted() {

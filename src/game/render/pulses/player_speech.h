@@ -32,6 +32,9 @@ class PlayerSpeech final : public Component {
 
   Ref<VPAudioEvent> speechSound;
 
+  /// The player has the voice box, and may use it now.
+  static bool CanSpeak();
+
   void AddOnSpeakListener(Ref<ISpeakListener> listener);
   void RemoveOnSpeakListener(Ref<ISpeakListener> listener);
   void Pulse();

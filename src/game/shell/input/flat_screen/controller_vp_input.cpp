@@ -21,6 +21,39 @@ std::map<AnyIntent, GamepadButton> MapButtons(
   return mappings;
 }
 
+std::string NameOfButton(GamepadButton button) {
+  switch (button) {
+    case GamepadButton::North:
+      return "North button";
+    case GamepadButton::South:
+      return "South button";
+    case GamepadButton::East:
+      return "East button";
+    case GamepadButton::West:
+      return "West button";
+    case GamepadButton::LeftShoulder:
+      return "Left bumper";
+    case GamepadButton::RightShoulder:
+      return "Right bumper";
+    case GamepadButton::LeftTrigger:
+      return "Left trigger";
+    case GamepadButton::RightTrigger:
+      return "Right trigger";
+    case GamepadButton::LeftStick:
+      return "Left stick click";
+    case GamepadButton::RightStick:
+      return "Right stick click";
+    default:
+      return EnumName(button);
+  }
+}
+
+template <class AnyIntent>
+std::string NameOfMapped(const std::map<AnyIntent, GamepadButton>& mappings, AnyIntent intent) {
+  const auto mapping = mappings.find(intent);
+  return mapping == mappings.end() ? std::string() : NameOfButton(mapping->second);
+}
+
 }  // namespace
 
 VP_DESCRIBE(ControllerVPInput::ControllerDatabodyProfile) {
@@ -155,6 +188,14 @@ void ControllerVPInput::SetMechSteeringControls() {
       {Intent2D::ToggleRunAndWalk, profile.toggleRunAndWalk},
       {Intent2D::NotificationMenu, profile.notificationMenu},
   });
+}
+
+std::string ControllerVPInput::NameOf(Intent action, Hand hand) const {
+  return NameOfMapped(MappingsOf(hand), action);
+}
+
+std::string ControllerVPInput::NameOf(Intent2D intent) const {
+  return NameOfMapped(_buttonMapping, intent);
 }
 
 bool ControllerVPInput::Internal_GetButtonDown(Intent action, Hand hand) {

@@ -81,6 +81,11 @@ class ControllerVPInput final : public FlatScreenInput {
   /// Logs and answers nothing for a value that names no button.
   static std::optional<GamepadButton> GetControllerButton(GamepadControls controlName);
 
+  std::string NameOf(Intent action, Hand hand) const override;
+  std::string NameOf(Intent2D intent) const override;
+  std::string_view MoveControls() const override { return "Left stick"; }
+  std::string_view LookControls() const override { return "Right stick"; }
+
   bool Get2DButtonDown(Intent2D intent) override;
   bool Get2DButton(Intent2D intent) override;
   bool Get2DButtonUp(Intent2D intent) override;

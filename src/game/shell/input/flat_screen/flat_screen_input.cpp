@@ -9,6 +9,11 @@ namespace vp {
 
 VP_DESCRIBE(FlatScreenInput, VPInput) {}
 
+std::string FlatScreenInput::NameOfEitherHand(Intent action) const {
+  const std::string right = NameOf(action, Hand::right);
+  return right.empty() ? NameOf(action, Hand::left) : right;
+}
+
 void FlatScreenInput::TurnHeadsetRenderingOff() {
   Headset::Get().settings.isRenderingEnabled = false;
 }

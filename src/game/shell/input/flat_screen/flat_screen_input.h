@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "game/shell/input/flat_screen/vp_2d_input.h"
@@ -11,6 +12,17 @@ namespace vp {
 
 /// What the keyboard and the gamepad inputs share: no hand moves, and the head is the camera.
 class FlatScreenInput : public VPInput, public IVP2DInput {
+ public:
+  /// The name of the control of an intent that hints name, as the player reads it: "Left click".
+  /// Empty when it has none.
+  virtual std::string NameOf(Intent action, Hand hand) const = 0;
+  virtual std::string NameOf(Intent2D intent) const = 0;
+  /// That of the right hand, or else of the left.
+  std::string NameOfEitherHand(Intent action) const;
+  /// What walks, and what looks about.
+  virtual std::string_view MoveControls() const = 0;
+  virtual std::string_view LookControls() const = 0;
+
  protected:
   /// Puts `test` to the control that `intent` is mapped to; false when there is none.
   template <class AnyIntent, class Control>

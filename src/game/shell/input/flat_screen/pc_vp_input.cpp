@@ -20,6 +20,29 @@ const PcVPInput::Keys& Find(const std::map<AnyIntent, PcVPInput::Keys>& mappings
   return mapping == mappings.end() ? kNoKeys : mapping->second;
 }
 
+std::string NameOfKey(Key key) {
+  switch (key) {
+    case Key::MouseLeft:
+      return "Left click";
+    case Key::MouseRight:
+      return "Right click";
+    case Key::MouseMiddle:
+      return "Middle click";
+    case Key::LeftShift:
+    case Key::RightShift:
+      return "Shift";
+    case Key::Escape:
+      return "Esc";
+    default:
+      return EnumName(key);
+  }
+}
+
+/// The first key is the one that hints name.
+std::string NameOfKeys(const PcVPInput::Keys& keys) {
+  return keys.empty() ? std::string() : NameOfKey(keys.front());
+}
+
 }  // namespace
 
 VP_DESCRIBE(PcVPInput, FlatScreenInput) {}
@@ -38,8 +61,8 @@ void PcVPInput::OnSetSingleton() {
   };
   _keyMappingsRight = {
       {Intent::SwapPerspective, {Key::P}},
-      {Intent::Grab, {Key::E, kRightTrigger}},
-      {Intent::PrimaryToolAction, {Key::Space, Key::E, kRightTrigger}},
+      {Intent::Grab, {kRightTrigger, Key::E}},
+      {Intent::PrimaryToolAction, {kRightTrigger, Key::Space, Key::E}},
       {Intent::VacDirectionToggle, {Key::F}},
   };
   _keyMappings = {
@@ -58,6 +81,12 @@ const PcVPInput::Keys& PcVPInput::KeysOf(Intent action, Hand hand) const {
 const PcVPInput::Keys& PcVPInput::KeysOf(Intent2D intent) const {
   return Find(_keyMappings, intent);
 }
+
+std::string PcVPInput::NameOf(Intent action, Hand hand) const {
+  return NameOfKeys(KeysOf(action, hand));
+}
+
+std::string PcVPInput::NameOf(Intent2D intent) const { return NameOfKeys(KeysOf(intent)); }
 
 bool PcVPInput::TestKey(Intent action, Hand hand, bool (*test)(Key)) const {
   if (hand == Hand::left) return TestMapped(_keyMappingsLeft, action, test);

@@ -18,10 +18,14 @@ class PcVPInput final : public FlatScreenInput {
   bool Get2DButton(Intent2D intent) override;
   bool Get2DButtonUp(Intent2D intent) override;
 
-  /// The keys of a hand's intent, or of a flat-screen intent; empty when it has none. The help bar
-  /// names them.
+  /// The keys of a hand's intent, or of a flat-screen intent; empty when it has none.
   const Keys& KeysOf(Intent action, Hand hand) const;
   const Keys& KeysOf(Intent2D intent) const;
+
+  std::string NameOf(Intent action, Hand hand) const override;
+  std::string NameOf(Intent2D intent) const override;
+  std::string_view MoveControls() const override { return "WASD"; }
+  std::string_view LookControls() const override { return "Mouse"; }
 
  private:
   VP_DESCRIBED(PcVPInput);

@@ -1,0 +1,176 @@
+#include "game/vehicles/flat_screen/flat_screen_help_bar.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/prelude.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/render/pulses/player_speech.h"
+#include "game/rooms/interior/vp_static_interior.h"
+#include "game/shell/globals/vp_globals.h"
+#include "game/shell/input/flat_screen/flat_screen_input.h"
+#include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/story/wrist/notification_system.h"
+#include "game/tools/shop_vac/shop_vac_tool.h"
+
+namespace vp {
+namespace {
+
+using Hand = VPInput::Hand;
+using Intent = VPInput::Intent;
+using Ability = VPRestrictableAbility;
+
+constexpr std::string_view kGap = "     ";
+
+bool Permitted(Ability ability) { return VPAbilityPermission::Instance().Permitted(ability); }
+
+std::string Pair(const std::string& first, const std::string& second) {
+  if (first.empty() || second.empty() || first == second) return first.empty() ? second : first;
+  return first + "/" + second;
+}
+
+class Hints {
+ public:
+  void Add(std::string_view keys, std::string_view what) {
+    if (keys.empty()) return;
+    if (!line.empty()) line += kGap;
+    line += keys;
+    line += ' ';
+    line += what;
+  }
+
+  std::string line;
+};
+
+Rect BoundsOf(const std::vector<Vec2>& points) {
+  Vec2 low = points.front();
+  Vec2 high = points.front();
+  for (const Vec2 point : points) {
+    low = Min(low, point);
+    high = Max(high, point);
+  }
+  return Rect::FromMinMax(low, high);
+}
+
+}  // namespace
+
+VP_DESCRIBE(FlatScreenHelpBar, Component) {
+  VP_FIELDS(_body, _text, _strip);
+  VP_READOUT("hints", self._text->GetText());
+  VP_READOUT("shown", self._text->IsEnabled());
+  VP_READOUT("atTop", self.GetTransform()->GetLocalPosition().y == self._topY);
+}
+
+void FlatScreenHelpBar::WhenWoken() { _topY = GetTransform()->GetLocalPosition().y; }
+
+std::string FlatScreenHelpBar::ComposeHints() const {
+  const auto input = VPInput::instance.As<FlatScreenInput>();
+  if (!input) return {};
+  Hints hints;
+  const bool inMech = _body == BodyMode::Mech;
+  if (inMech || (Permitted(Ability::DataJoystickMove) && Permitted(Ability::DataTeleport))) {
+    hints.Add(input->MoveControls(), "walk");
+  }
+  hints.Add(input->LookControls(), "look");
+  if (inMech) {
+    hints.Add(input->NameOf(Intent2D::Jump), "jump");
+    hints.Add(input->NameOf(Intent2D::ToggleRunAndWalk), "run");
+    hints.Add(input->NameOf(Intent2D::BoostButton), "boost");
+    hints.Add(Pair(input->NameOf(Intent::PrimaryToolAction, Hand::right),
+                   input->NameOf(Intent::PrimaryToolAction, Hand::left)),
+              "tools");
+    if (Permitted(Ability::ChangeToolLeft) || Permitted(Ability::ChangeToolRight)) {
+      hints.Add(
+          Pair(input->NameOf(Intent2D::ChangeToolLeft), input->NameOf(Intent2D::ChangeToolRight)),
+          "change tools");
+    }
+    const Ref<VPMech> mech = VPGlobals::GetMech();
+    if (mech && mech->vacuumTool && mech->vacuumTool->isEquipped) {
+      hints.Add(Pair(input->NameOf(Intent::VacDirectionToggle, Hand::right),
+                     input->NameOf(Intent::VacDirectionToggle, Hand::left)),
+                "suck or blow");
+    }
+    if (ShopVacTool::CachedIsVacuumingGooEnabled()) {
+      hints.Add(input->NameOfEitherHand(Intent::SlowMo), "slow time");
+    }
+  } else {
+    hints.Add(input->NameOf(Intent::Grab, Hand::right), "use");
+  }
+  if (PlayerSpeech::CanSpeak()) hints.Add(input->NameOfEitherHand(Intent::Speak), "speak");
+  if (NotificationSystem::instance && NotificationSystem::instance->HasMessage()) {
+    hints.Add(input->NameOf(Intent2D::NotificationMenu), "messages");
+  }
+  const bool isInside = VPStaticInterior::GetActiveSpace() == VPSpaces::MechInterior;
+  if (Permitted(Ability::SwapPerspective) && (inMech || isInside)) {
+    hints.Add(input->NameOfEitherHand(Intent::SwapPerspective),
+              inMech ? "go inside" : "take over the mech");
+  }
+  hints.Add(input->NameOfEitherHand(Intent::MenuButton), "menu");
+  return hints.line;
+}
+
+void FlatScreenHelpBar::AfterFrame() {
+  const std::string line = ComposeHints();
+  if (line != _text->GetText()) _text->SetText(line);
+
+  // The top of the view, or else its bottom, or else nowhere.
+  for (const float localY : {_topY, -_topY}) {
+    if (IsOverAPanel(OnView(localY))) continue;
+    GetTransform()->SetLocalPosition(GetTransform()->GetLocalPosition().WithY(localY));
+    Show(true);
+    return;
+  }
+  Show(false);
+}
+
+std::optional<Rect> FlatScreenHelpBar::OnView(float localY) const {
+  const Ref<UiRect> rect = FindComponent<UiRect>();
+  if (!rect) return std::nullopt;
+  const Transform& bar = *GetTransform();
+  const Vec3 place = bar.GetLocalPosition().WithY(localY);
+  return SeenFromEye(*rect, [&](Vec3 corner) {
+    return place + bar.GetLocalRotation() * Scale(bar.GetLocalScale(), corner);
+  });
+}
+
+std::optional<Rect> FlatScreenHelpBar::SeenFromEye(const UiRect& rect,
+                                                   FunctionRef<Vec3(Vec3)> toEye) const {
+  // The camera sees the eye's frame as if it stood at that eye: the eye may live in an interior's
+  // coordinates and the camera in the world's.
+  const Ref<Camera> camera = Camera::GetMain();
+  if (!camera) return std::nullopt;
+  const Rect local = rect.GetRect();
+  std::vector<Vec2> corners;
+  for (const Vec2 corner : {local.GetMin(), local.GetMax(), Vec2(local.x, local.GetMax().y),
+                            Vec2(local.GetMax().x, local.y)}) {
+    const Vec3 seen =
+        camera->WorldToViewport(camera->GetTransform()->TransformPoint(toEye(Vec3(corner))));
+    if (seen.z > 0.0f) corners.push_back(seen.XY());
+  }
+  if (corners.empty()) return std::nullopt;
+  return BoundsOf(corners);
+}
+
+bool FlatScreenHelpBar::IsOverAPanel(const std::optional<Rect>& onView) const {
+  if (!onView) return false;
+  const Transform& eye = *GetTransform()->GetParent();
+  const Rect view{0.0f, 0.0f, 1.0f, 1.0f};
+  for (const Ref<Canvas> canvas : Canvas::GetEnabled()) {
+    const Ref<UiRect> rect = canvas->FindComponent<UiRect>();
+    if (canvas->mode != Canvas::Mode::World || !rect) continue;
+    const Transform& panel = *canvas->GetTransform();
+    const std::optional<Rect> shown = SeenFromEye(*rect, [&](Vec3 corner) {
+      return eye.InverseTransformPoint(panel.TransformPoint(corner));
+    });
+    if (shown && shown->Overlaps(view) && shown->Overlaps(*onView)) return true;
+  }
+  return false;
+}
+
+void FlatScreenHelpBar::Show(bool isShown) {
+  _text->SetEnabled(isShown);
+  if (_strip) _strip->SetEnabled(isShown);
+}
+
+}  // namespace vp
