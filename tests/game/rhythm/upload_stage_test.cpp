@@ -1,4 +1,5 @@
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/audio/audio.h"
@@ -26,6 +27,33 @@ namespace {
 using Vennport::Menus::VPPauseMenuController;
 using PlayStatus = QMRhythmGameController::PlayStatus;
 
+/// The song's first notes: struck along their cut directions, one left to pass and one struck the
+/// wrong way.
+struct Strike {
+  float beat;
+  TrackedPart part;
+  Vec3 along;  // the swing's way; zero leaves the note alone
+  const char* grades;
+};
+constexpr Strike kFirstStrikes[] = {
+    {8, TrackedPart::LeftHand, Vec3::Up(), "AB"},
+    {10, TrackedPart::RightHand, Vec3::Right(), "AB"},
+    {12, TrackedPart::RightHand, Vec3::Down(), "AB"},
+    {14, TrackedPart::LeftHand, Vec3::Left(), "AB"},
+    {16, TrackedPart::RightHand, Vec3::Zero(), "F"},
+    {18, TrackedPart::LeftHand, Vec3::Down(), "F"},
+};
+
+/// How a player's hand gets to a note and through it.
+struct Striker {
+  /// A little short of the note's place in the strike plane, two beats ahead.
+  std::function<void(const Strike&, Vec3 notePlace)> windUp;
+  /// Through that place, starting 0.32 beats ahead.
+  std::function<void(const Strike&)> swing;
+  /// Down by the mech's side, out of the way of the notes to come.
+  std::function<void(const Strike&)> rest;
+};
+
 class UploadStageTest : public PlayerTest {
  protected:
   static Ref<VPRhythmGameController> Controller() {
@@ -35,6 +63,8 @@ class UploadStageTest : public PlayerTest {
     return Find<MergeRhythmGameSequence>("Upload sequence");
   }
   static std::string TextOf(std::string_view path) { return Find<Text>(path)->GetText(); }
+  /// Strikes the notes of `kFirstStrikes` as `striker` says, and checks the grade of each.
+  static void ExpectFirstGrades(const Striker& striker);
 
   /// To the moment the song has been asked for.
   static void StartSong() {
@@ -70,35 +100,16 @@ TEST_F(UploadStageTest, TheSongStartsTwoSecondsOnAndTheLaneRestsFourBeatsBack) {
   EXPECT_NEAR(Find("Lane root")->GetTransform()->GetLocalPosition().z, -8.0f * beat, 0.01f);
 }
 
-/// The mech's hands, moved by the tracked ones, strike the first notes along their cut directions
-/// as they cross the lane's strike plane; one is left to pass and one is struck the wrong way.
-TEST_F(UploadStageTest, TheMechsHandsStrikeNotesOnTheBeatAlongTheirCutDirections) {
-  StartSong();
-  struct Strike {
-    float beat;
-    TrackedPart part;
-    Vec3 along;  // the swing's way; zero leaves the note alone
-    const char* grades;
-  };
-  const Strike strikes[] = {
-      {8, TrackedPart::LeftHand, Vec3::Up(), "AB"},
-      {10, TrackedPart::RightHand, Vec3::Right(), "AB"},
-      {12, TrackedPart::RightHand, Vec3::Down(), "AB"},
-      {14, TrackedPart::LeftHand, Vec3::Left(), "AB"},
-      {16, TrackedPart::RightHand, Vec3::Zero(), "F"},
-      {18, TrackedPart::LeftHand, Vec3::Down(), "F"},
-  };
+void UploadStageTest::ExpectFirstGrades(const Striker& striker) {
   VPRhythmGameController& controller = *Controller();
   const auto graded = [&controller] {
     return std::array<int, 6>{controller.ScoreGradeCountA(), controller.ScoreGradeCountB(),
                               controller.ScoreGradeCountC(), controller.ScoreGradeCountD(),
                               controller.ScoreGradeCountE(), controller.ScoreGradeCountF()};
   };
-  for (const Strike& strike : strikes) {
+  for (const Strike& strike : kFirstStrikes) {
     SCOPED_TRACE(strike.beat);
     const std::array<int, 6> before = graded();
-    const bool left = strike.part == TrackedPart::LeftHand;
-    const Transform& tracker = *Find(left ? "Left tracker" : "Right tracker")->GetTransform();
     ASSERT_TRUE(
         RunUntil([&] { return controller.CurrentChapterBeatTime() >= strike.beat - 2.0f; }));
     Ref<TouchNoteObject> note;
@@ -108,19 +119,13 @@ TEST_F(UploadStageTest, TheMechsHandsStrikeNotesOnTheBeatAlongTheirCutDirections
     }
     ASSERT_TRUE(note);
     if (strike.along != Vec3::Zero()) {
-      // Wind up a little short of the note's place in the strike plane, then swing through it.
-      const Vec3 notePlace = note->GetTransform()->GetPosition();
-      const Vec3 windUp =
-          Vec3(notePlace.x, notePlace.y, tracker.GetPosition().z) - strike.along * 0.3f;
-      const Vec3 offset = tracker.GetPosition() - Device().GetNextPose(strike.part).position;
-      Glide(strike.part, windUp - offset, 20);
+      striker.windUp(strike, note->GetTransform()->GetPosition());
       ASSERT_TRUE(
           RunUntil([&] { return controller.CurrentChapterBeatTime() >= strike.beat - 0.32f; }));
-      Glide(strike.part, Device().GetNextPose(strike.part).position + strike.along * 0.48f, 8);
+      striker.swing(strike);
     }
     ASSERT_TRUE(RunUntil([&] { return graded() != before; }, 2.0f));
-    // Down by the mech's side, out of the way of the notes to come.
-    Glide(strike.part, {left ? -0.4f : 0.4f, 0.3f, 0.1f}, 10);
+    striker.rest(strike);
     const std::array<int, 6> after = graded();
     std::string given;
     for (int grade = 0; grade < 6; ++grade) {
@@ -131,6 +136,35 @@ TEST_F(UploadStageTest, TheMechsHandsStrikeNotesOnTheBeatAlongTheirCutDirections
   }
 }
 
+/// The mech's hands, moved by the tracked ones, strike the notes as they cross the lane's strike
+/// plane.
+TEST_F(UploadStageTest, TheMechsHandsStrikeNotesOnTheBeatAlongTheirCutDirections) {
+  StartSong();
+  const auto tracker = [](const Strike& strike) -> const Transform& {
+    const bool left = strike.part == TrackedPart::LeftHand;
+    return *Find(left ? "Left tracker" : "Right tracker")->GetTransform();
+  };
+  ExpectFirstGrades({
+      .windUp =
+          [&](const Strike& strike, Vec3 notePlace) {
+            const Vec3 from = tracker(strike).GetPosition();
+            const Vec3 windUp = Vec3(notePlace.x, notePlace.y, from.z) - strike.along * 0.3f;
+            const Vec3 offset = from - Device().GetNextPose(strike.part).position;
+            Glide(strike.part, windUp - offset, 20);
+          },
+      .swing =
+          [](const Strike& strike) {
+            const Vec3 from = Device().GetNextPose(strike.part).position;
+            Glide(strike.part, from + strike.along * 0.48f, 8);
+          },
+      .rest =
+          [](const Strike& strike) {
+            const bool left = strike.part == TrackedPart::LeftHand;
+            Glide(strike.part, {left ? -0.4f : 0.4f, 0.3f, 0.1f}, 10);
+          },
+  });
+}
+
 /// At a desk the mouse moves the hand on its side through the same notes at the same moments as the
 /// headset's hands above, and they are graded alike; the camera holds still meanwhile.
 TEST_F(UploadStageTest, AtADeskTheMouseStrikesTheSameNotesForTheSameGrades) {
@@ -138,66 +172,30 @@ TEST_F(UploadStageTest, AtADeskTheMouseStrikesTheSameNotesForTheSameGrades) {
   StartSong();
   ASSERT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
   const Vec3 standing = Mech().GetRootPosition();
-  constexpr float kPixelsPerMetre = 10.0f / 0.06f;
   const Transform& camera = *VPCameraAccess::GetMainCamera()->GetTransform();
   const VPTransform view = camera;
   const Transform& model = *Find("Mech model")->GetTransform();
   Vec3 hand = (Find("Left hand place")->GetTransform()->GetPosition() +
                Find("Right hand place")->GetTransform()->GetPosition()) *
               0.5f;
-  // The mouse's moves in the mech's upright plane, spread evenly over the frames.
+  // The mouse's moves in the mech's upright plane, spread evenly over the frames: ten pixels a
+  // 0.06 m.
   const auto moveHand = [&](Vec3 to, int frames) {
     const Vec3 step = (to - hand) / static_cast<float>(frames);
     for (int i = 0; i < frames; ++i) {
-      Input::Feed::MoveMouse(Vec2(Dot(step, model.GetRight()), step.y) * kPixelsPerMetre);
+      Input::Feed::MoveMouse(Vec2(Dot(step, model.GetRight()), step.y) * (10.0f / 0.06f));
       RunFrames();
     }
     hand = to;
   };
-  struct Strike {
-    float beat;
-    Vec3 along;  // the stroke's way; zero leaves the note alone
-    const char* grades;
-  };
-  const Strike strikes[] = {
-      {8, Vec3::Up(), "AB"},    {10, Vec3::Right(), "AB"}, {12, Vec3::Down(), "AB"},
-      {14, Vec3::Left(), "AB"}, {16, Vec3::Zero(), "F"},   {18, Vec3::Down(), "F"},
-  };
-  VPRhythmGameController& controller = *Controller();
-  const auto graded = [&controller] {
-    return std::array<int, 6>{controller.ScoreGradeCountA(), controller.ScoreGradeCountB(),
-                              controller.ScoreGradeCountC(), controller.ScoreGradeCountD(),
-                              controller.ScoreGradeCountE(), controller.ScoreGradeCountF()};
-  };
-  for (const Strike& strike : strikes) {
-    SCOPED_TRACE(strike.beat);
-    const std::array<int, 6> before = graded();
-    ASSERT_TRUE(
-        RunUntil([&] { return controller.CurrentChapterBeatTime() >= strike.beat - 2.0f; }));
-    Ref<TouchNoteObject> note;
-    for (const Ref<TouchNoteObject> lent :
-         Find("Lane root")->FindAllInChildren<TouchNoteObject>()) {
-      if (lent->BeatTime == strike.beat) note = lent;
-    }
-    ASSERT_TRUE(note);
-    if (strike.along != Vec3::Zero()) {
-      const Vec3 notePlace = note->GetTransform()->GetPosition();
-      moveHand(Vec3(notePlace.x, notePlace.y, hand.z) - strike.along * 0.3f, 20);
-      ASSERT_TRUE(
-          RunUntil([&] { return controller.CurrentChapterBeatTime() >= strike.beat - 0.32f; }));
-      moveHand(hand + strike.along * 0.48f, 8);
-    }
-    ASSERT_TRUE(RunUntil([&] { return graded() != before; }, 2.0f));
-    // Down by the mech's side, out of the way of the notes to come.
-    moveHand(Vec3(hand.x, model.GetPosition().y + 0.3f, hand.z), 10);
-    const std::array<int, 6> after = graded();
-    std::string given;
-    for (int grade = 0; grade < 6; ++grade) {
-      if (after[grade] != before[grade]) given += "ABCDEF"[grade];
-    }
-    ASSERT_EQ(given.size(), 1u);
-    EXPECT_NE(std::string(strike.grades).find(given), std::string::npos) << given;
-  }
+  ExpectFirstGrades({
+      .windUp =
+          [&](const Strike& strike, Vec3 notePlace) {
+            moveHand(Vec3(notePlace.x, notePlace.y, hand.z) - strike.along * 0.3f, 20);
+          },
+      .swing = [&](const Strike& strike) { moveHand(hand + strike.along * 0.48f, 8); },
+      .rest = [&](const Strike&) { moveHand(hand.WithY(model.GetPosition().y + 0.3f), 10); },
+  });
   EXPECT_TRUE(IsNear(camera.GetRotation(), view.rotation));
   EXPECT_TRUE(IsNear(Mech().GetRootPosition(), standing, 0.05f)) << "its own hands never push it";
 }
