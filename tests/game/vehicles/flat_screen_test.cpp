@@ -4,6 +4,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
+#include "game/core/components/contacts/data_body_collision_trigger.h"
 #include "game/enemies/robots/drone/hover_drone_spawn_group.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/data_body/data_body_locomotion.h"
@@ -142,6 +143,18 @@ TEST_F(FlatScreenTest, WhereOnlyATeleportIsPermittedTheWalkIsTheTeleport) {
   stickWalk->RemoveRestriction(VPRestrictableAbility::DataJoystickMove);
   EXPECT_NEAR(Walk("Flat body", Key::S), 3.0f, 0.01f);
   EXPECT_FALSE(body.HasRecentlyTeleported(0.5f)) << "a free walk is no teleport";
+}
+
+TEST_F(FlatScreenTest, TheBodyWalksIntoATriggerThatLooksForTheDataBody) {
+  BootAlone(R"({"name": "Gate", "position": [0, 1.5, 3], "components": {
+                  "BoxCollider": {"isTrigger": true, "size": [4, 3, 2]},
+                  "DataBodyCollisionTrigger": {}}})");
+  const Ref<DataBodyCollisionTrigger> gate = Find<DataBodyCollisionTrigger>("Gate");
+  int entries = 0;
+  gate->OnPlayerEnter.Add(Player(), [&entries] { ++entries; });
+  Walk("Flat body");
+  EXPECT_EQ(entries, 1);
+  EXPECT_TRUE(gate->playerInside);
 }
 
 TEST_F(FlatScreenTest, TheMechWalksRunsAndBoosts) {

@@ -146,6 +146,10 @@ void DataBodyLocomotion::PositionDataHead() {
   headRigidbody->SetRotation(camera.GetRotation());
 }
 
+bool DataBodyLocomotion::IsBodyCollider(const Collider& collider) const {
+  return capsule && collider.GetSceneObject() == capsule->GetSceneObject();
+}
+
 float DataBodyLocomotion::GetBodyScale() const {
   return capsule->GetTransform()->GetLossyScale().x;
 }

@@ -46,6 +46,9 @@ class DataBodyLocomotion final : public Component {
   float maxRelativeStepHeight = 0.2f;
   float relativeSkinWidth = 0.08f;
 
+  /// The capsule, or what stands in its place on the capsule's object, as the character
+  /// controller of a flat-screen body does: what triggers and touches should take for the body.
+  bool IsBodyCollider(const Collider& collider) const;
   bool IsQuickTurning() const { return _quickTurner.IsInProgress(); }
   /// Of unit length, or zero.
   Vec3 GetLastMovementInput() const { return movementInput; }

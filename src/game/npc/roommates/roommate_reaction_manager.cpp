@@ -204,7 +204,7 @@ void RoommateReactionManager::PerceiveNonVPObjectCollision(ObjectTrigger& /*repo
 
   const DataBodyLocomotion& body = *VPGlobals::GetPlayer()->dataLocomotion;
   const Mode mode = GetOverrideMode(Stimulus::PlayerBumpInto);
-  if (IsDefault(mode) && collision.collider == body.capsule &&
+  if (IsDefault(mode) && collision.collider && body.IsBodyCollider(*collision.collider) &&
       body.GetLastMovementInput().Length() >= kBumpInput) {
     ExecuteDefaultPlayerBumpsIntoReaction(mode == Mode::DefaultBehavior);
   }

@@ -11,7 +11,7 @@ namespace {
 
 bool IsDataBody(const Collider& other) {
   const Ref<DataBodyLocomotion> body = VPGlobals::GetPlayer()->dataLocomotion;
-  return body && (body->capsule == &other ||
+  return body && (body->IsBodyCollider(other) ||
                   body->headRigidbody->GetSceneObject() == other.GetSceneObject());
 }
 

@@ -26,7 +26,7 @@ Routine WaitForPlayerInTriggerSequenceMoment::C_RunMoment() {
 
 void WaitForPlayerInTriggerSequenceMoment::WhenTriggerEntered(Collider& other) {
   const Ref<VPPlayer> player = VPPlayerGlobals::I ? VPPlayerGlobals::I->player : nullptr;
-  if (player && player->dataLocomotion->capsule == &other) _playerInTrigger = true;
+  if (player && player->dataLocomotion->IsBodyCollider(other)) _playerInTrigger = true;
 }
 
 VP_DESCRIBE(WaitForMechInTriggerSequenceMoment, BaseSequenceMoment) { VP_FIELDS(_trigger); }
