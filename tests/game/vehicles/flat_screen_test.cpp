@@ -368,6 +368,45 @@ TEST_F(FlatScreenTest, AnObjectInTheMechIsCarriedAndDropped) {
   EXPECT_TRUE(RightHand().IsAvailable());
 }
 
+TEST_F(FlatScreenTest, ACarriedThingIsSwungAtWhatTheDotIsOnAndThrownThere) {
+  BootAlone(
+      R"({"name": "Carried crate", "template": "@templates/objects/crate", "position": [0, 1.6, 1.2],
+                "components": {"RigidBody": {"useGravity": false}}},
+               {"name": "Struck ball", "template": "@templates/objects/ball", "position": [0.6, 0.7, 1.6],
+                "components": {"RigidBody": {"useGravity": false}}},
+               {"name": "Far wall", "position": [-3, 1, 6], "layer": "ExteriorFixed",
+                "components": {"BoxCollider": {"size": [2, 2, 0.2]}}})");
+  const Ref<VPObject> crate = Find<VPObject>("Carried crate");
+  Tap(Key::E);
+  RunSeconds(1.0f);
+  ASSERT_EQ(RightHand().GetGrabbedObject(), crate);
+
+  Play("mouse aim \"Struck ball\"\ntap key MouseRight");
+  EXPECT_TRUE(RightHand().IsSwinging());
+  EXPECT_TRUE(crate->colliders.at(0)->IsEnabled()) << "what is swung strikes";
+  RunSeconds(0.3f);
+  EXPECT_GT(Find<VPObject>("Struck ball")->rb->GetVelocity().z, 0.5f)
+      << "struck away from the player";
+  EXPECT_FALSE(RightHand().IsSwinging());
+  EXPECT_FALSE(crate->colliders.at(0)->IsEnabled());
+  RunSeconds(0.5f);
+  EXPECT_EQ(RightHand().GetGrabbedObject(), crate) << "a swing keeps hold";
+  EXPECT_TRUE(
+      IsNear(At("Right pointer/Pointer").GetPosition(), At("Right pointer").GetPosition(), 0.02f));
+
+  crate->rb->SetUseGravity(true);
+  Play("mouse aim \"Far wall\"\ntap key X");
+  EXPECT_FALSE(crate->isGrabbed);
+  EXPECT_FALSE(RightHand().GetGrabbedObject());
+  float nearest = Math::kInfinity;
+  for (int frame = 0; frame < 72; ++frame) {
+    RunFrames();
+    nearest = Math::Min(nearest, Distance(crate->GetTransform()->GetPosition(),
+                                          At("Far wall").GetPosition() - Vec3(0, 0, 0.25f)));
+  }
+  EXPECT_LT(nearest, 0.3f) << "the throw lands where the dot was";
+}
+
 TEST_F(FlatScreenTest, AHandComesHomeFromAHandleAndFromWhatVanishes) {
   BootAlone(R"({"name": "Handle", "position": [0, 1.6, 1.5], "layer": "ExteriorDynamic",
                 "components": {"BoxCollider": {"size": 0.2}}})");

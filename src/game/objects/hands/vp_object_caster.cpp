@@ -13,12 +13,18 @@ void VPObjectCaster::WhenWoken() {
   _layerMask = LayerMask::Named({"ExteriorDynamic", "InteriorDynamic"});
 }
 
-bool VPObjectCaster::SearchForObject(RayHit& hit) {
-  // The interior shares its coordinates with the world, of which the player sees only one there.
+Ray VPObjectCaster::GetRay() const {
+  return {_castOrigin->GetPosition(), _castOrigin->GetForward()};
+}
+
+LayerMask VPObjectCaster::InActiveSpace(LayerMask layers) {
   const LayerMask interior = VPStaticInterior::interiorLayers;
   const bool isInside = VPStaticInterior::GetActiveSpace() == VPSpaces::MechInterior;
-  hit = Physics::Raycast({_castOrigin->GetPosition(), _castOrigin->GetForward()}, _maxDistance,
-                         _layerMask & (isInside ? interior : ~interior));
+  return layers & (isInside ? interior : ~interior);
+}
+
+bool VPObjectCaster::SearchForObject(RayHit& hit) {
+  hit = Physics::Raycast(GetRay(), _maxDistance, InActiveSpace(_layerMask));
   if (hit) _lastHitCollider = hit.collider;
   return static_cast<bool>(hit);
 }

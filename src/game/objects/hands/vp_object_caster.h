@@ -16,6 +16,11 @@ class VPObjectCaster final : public Component {
   LayerMask _layerMask;  ///< Loose objects, outside and in, as of its wake.
 
   bool SearchForObject(RayHit& hit);
+  /// Those of the layers that lie in the space the player sees: the interior shares its
+  /// coordinates with the world, of which the player sees only one there.
+  static LayerMask InActiveSpace(LayerMask layers);
+  /// From the origin along its forward axis.
+  Ray GetRay() const;
   /// On or above the collider of the last search that hit.
   template <class T>
   bool IsOfType(Ref<T>& value) const {

@@ -1,8 +1,12 @@
 #include "game/vehicles/flat_screen/vp_2d_data_mind_hand_control.h"
 
+#include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/prelude.h"
+#include "game/core/game_layers.h"
+#include "game/core/math/ballistic_solver.h"
 #include "game/objects/hands/vp_grab_hand_poser.h"
+#include "game/objects/hands/vp_object_caster.h"
 #include "game/objects/object/vp_object.h"
 
 namespace vp {
@@ -12,10 +16,28 @@ namespace {
 constexpr float kRestDistance = 0.01f;
 constexpr float kReachDistance = 5.0f * kRestDistance;
 
+// A swing takes what the hand carries out to what the dot is on, gathering speed, and then the
+// hand comes back to rest. What it carries can strike things on the way.
+constexpr float kSwingSeconds = 0.3f;
+constexpr float kSwingReach = 2.5f;  // metres from the eye
+// A throw lobs what the hand carries onto what the dot is on, or this far along the dot's line.
+constexpr float kThrowSpeed = 10.0f;  // m/s, which reaches 10 m at the most
+constexpr float kThrowReach = 15.0f;
+// What a swing or a throw aims at: what a hand could touch.
+constexpr LayerMask kAimLayers =
+    LayerMask::Of({GameLayers::kExteriorDynamic, GameLayers::kExteriorFixed,
+                   GameLayers::kInteriorDynamic, GameLayers::kInteriorFixed});
+
 void SetCollidersEnabled(const VPObject& object, bool enabled) {
   for (Ref<Collider> collider : object.colliders) {
     if (collider) collider->SetEnabled(enabled);
   }
+}
+
+Vec3 FindAimPoint(const Ray& aim, float reach) {
+  const RayHit hit =
+      Physics::Raycast(aim, reach, VPObjectCaster::InActiveSpace(kAimLayers), Triggers::Ignore);
+  return hit ? hit.point : aim.origin + aim.direction.Normalized() * reach;
 }
 
 }  // namespace
@@ -23,6 +45,7 @@ void SetCollidersEnabled(const VPObject& object, bool enabled) {
 VP_DESCRIBE(VP2DDataMindHandControl, Component) {
   VP_FIELDS(_hand, _grabHandPoser, _grabAnchor, _handRoot, _handRestingSpot, _handMoveSpeed);
   VP_READOUT("state", self.GetState());
+  VP_READOUT("isSwinging", self.IsSwinging());
 }
 
 void VP2DDataMindHandControl::SetActiveInteractable(IVP2DInteractable& interactable,
@@ -105,10 +128,46 @@ void VP2DDataMindHandControl::Hold(HandInputs& inputs) {
     return;
   }
   RefreshHeldObjectAnchor();
-  if (MoveToRest() && inputs.ConsumeGrabDown()) {
+  if (IsSwinging()) return Swing();
+  if (!MoveToRest()) return;
+  if (inputs.ConsumeGrabDown()) {
     Drop(false);
     LetGo();
+  } else if (inputs._getThrowDown) {
+    Throw(inputs._aim);
+  } else if (inputs._getSwingDown) {
+    StartSwing(inputs._aim);
   }
+}
+
+void VP2DDataMindHandControl::StartSwing(const Ray& aim) {
+  swingGoal = FindAimPoint(aim, kSwingReach);
+  swingTime = 0.0f;
+  SetCollidersEnabled(*_grabbedObject, true);
+}
+
+void VP2DDataMindHandControl::Swing() {
+  swingTime += Time::Delta();
+  const float share = Math::Min(swingTime / kSwingSeconds, 1.0f);
+  _handRoot->SetPosition(Lerp(_handRestingSpot->GetPosition(), swingGoal, share * share));
+  if (share < 1.0f) return;
+  swingTime = -1.0f;
+  SetCollidersEnabled(*_grabbedObject, false);
+}
+
+void VP2DDataMindHandControl::Throw(const Ray& aim) {
+  const Ref<VPObject> thrown = _grabbedObject;
+  Drop(false);
+  LetGo();
+  if (!thrown->rb) return;
+  const Vec3 from = thrown->rb->GetPosition();
+  const Vec3 goal = FindAimPoint(aim, kThrowReach);
+  Vec3 lowArc;
+  Vec3 highArc;
+  const bool reaches = BallisticSolver::solve_ballistic_arc(
+                           from, kThrowSpeed, goal, -Physics::GetGravity().y, lowArc, highArc) > 0;
+  thrown->rb->SetVelocity(reaches ? lowArc : (goal - from).Normalized() * kThrowSpeed);
+  thrown->rb->SetAngularVelocity(Vec3::Zero());
 }
 
 bool VP2DDataMindHandControl::MoveToRest() {
@@ -119,6 +178,7 @@ bool VP2DDataMindHandControl::MoveToRest() {
 }
 
 void VP2DDataMindHandControl::LetGo() {
+  swingTime = -1.0f;
   if (ownParent) _handRoot->SetParent(std::exchange(ownParent, nullptr));
   _activeInteractable = nullptr;
   _state = HandState::Returning;

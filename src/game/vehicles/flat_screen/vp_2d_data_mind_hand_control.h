@@ -22,6 +22,7 @@ class VP2DDataMindHandControl final : public Component, public IGrabber {
   bool CanForceClearHand();
   /// Once a frame.
   void UpdateHand(HandInputs& inputs);
+  bool IsSwinging() const { return swingTime >= 0.0f; }
 
   bool IsPlayerHand() const override { return true; }
   bool HasCustomGrabLogic() const override { return false; }
@@ -46,6 +47,10 @@ class VP2DDataMindHandControl final : public Component, public IGrabber {
   void Reach();
   void Act();
   void Hold(HandInputs& inputs);
+  // A desk's stand-ins for an arm's swing and throw, from the resting spot toward the dot.
+  void StartSwing(const Ray& aim);
+  void Swing();
+  void Throw(const Ray& aim);
   /// True when it was there already.
   bool MoveToRest();
   void LetGo();
@@ -65,6 +70,8 @@ class VP2DDataMindHandControl final : public Component, public IGrabber {
   VPTransform _heldObjectAnchor;
   RayHit _cachedHit;
   Ref<Transform> ownParent;  // of the hand root, while that hangs from a fixed handle
+  float swingTime = -1.0f;   // seconds into a swing; negative when there is none
+  Vec3 swingGoal;
 };
 VP_ENUM(VP2DDataMindHandControl::HandState, Idle, Reaching, Action, Holding, Returning);
 

@@ -4,6 +4,7 @@
 #include "game/mech/player/vp_player.h"
 #include "game/objects/hands/vp_object_caster.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/shell/input/flat_screen/vp_2d_input.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_data_mind_hand_control.h"
 
@@ -17,6 +18,8 @@ void VP2DDataMindInteractor::WhenWoken() {
   VPGlobals::GetPlayer()->RegisterDataHand(*_leftHandControl);
   VPGlobals::GetPlayer()->RegisterDataHand(*_rightHandControl);
 }
+
+void VP2DDataMindInteractor::WhenStarted() { _2dInput = VPInput::instance.As<IVP2DInput>(); }
 
 void VP2DDataMindInteractor::OverridePlayerSpeed(float amount) {
   _player->SetOverrideMovementSpeed(amount);
@@ -32,7 +35,10 @@ void VP2DDataMindInteractor::EveryFrame() {
   constexpr auto kGrab = VPInput::Intent::Grab;
   _handInputs = {._getGrabDown = VPInput::GetButtonDown(kGrab, VPInput::Hand::right),
                  ._getGrabUp = VPInput::GetButtonUp(kGrab, VPInput::Hand::right),
-                 ._getGrab = VPInput::GetButton(kGrab, VPInput::Hand::right)};
+                 ._getGrab = VPInput::GetButton(kGrab, VPInput::Hand::right),
+                 ._getSwingDown = _2dInput && _2dInput->Get2DButtonDown(Intent2D::SwingHeld),
+                 ._getThrowDown = _2dInput && _2dInput->Get2DButtonDown(Intent2D::ThrowHeld),
+                 ._aim = _caster->GetRay()};
   if (_rightHandControl->IsAvailable() || _leftHandControl->IsAvailable()) Point();
   _oldTarget = _mostRecentTarget;
   _rightHandControl->UpdateHand(_handInputs);

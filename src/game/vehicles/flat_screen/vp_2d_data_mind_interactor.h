@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "engine/math/geometry.h"
 #include "engine/scene/component.h"
 
 namespace vp {
 
+class IVP2DInput;
 class IVP2DInteractable;
 class VP2DDataBodyController;
 class VP2DDataMindHandControl;
@@ -33,6 +35,10 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
     bool _getGrabDown = false;
     bool _getGrabUp = false;
     bool _getGrab = false;
+    // At a desk, where no arm can swing or throw, keys do it for a hand that carries something.
+    bool _getSwingDown = false;
+    bool _getThrowDown = false;
+    Ray _aim;  ///< Through the dot, from the eye.
   };
 
   void OverridePlayerSpeed(float amount) override;
@@ -42,6 +48,7 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
   VP_DESCRIBED(VP2DDataMindInteractor);
 
   void WhenWoken() override;
+  void WhenStarted() override;
   void EveryFrame() override;
   void Point();
   void HandleClick(IVP2DInteractable& target, const RayHit& hit);
@@ -54,6 +61,7 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
   Ref<IVP2DInteractable> _mostRecentTarget;
   Ref<IVP2DInteractable> _oldTarget;
   HandInputs _handInputs;
+  Ref<IVP2DInput> _2dInput;
 };
 
 }  // namespace vp

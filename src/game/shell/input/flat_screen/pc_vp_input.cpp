@@ -66,9 +66,10 @@ void PcVPInput::OnSetSingleton() {
       {Intent::VacDirectionToggle, {Key::F}},
   };
   _keyMappings = {
-      {Intent2D::ChangeToolLeft, {Key::Q}},   {Intent2D::ChangeToolRight, {Key::R}},
-      {Intent2D::Jump, {Key::Space}},         {Intent2D::BoostButton, {Key::LeftShift}},
-      {Intent2D::ToggleRunAndWalk, {Key::Z}}, {Intent2D::NotificationMenu, {Key::N}},
+      {Intent2D::ChangeToolLeft, {Key::Q}},     {Intent2D::ChangeToolRight, {Key::R}},
+      {Intent2D::Jump, {Key::Space}},           {Intent2D::BoostButton, {Key::LeftShift}},
+      {Intent2D::ToggleRunAndWalk, {Key::Z}},   {Intent2D::NotificationMenu, {Key::N}},
+      {Intent2D::SwingHeld, {Key::MouseRight}}, {Intent2D::ThrowHeld, {Key::X}},
   };
   CaptureCursor();
 }

@@ -12,10 +12,13 @@ enum class Intent2D {
   BoostButton,
   ToggleRunAndWalk,
   NotificationMenu,
+  /// What a pointer hand carries: swung at what the dot is on, and back; or thrown there.
+  SwingHeld,
+  ThrowHeld,
   COUNT,
 };
 VP_ENUM(Intent2D, ChangeToolLeft, ChangeToolRight, Jump, BoostButton, ToggleRunAndWalk,
-        NotificationMenu);
+        NotificationMenu, SwingHeld, ThrowHeld);
 
 /// Reached by casting the active input: `VPInput::instance.As<IVP2DInput>()`. An intent without a
 /// key or button is never held.
