@@ -162,6 +162,21 @@ TEST_F(GooTubeTest, AManualScoopTakesOverTheSpeedOfTheRideUnderWay) {
   EXPECT_TRUE(std::isfinite(MechAt().x));
 }
 
+/// At a desk the player stays in the third-person mech, which the tube carries with the real one.
+TEST_F(GooTubeTest, OnAFlatScreenTheDrivenMechRidesAlong) {
+  UseFlatScreen();
+  Boot();
+  Tube().ScoopMech();
+  ASSERT_TRUE(RunUntil([] { return Tube().currentT > 0.25f; }, 10.0f));
+  const Transform& driven = *Find("Flat mech")->GetTransform();
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Mech);
+  EXPECT_TRUE(IsNear(driven.GetPosition(), MechAt(), 0.1f)) << "within a frame of the ride";
+  ASSERT_TRUE(RideToEnd());
+  RunSeconds(1.0f);
+  EXPECT_GT(driven.GetPosition().z, 29.0f);
+  EXPECT_TRUE(IsNear(MechAt(), driven.GetPosition(), 0.01f)) << "and the driver leads again";
+}
+
 TEST_F(GooTubeTest, TheUploadsTubeScoopsTheMechAtItsEntranceAndSetsItDownAtItsExit) {
   BootToLevel(kUploadScene);
   Switch().TeleportMechAndBody(Vec3(15, 0, -4), Quat::Identity(), SpawnConfig::PossessingMech);
