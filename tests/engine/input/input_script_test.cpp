@@ -112,6 +112,14 @@ TEST_F(InputScriptTest, AimsADeskViewByTheMouseAndFollowsWhatItAims) {
   EXPECT_LT(Angle(eye->GetForward(), button->GetPosition() + Vec3(0, -2, 0) - eye->GetPosition()),
             0.1f);
 
+  // A sweep of 40 pixels over four frames is ten of them, a half degree, each frame.
+  const float yaw = eye->GetEuler().y;
+  const int frame = Time::FrameCount();
+  EXPECT_TRUE(Play("mouse by 40 0 over 4 frames"));
+  EXPECT_EQ(Time::FrameCount(), frame + 4);
+  EXPECT_NEAR(Math::DeltaAngle(yaw, eye->GetEuler().y), 2.0f, 0.01f);
+  EXPECT_TRUE(Play("mouse aim \"Red button\""));
+
   button->SetPosition({-8, 2, -1});
   EXPECT_TRUE(Play("mouse aim \"Red button\" over 1"));
   EXPECT_LT(aimed(), 0.1f) << "kept on it for a second";

@@ -121,6 +121,14 @@ Routine C_AimView(std::string name, Vec3 offset, std::string eyeName, int frames
   if (frames == 0) Fail("\"{}\" is not in the middle of the view after {} frames", name, limit);
 }
 
+/// Moves the mouse by `by` in all, the same amount each frame, as a hand sweeps it.
+Routine C_SweepMouse(Vec2 by, int frames) {
+  for (int frame = 0; frame < frames; ++frame) {
+    Input::Feed::MoveMouse(by / static_cast<float>(frames));
+    co_yield Wait::NextFrame();
+  }
+}
+
 }  // namespace
 
 Routine ParsePress(ScriptLine& line, bool isDown) {
@@ -146,7 +154,11 @@ Routine ParseSet(ScriptLine& line) {
 
 Routine ParseMouse(ScriptLine& line) {
   if (line.Accept("at")) return Do([at = line.TakeVec2()] { Input::Feed::SetMousePosition(at); });
-  if (line.Accept("by")) return Do([by = line.TakeVec2()] { Input::Feed::MoveMouse(by); });
+  if (line.Accept("by")) {
+    const Vec2 by = line.TakeVec2();
+    if (line.Accept("over")) return C_SweepMouse(by, Math::Max(line.TakeDuration(), 1));
+    return Do([by] { Input::Feed::MoveMouse(by); });
+  }
   if (line.Accept("to")) {
     return Do([name = TakeObjectName(line)] {
       const Vec3 seen = Camera::GetMain()->WorldToScreen(GetNamedTransform(name)->GetPosition());
