@@ -175,6 +175,7 @@ TEST_F(UploadStageTest, AtADeskTheMouseStrikesTheSameNotesForTheSameGrades) {
   const Transform& camera = *VPCameraAccess::GetMainCamera()->GetTransform();
   const VPTransform view = camera;
   const Transform& model = *Find("Mech model")->GetTransform();
+  // Until the first frame of the song both hands rest; the reach starts between them.
   Vec3 hand = (Find("Left hand place")->GetTransform()->GetPosition() +
                Find("Right hand place")->GetTransform()->GetPosition()) *
               0.5f;
