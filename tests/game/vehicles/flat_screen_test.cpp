@@ -505,7 +505,7 @@ TEST_F(FlatScreenTest, AGamepadVacuumsTurnsAndPauses) {
   Play("tap pad Start\nuntil Resume active within 3");
 }
 
-TEST_F(FlatScreenTest, TheDeskVacuumsAndBlows) {
+TEST_F(FlatScreenTest, TheDeskVacuumsTurnsAndBlows) {
   Boot(R"({"name": "Crate", "template": "@templates/objects/crate", "position": [50, 5, 0],
            "components": {"RigidBody": {"useGravity": false}}})");
   Play("tap key P");
@@ -519,6 +519,7 @@ TEST_F(FlatScreenTest, TheDeskVacuumsAndBlows) {
   Play("press key MouseLeft\nwait 1");
   EXPECT_LT(vac.GetBlowForce(), -0.3f);
   EXPECT_GT(Distance(crate.GetPosition(), start), 0.5f);
+  EXPECT_NEAR(At("Flat mech").GetEuler().y, 90.0f, 1.5f) << "the click turns it as a trigger does";
   Play("tap key F\nwait 1");
   EXPECT_GT(vac.GetBlowForce(), 0.3f);
   Play("release key MouseLeft");
