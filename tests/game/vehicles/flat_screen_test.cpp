@@ -361,9 +361,12 @@ TEST_F(FlatScreenTest, AnObjectInTheMechIsCarriedAndDropped) {
   ASSERT_EQ(RightHand().GetGrabbedObject(), mug);
   EXPECT_FALSE(mug->colliders.at(0)->IsEnabled());
   EXPECT_TRUE(IsNear(mug->GetTransform()->GetPosition(), At("Right pointer").GetPosition(), 0.1f));
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
+  EXPECT_NE(bar->ComposeHints().find("Right click swing     X throw"), std::string::npos);
 
   Tap(Key::E);
   EXPECT_FALSE(mug->isGrabbed || mug->rb->IsKinematic());
+  EXPECT_EQ(bar->ComposeHints().find("swing"), std::string::npos);
   EXPECT_TRUE(mug->colliders.at(0)->IsEnabled());
   EXPECT_TRUE(RightHand().IsAvailable());
 }
@@ -628,12 +631,22 @@ TEST_F(FlatScreenTest, TheHelpBarKeepsOffTheWorldsPanels) {
 }
 
 TEST_F(FlatScreenTest, APanelNamesTheKeyOfItsAction) {
+  // A teleport is a walk at a desk; an action without a key keeps the panel's own words.
   BootAlone(R"({"name": "Panel", "template": "@templates/ui/canvas", "active": false,
-                "position": [0, 1.6, 2], "children": [{"name": "Label", "template": "@templates/ui/label",
-                "components": {"Text": {"text": "Press Speak to talk"},
-                  "FlatScreenKeyText": {"_text": ".", "_flatText": "Press {key} to talk"}}}]})");
+      "position": [0, 1.6, 2], "children": [
+        {"name": "Speak", "template": "@templates/ui/label", "components": {
+          "Text": {"text": "Press Speak to talk"},
+          "FlatScreenKeyText": {"_text": ".", "_flatText": "Press {key} to talk"}}},
+        {"name": "Teleport", "template": "@templates/ui/label", "components": {
+          "Text": {"text": "Aim and release to teleport"},
+          "FlatScreenKeyText": {"_text": ".", "_flatText": "Walk out with {move}"}}},
+        {"name": "Laser", "template": "@templates/ui/label", "components": {
+          "Text": {"text": "Pull to fire"},
+          "FlatScreenKeyText": {"_text": ".", "_flatText": "Press {key} to fire", "_intent": "Lazer"}}}]})");
   Find("Panel")->SetActive(true);
-  EXPECT_EQ(Find<Text>("Panel/Label")->GetText(), "Press O to talk");
+  EXPECT_EQ(Find<Text>("Panel/Speak")->GetText(), "Press O to talk");
+  EXPECT_EQ(Find<Text>("Panel/Teleport")->GetText(), "Walk out with WASD");
+  EXPECT_EQ(Find<Text>("Panel/Laser")->GetText(), "Pull to fire");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/player/vp_player.h"
+#include "game/objects/grabbing/grabber.h"
 #include "game/render/pulses/player_speech.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/globals/vp_globals.h"
@@ -24,6 +26,14 @@ using Ability = VPRestrictableAbility;
 constexpr std::string_view kGap = "     ";
 
 bool Permitted(Ability ability) { return VPAbilityPermission::Instance().Permitted(ability); }
+
+/// A hand of the player's data body holds a thing.
+bool IsCarrying() {
+  const Ref<VPPlayer> player = VPGlobals::GetPlayer();
+  return player && std::ranges::any_of(player->AllDataHands, [](Ref<IGrabber> hand) {
+           return hand && hand->GetGrabbedObject();
+         });
+}
 
 std::string Pair(const std::string& first, const std::string& second) {
   if (first.empty() || second.empty() || first == second) return first.empty() ? second : first;
@@ -96,6 +106,10 @@ std::string FlatScreenHelpBar::ComposeHints() const {
     }
   } else {
     hints.Add(input->NameOf(Intent::Grab, Hand::right), "use");
+    if (IsCarrying()) {
+      hints.Add(input->NameOf(Intent2D::SwingHeld), "swing");
+      hints.Add(input->NameOf(Intent2D::ThrowHeld), "throw");
+    }
   }
   if (PlayerSpeech::CanSpeak()) hints.Add(input->NameOfEitherHand(Intent::Speak), "speak");
   if (NotificationSystem::instance && NotificationSystem::instance->HasMessage()) {

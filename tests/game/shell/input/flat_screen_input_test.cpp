@@ -42,7 +42,7 @@ TEST_F(FlatScreenInputTest, EveryDeskKeyHoldsItsIntents) {
   const DeskKey keys[] = {
       {Key::E, {}, {Grab, PrimaryToolAction}, {}, {}},
       {Key::MouseLeft, {}, {Grab, PrimaryToolAction}, {}, {0, 1}},
-      {Key::MouseRight, {PrimaryToolAction}, {}, {}, {1, 0}},
+      {Key::MouseRight, {PrimaryToolAction}, {}, {SwingHeld}, {1, 0}},
       {Key::Space, {}, {PrimaryToolAction}, {Jump}, {}},
       {Key::P, {SwapPerspective}, {SwapPerspective}, {}, {}},
       {Key::Tab, {MenuButton}, {}, {}, {}},
@@ -56,6 +56,7 @@ TEST_F(FlatScreenInputTest, EveryDeskKeyHoldsItsIntents) {
       {Key::LeftShift, {}, {}, {BoostButton}, {}},
       {Key::Z, {}, {}, {ToggleRunAndWalk}, {}},
       {Key::N, {}, {}, {NotificationMenu}, {}},
+      {Key::X, {}, {}, {ThrowHeld}, {}},
   };
   const auto input = Find<PcVPInput>("PcInput");
   input->SetAsInstance();

@@ -7,7 +7,15 @@
 namespace vp {
 namespace {
 
-constexpr std::string_view kKey = "{key}";
+/// Puts `name` in the place of each `token`; false when a token has no name to take.
+bool Fill(std::string& text, std::string_view token, std::string_view name) {
+  for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at)) {
+    if (name.empty()) return false;
+    text.replace(at, token.size(), name);
+    at += name.size();
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -16,11 +24,11 @@ VP_DESCRIBE(FlatScreenKeyText, Component) { VP_FIELDS(_text, _flatText, _intent)
 void FlatScreenKeyText::WhenEnabled() {
   const auto input = VPInput::instance.As<FlatScreenInput>();
   if (!input) return;
-  const std::string key = input->NameOfEitherHand(_intent);
   std::string text = _flatText;
-  const size_t at = text.find(kKey);
-  if (key.empty() || at == std::string::npos) return;
-  _text->SetText(text.replace(at, kKey.size(), key));
+  if (Fill(text, "{key}", input->NameOfEitherHand(_intent)) &&
+      Fill(text, "{move}", input->MoveControls())) {
+    _text->SetText(text);
+  }
 }
 
 }  // namespace vp

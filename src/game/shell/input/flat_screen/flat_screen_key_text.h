@@ -10,8 +10,8 @@ namespace vp {
 class Text;
 
 /// A panel's text that names an action: on a flat screen it reads `_flatText`, in which "{key}"
-/// becomes the name of the action's key; with a headset, or an action without a key, it keeps its
-/// own words.
+/// becomes the name of the key of `_intent` and "{move}" that of the controls that walk. With a
+/// headset, or an action without a key, it keeps its own words.
 class FlatScreenKeyText final : public Component {
  private:
   VP_DESCRIBED(FlatScreenKeyText);
