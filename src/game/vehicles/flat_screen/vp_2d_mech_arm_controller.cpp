@@ -23,6 +23,9 @@ constexpr Vec2 kLowestReach{-1.4f, -0.9f};
 constexpr Vec2 kHighestReach{1.4f, 1.2f};
 /// The other hand waits below the notes meanwhile, by the mech's side.
 constexpr float kIdleHandDrop = 0.8f;
+/// How far ahead of the mech's middle the reaching hand strikes: where a headset player, who stands
+/// there, swings, and so where the notes' timing is judged alike for both.
+constexpr float kStrikeDepth = 0.1f;
 
 /// Tools keep theirs: they work through them.
 void DisableArmColliders(const Component& root) {
@@ -78,7 +81,8 @@ void VP2DMechArmController::ReachForNotes() {
   const Vec2 moved = reach + VPInput::GetTouchPos(Hand::right) * kReachPerInput;
   reach = Min(Max(moved, kLowestReach), kHighestReach);
   const Hand reaching = reach.x < 0.0f ? Hand::left : Hand::right;
-  const Vec3 between = (leftRest + rightRest) * 0.5f;
+  Vec3 between = (leftRest + rightRest) * 0.5f;
+  between.z = kStrikeDepth;
   for (const Hand hand : {Hand::left, Hand::right}) {
     GetHandTarget(hand)->SetLocalPosition(hand == reaching
                                               ? between + Vec3(reach.x, reach.y, 0.0f)

@@ -43,7 +43,8 @@ class VP2DMechArmController final : public Component {
   VPTransform shouldersHome;  // their local pose on the real mech
   Vec3 leftRest;              // the hand targets' local positions when they wake
   Vec3 rightRest;
-  Vec2 reach;  // where the reaching hand is, in metres right and up from between the two rests
+  Vec2 reach;  // where the reaching hand is, in metres right and up from between the two rests,
+               // in the plane where it strikes
 };
 
 }  // namespace vp
