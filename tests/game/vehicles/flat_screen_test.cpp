@@ -596,8 +596,12 @@ TEST_F(FlatScreenTest, TheHelpBarNamesWhatTheMomentNeeds) {
   EXPECT_EQ(body->ComposeHints(),
             "WASD walk     Mouse look     Left click use     P take over the mech     Tab menu");
   VPGameData::ABILITIES->SetAbility(VPGameData::AbilitiesSaveData::Ability::VoiceBox, true);
-  Forbid(VPRestrictableAbility::DataJoystickMove);
+  const auto noStick = Forbid(VPRestrictableAbility::DataJoystickMove);
   const auto noSwap = Forbid(VPRestrictableAbility::SwapPerspective);
+  EXPECT_EQ(body->ComposeHints(),
+            "WASD walk     Mouse look     Left click use     O speak     Tab menu")
+      << "the walk that stands in for a teleport";
+  noStick->SetRestriction(VPRestrictableAbility::DataTeleport);
   EXPECT_EQ(body->ComposeHints(), "Mouse look     Left click use     O speak     Tab menu");
   Destroy(noSwap->GetSceneObject());
   RunFrames();

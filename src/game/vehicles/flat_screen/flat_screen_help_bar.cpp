@@ -79,7 +79,8 @@ std::string FlatScreenHelpBar::ComposeHints() const {
   if (!input) return {};
   Hints hints;
   const bool inMech = _body == BodyMode::Mech;
-  if (inMech || (Permitted(Ability::DataJoystickMove) && Permitted(Ability::DataTeleport))) {
+  // The desk body walks where a headset would teleport too.
+  if (inMech || Permitted(Ability::DataTeleport)) {
     hints.Add(input->MoveControls(), "walk");
   }
   hints.Add(input->LookControls(), "look");
