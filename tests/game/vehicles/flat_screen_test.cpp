@@ -1,6 +1,7 @@
 #include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 #include "engine/input/script/input_script.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
@@ -651,6 +652,35 @@ TEST_F(FlatScreenTest, APanelNamesTheKeyOfItsAction) {
   EXPECT_EQ(Find<Text>("Panel/Speak")->GetText(), "Press O to talk");
   EXPECT_EQ(Find<Text>("Panel/Teleport")->GetText(), "Walk out with WASD");
   EXPECT_EQ(Find<Text>("Panel/Laser")->GetText(), "Pull to fire");
+}
+
+TEST_F(FlatScreenTest, ACockpitStationAnswersTheDesk) {
+  BootAlone(R"({"name": "Station", "components": {"VP2DMechControlPosition": {
+      "_jumpButton": "Jump/Cap", "_leftPulley": "Left", "_rightPulley": "Right", "_isActive": true}},
+    "children": [
+      {"name": "Jump", "template": "@templates/objects/button", "position": [0, 1, 2]},
+      {"name": "Left", "template": "@templates/objects/crate", "position": [-1, 1, 2],
+       "components": {"RigidBody": {"isKinematic": true}}},
+      {"name": "Right", "template": "@templates/objects/crate", "position": [1, 1, 2],
+       "components": {"RigidBody": {"isKinematic": true}}}]})");
+  int jumps = 0;
+  Find<ObjectButtonReal>("Jump/Cap")->OnButtonPress.Add(Player(), [&jumps] { ++jumps; });
+  const auto heights = [] {
+    return Vec2(At("Station/Left").GetLocalPosition().y, At("Station/Right").GetLocalPosition().y);
+  };
+  Input::Feed::SetKey(Key::MouseLeft, true);
+  RunFrames(2);
+  EXPECT_EQ(heights(), Vec2(1.0f, -0.1f));
+  Input::Feed::SetKey(Key::MouseLeft, false);
+  Input::Feed::SetKey(Key::MouseRight, true);
+  RunFrames(2);
+  EXPECT_EQ(heights(), Vec2(-0.1f, 1.0f));
+  Input::Feed::SetKey(Key::MouseRight, false);
+  RunFrames(2);
+  EXPECT_EQ(heights(), Vec2(1.0f, 1.0f));
+  Tap(Key::Space);
+  EXPECT_EQ(jumps, 1);
+  EXPECT_FALSE(Find<CharacterController>("Flat body")->IsEnabled());
 }
 
 }  // namespace
