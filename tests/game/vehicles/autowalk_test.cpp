@@ -232,6 +232,29 @@ TEST_F(AutowalkTest, TheStreamKeepsTwoBehindOneActiveThreeAheadAndRecentresAfter
   }
 }
 
+/// At a desk a player who takes the mech over during the walk is carried along. The shift back to
+/// the origin puts them in the data body, as it puts a headset player, and the mech taken over
+/// again starts from there.
+TEST_F(AutowalkTest, AtADeskTheDrivenMechWalksAlongUntilTheShift) {
+  UseFlatScreen();
+  Boot();
+  Switch().ForceTransitionToMech();
+  ASSERT_EQ(VPGlobals::GetBodyMode(), BodyMode::Mech);
+  const Transform& driven = *Find("Flat mech")->GetTransform();
+  const Vec3 start = driven.GetPosition();
+  RunSeconds(0.5f);
+  EXPECT_GT(Distance(driven.GetPosition(), start), 0.5f);
+  EXPECT_TRUE(IsNear(driven.GetPosition(), MechAt(), 0.05f));
+  WalkOneSegment();
+  RunSeconds(1.05f);
+  EXPECT_LT(MechAt().Length(), 0.2f);
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Data);
+  Switch().ForceTransitionToMech();
+  RunSeconds(0.5f);
+  EXPECT_TRUE(IsNear(driven.GetPosition(), MechAt(), 0.05f));
+  EXPECT_LT(Distance(Find("Chase rig")->GetTransform()->GetPosition(), MechAt()), 0.5f);
+}
+
 TEST_F(AutowalkTest, ANewBiomeBlendsInWhenItsFirstSegmentBecomesActive) {
   Boot();
   const Ref<EnvironmentProperties> fogA = Find<EnvironmentProperties>("Fog A");
