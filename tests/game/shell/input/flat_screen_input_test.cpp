@@ -101,6 +101,11 @@ TEST_F(FlatScreenInputTest, TheGamepadFollowsItsProfiles) {
   RunFrames(2);
   EXPECT_TRUE(IsJumpHeld());
   EXPECT_EQ(Gamepad::GetMotors(), (Gamepad::Motors{0.4f, 0.4f}));
+  // The help bar's names of its buttons.
+  EXPECT_EQ(input->NameOfEitherHand(Speak), "East button");
+  EXPECT_EQ(input->NameOf(Intent2D::Jump), "South button");
+  EXPECT_EQ(input->NameOf(PrimaryToolAction, left), "Left trigger");
+  EXPECT_EQ(input->NameOf(Grab, left), "");
 }
 
 TEST_F(FlatScreenInputTest, TheArmsAimThroughAnIndicatorThatKeepsToItsBox) {
