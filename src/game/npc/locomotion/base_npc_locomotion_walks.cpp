@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/base/block_pool.h"
 #include "engine/scene/prelude.h"
 #include "game/npc/paths/pathfinding.h"
 #include "game/npc/paths/waypoint_path.h"
@@ -10,7 +11,7 @@ namespace vp {
 
 TypedRoutineHandle<bool> BaseNpcLocomotion::AssignAndAwaitMovementTask(
     VPSpatialTarget goal, bool projectTargetOnNav, FinishCallback OnTaskFinishCallback) {
-  const auto result = std::make_shared<bool>(false);
+  const auto result = MakePooledShared<bool>(false);
   return GlobalCoroutineContainer::AddThread(
       C_AwaitMovementTask(std::move(goal), projectTargetOnNav, std::move(OnTaskFinishCallback),
                           result),
@@ -29,7 +30,7 @@ TypedRoutineHandle<bool> BaseNpcLocomotion::AssignAndAwaitMovementTask(
 Routine BaseNpcLocomotion::C_AwaitMovementTask(VPSpatialTarget goal, bool projectTargetOnNav,
                                                FinishCallback callback,
                                                std::shared_ptr<bool> result) {
-  const auto outcome = std::make_shared<std::optional<bool>>();
+  const auto outcome = MakePooledShared<std::optional<bool>>();
   AssignMovementTask(goal, projectTargetOnNav,
                      [outcome](bool wasSuccess) { *outcome = wasSuccess; });
   while (!outcome->has_value()) co_yield Wait::NextFrame();
@@ -64,7 +65,7 @@ int BaseNpcLocomotion::AssignWaypointPathTask(Ref<WaypointPath> waypointPath,
                                               WaypointCallback onHitWaypointCallback) {
   if (waypointPath->points.empty()) Fail("{} has no points to walk", waypointPath->GetLabel());
   ++LastWaypointPathTaskIdx;
-  AssignLeg(std::make_shared<Walk>(waypointPath, nullptr, projectTargetOnNav,
+  AssignLeg(MakePooledShared<Walk>(waypointPath, nullptr, projectTargetOnNav,
                                    std::move(onTaskFinishCallback),
                                    std::move(onHitWaypointCallback)));
   return LastWaypointPathTaskIdx;
@@ -87,7 +88,7 @@ void BaseNpcLocomotion::AssignSimpleNavPathTask(std::shared_ptr<SimpleNavMap::Na
     if (onHitWaypointCallback) onHitWaypointCallback(0);
     return;
   }
-  AssignLeg(std::make_shared<Walk>(nullptr, std::move(navPath), projectTargetOnNav,
+  AssignLeg(MakePooledShared<Walk>(nullptr, std::move(navPath), projectTargetOnNav,
                                    std::move(onTaskFinishCallback),
                                    std::move(onHitWaypointCallback)));
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/animation/animator.h"
+#include "engine/base/block_pool.h"
 #include "engine/math/random.h"
 #include "engine/scene/prelude.h"
 #include "game/core/logging/wren_logger.h"
@@ -58,13 +59,13 @@ std::optional<int> ScanAvoiding(const std::vector<Ref<T>>& list, Ref<T> last, F 
 std::shared_ptr<BaseFidgetTask> MakeFidgetTask(Ref<RoommateBrain> owner,
                                                Ref<FidgetSocketIdleBase> socket) {
   if (const auto object = socket.As<FidgetSocketObjectOfInterest>()) {
-    return std::make_shared<FidgetTaskObjectOfInterest>(owner, object);
+    return MakePooledShared<FidgetTaskObjectOfInterest>(owner, object);
   }
   if (const auto iris = socket.As<FidgetSocketLookOutIris>()) {
-    return std::make_shared<FidgetTaskLookOutIris>(owner, iris);
+    return MakePooledShared<FidgetTaskLookOutIris>(owner, iris);
   }
   if (const auto path = socket.As<FidgetSocketPacePath>()) {
-    return std::make_shared<FidgetTaskPacepath>(owner, path);
+    return MakePooledShared<FidgetTaskPacepath>(owner, path);
   }
   Fail("Unrecognized socket {0} of type {1}", socket->GetName(), socket->GetClass().GetName());
 }
