@@ -129,7 +129,7 @@ void MechHandManager::SetToolQuickForMechHand(Ref<VPTool> tool, Hand mechHand) {
   if (VPGlobals::GetBodyMode() == BodyMode::Mech) {
     toolManager->UpdateActiveToolForDataHand(tool, GetDrivingHand(mechHand));
   } else if (!levers.empty()) {
-    const std::vector<Ref<IGrabber>>& holders = levers.at(ToInt(mechHand))->baseObj->grabbers;
+    const auto& holders = levers.at(ToInt(mechHand))->baseObj->grabbers;
     if (holders.empty()) return;
     toolManager->UpdateActiveToolForDataHand(tool, holders.front()->GetHandSide());
   }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/base/block_pool.h"
 #include "engine/scene/transform.h"
 #include "game/audio/impacts/vp_impact_audio_player.h"
 #include "game/objects/grabbing/type_enums.h"
@@ -86,7 +87,8 @@ class VPObject : public Component,
 
   // Kept by `GrabInitialize` and `GrabRelease`.
   bool isGrabbed = false;
-  std::vector<Ref<IGrabber>> grabbers;  ///< In the order in which they took hold.
+  /// In the order in which they took hold; from the block pool, since most objects are held once.
+  PooledVector<Ref<IGrabber>> grabbers;
   std::vector<Ref<IGrabber>> grabbingPlayerHands;
   float lastReleaseTimestamp = -1.0f;
   float lastPlayerReleaseTimestamp = -Math::kInfinity;
@@ -373,7 +375,7 @@ class VPObject : public Component,
   uint32_t lastInfestTickFrame = 0;
 
   std::optional<std::vector<Ref<GrabHandle>>> _grabHandles;
-  std::vector<Ref<IGrabber>> releasedGrabbersWaitingToUnignoreCollision;
+  PooledVector<Ref<IGrabber>> releasedGrabbersWaitingToUnignoreCollision;
   RoutineHandle ignoreGrabberCollidersRoutine;
   uint32_t lastUpdateFrame = 0;
 

@@ -47,7 +47,7 @@ void AppendFrame(std::vector<Vec3>& points, const VPTransform& anchor, float ext
   }
 }
 
-Vec3 MeanPosition(const std::vector<Ref<IGrabber>>& grabbers,
+Vec3 MeanPosition(std::span<const Ref<IGrabber>> grabbers,
                   VPTransform (IGrabber::*getAnchor)() const) {
   Vec3 mean;
   for (Ref<IGrabber> grabber : grabbers) {
@@ -70,7 +70,7 @@ std::optional<Vec3> FindNearestPoint(const std::vector<Ref<Collider>>& colliders
   return nearest;
 }
 
-bool Contains(const std::vector<Ref<IGrabber>>& grabbers, const IGrabber& grabber) {
+bool Contains(std::span<const Ref<IGrabber>> grabbers, const IGrabber& grabber) {
   return std::ranges::count(grabbers, Ref<IGrabber>(grabber)) > 0;
 }
 

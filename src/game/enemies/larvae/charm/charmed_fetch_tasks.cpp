@@ -135,7 +135,7 @@ BehaviorTreeStatus BtlTask_FetchObject::OnUpdate() {
 
 bool BtlTask_FetchObject::IsTakenFromMouth() const {
   if (!fetchVpObject) return false;
-  const std::vector<Ref<IGrabber>>& grabbers = fetchVpObject->grabbers;
+  const auto& grabbers = fetchVpObject->grabbers;
   if (grabbers.size() > 1) return true;
   return grabbers.size() == 1 && grabbers.front() != larvae->mouthGrabber.As<IGrabber>();
 }
