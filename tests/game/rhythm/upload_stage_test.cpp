@@ -19,6 +19,7 @@
 #include "game/rhythm/stages/merge_rhythm_game_sequence.h"
 #include "game/shell/menus/pause/vp_pause_menu_controller.h"
 #include "game/shell/milestones/milestone_manager.h"
+#include "game/vehicles/flat_screen/flat_screen_help_bar.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -189,6 +190,8 @@ TEST_F(UploadStageTest, AtADeskTheMouseStrikesTheSameNotesForTheSameGrades) {
     }
     hand = to;
   };
+  const std::string hints = Find<FlatScreenHelpBar>("Chase camera/Mech legend")->ComposeHints();
+  EXPECT_NE(hints.find("Mouse strike"), std::string::npos) << hints;
   ExpectFirstGrades({
       .windUp =
           [&](const Strike& strike, Vec3 notePlace) {

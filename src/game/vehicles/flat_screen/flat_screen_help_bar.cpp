@@ -15,6 +15,7 @@
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/story/wrist/notification_system.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
+#include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
 
 namespace vp {
 namespace {
@@ -83,7 +84,9 @@ std::string FlatScreenHelpBar::ComposeHints() const {
   if (inMech || Permitted(Ability::DataTeleport)) {
     hints.Add(input->MoveControls(), "walk");
   }
-  hints.Add(input->LookControls(), "look");
+  // In a song the mouse moves the mech's striking hand, and the view holds still.
+  const bool isStriking = inMech && VP2DMechArmController::IsReachingForNotes();
+  hints.Add(input->LookControls(), isStriking ? "strike" : "look");
   if (inMech) {
     hints.Add(input->NameOf(Intent2D::Jump), "jump");
     hints.Add(input->NameOf(Intent2D::ToggleRunAndWalk), "run");
