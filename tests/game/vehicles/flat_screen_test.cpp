@@ -8,6 +8,8 @@
 #include "game/core/components/contacts/data_body_collision_trigger.h"
 #include "game/enemies/robots/drone/hover_drone_spawn_group.h"
 #include "game/mech/arms/mech_hand_manager.h"
+#include "game/mech/cockpit/analog_mech_throttle.h"
+#include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/data_body/data_body_locomotion.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/onboard_ai/duzu9000.h"
@@ -186,6 +188,31 @@ TEST_F(FlatScreenTest, TheMechWalksRunsAndBoosts) {
   LoadObjects(R"({"name": "Pauser", "components": {"Mech2DInputPauser": {"_isPaused": true}}})");
   Find<Mech2DInputPauser>("Pauser")->SetMechInputPause();
   EXPECT_NEAR(Walk("Flat mech"), 0.0f, 1e-3f);
+}
+
+/// What waits for a boosting mech, as a barrier that only a boost breaks, hears the desk's boost on
+/// the real mech's throttle; the run stands for its lever pushed all the way.
+TEST_F(FlatScreenTest, TheRealMechBoostsWithTheDrivenOne) {
+  Boot();
+  const AnalogMechThrottle& throttle = *Mech().controlCenter->Throttle;
+  Tap(Key::P);
+  Tap(Key::Z);
+  Input::Feed::SetKey(Key::LeftShift, true);
+  RunFrames(2);
+  EXPECT_FALSE(Mech().locomotion->IsBoosting()) << "standing still";
+  Input::Feed::SetKey(Key::W, true);
+  RunFrames(2);
+  EXPECT_TRUE(throttle.IsBoostEnabled() && Mech().locomotion->IsBoosting());
+  Input::Feed::SetKey(Key::LeftShift, false);
+  RunFrames(2);
+  EXPECT_TRUE(throttle.IsBoostEnabled() && !Mech().locomotion->IsBoosting()) << "running on";
+  Input::Feed::SetKey(Key::LeftShift, true);
+  RunFrames(2);
+  ASSERT_TRUE(Mech().locomotion->IsBoosting());
+  Tap(Key::P);
+  EXPECT_FALSE(throttle.IsBoostEnabled() || Mech().locomotion->IsBoosting()) << "left";
+  Input::Feed::SetKey(Key::LeftShift, false);
+  Input::Feed::SetKey(Key::W, false);
 }
 
 TEST_F(FlatScreenTest, TheRealMechGoesWhereItIsDriven) {

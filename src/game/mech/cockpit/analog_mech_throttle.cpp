@@ -143,7 +143,7 @@ void AnalogMechThrottle::OnGrabFixedUpdate() {
   const Trigger trigger{held, held && !pButton, !held && pButton};
   pButton = held;
   UpdateReverseState(trigger);
-  UpdateBoostState(trigger);
+  UpdateBoostState(targetControlAngs > MaxSpeedAngle, trigger);
   SetThrottleControlAngs(GetClampedTarget());
   MoveShownLever();
   UpdateSlideLoops();

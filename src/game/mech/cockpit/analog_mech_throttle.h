@@ -42,6 +42,10 @@ class AnalogMechThrottle final : public VPObjectBehavior, public IMechControl {
   void ResetLever(std::optional<float> controlAngs = std::nullopt);
   /// Only for show.
   void SetThrottleToMax() { SetThrottleDisplayAngs(MaxSpeedAngle); }
+  /// For a driver with no hand on the lever, as at a desk: `isPastEnd` stands for the lever pushed
+  /// past its end, which lights the boost button, and `isBoostHeld` for the trigger that holds the
+  /// boost. A locked or retracting lever boosts for nobody.
+  void DriveBoost(bool isPastEnd, bool isBoostHeld);
 
   void OnStart() override;
   void OnGrabInitialize(IGrabber& newGrabber) override;
@@ -88,7 +92,7 @@ class AnalogMechThrottle final : public VPObjectBehavior, public IMechControl {
 
   // The two buttons: analog_mech_throttle_buttons.cpp.
   void UpdateReverseState(Trigger trigger);
-  void UpdateBoostState(Trigger trigger);
+  void UpdateBoostState(bool isPastEnd, Trigger trigger);
   void SetButtonEnabled(Button button, bool enable);
   void HandleIsReversingChange(bool on);
   void HandleIsBoostingChange(bool on);

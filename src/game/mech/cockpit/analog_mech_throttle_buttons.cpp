@@ -36,8 +36,8 @@ void AnalogMechThrottle::UpdateReverseState(Trigger trigger) {
 }
 
 /// Boost lasts while the trigger is held.
-void AnalogMechThrottle::UpdateBoostState(Trigger trigger) {
-  const bool enable = !IsReversing && (IsBoosting || targetControlAngs > MaxSpeedAngle);
+void AnalogMechThrottle::UpdateBoostState(bool isPastEnd, Trigger trigger) {
+  const bool enable = !IsReversing && (IsBoosting || isPastEnd);
   if (enable != boostEnabled) SetButtonEnabled(Button::Boost, enable);
   if (!boostEnabled || !BoostButton) return;
 
@@ -48,6 +48,12 @@ void AnalogMechThrottle::UpdateBoostState(Trigger trigger) {
     lagTimer = 0.0f;
   }
   SetGlow(Button::Boost, IsBoosting ? GetBuzzGlow() : 0.0f);
+}
+
+void AnalogMechThrottle::DriveBoost(bool isPastEnd, bool isBoostHeld) {
+  const bool isFree = !isLocked && !retractRoutine.IsActive();
+  const bool held = isFree && isBoostHeld;
+  UpdateBoostState(isFree && isPastEnd, {held, held && !IsBoosting, !held && IsBoosting});
 }
 
 void AnalogMechThrottle::SetButtonEnabled(Button button, bool enable) {

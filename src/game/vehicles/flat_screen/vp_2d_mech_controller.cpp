@@ -1,6 +1,8 @@
 #include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
 
 #include "engine/scene/prelude.h"
+#include "game/mech/cockpit/analog_mech_throttle.h"
+#include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/locomotion/mech_motion_controllers.h"
@@ -42,6 +44,8 @@ float VP2DMechController::GetTurnInput() const {
   return VPInput::GetTrigger(Hand::right) - VPInput::GetTrigger(Hand::left);
 }
 
+void VP2DMechController::WhenDisabled() { LendBoost(false, false); }
+
 float VP2DMechController::GetMotionMod() {
   if (!_2dInput) return 1.0f;
   if (_2dInput->Get2DButtonDown(Intent2D::ToggleRunAndWalk)) _isInRunMode = !_isInRunMode;
@@ -57,6 +61,8 @@ void VP2DMechController::EveryFrame() {
   const Vec3 heading = view.WithY(0.0f);
   const float speedMod = GetMotionMod();
   UpdateArms();
+  const bool isRunning = _isInRunMode && !_isInputPaused && GetMotionInput().LengthSquared() > 0.0f;
+  LendBoost(isRunning, isRunning && _2dInput->Get2DButton(Intent2D::BoostButton));
 
   if (mech.locomotion->IsUnderExteriorControl()) {
     RideAlong(heading);
@@ -82,6 +88,12 @@ void VP2DMechController::RideAlong(Vec3 heading) {
   const Vec3 velocity = delta > 0.0f ? (position - _lastPosition) / delta : Vec3::Zero();
   _animationArgs = {velocity, heading, /*IsJumping=*/false};
   _lastPosition = position;
+}
+
+void VP2DMechController::LendBoost(bool isRunning, bool isBoosting) {
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  const Ref<MechControlCenter> controls = mech ? mech->controlCenter : nullptr;
+  if (controls && controls->Throttle) controls->Throttle->DriveBoost(isRunning, isBoosting);
 }
 
 void VP2DMechController::UpdateArms() {

@@ -29,8 +29,12 @@ class VP2DMechController final : public Component {
   void WhenStarted() override;
   void EveryFrame() override;
   void AfterFrame() override;
+  void WhenDisabled() override;
   void UpdateArms();
   void RideAlong(Vec3 heading);
+  /// The real mech's throttle boosts while this mech does, and counts its run as the lever pushed
+  /// all the way, so that what waits for a boosting mech hears a boost from here too.
+  void LendBoost(bool isRunning, bool isBoosting);
 
   Ref<BaseMechMotionController> _motionController;
   Ref<MechAnimationController> _animationController;
