@@ -20,6 +20,7 @@
 #include "game/enemies/robots/drone/drone_manager.h"
 #include "game/enemies/robots/drone/hover_drone_brain.h"
 #include "game/enemies/robots/drone/hover_drone_locomotion.h"
+#include "game/enemies/robots/robot_shocks.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/objects/grabbing/grabber.h"
@@ -38,17 +39,20 @@ namespace vp {
 
 namespace {
 
+using RobotShocks::kChargedPunchDamage;
+using RobotShocks::kGlovePunchDamage;
+using RobotShocks::kPunchShockTime;
+using RobotShocks::kShockCooldownExtra;
+using RobotShocks::kThrowShockTime;
+using RobotShocks::kToolShockDamage;
+
 constexpr float kBackupHealth = 3.0f;
 constexpr float kBackupThrottle = 0.5f;  // seconds among all drones
 constexpr float kWeakSpotMultiplier = 1.5f;
 constexpr float kRamDeathDelay = 0.75f;  // seconds
 constexpr float kRamImpulsePerMechSpeed = 5.0f;
 // Punch damage.
-constexpr float kChargedPunchDamage = 20.0f;
-constexpr float kGlovePunchDamage = 3.0f;
 constexpr float kPlainPunchDamage = 1.0f;
-constexpr float kPunchShockTime = 2.0f;
-constexpr float kToolShockDamage = 3.0f;
 // Smashing a held drone, by relative speed in m/s.
 constexpr float kHardSmashSpeed = 4.0f;
 constexpr float kSoftSmashSpeed = 2.0f;
@@ -60,14 +64,12 @@ constexpr float kThrownRecentSeconds = 10.0f;
 constexpr float kHeldDroneRecentSeconds = 5.0f;
 constexpr float kMaxThrowFactor = 2.1f;
 constexpr float kMinThrowSqrSpeed = 4.0f;
-constexpr float kThrowShockTime = 0.5f;
 
 constexpr float kGrabShotInterval = 0.2f;  // seconds
 constexpr float kElectrifyChance = 0.5f;
 constexpr int kElectrifyAnnoyance = 3;
 constexpr float kShellGrowRate = 5.0f;
 constexpr float kShellFullScale = 0.998f;
-constexpr float kShockCooldownExtra = 3.0f;  // seconds after a shock ends
 
 constexpr float kDeathRagdoll = 1.5f;  // seconds
 constexpr float kFlickerTime = 0.5f;
@@ -238,12 +240,9 @@ void HoverDroneBrain::HandleContact(const Collision& collision) {
     ++personalSpaceAnnoyanceLevel;
     if (!chargedPunch && _isElectrified) {
       if (gun->CanBeShocked()) {
-        const ContactPoint& contact = collision.GetContact(0);
-        const Vec3 point = contact.point + contact.normal * 0.1f;
+        const Vec3 point = RobotShocks::GetPunchShockPoint(collision);
         StartShock(kPunchShockTime, point);
-        gun->TryCapturePlugHead(/*allowRotation=*/false, GetSceneObject(), /*setKinematic=*/true,
-                                point);
-        gun->TryShockTool(kPunchShockTime, kToolShockDamage);
+        RobotShocks::CatchShockedGlove(*gun, *GetSceneObject(), point);
       }
       return;
     }

@@ -9,6 +9,7 @@
 #include "game/audio/vp_audio_emitter.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/core/routines/tweens.h"
+#include "game/enemies/robots/robot_shocks.h"
 #include "game/enemies/robots/turret/owl_turret_brain.h"
 #include "game/enemies/robots/turret/turret_manager.h"
 #include "game/mech/hub/vp_mech.h"
@@ -27,6 +28,10 @@
 namespace vp {
 
 namespace {
+
+using RobotShocks::kPunchShockTime;
+using RobotShocks::kShockCooldownExtra;
+using RobotShocks::kToolShockDamage;
 
 using State = OwlTurretBrain::TurretState;
 
@@ -58,10 +63,7 @@ constexpr BlastRing kOuterBlast{2.5f, 20, 6.0f, 40.0f, false};
 
 constexpr float kShellGrowRate = 5.0f;
 constexpr float kShellFull = 0.998f;
-constexpr float kClawShockTime = 2.0f;  // seconds
-constexpr float kToolShockDamage = 3.0f;
 constexpr float kShockEyeDuration = 1.5f;
-constexpr float kShockCooldownExtra = 3.0f;  // seconds after a shock ends
 
 }  // namespace
 
@@ -290,8 +292,8 @@ void OwlTurretBrain::TickElectrify() {
   }
   if (IsHeadHeld()) {
     if (const Ref<Transform> tip = GetHoldingClawTip(*headObj)) {
-      StartShock(kClawShockTime, tip->GetPosition());
-      VPPlayerGlobals::Mech->clawManipulatorTool->TryShockTool(kClawShockTime, kToolShockDamage);
+      StartShock(kPunchShockTime, tip->GetPosition());
+      VPPlayerGlobals::Mech->clawManipulatorTool->TryShockTool(kPunchShockTime, kToolShockDamage);
     }
   }
 }

@@ -14,6 +14,7 @@
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/enemies/lasers/enemy_weapons.h"
 #include "game/enemies/lasers/ricochet_projectile_laser.h"
+#include "game/enemies/robots/robot_shocks.h"
 #include "game/enemies/robots/turret/owl_turret_brain.h"
 #include "game/enemies/robots/turret/turret_manager.h"
 #include "game/mech/arms/mech_hand_manager.h"
@@ -40,6 +41,11 @@ namespace {
 using State = OwlTurretBrain::TurretState;
 using Damage = OwlTurretBrain::DamageState;
 using DebrisType = GlobalDebrisPool::DebrisType;
+using RobotShocks::kChargedPunchDamage;
+using RobotShocks::kGlovePunchDamage;
+using RobotShocks::kPunchShockTime;
+using RobotShocks::kThrowShockTime;
+using RobotShocks::kToolShockDamage;
 
 // Health left, as shares of the full 12, below which each look begins.
 constexpr float kLightDentShare = 0.99f;
@@ -51,12 +57,7 @@ constexpr int kFlickerCount = 4;
 
 constexpr float kReflectedBoltDamage = 6.0f;
 constexpr float kBoltDamage = 4.0f;
-constexpr float kChargedPunchDamage = 20.0f;
-constexpr float kGlovePunchDamage = 3.0f;
 constexpr float kPlainPunchDamage = 1.5f;
-constexpr float kPunchShockTime = 2.0f;  // seconds
-constexpr float kThrowShockTime = 0.5f;
-constexpr float kToolShockDamage = 3.0f;
 constexpr float kThrowDamageScale = 160.0f;  // m²/s² kg for the full damage
 constexpr float kMinThrowDamage = 0.5f;
 constexpr float kMaxThrowDamage = 3.5f;
@@ -226,12 +227,9 @@ void OwlTurretBrain::OnHeadCollision(const Collision& collision) {
     if (HasElectroPulseGlove() && gun->IsElectroPulseCharged()) {
       TakeDamage(kChargedPunchDamage, player, /*force=*/true);
     } else if (IsElectrified() && gun->CanBeShocked()) {
-      const ContactPoint& contact = collision.GetContact(0);
-      const Vec3 point = contact.point + contact.normal * 0.1f;
+      const Vec3 point = RobotShocks::GetPunchShockPoint(collision);
       StartShock(kPunchShockTime, point);
-      gun->TryCapturePlugHead(/*allowRotation=*/false, GetSceneObject(), /*setKinematic=*/true,
-                              point);
-      gun->TryShockTool(kPunchShockTime, kToolShockDamage);
+      RobotShocks::CatchShockedGlove(*gun, *GetSceneObject(), point);
     } else {
       ++personalSpaceAnnoyanceLevel;
       TakeDamage(HasElectroPulseGlove() ? kGlovePunchDamage : kPlainPunchDamage, player);
