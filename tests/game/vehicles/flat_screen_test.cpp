@@ -674,11 +674,16 @@ TEST_F(FlatScreenTest, APanelNamesTheKeyOfItsAction) {
           "FlatScreenKeyText": {"_text": ".", "_flatText": "Walk out with {move}"}}},
         {"name": "Laser", "template": "@templates/ui/label", "components": {
           "Text": {"text": "Pull to fire"},
-          "FlatScreenKeyText": {"_text": ".", "_flatText": "Press {key} to fire", "_intent": "Lazer"}}}]})");
+          "FlatScreenKeyText": {"_text": ".", "_flatText": "Press {key} to fire", "_intent": "Lazer"}}},
+        {"name": "Left tool", "template": "@templates/ui/label", "components": {
+          "Text": {"text": "Pull the trigger"},
+          "FlatScreenKeyText": {"_text": ".", "_flatText": "Hold {key}, {look} aims",
+                                "_intent": "PrimaryToolAction", "_hand": "left"}}}]})");
   Find("Panel")->SetActive(true);
   EXPECT_EQ(Find<Text>("Panel/Speak")->GetText(), "Press O to talk");
   EXPECT_EQ(Find<Text>("Panel/Teleport")->GetText(), "Walk out with WASD");
   EXPECT_EQ(Find<Text>("Panel/Laser")->GetText(), "Pull to fire");
+  EXPECT_EQ(Find<Text>("Panel/Left tool")->GetText(), "Hold Right click, Mouse aims");
 }
 
 TEST_F(FlatScreenTest, ACockpitStationAnswersTheDesk) {

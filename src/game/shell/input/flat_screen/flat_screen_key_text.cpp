@@ -19,14 +19,17 @@ bool Fill(std::string& text, std::string_view token, std::string_view name) {
 
 }  // namespace
 
-VP_DESCRIBE(FlatScreenKeyText, Component) { VP_FIELDS(_text, _flatText, _intent); }
+VP_DESCRIBE(FlatScreenKeyText, Component) { VP_FIELDS(_text, _flatText, _intent, _hand); }
 
 void FlatScreenKeyText::WhenEnabled() {
   const auto input = VPInput::instance.As<FlatScreenInput>();
   if (!input) return;
+  using Hand = VPInput::Hand;
+  std::string key = input->NameOf(_intent, _hand);
+  if (key.empty()) key = input->NameOf(_intent, _hand == Hand::left ? Hand::right : Hand::left);
   std::string text = _flatText;
-  if (Fill(text, "{key}", input->NameOfEitherHand(_intent)) &&
-      Fill(text, "{move}", input->MoveControls())) {
+  if (Fill(text, "{key}", key) && Fill(text, "{move}", input->MoveControls()) &&
+      Fill(text, "{look}", input->LookControls())) {
     _text->SetText(text);
   }
 }

@@ -10,8 +10,9 @@ namespace vp {
 class Text;
 
 /// A panel's text that names an action: on a flat screen it reads `_flatText`, in which "{key}"
-/// becomes the name of the key of `_intent` and "{move}" that of the controls that walk. With a
-/// headset, or an action without a key, it keeps its own words.
+/// becomes the name of the key of `_intent` on `_hand` (or else on the other hand), "{move}" that
+/// of the controls that walk and "{look}" that of those that look. With a headset, or an action
+/// without a key, it keeps its own words.
 class FlatScreenKeyText final : public Component {
  private:
   VP_DESCRIBED(FlatScreenKeyText);
@@ -21,6 +22,7 @@ class FlatScreenKeyText final : public Component {
   Ref<Text> _text;
   std::string _flatText;
   VPInput::Intent _intent = VPInput::Intent::Speak;
+  VPInput::Hand _hand = VPInput::Hand::right;
 };
 
 }  // namespace vp
