@@ -196,6 +196,8 @@ function(add_story_chapter script)
     endif()
     return()
   endif()
+  refuse_headset_steps(${flat_body})
+  refuse_headset_steps(${CMAKE_SOURCE_DIR}/tests/playthrough/flat_story_continue)
   if(flat_gap)
     message(WARNING "${flat_body} waits for tests/playthrough/flat/${flat_gap}: each chapter of the "
                     "flat-screen chain plays on the save that the chapter before it left.")
@@ -205,8 +207,6 @@ function(add_story_chapter script)
     message(FATAL_ERROR "${flat_body}: a chapter of the flat-screen chain continues only from the "
                         "flat chapter before it; give its headset chapter a SAVE in place of FROM.")
   endif()
-  refuse_headset_steps(${flat_body})
-  refuse_headset_steps(${CMAKE_SOURCE_DIR}/tests/playthrough/flat_story_continue)
   if(NOT VENNPORT_SANITIZE)
     set(flat_options --flat ${arg_OPTIONS})
     add_chain_chapter(flat_story ${script} ${flat_body} "${flat_options}" "${arg_SAVE}" ""
