@@ -1,6 +1,7 @@
 #include "engine/audio/audio_system.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_filters.h"
@@ -32,6 +33,19 @@ Vec3 VelocityOver(Vec3 move) {
 /// A gain that is not a number would spoil the whole output.
 float SafeGain(float gain) { return gain > 0.0f ? Math::Min(gain, kMaxGain) : 0.0f; }
 
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+/// ALSA writes each step of a failed search for a card to the terminal by itself; the game says
+/// once that there is no sound. Its handler is set before SDL loads the library, which then finds
+/// it already loaded. A machine without ALSA has nothing to quiet.
+void QuietAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NODELETE);
+  if (!alsa) return;
+  using SetHandler = int (*)(decltype(&IgnoreAlsaError));
+  const auto setHandler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler) setHandler(&IgnoreAlsaError);
+}
+
 void FillDeviceBuffer(void* renderer, Uint8* bytes, int size) {
   static_cast<AudioRenderer*>(renderer)->Render(
       {reinterpret_cast<float*>(bytes), size / sizeof(float)});
@@ -54,6 +68,7 @@ void AudioSystem::Add(AudioSource& source) {
 void AudioSystem::OpenDevice() {
   hasChosenOutput = true;
   try {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) Fail("{}", SDL_GetError());
     renderer = std::make_unique<AudioRenderer>(clock);
     const SDL_AudioSpec format{.freq = Audio::kSampleRate,
