@@ -93,12 +93,27 @@ bool Play(const Options& options) {
   return hasRun && (!options.IsSimulated() || Log::GetErrorCount() == 0);
 }
 
+std::string Count(int count, std::string_view thing) {
+  return fmt::format("{} {}{}", count, thing, count == 1 ? "" : "s");
+}
+
+/// Names every problem, or says what was checked: a quiet answer would look like no answer.
+bool Check() {
+  const std::optional<Content::CheckedCounts> counts = Content::Check();
+  const bool areShadersSound = Graphics::CheckShaders();
+  if (!counts || !areShadersSound) return false;
+  Log::Info("Checked {}, {}, {}, {}, {} and the shaders: no problem found.",
+            Count(counts->scenes, "scene"), Count(counts->templates, "template"),
+            Count(counts->materials, "material"), Count(counts->sounds, "sound"),
+            Count(counts->models, "model"));
+  return true;
+}
+
 bool Run(const Options& options) {
   const bool isBundled = options.contentFolder.empty();
   if (!Content::Open(isBundled ? Content::GetBundledFolder() : options.contentFolder)) return false;
   if (!options.isCheck) return Play(options);
-  const bool isContentSound = Content::Check();
-  return Graphics::CheckShaders() && isContentSound;
+  return Check();
 }
 
 }  // namespace

@@ -74,7 +74,10 @@ TEST_F(ProgramTest, ExitsWithTheOutcomeAndSaysWhy) {
   } kCases[] = {
       {{"--version"}, true, "Vennport 0."},
       {{"--help"}, true, "--screenshot"},
-      {{"--check"}, true, ""},
+      {{"--check"},
+       true,
+       "Checked 1 scene, 0 templates, 0 materials, 0 sounds, 0 models and the shaders: no problem "
+       "found."},
       {{"--sideways"}, false, "--sideways"},
       {{"--headless", "--frames", "-1"}, false, "--frames"},
       {{"--headless", "--frames", "3", "--seed", "7", "--scene", "Start"}, true, ""},

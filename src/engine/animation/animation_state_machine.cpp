@@ -25,6 +25,27 @@ void AnimationStateMachine::WhenLoaded() {
     for (AnimatorState& state : layer.states) LinkState(state, layer);
     for (AnimatorTransition& transition : layer.fromAnyState) LinkTransition(transition, layer);
   }
+  RequireTriggersTested();
+}
+
+void AnimationStateMachine::RequireTriggersTested() const {
+  std::vector<bool> isTested(parameters.size());
+  const auto mark = [&](const std::vector<AnimatorTransition>& transitions) {
+    for (const AnimatorTransition& transition : transitions) {
+      for (const AnimatorCondition& condition : transition.conditions) {
+        isTested[condition.parameterIndex] = true;
+      }
+    }
+  };
+  for (const AnimatorLayer& layer : layers) {
+    mark(layer.fromAnyState);
+    for (const AnimatorState& state : layer.states) mark(state.transitions);
+  }
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    if (parameters[i].kind == AnimatorParameter::Kind::Trigger && !isTested[i]) {
+      Fail("the trigger \"{}\" leads nowhere: no transition tests it", parameters[i].name);
+    }
+  }
 }
 
 int AnimationStateMachine::IndexOfParameter(const std::string& parameter) const {

@@ -114,6 +114,8 @@ class AnimationStateMachine final : public Asset {
   int IndexOfParameter(const std::string& parameter) const;
   void LinkState(AnimatorState& state, const AnimatorLayer& layer) const;
   void LinkTransition(AnimatorTransition& transition, const AnimatorLayer& layer) const;
+  /// A trigger that no transition tests would stay set for ever and change nothing.
+  void RequireTriggersTested() const;
 };
 
 }  // namespace vp

@@ -3,6 +3,8 @@
 #include "engine/animation/animation_graph.h"
 #include "engine/animation/state_machine_run.h"
 #include "engine/animation/update_list.h"
+#include "engine/content/class_info.h"
+#include "engine/content/content.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/prelude.h"
 
@@ -19,6 +21,21 @@ VP_DESCRIBE(Animator, Component) {
   VP_OPERATION_AS("SetFloat", [](Animator& self, Name name, float to) { self.SetFloat(name, to); });
   VP_OPERATION_AS("Play", [](Animator& self, Name state) { self.Play(state); });
 }
+
+namespace {
+
+/// A component that refers to an animator sets its parameters or plays its states, which changes
+/// nothing without a state machine, unless it poses the animator through a graph of its own.
+std::string CheckHasStateMachine(const Object& target, const FieldInfo& field) {
+  const auto& animator = static_cast<const Animator&>(target);
+  if (animator.GetStateMachine() || field.FindMark<PosedByGraph>()) return {};
+  return fmt::format("{} has no state machine, so nothing that is set on it has any effect",
+                     animator.GetLabel());
+}
+
+const Content::ReferenceRule kNeedsStateMachine(typeid(Animator), &CheckHasStateMachine);
+
+}  // namespace
 
 const FrameTask Animator::kTask(FramePhase::Animation, &AdvanceAll, kAnimatorStage);
 

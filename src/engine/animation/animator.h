@@ -29,6 +29,11 @@ struct AnimatorStatus {
   bool HasTag(NameHash tag) const { return tagHash == tag.value; }
 };
 
+/// Marks a field whose animator code poses through an `AnimationGraph` alone, so that it needs no
+/// state machine: `VP_MARK(animator, PosedByGraph{})`. Content may refer to any other animator only
+/// where it has one.
+struct PosedByGraph {};
+
 /// Poses its object and those below it from a state machine, and from any `AnimationGraph` made for
 /// it. While disabled or inactive it stands still, keeps its state and leaves the bones to code.
 ///

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/base/immortal.h"
+#include "engine/content/class_info.h"
 #include "engine/content/loader.h"
 #include "engine/content/value_reader.h"
 #include "engine/scene/scene.h"
@@ -19,6 +20,7 @@ struct ContentState {
   fs::path folder;
   std::map<std::string, std::string, std::less<>> memoryFiles;
   std::map<std::string, Content::Imported (*)(const std::string&)> importers;
+  std::vector<std::pair<const std::type_info*, Content::ReferenceCheck>> referenceRules;
   uint64_t maxFileBytes = Content::kDefaultMaxFileBytes;
 };
 
@@ -83,6 +85,15 @@ Content::Imported (*FindImporter(std::string_view path))(const std::string&) {
   return nullptr;
 }
 
+std::string CheckReference(const Object& target, const FieldInfo& field) {
+  for (const auto& [type, check] : Immortal<ContentState>().referenceRules) {
+    const ClassInfo* info = ClassInfo::Find(*type);
+    if (!info || !target.GetClass().IsA(*info)) continue;
+    if (std::string problem = check(target, field); !problem.empty()) return problem;
+  }
+  return {};
+}
+
 namespace Content {
 
 bool Open(const std::string& folder) {
@@ -122,14 +133,15 @@ std::vector<std::string> ListFiles() {
   return {files.begin(), files.end()};
 }
 
-bool Check() {
+std::optional<CheckedCounts> Check() {
   const int errorsBefore = Log::GetErrorCount();
   const std::vector<std::string> listed = ListFiles();
   std::set<std::string> files(listed.begin(), listed.end());
   files.erase(std::string(kProjectFile));
   for (const std::string& scene : Scenes::GetBuildList()) files.insert(scene + ".json");
-  Loader::CheckFiles({files.begin(), files.end()});
-  return Log::GetErrorCount() == errorsBefore;
+  const CheckedCounts counts = Loader::CheckFiles({files.begin(), files.end()});
+  if (Log::GetErrorCount() != errorsBefore) return std::nullopt;
+  return counts;
 }
 
 std::string ReadFile(std::string_view path) {
@@ -177,6 +189,10 @@ Ref<Object> detail::LoadAs(std::string_view path, void* (*cast)(Object&),
 
 Importer::Importer(std::string_view pattern, Imported (*import)(const std::string& path)) {
   Immortal<ContentState>().importers[std::string(pattern)] = import;
+}
+
+ReferenceRule::ReferenceRule(const std::type_info& target, ReferenceCheck check) {
+  Immortal<ContentState>().referenceRules.emplace_back(&target, check);
 }
 
 }  // namespace Content

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/scene/object.h"
+
+namespace vp {
+struct FieldInfo;
+}
 
 /// The content folder. Paths are relative to it, use "/", and leave out ".json"; docs/content.md
 /// has the format.
@@ -23,8 +28,17 @@ class Problems : public Error {
   std::vector<std::string> lines;
 };
 
-/// Loads every file and logs every problem, waking nothing. True when there was none.
-bool Check();
+/// What a check went through.
+struct CheckedCounts {
+  int scenes = 0;
+  int templates = 0;
+  /// Assets, whether each has a file or shares a library.
+  int materials = 0;
+  int sounds = 0;
+  int models = 0;
+};
+/// Loads every file and logs every problem, waking nothing. Empty when there was a problem.
+std::optional<CheckedCounts> Check();
 /// The paths of the folder's files, sorted; logs and leaves out what cannot be listed.
 std::vector<std::string> ListFiles();
 
@@ -67,6 +81,15 @@ struct Imported {
 /// importer that throws fails the load; to go on, it logs an error and answers a placeholder.
 struct Importer {
   Importer(std::string_view pattern, Imported (*import)(const std::string& path));
+};
+
+/// A rule for what a field may refer to: `const Content::ReferenceRule kRule(typeid(Animator),
+/// &Check);` at file scope. Whenever content is loaded, each field, list element or record member
+/// that refers to an object of that type is shown to `check`, which answers what is wrong with the
+/// object there, or nothing; an answer is a problem of the file.
+using ReferenceCheck = std::string (*)(const Object& target, const FieldInfo& field);
+struct ReferenceRule {
+  ReferenceRule(const std::type_info& target, ReferenceCheck check);
 };
 
 }  // namespace vp::Content

@@ -3,6 +3,7 @@
 #include "engine/content/loader.h"
 
 #include "engine/base/immortal.h"
+#include "engine/content/value_access.h"
 #include "engine/content/value_reader.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/kernel.h"
@@ -41,6 +42,96 @@ class InlineAssets {
 
   std::vector<Entry> entries;
 };
+
+bool IsOf(const Ref<Object>& object, const ClassInfo* info) {
+  return object && info && object->GetClass().IsA(*info);
+}
+
+/// Adds what the cache holds: the templates, and the assets of the kinds that a check names.
+void CountCached(Content::CheckedCounts& counts) {
+  const ClassInfo* material = ClassInfo::Find("Material");
+  const ClassInfo* sound = ClassInfo::Find("AudioClip");
+  for (const auto& [path, imported] : Immortal<Cache>()) {
+    if (path.ends_with(".gltf") || path.ends_with(".glb")) {
+      ++counts.models;
+      continue;
+    }
+    if (imported.main.As<SceneObject>()) ++counts.templates;
+    std::vector<Ref<Object>> assets{imported.main};
+    for (const auto& [name, part] : imported.parts) assets.push_back(part);
+    for (const Ref<Object>& asset : assets) {
+      counts.materials += IsOf(asset, material);
+      counts.sounds += IsOf(asset, sound);
+    }
+  }
+}
+
+using ReferenceVisitor =
+    FunctionRef<void(const Object& target, const FieldInfo& field, const std::string& path)>;
+
+/// Whether a value of the type can lead to an object; a record held by pointer may be of a class
+/// that adds references, so it always can.
+bool CanHoldReferences(const ValueType& type) {
+  static std::unordered_map<const ValueType*, bool> known;
+  if (const auto found = known.find(&type); found != known.end()) return found->second;
+  bool can = false;
+  switch (type.kind) {
+    case ValueType::Kind::Reference:
+    case ValueType::Kind::Shared:
+      can = true;
+      break;
+    case ValueType::Kind::Record:
+      for (const FieldInfo& field : type.getClass().GetFields())
+        can = can || CanHoldReferences(*field.type);
+      break;
+    case ValueType::Kind::List:
+    case ValueType::Kind::Optional:
+      can = CanHoldReferences(*type.element);
+      break;
+    default:
+      break;
+  }
+  known[&type] = can;
+  return can;
+}
+
+void VisitReferences(RecordView record, const std::string& prefix, ReferenceVisitor visit);
+
+void VisitReferences(const ValueType& type, const void* value, const FieldInfo& field,
+                     const std::string& path, ReferenceVisitor visit) {
+  if (!CanHoldReferences(type)) return;
+  switch (type.kind) {
+    case ValueType::Kind::Reference:
+      if (const Object* target = static_cast<const RefBase*>(value)->GetObject()) {
+        visit(*target, field, path);
+      }
+      return;
+    case ValueType::Kind::Record:
+    case ValueType::Kind::Shared:
+      if (const RecordView record = RecordView::Of(type, value); record.address) {
+        VisitReferences(record, path + ".", visit);
+      }
+      return;
+    case ValueType::Kind::List:
+    case ValueType::Kind::Optional:
+      for (size_t i = 0; i < type.getCount(value); ++i) {
+        VisitReferences(*type.element, type.getElement(value, i), field,
+                        fmt::format("{}[{}]", path, i), visit);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+/// Each object that the record's fields lead to, with the field that holds it and the path to it:
+/// "animator", "steps[2].target".
+void VisitReferences(RecordView record, const std::string& prefix, ReferenceVisitor visit) {
+  for (const FieldInfo& field : record.info->GetFields()) {
+    VisitReferences(*field.type, record.At(field.offset), field, prefix + std::string(field.name),
+                    visit);
+  }
+}
 
 }  // namespace
 
@@ -83,7 +174,8 @@ Ref<Object> Loader::LoadObject(std::string_view path) {
   return loader.Run(path, [&] { object = loader.Request(path); }) ? object : nullptr;
 }
 
-void Loader::CheckFiles(const std::vector<std::string>& files) {
+Content::CheckedCounts Loader::CheckFiles(const std::vector<std::string>& files) {
+  Content::CheckedCounts counts;
   std::set<std::string> problems;
   for (std::string path : files) {
     const bool isJson = path.ends_with(kJsonExtension);
@@ -96,6 +188,7 @@ void Loader::CheckFiles(const std::vector<std::string>& files) {
     loader.Run(path, [&] {
       if (isJson && loader.GetDocument(path).Find("objects")) {
         tops = loader.BuildScene(path);
+        ++counts.scenes;
       } else if (!Immortal<Cache>().contains(path)) {
         Immortal<Cache>()[path] = loader.BuildFile(path);
         loader.cachedPaths.push_back(path);
@@ -104,6 +197,8 @@ void Loader::CheckFiles(const std::vector<std::string>& files) {
     Kernel::DestroyTogether(std::vector<Ref<Object>>(tops.begin(), tops.end()));
     problems = std::move(loader.problems);
   }
+  CountCached(counts);
+  return counts;
 }
 
 bool Loader::Run(std::string_view path, FunctionRef<void()> build) {
@@ -224,6 +319,7 @@ void Loader::RunLoadedHooks() {
       objects.assign(components.begin(), components.end());
     }
     for (Ref<Object> object : objects) {
+      if (object) CheckReferences(*object, *scope);
       try {
         object->WhenLoaded();
       } catch (const Content::Problems& found) {
@@ -234,6 +330,16 @@ void Loader::RunLoadedHooks() {
       }
     }
   }
+}
+
+void Loader::CheckReferences(const Object& object, const Scope& scope) {
+  VisitReferences(RecordView::Of(object), "",
+                  [&](const Object& target, const FieldInfo& field, const std::string& path) {
+                    const std::string problem = CheckReference(target, field);
+                    if (!problem.empty()) {
+                      Report(scope.file, object.GetLabel(), fmt::format("{}: {}", path, problem));
+                    }
+                  });
 }
 
 void Loader::Undo() {

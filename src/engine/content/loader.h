@@ -20,8 +20,8 @@ class Loader {
   /// The top-level objects, in no scene yet.
   static std::optional<std::vector<Ref<SceneObject>>> LoadScene(const std::string& path);
   static Ref<Object> LoadObject(std::string_view path);
-  /// Loads these files, of any kind, and reports each problem once.
-  static void CheckFiles(const std::vector<std::string>& files);
+  /// Loads these files, of any kind, reports each problem once, and counts what loaded.
+  static Content::CheckedCounts CheckFiles(const std::vector<std::string>& files);
 
  private:
   /// One use of a file: what the references written in it can reach.
@@ -57,6 +57,8 @@ class Loader {
   bool Run(std::string_view path, FunctionRef<void()> build);
   void ReadFields(const Job& job);
   void RunLoadedHooks();
+  /// Reports each reference that the rules for its target refuse.
+  void CheckReferences(const Object& object, const Scope& scope);
   void Undo();
   void Report(std::string_view file, std::string_view object, std::string_view problem);
 
@@ -82,6 +84,10 @@ class Loader {
   int objectCount = 0;
   bool hasFailed = false;
 };
+
+/// What is wrong with `target` as the value of `field`, by the rules for its type; empty when
+/// nothing is.
+std::string CheckReference(const Object& target, const FieldInfo& field);
 
 /// The importer that claims the path, or null.
 Content::Imported (*FindImporter(std::string_view path))(const std::string&);

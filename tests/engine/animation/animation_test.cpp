@@ -25,6 +25,21 @@ VP_DESCRIBE(AnimatedLamp, Component) {
   VP_OPERATIONS(Add);
 }
 
+/// Sets parameters on its animators, but only poses the one marked.
+class AnimatorDriver final : public Component {
+ public:
+  Ref<Animator> animator;
+  std::vector<Ref<Animator>> others;
+  Ref<Animator> posed;
+
+  VP_DESCRIBED(AnimatorDriver);
+};
+
+VP_DESCRIBE(AnimatorDriver, Component) {
+  VP_FIELDS(animator, others, posed);
+  VP_MARK(posed, PosedByGraph{});
+}
+
 namespace {
 
 class AnimationTest : public WorldTest {
@@ -109,6 +124,44 @@ TEST_F(AnimationTest, AnUnknownFieldIsAnErrorThatNamesTheFile) {
   ExpectError("broken_clip");
   EXPECT_FALSE(Content::Load<AnimationClip>("broken_clip"));
   EXPECT_GT(CountLogged("glow"), 0);
+}
+
+TEST_F(AnimationTest, ContentRefusesAnimatorsWhoseParametersLeadNowhere) {
+  const auto machine = [](std::string_view triggers, std::string_view tested) {
+    return fmt::format(R"({{"parameters": [{}], "layers": [{{"states": [{{"name": "Rest",
+      "transitions": [{{"to": "Rest", "conditions": [{}]}}]}}]}}]}})",
+                       triggers, tested);
+  };
+  const std::string tested =
+      machine(R"({"name": "go", "kind": "Trigger"})", R"({"parameter": "go"})");
+  const auto rig = [&](std::string_view doorMachine) {
+    return fmt::format(R"({{"name": "Rig", "components": {{"AnimatorDriver": {{
+      "animator": "Body:Animator", "others": ["Body:Animator", "Door:Animator"], "posed": "Hand:Animator"}}}},
+      "children": [{{"name": "Body", "components": {{"Animator": {{"stateMachine": {}}}}}}},
+                   {{"name": "Hand", "components": {{"Animator": {{}}}}}},
+                   {{"name": "Door", "components": {{"Animator": {}}}}}]}})",
+                       tested, doorMachine);
+  };
+  // A machine for the door, or its absence, and what a check says of it.
+  const std::pair<std::string, std::string> kCases[] = {
+      {fmt::format(R"({{"stateMachine": {}}})", tested), ""},
+      {"{}",
+       "driven_1.json: Rig (AnimatorDriver): others[1]: Rig/Door (Animator) has no state machine, "
+       "so "
+       "nothing that is set on it has any effect"},
+      {fmt::format(
+           R"({{"stateMachine": {}}})",
+           machine(R"({"name": "go", "kind": "Trigger"}, {"name": "open", "kind": "Trigger"})",
+                   R"({"parameter": "go"})")),
+       R"(the trigger "open" leads nowhere: no transition tests it)"},
+  };
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    const auto& [doorMachine, problem] = kCases[i];
+    const std::string path = fmt::format("driven_{}", i);
+    Content::AddMemoryFile(path + ".json", rig(doorMachine));
+    if (!problem.empty()) ExpectError(problem);
+    EXPECT_EQ(static_cast<bool>(Content::Load<AnimatorDriver>(path)), problem.empty()) << problem;
+  }
 }
 
 TEST_F(AnimationTest, KeysAreSampledWithoutAnAnimatorAndHoldTheirEnds) {

@@ -268,7 +268,7 @@ TEST_F(ContentFiles, TextIsWrittenAsStandardJsonIntoAKeptBuffer) {
   EXPECT_EQ(Json::Parse(kept.substr(7)).ToText(), kept.substr(7));
 }
 
-TEST_F(ContentFiles, TheBundledContentIsSound) { EXPECT_TRUE(Content::Check()); }
+TEST_F(ContentFiles, TheBundledContentIsSound) { EXPECT_TRUE(Content::Check().has_value()); }
 
 TEST_F(ContentFiles, ACheckReportsEveryProblemAndWakesNothing) {
   const std::filesystem::path folder =
@@ -291,7 +291,7 @@ TEST_F(ContentFiles, ACheckReportsEveryProblemAndWakesNothing) {
   ExpectError("props/odd.json: C: Gizmo: there is no component class");
   ExpectError("props/lost.json: D (Gadget): other: \"Nowhere\" leads to no object");
   const int errorsBefore = Log::GetErrorCount();
-  EXPECT_FALSE(Content::Check());
+  EXPECT_FALSE(Content::Check().has_value());
   EXPECT_EQ(Log::GetErrorCount(), errorsBefore + 4);
   EXPECT_TRUE(Scenes::GetLoaded().empty());
 }

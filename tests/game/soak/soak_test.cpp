@@ -124,7 +124,7 @@ class SoakTest : public PlayerTest {
 
     // Templates and assets stay loaded once used. A chapter chosen from the menu may bring any of
     // them: all are loaded before the counting starts, as the check of the content loads them.
-    ASSERT_TRUE(Content::Check());
+    ASSERT_TRUE(Content::Check().has_value());
     player->Rehearse();
     player->TapMenuButton();
     ReturnToStart();

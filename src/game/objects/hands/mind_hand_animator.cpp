@@ -33,6 +33,7 @@ VP_DESCRIBE(MindHandAnimator, Component) {
             renderer, intactHandMesh, bittenFingerHandMesh, severedFingerSpawnLocator,
             dummySnapTransform, lerpSpeed, snapSFX, snapFinishThreshold, resnapUnlockTriggerDelta,
             resnapTriggerDelta);
+  VP_MARK(animator, PosedByGraph{});
   VP_OPERATIONS(ClearSnapData, HandleMXRModeChange);
 }
 

@@ -21,6 +21,7 @@ void Crossfade(MixerNode& mixer, float secondWeight) {
 VP_DESCRIBE(SimpleHandAnimator, Component) {
   VP_FIELDS(upIdleClip, downIdleClip, grabClip, grabAnimationSpeed, meshRoot, animator, renderer,
             handSide);
+  VP_MARK(animator, PosedByGraph{});
 }
 
 void SimpleHandAnimator::WhenWoken() {
