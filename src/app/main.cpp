@@ -35,22 +35,34 @@ std::string MakeDataFolder(const Options& options) {
   return folder;
 }
 
+constexpr std::string_view kSceneExtension = ".json";
+
 /// The path of a scene given by its path or its file, or by its name alone: that of one in the
 /// project's list, or else of a file in a folder named "scenes".
 std::string FindScene(std::string scene) {
-  constexpr std::string_view kExtension = ".json";
-  if (scene.ends_with(kExtension)) scene.resize(scene.size() - kExtension.size());
-  if (Content::HasFile(scene + std::string(kExtension))) return scene;
+  if (scene.ends_with(kSceneExtension)) scene.resize(scene.size() - kSceneExtension.size());
+  if (Content::HasFile(scene + std::string(kSceneExtension))) return scene;
   for (const std::string& path : Scenes::GetBuildList()) {
     if (fs::path(path).filename() == scene) return path;
   }
   for (const fs::path file : Content::ListFiles()) {
-    if (file.stem() == scene && file.extension() == kExtension &&
+    if (file.stem() == scene && file.extension() == kSceneExtension &&
         file.parent_path().filename() == "scenes") {
       return (file.parent_path() / file.stem()).string();
     }
   }
   Fail("The content has no scene \"{}\"", scene);
+}
+
+/// A level that cannot load would leave the player in the menu, with its errors on a terminal that
+/// they may never see; so the game does not start.
+void RequireSound(const std::string& scene) {
+  if (!Content::Check({scene + std::string(kSceneExtension)})) {
+    Fail(
+        "Cannot start in {}: its content is broken, as the lines above say; `vennport --check` "
+        "lists every problem of the content",
+        scene);
+  }
 }
 
 void LoadFirstScene() {
@@ -74,6 +86,7 @@ bool Play(const Options& options) {
   std::optional<InputScript> script;
   if (!options.script.empty()) script = InputScript::Load(options.script);
   const std::string startScene = options.scene.empty() ? "" : FindScene(options.scene);
+  if (!startScene.empty()) RequireSound(startScene);
   const std::string dataFolder = MakeDataFolder(options);
   Log::OpenFile(dataFolder + "/Player.log");
   Random::Seed(options.seed.value_or(options.IsSimulated() ? 0 : std::random_device()()));

@@ -102,6 +102,21 @@ TEST_F(ProgramTest, ExitsWithTheOutcomeAndSaysWhy) {
   EXPECT_TRUE(fs::exists("data/vennport/Player.log"));
 }
 
+TEST_F(ProgramTest, RefusesToStartInALevelWhoseContentIsBroken) {
+  Write("content/Broken.json", R"({"objects": [{"name": "Lamp", "components": {"Lantern": {}}}]})");
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"--scene", "Broken"}, {"--headless", "--scene", "Broken.json"}}) {
+    ChildProcess program = Start(options);
+    EXPECT_EQ(program.Wait(), 1);
+    const std::string output = program.GetOutput();
+    EXPECT_NE(output.find("Broken.json: Lamp: Lantern: there is no component class"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("Cannot start in Broken: its content is broken"), std::string::npos)
+        << output;
+  }
+}
+
 TEST_F(ProgramTest, TheCheckCompilesTheShadersAndNamesTheLineOfAnError) {
   fs::create_directories("content/shaders/common");
   Write("content/shaders/common/tint.inc", "vec4 Tint() { return vec4(1.0); }\n");

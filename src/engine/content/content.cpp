@@ -134,12 +134,16 @@ std::vector<std::string> ListFiles() {
 }
 
 std::optional<CheckedCounts> Check() {
-  const int errorsBefore = Log::GetErrorCount();
   const std::vector<std::string> listed = ListFiles();
   std::set<std::string> files(listed.begin(), listed.end());
   files.erase(std::string(kProjectFile));
   for (const std::string& scene : Scenes::GetBuildList()) files.insert(scene + ".json");
-  const CheckedCounts counts = Loader::CheckFiles({files.begin(), files.end()});
+  return Check({files.begin(), files.end()});
+}
+
+std::optional<CheckedCounts> Check(const std::vector<std::string>& files) {
+  const int errorsBefore = Log::GetErrorCount();
+  const CheckedCounts counts = Loader::CheckFiles(files);
   if (Log::GetErrorCount() != errorsBefore) return std::nullopt;
   return counts;
 }

@@ -39,6 +39,8 @@ struct CheckedCounts {
 };
 /// Loads every file and logs every problem, waking nothing. Empty when there was a problem.
 std::optional<CheckedCounts> Check();
+/// The same for these files, by their full names, and all that they refer to.
+std::optional<CheckedCounts> Check(const std::vector<std::string>& files);
 /// The paths of the folder's files, sorted; logs and leaves out what cannot be listed.
 std::vector<std::string> ListFiles();
 

@@ -51,8 +51,11 @@ class MaineTest : public PlayerTest {
       "_rewardChoice": [null, "Dog", "Sweets", "Cup", "Cloud"], "vpmainRoom": "#Cabin:VPRoom",
       "rainProp": "#Rainy:EnvironmentProperties", "normalProp": "#Normal:EnvironmentProperties"}},
      "children": [{"name": "Dog"}, {"name": "Sweets"}, {"name": "Cup"}, {"name": "Cloud"}]},
+    // Only a state that is never entered tests the triggers, so that they stay as the body sets them.
     {"name": "Body", "components": {"Animator": {"stateMachine": {"parameters": [{"name": "RHandUp", "kind": "Trigger"},
-       {"name": "RClose", "kind": "Trigger"}, {"name": "LHandUp", "kind": "Trigger"}, {"name": "LClose", "kind": "Trigger"}]}},
+       {"name": "RClose", "kind": "Trigger"}, {"name": "LHandUp", "kind": "Trigger"}, {"name": "LClose", "kind": "Trigger"}],
+       "layers": [{"states": [{"name": "Resting"}, {"name": "Unused", "transitions": [{"to": "Resting", "conditions": [
+         {"parameter": "RHandUp"}, {"parameter": "RClose"}, {"parameter": "LHandUp"}, {"parameter": "LClose"}]}]}]}]}},
      "IKBodyController": {
       "handAnimator": ":Animator", "oghHip": "Pelvis", "hipChaser": "Chaser", "drippingTrans": ["Pelvis"]}},
      "children": [{"name": "Pelvis", "position": [0, 1, 0]}, {"name": "Chaser", "position": [0, 0.9, 0]}]},

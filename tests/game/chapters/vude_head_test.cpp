@@ -15,7 +15,7 @@ class VudeHeadTest : public PlayerTest {
   void SetUp() override {
     PlayerTest::SetUp();
     BootOnFoot(
-        R"({"name": "HeadVude", "position": [2, 0, 4], "components": {"Animator": {}}, "children": [
+        R"({"name": "HeadVude", "position": [2, 0, 4], "components": {"Animator": {"stateMachine": {"layers": [{"states": [{"name": "Still"}]}]}}}, "children": [
       {"name": "HeadVudeNeck", "position": [0, 1.6, 0], "children": [
         {"name": "HeadVudeAnimated", "components": {"MeshRenderer": {"mesh": "@builtin/sphere", "materials": ["@materials/palette#white"]}}}]},
       {"name": "HeadVudeLoose", "position": [0, 1.6, 0], "layer": "ExteriorDynamic", "components": {

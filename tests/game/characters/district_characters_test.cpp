@@ -97,7 +97,7 @@ TEST_F(DistrictCharactersTest, TheVarididSitsInHisBoatInTheFirstStepOfAnInstantR
   Boot(
       R"({"name": "Varidid", "components": {"VarididBrain": {"_root": ".", "_visuals": ".", "_attention": ".",
             "_inBoatParent": "../Boat/Seat", "_defaultLookAt": "../Boat"},
-          "VarididVisuals": {"_animator": "."}, "Animator": {}, "NpcAttentionController": {}}},
+          "VarididVisuals": {"_animator": "."}, "Animator": {"stateMachine": "@animation/district#varidid"}, "NpcAttentionController": {}}},
         {"name": "Boat", "position": [3, 0, 3], "children": [{"name": "Seat", "position": [0, 0.5, 0]}]})");
   const RoutineHandle ride = Find<VarididBrain>("Varidid")->SendToBoat(0);
   EXPECT_EQ(Find("Varidid")->GetTransform()->GetParent(), Find("Boat/Seat")->GetTransform());
@@ -109,7 +109,7 @@ TEST_F(DistrictCharactersTest, TheMomentThatSendsTheVarididToHisBoatLastsHisRide
   Boot(
       R"({"name": "Varidid", "components": {"VarididBrain": {"_root": ".", "_visuals": ".", "_attention": ".",
             "_inBoatParent": "../Boat/Seat", "_defaultLookAt": "../Boat"},
-          "VarididVisuals": {"_animator": "."}, "Animator": {}, "NpcAttentionController": {}}},
+          "VarididVisuals": {"_animator": "."}, "Animator": {"stateMachine": "@animation/district#varidid"}, "NpcAttentionController": {}}},
         {"name": "Boat", "position": [3, 0, 3], "children": [{"name": "Seat", "position": [0, 0.5, 0]}]},
         {"name": "To the boat", "components": {"SendVarididToBoatSequenceMoment": {
           "_varididBrain": "../Varidid", "_duration": 2}}})");

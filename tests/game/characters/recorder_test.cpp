@@ -15,7 +15,7 @@ constexpr std::string_view kRecorder = R"(
      "VPDialogueSource": {},
      "RigidBody": {"useGravity": false, "drag": 3}, "SphereCollider": {"radius": 0.2},
      "TransformTargetRocket": {"_rb": ".", "_target": "Target", "_positionMode": "Velocity", "_maxPositionVelocity": 3}},
-   "children": [{"name": "Target"}, {"name": "Body", "components": {"Animator": {}}}, {"name": "Flap", "components": {"Animator": {}}}]},
+   "children": [{"name": "Target"}, {"name": "Body", "components": {"Animator": {"stateMachine": "@animation/recorder#states"}}}, {"name": "Flap", "components": {"Animator": {"stateMachine": "@animation/recorder#flap"}}}]},
   {"name": "Spot", "position": [4, 1.5, 4]}, {"name": "Stage", "position": [4, 1.5, 8]},
   {"name": "Hide", "position": [-4, 1.5, 4]})";
 

@@ -19,7 +19,7 @@ constexpr std::string_view kVovo = R"(
      "NavAgent": {"areaMask": 1, "radius": 0.3, "height": 1.5, "speed": 3},
      "FernLocomotion": {"agent": ".", "meshPivot": "Pivot", "_lookAt": "."},
      "NpcAttentionController": {}, "VPDialogueSource": {}, "RigidBody": {"isKinematic": true, "useGravity": false}},
-   "children": [{"name": "Pivot", "components": {"Animator": {}}},
+   "children": [{"name": "Pivot", "components": {"Animator": {"stateMachine": "@animation/vovo#states"}}},
                 {"name": "Reach", "components": {"MechCollisionTrigger": {}}}]},
   {"name": "Encounter", "active": false, "components": {"FernManager": {"fern": "../Vovo",
      "firstEncounterStartPoints": ["../Start A", "../Start B"], "firstEncounterBlockPositions": ["../Block A", "../Block B"],

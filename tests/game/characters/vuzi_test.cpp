@@ -18,7 +18,7 @@ constexpr std::string_view kVuzi = R"(
      "VPBushNPC": {"identity": "Vuzi", "locomotion": ".", "animator": "Pivot", "movementAgent": ".", "headTransform": "Pivot/Head"},
      "NavAgent": {"areaMask": 1, "radius": 0.3, "height": 1.5, "speed": 4},
      "NpcLocomotion": {"agent": ".", "meshPivot": "Pivot", "_lookAt": "."}, "NpcAttentionController": {}},
-   "children": [{"name": "Pivot", "components": {"Animator": {}}, "children": [{"name": "Head", "position": [0, 1.4, 0]}]}]},
+   "children": [{"name": "Pivot", "components": {"Animator": {"stateMachine": {"layers": [{"states": [{"name": "Still"}]}]}}}, "children": [{"name": "Head", "position": [0, 1.4, 0]}]}]},
   {"name": "Course", "components": {"NPCWaypointPath": {"waypointPath": ["A", "B"]}}, "children": [
     {"name": "A", "position": [3, 0, 4], "components": {"NPCWaypoint": {}}},
     {"name": "B", "position": [3, 0, 7], "components": {"NPCWaypoint": {}}}]})";

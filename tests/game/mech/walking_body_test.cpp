@@ -62,7 +62,9 @@ TEST_F(WalkingBodyTest, TheAnimatedBodySinksToItsLowerFootExceptInAJump) {
        "Animator": {"stateMachine": {"parameters": [
          {"name": "movementSpeed", "kind": "Float"}, {"name": "horizontalMotion", "kind": "Float"},
          {"name": "lateralMotion", "kind": "Float"}, {"name": "doJump", "kind": "Trigger"},
-         {"name": "isJumping", "kind": "Bool"}]}},
+         {"name": "isJumping", "kind": "Bool"}],
+       // Only a state that is never entered tests the jump, so that it stays as the controller sets it.
+       "layers": [{"states": [{"name": "Walking"}, {"name": "Unused", "transitions": [{"to": "Walking", "conditions": [{"parameter": "doJump"}]}]}]}]}},
        "MechAnimationController": {"_controllerRoot": "#Root", "_animator": ".",
                                    "_leftFoot": "#Goal", "_rightFoot": "#Goal"}},
      "children": [{"name": "Foot"}]},

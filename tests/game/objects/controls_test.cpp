@@ -255,7 +255,7 @@ TEST_F(ControlsTest, TheReaderSwipesOnlyItsCardAndOnlyOnce) {
     {"name": "Card", "template": "@templates/objects/crate", "position": [9, 0.15, 0]},
     {"name": "Other", "template": "@templates/objects/crate", "position": [5, 1, 0]},
     {"name": "Reader", "position": [5, 1, 0], "components": {
-      "BoxCollider": {"isTrigger": true, "size": 0.05}, "Animator": {},
+      "BoxCollider": {"isTrigger": true, "size": 0.05}, "Animator": {"stateMachine": {"layers": [{"states": [{"name": "Still"}]}]}},
       "MeshRenderer": {"mesh": "@builtin/box", "materials": ["@materials/palette#white"]},
       "KeycardDoorAccess": {"targetCol": "#Card", "doorAnim": ".", "keyAnchor": ".", "light": ".",
                             "swipeSound": {"sound": "@sounds/beep"}}}})");

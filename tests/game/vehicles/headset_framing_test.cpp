@@ -16,7 +16,7 @@ TEST_F(HeadsetFramingTest, TheCabinPropFollowsTheHeadAndPutsItselfOnAfterAMoment
       "CabinHeadsetSequence": {"root": "Prop", "headsetAnimator": "Prop:Animator", "headsetOnOff": true,
         "_controller": ":RestrictionController", "_abilities": ["DataJoystickMove", "DataTeleport"]},
       "RestrictionController": {}},
-    "children": [{"name": "Prop", "components": {"Animator": {}}}]})");
+    "children": [{"name": "Prop", "components": {"Animator": {"stateMachine": "@animation/cabin_headset#visor"}}}]})");
   const Transform& head = *VPCameraAccess::Get().GetDataBodyHeadTransform();
   const Vec3 aim = head.GetPosition() + head.GetForward() * 0.07f;
   EXPECT_TRUE(IsNear(Find("Prop")->GetTransform()->GetPosition(), aim, 0.01f));

@@ -81,7 +81,7 @@ class QuestFrameTest : public GameTest {
         {"name": "Feather 2", "components": {"RLDQuestRewardObj": {"_key": "feather"}}},
         {"name": "Coins", "components": {"RLDQuestRewardObj": {"_key": "canofcoins"}}},
         {"name": "Varidid", "components": {"VarididBrain": {"_visuals": ".", "_attention": "."},
-            "VarididVisuals": {"_animator": "."}, "Animator": {}, "NpcAttentionController": {"_lookAtRoot": "."}}},
+            "VarididVisuals": {"_animator": "."}, "Animator": {"stateMachine": "@animation/district#varidid"}, "NpcAttentionController": {"_lookAtRoot": "."}}},
         {"name": "Tube", "components": {"RLDTubeEntrance": {"_lockedArt": "Locked"}},
          "children": [{"name": "Locked"}]},
         {"name": "Flamingo", "components": {"FlamingoBoatTrigger": {}}}]})");

@@ -71,7 +71,7 @@ const std::string kGazebo =
        "headTransform": "Pivot/Head", "puppetController": "Pivot/Puppeteer"}},
      "NavAgent": {{"areaMask": 1, "radius": 0.3, "height": 1.5, "speed": 4, "stoppingDistance": 0.3}},
      "NpcLocomotion": {{"agent": ".", "meshPivot": "Pivot", "_lookAt": "."}}, "NpcAttentionController": {{}}}},
-   "children": [{{"name": "Pivot", "components": {{"Animator": {{}}}}, "children": [
+   "children": [{{"name": "Pivot", "components": {{"Animator": {{"stateMachine": "@animation/vuzi#states"}}}}, "children": [
      {{"name": "Head", "position": [0, 1.4, 0]}},
      {{"name": "Puppeteer", "position": [0.5, 1.6, 0], "components": {{"BushPuppetController": {{"puppet": "Puppet"}}}},
       "children": [{{"name": "Puppet", "template": "@templates/tools/puppet",

@@ -82,7 +82,8 @@ TEST_F(ArenaPropsTest, AConfettiCannonBouncesAsItFiresAndSinksBelowTheFloorAndBa
 }
 
 TEST_F(ArenaPropsTest, ACrowdMemberShowsOneBodyAndChangesItsAnimationEveryCoupleOfSeconds) {
-  BootWith(R"({"name": "Spectator", "components": {"Animator": {}, "LarvaeArenaCrowdMember": {
+  BootWith(
+      R"({"name": "Spectator", "components": {"Animator": {"stateMachine": "@animation/arena#crowd"}, "LarvaeArenaCrowdMember": {
       "bodyVariants": ["Tall", "Short", "Round"], "animator": ".", "animChangeInterval": {"min": 1.8, "max": 2.5}}},
     "children": [{"name": "Tall"}, {"name": "Short"}, {"name": "Round"}]})");
   int shown = 0;

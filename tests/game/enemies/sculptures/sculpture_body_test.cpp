@@ -54,7 +54,7 @@ class SculptureBodyTest : public GameTest {
         "body": ".", "bodyPartTop": "Top", "rollingPart": "Roller", "myBrain": ".:BehaviorTreeComponent", "animator": ".",
         "newVulnerableTargets": [{}], "eyeVulnerable": "Wheeler eye", "eyeForcefield": "Eye field"}},
         "BehaviorTreeComponent": {{"asset": "@trees/sculpture_test", "startWhenEnabled": false}},
-        "Animator": {{}}}},
+        "Animator": {{"stateMachine": {{"layers": [{{"states": [{{"name": "Still"}}]}}]}}}}}},
         "children": [{} {{"name": "Wheeler eye", "components": {{"VulnerablePointSculpture": {{}}}}}},
           {{"name": "Eye field"}}, {{"name": "Top"}}, {{"name": "Roller"}}]}})",
                          list, children));
