@@ -76,7 +76,7 @@ TEST_F(ProgramTest, ExitsWithTheOutcomeAndSaysWhy) {
       {{"--help"}, true, "--screenshot"},
       {{"--check"},
        true,
-       "Checked 1 scene, 0 templates, 0 materials, 0 sounds, 0 models and the shaders: no problem "
+       "Checked 2 scenes, 0 templates, 0 materials, 0 sounds, 0 models and the shaders: no problem "
        "found."},
       {{"--sideways"}, false, "--sideways"},
       {{"--headless", "--frames", "-1"}, false, "--frames"},
