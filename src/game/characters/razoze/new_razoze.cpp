@@ -8,6 +8,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/prelude.h"
 #include "game/chapters/plaza/tutorial_controller.h"
+#include "game/characters/razoze/razoze_companion.h"
 #include "game/characters/razoze/razoze_emotion_manager.h"
 #include "game/characters/razoze/razoze_wonder_points.h"
 #include "game/core/routines/global_coroutine_container.h"
@@ -257,19 +258,12 @@ Vec3 NewRazoze::GetPointToGround(int count, float maxDistance) {
 
 // --- Holding and emotes ---
 
-void NewRazoze::PickUpObject(Ref<VPObject> o) {
-  o->DropMe();
-  npcRef->hands.at(0)->Grab(*o, true);
-}
+void NewRazoze::PickUpObject(Ref<VPObject> o) { RazozeCompanion::PickUpObject(*npcRef, *o); }
 
-void NewRazoze::DropObject() { npcRef->hands.at(0)->Drop(true); }
+void NewRazoze::DropObject() { RazozeCompanion::DropObject(*npcRef); }
 
 void NewRazoze::PlayEmote(NpcEmotion e, float time, bool fleeting) {
-  if (fleeting) {
-    emotions->SetFleetingEmotion(e, time);
-  } else {
-    emotions->SetBaseEmotion(e);
-  }
+  RazozeCompanion::PlayEmote(*emotions, e, time, fleeting);
 }
 
 void NewRazoze::Spin() {

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/chapters/plaza/razoze_sequence.h"
 #include "game/chapters/plaza/tutorial_controller.h"
+#include "game/characters/razoze/razoze_companion.h"
 #include "game/characters/razoze/razoze_emotion_manager.h"
 #include "game/characters/razoze/razoze_wonder_points.h"
 #include "game/core/components/contacts/data_body_collision_trigger.h"
@@ -334,19 +335,12 @@ void Razoze::TeleportPlayer() {
   VPPlayerGlobals::I->player->SetPlayerTransform(position, facing, true, false);
 }
 
-void Razoze::PickUpObject(Ref<VPObject> o) {
-  o->DropMe();
-  npcRef->hands.at(0)->Grab(*o, true);
-}
+void Razoze::PickUpObject(Ref<VPObject> o) { RazozeCompanion::PickUpObject(*npcRef, *o); }
 
-void Razoze::DropObject() { npcRef->hands.at(0)->Drop(true); }
+void Razoze::DropObject() { RazozeCompanion::DropObject(*npcRef); }
 
 void Razoze::PlayEmote(NpcEmotion e, float time, bool fleeting) {
-  if (fleeting) {
-    emotions->SetFleetingEmotion(e, time);
-  } else {
-    emotions->SetBaseEmotion(e);
-  }
+  RazozeCompanion::PlayEmote(*emotions, e, time, fleeting);
 }
 
 void Razoze::Spin() {
