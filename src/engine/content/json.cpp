@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/base/log.h"
 #include "engine/content/json_text.h"
@@ -15,6 +16,8 @@ namespace vp {
 namespace {
 
 constexpr size_t kMaxDepth = 200;
+/// The parser's error for a number such as 1e999.
+constexpr int kNumberOverflow = 406;
 
 /// Builds a `Json` from the parser's events, without recursion.
 class Builder final : public nlohmann::json_sax<nlohmann::json> {
@@ -36,12 +39,24 @@ class Builder final : public nlohmann::json_sax<nlohmann::json> {
     open.back().key = std::move(name);
     return true;
   }
-  bool parse_error(size_t, const std::string&, const nlohmann::json::exception& error) override {
+  bool parse_error(size_t position, const std::string& token,
+                   const nlohmann::json::exception& error) override {
+    if (error.id == kNumberOverflow) {
+      overflow = {position, token};
+      return false;
+    }
     const std::string_view message = error.what();  // "[json.exception.kind] the rest"
     Fail("{}", message.substr(message.find(' ') + 1));
   }
 
+  /// A number too large for a double, which ended the parse: where its text ends, and the text.
+  struct Overflow {
+    size_t end = 0;
+    std::string token;
+  };
+
   Json result;
+  std::optional<Overflow> overflow;
 
  private:
   struct Container {
@@ -210,11 +225,25 @@ Json Json::Object() {
   return json;
 }
 
+// A number too large for a double, such as 1e999, is read as a text of its digits, so that a reader
+// refuses that value alone and not the whole text.
 Json Json::Parse(std::string_view text) {
-  Builder builder;
-  nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, /*strict=*/true,
-                            /*ignore_comments=*/true);
-  return std::move(builder.result);
+  std::string mended;
+  for (;;) {
+    Builder builder;
+    nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json,
+                              /*strict=*/true, /*ignore_comments=*/true);
+    if (!builder.overflow) return std::move(builder.result);
+    // The rest of the text is still worth reading: the number becomes a text, which a reader of
+    // numbers refuses with a clear error, and the parse starts over.
+    const auto& [end, token] = *builder.overflow;
+    const size_t start = text.rfind(token, end);
+    if (start == std::string_view::npos) Fail("number overflow parsing '{}'", token);
+    std::string quoted =
+        fmt::format("{}\"{}\"{}", text.substr(0, start), token, text.substr(start + token.size()));
+    mended.swap(quoted);
+    text = mended;
+  }
 }
 
 std::string Json::ToText() const {

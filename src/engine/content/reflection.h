@@ -38,6 +38,8 @@ namespace detail {
 Json WriteRecord(const ValueType& type, const void* value);
 void WriteRecordText(const ValueType& type, const void* value, std::string& out);
 void ReadRecord(const ValueType& type, void* value, const Json& json);
+void ReadRecordSalvaging(const ValueType& type, void* value, const Json& json,
+                         std::vector<std::string>& damaged);
 void CopyRecord(const ValueType& type, const void* from, void* to);
 }  // namespace detail
 
@@ -60,6 +62,13 @@ void ToJsonText(const T& record, std::string& out) {
 template <class T>
 void FromJson(const Json& json, T& record) {
   detail::ReadRecord(TypeOf<T>(), &record, json);
+}
+
+/// Reads that form as far as it can: a member that cannot be read keeps the value of a new record,
+/// and its error is added to `damaged`. Throws only when `json` is no object.
+template <class T>
+void FromJsonSalvaging(const Json& json, T& record, std::vector<std::string>& damaged) {
+  detail::ReadRecordSalvaging(TypeOf<T>(), &record, json, damaged);
 }
 
 }  // namespace vp

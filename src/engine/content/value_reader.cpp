@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/content.h"
+#include "engine/content/value_copier.h"
 #include "engine/scene/scene_object.h"
 
 namespace vp {
@@ -22,6 +23,14 @@ bool TakesArgumentsOf(const OperationInfo& operation, const ValueType& event) {
     if (*operation.parameters[i].id != *event.argumentIds[i]) return false;
   }
   return true;
+}
+
+bool IsRecord(const ValueType& type) {
+  return type.kind == ValueType::Kind::Record || type.kind == ValueType::Kind::Shared;
+}
+
+std::string PathTo(const std::string& path, std::string_view step) {
+  return path.empty() ? std::string(step) : fmt::format("{}.{}", path, step);
 }
 
 /// The object, and after a scene object its components.
@@ -113,6 +122,55 @@ Ref<Object> ValueReader::ReadReference(const ValueType& type, const Json& json) 
 
 void ValueReader::ReadRecord(RecordView record, const Json& json) {
   for (const Json::Member& member : json.AsObject()) ReadField(record, member);
+}
+
+void ValueReader::ReadSalvaging(const ValueType& type, void* value, const Json& json,
+                                std::vector<std::string>& damaged) {
+  json.AsObject();
+  SalvageRecord(type, value, json, "", damaged);
+}
+
+void ValueReader::SalvageRecord(const ValueType& type, void* value, const Json& json,
+                                const std::string& path, std::vector<std::string>& damaged) {
+  RecordView record = RecordView::Of(type, value);
+  if (type.kind == ValueType::Kind::Shared) {
+    const ClassInfo& info = ReadClass(json, record.info);
+    if (!record.address || record.info != &info) record = RecordView::Emplace(type, value, info);
+  }
+  std::shared_ptr<void> blank;  // made for the first member that cannot be read
+  for (const Json::Member& member : json.AsObject()) {
+    const FieldInfo* field = member.name == "class" ? nullptr : record.info->FindField(member.name);
+    if (!field) continue;
+    const std::string memberPath = PathTo(path, member.name);
+    try {
+      SalvageValue(*field->type, record.At(field->offset), member.value, memberPath, damaged);
+    } catch (const Error& error) {
+      damaged.push_back(fmt::format("{}: {}", memberPath, error.what()));
+      if (!blank) blank = record.info->CreateRecord();
+      const RecordView fresh{record.info, blank.get()};
+      ValueCopier([](Ref<Object> target) {
+        return target;
+      }).Copy(*field->type, fresh.At(field->offset), record.At(field->offset));
+    }
+  }
+}
+
+void ValueReader::SalvageValue(const ValueType& type, void* value, const Json& json,
+                               const std::string& path, std::vector<std::string>& damaged) {
+  if (IsRecord(type) && json.IsObject()) return SalvageRecord(type, value, json, path, damaged);
+  if (type.kind != ValueType::Kind::List || !json.IsList() || !IsRecord(*type.element)) {
+    return Read(type, value, json);
+  }
+  const std::vector<Json>& elements = json.AsList();
+  if (!type.reset(value, elements.size())) {
+    json.FailExpecting(fmt::format("at most {} elements", type.getCount(value)));
+  }
+  for (size_t i = 0; i < elements.size(); ++i) {
+    // An element that is no record at all costs the whole list.
+    if (!elements[i].IsObject()) elements[i].FailExpecting("an object");
+    SalvageRecord(*type.element, type.getElement(value, i), elements[i],
+                  PathTo(path, std::to_string(i)), damaged);
+  }
 }
 
 void ValueReader::ReadShared(const ValueType& type, void* value, const Json& json) {
@@ -217,6 +275,11 @@ const ClassInfo& ValueReader::ReadClass(const Json& json, const ClassInfo* fallb
 
 void detail::ReadRecord(const ValueType& type, void* value, const Json& json) {
   ValueReader(ValueReader::UnknownMembers::Ignore).Read(type, value, json);
+}
+
+void detail::ReadRecordSalvaging(const ValueType& type, void* value, const Json& json,
+                                 std::vector<std::string>& damaged) {
+  ValueReader(ValueReader::UnknownMembers::Ignore).ReadSalvaging(type, value, json, damaged);
 }
 
 }  // namespace vp

@@ -19,6 +19,13 @@ class ValueReader {
   virtual ~ValueReader() = default;
 
   void Read(const ValueType& type, void* value, const Json& json);
+  /// As `Read` of a record, but a member that cannot be read keeps the value that a new record of
+  /// its class has, and the rest is still read: within nested records and lists of records, member
+  /// by member. Each member that was not read adds its error to `damaged`, such as
+  /// "SlotSaves.0.TotalPlaytime: expected a whole number, found 1e+300". Throws only when `json`
+  /// is no object at all.
+  void ReadSalvaging(const ValueType& type, void* value, const Json& json,
+                     std::vector<std::string>& damaged);
   void ReadField(RecordView record, const Json::Member& member);
   /// `event` is the type of the event whose arguments the call may take in place of stored ones.
   WiredCall BindCall(Object& target, std::string_view operation, const Json& arguments,
@@ -37,6 +44,10 @@ class ValueReader {
   void ReadEnum(const ValueType& type, void* value, const Json& json);
   Ref<Object> ReadReference(const ValueType& type, const Json& json);
   void ReadRecord(RecordView record, const Json& json);
+  void SalvageRecord(const ValueType& type, void* value, const Json& json, const std::string& path,
+                     std::vector<std::string>& damaged);
+  void SalvageValue(const ValueType& type, void* value, const Json& json, const std::string& path,
+                    std::vector<std::string>& damaged);
   void ReadShared(const ValueType& type, void* value, const Json& json);
   void ReadList(const ValueType& type, void* value, const Json& json);
   WiredCall ReadCall(const ValueType& event, const Json& json);

@@ -21,14 +21,21 @@ void EscapeSeparators(std::string& text, size_t from) {
 
 }  // namespace
 
+std::string DescribeDamagedFields(const std::vector<std::string>& damagedFields) {
+  std::string fields;
+  for (const std::string& field : damagedFields) fields += (fields.empty() ? "" : "; ") + field;
+  return fmt::format("whose {} could not be read and started afresh", fields);
+}
+
 void SaveFileCollection::LoadFromFile(std::string_view text) {
   const char* const start = text.data();
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::unordered_set<std::string_view> keys;
   while (!text.empty()) {
-    const std::string_view piece = text.substr(0, text.find(SAVE_SPLIT));
-    const size_t at = piece.data() - start;
+    std::string_view piece = text.substr(0, text.find(SAVE_SPLIT));
     text.remove_prefix(std::min(piece.size() + SAVE_SPLIT.size(), text.size()));
+    // An editor may put a mark at the start of the file, and joining files puts it anywhere.
+    if (piece.starts_with(kByteOrderMark)) piece.remove_prefix(kByteOrderMark.size());
+    const size_t at = piece.data() - start;
 
     const size_t split = piece.find(KVP_SPLIT);
     if (split == std::string_view::npos) {
@@ -86,8 +93,12 @@ std::shared_ptr<BaseSaveFile> SaveFileCollection::Restore(const std::string& key
   const auto raw = std::ranges::find(rawRecords, key, &RawRecord::key);
   if (raw != rawRecords.end()) {
     if (const std::optional<std::string> damage = fresh->Load(raw->text)) {
-      losses.push_back(fmt::format("the record \"{}\", which could not be read: {}", key, *damage));
+      losses.push_back(fmt::format("the record \"{}\", {}", key, *damage));
     }
+    std::string reread;
+    fresh->Save(reread);
+    EscapeSeparators(reread, 0);
+    if (reread != raw->text) isMendedByReading = true;
     Store(key, fresh);
   }
   return fresh;

@@ -18,6 +18,9 @@ class BaseSaveFile {
   virtual std::optional<std::string> Load(std::string_view text) = 0;
 };
 
+/// "whose A: … ; B: … could not be read and started afresh"
+std::string DescribeDamagedFields(const std::vector<std::string>& damagedFields);
+
 /// Holds a record as compact JSON. The record is shared, so a write takes its latest state.
 template <class T>
 class JsonSaveFile final : public BaseSaveFile {
@@ -33,17 +36,20 @@ class JsonSaveFile final : public BaseSaveFile {
     return damage;
   }
 
-  /// A default record when the text is damaged, and then the reason in `damage`. A record with a
-  /// `Repair` gets to mend what the text left inconsistent.
+  /// What the text holds. Of a damaged text, the fields that could be read and the defaults of the
+  /// others, or a default record when nothing could be; `damage` then says what was lost. A record
+  /// with a `Repair` gets to mend what the text left inconsistent.
   static std::shared_ptr<T> ToData(std::string_view text,
                                    std::optional<std::string>* damage = nullptr) {
     auto record = std::make_shared<T>();
+    std::vector<std::string> damagedFields;
     try {
-      FromJson(Json::Parse(text), *record);
+      FromJsonSalvaging(Json::Parse(text), *record, damagedFields);
     } catch (const Error& error) {
-      if (damage) *damage = error.what();
+      if (damage) *damage = fmt::format("which could not be read: {}", error.what());
       return std::make_shared<T>();
     }
+    if (damage && !damagedFields.empty()) *damage = DescribeDamagedFields(damagedFields);
     if constexpr (requires { record->Repair(); }) record->Repair();
     return record;
   }
@@ -63,6 +69,9 @@ class SaveFileCollection {
   /// What reading the file lost and nobody was told yet: dropped pieces, and records whose text
   /// turned out damaged when they were restored.
   std::vector<std::string> losses;
+  /// A record came out of its text otherwise than it went in, mended or started afresh: the file
+  /// is to be written again, so that the next start finds it sound.
+  bool isMendedByReading = false;
   /// The file as it was read, while a copy of it may still be wanted.
   std::string readBytes;
   /// Where the file lives, once a manager has placed it: worked out once, since a game saves again
@@ -72,7 +81,8 @@ class SaveFileCollection {
   explicit SaveFileCollection(std::string groupId) : groupId(std::move(groupId)) {}
 
   /// Drops the pieces whose framing is damaged, and all but the first record of a key, noting each
-  /// in `losses`. A last record that lacks its end mark is kept: it may yet read whole.
+  /// in `losses`. A last record that lacks its end mark is kept: it may yet read whole. A
+  /// byte-order mark at the start of a record is skipped, as at the start of the file.
   void LoadFromFile(std::string_view text);
   /// The held records in the order in which they came, then the unread ones as they were, into
   /// `text`, which is emptied first and keeps its room for the next write.
@@ -82,7 +92,8 @@ class SaveFileCollection {
   /// The holder of the key, or null: an unread record has none.
   std::shared_ptr<BaseSaveFile> FindHeld(const std::string& key) const;
   /// The holder of the key, or else `fresh`: filled and kept if the file has the key, and untouched
-  /// if it has not. A record whose text is damaged is noted in `losses`.
+  /// if it has not. A record whose text is damaged is noted in `losses`, and one that does not read
+  /// back as its text sets `isMendedByReading`.
   std::shared_ptr<BaseSaveFile> Restore(const std::string& key,
                                         std::shared_ptr<BaseSaveFile> fresh);
 
