@@ -80,16 +80,21 @@ TEST_F(MenusTest, ResumingASlotKeepsItsMilestone) {
   EXPECT_EQ(ReadMilestones(0).LatestMilestone, VPMilestone::_030_Upload_Daverud);
 }
 
-TEST_F(MenusTest, ASlotWhoseMilestoneHasNoSceneChangesNothing) {
+TEST_F(MenusTest, ASlotWhoseMilestoneHasNoSceneResumesAtTheOneBelow) {
   BootToLevel();
   // Every milestone of the story has a scene: this one loses its own for the test.
   MilestoneManager::Instance->GetMilestoneData(VPMilestone::_220_Upload_Zodida)->RootScene =
       VPScene();
   MilestoneManager::Instance->SetMilestone(VPMilestone::_220_Upload_Zodida);
   Pause();
-  ExpectError("_220_Upload_Zodida has no scene");
-  Press({"Open saves", "Slot 1", "First answer", "Second answer", "Back", "Resume"});
-  EXPECT_TRUE(RunUntil([] { return Find("Mech")->IsActiveInHierarchy(); }));
+  Press({"Open saves", "Slot 1", "First answer"});
+  AwaitPlay();
+  // The district serves both milestones around the upload, and knows the slot came past it.
+  EXPECT_EQ(MilestoneManager::CurrentMilestone(),
+            VPMilestone::_225_PlazaDestroyed_AfterUploadZodida);
+  EXPECT_EQ(CountLogged("The saved milestone 220 has no scene to load; the slot resumes at "
+                        "_210_PlazaDestroyed_ToZodida"),
+            1);
 }
 
 TEST_F(MenusTest, ADeletedGameStaysDeleted) {

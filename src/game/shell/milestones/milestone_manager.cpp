@@ -27,6 +27,32 @@ void MilestoneManager::OnSetSingleton() {
       Fail("{} lists the milestone {} twice", _milestoneData->GetName(), data->MilestoneKey);
     }
   }
+  RepairActiveMilestone();
+}
+
+void MilestoneManager::RepairActiveMilestone() {
+  VPGameData::MilestoneSaveData& saved = *VPGameData::MILESTONES;
+  const VPMilestone repaired = RepairSavedMilestone(saved.LatestMilestone);
+  if (repaired == saved.LatestMilestone) return;
+  saved.LatestMilestone = repaired;
+  saved.MarkDirty();
+}
+
+VPMilestone MilestoneManager::RepairSavedMilestone(VPMilestone saved) const {
+  if (!VPMilestoneExtentions::IsStoryMilestone(saved)) return saved;
+  const auto hasScene = [this](VPMilestone key) {
+    const auto data = GetMilestoneData(key);
+    return data && data->RootScene;
+  };
+  if (hasScene(saved)) return saved;
+  VPMilestone below = VPMilestone::NONE;
+  for (const auto& [key, data] : _milestoneDict) {
+    if (key < saved && key > below && VPMilestoneExtentions::IsStoryMilestone(key) && hasScene(key))
+      below = key;
+  }
+  Log::Warning("The saved milestone {} has no scene to load; the slot resumes at {}", ToInt(saved),
+               EnumName(below));
+  return below;
 }
 
 VPMilestone MilestoneManager::CurrentMilestone() {

@@ -40,6 +40,10 @@ class MilestoneManager final : public SingletonKestrel<MilestoneManager> {
   bool IsCurrentMilestoneInRange(VPMilestone min, VPMilestone max) const;
   /// By index.
   void Sort(std::vector<VPMilestone>& milestones) const;
+  /// A slot's saved milestone, or, when play cannot resume there because no milestone with a scene
+  /// has that number, the nearest one below that has a scene, with a warning; `NONE` when there is
+  /// none below. `NONE`, `START` and `END` stay as they are.
+  VPMilestone RepairSavedMilestone(VPMilestone saved) const;
 
   /// A hint for the next scene of where the player comes from.
   void SetSubMilestoneFlag(VPMilestone flag) { _subMilestoneFlag = flag; }
@@ -52,6 +56,8 @@ class MilestoneManager final : public SingletonKestrel<MilestoneManager> {
   VP_DESCRIBED(MilestoneManager);
 
   void OnSetSingleton() override;
+  /// Mends the active slot's milestone, to be written back with the next save.
+  void RepairActiveMilestone();
   void AssertMilestonePromises(VPMilestone at);
   void TryToUnlockChapters(VPMilestone milestone);
 

@@ -8,6 +8,7 @@
 #include "game/shell/menus/context/base_context.h"
 #include "game/shell/menus/pause/vp_pause_menu_controller.h"
 #include "game/shell/menus/views/game_save_slot_button.h"
+#include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/milestones/vp_load_milestone.h"
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/save/vp_scene_save_manager.h"
@@ -70,7 +71,8 @@ void GameSaveView::ReturnToView() { GetContext()->OpenView(this); }
 
 void GameSaveView::ConfirmedLoad(int slotId) {
   const auto slot = SaveLoad::BaseSaveManager::Get(slotId);
-  const VPMilestone latest = VPGameData::MilestoneSaveData::Restore(*slot)->LatestMilestone;
+  const VPMilestone latest = MilestoneManager::Instance->RepairSavedMilestone(
+      VPGameData::MilestoneSaveData::Restore(*slot)->LatestMilestone);
   const VPMilestone milestone = CanResumeAt(latest) ? latest : VPMilestone::_020_PlazaMain;
   if (!HasSceneToLoad(milestone) || std::exchange(_hasConfirmedLoad, true)) return;
 
