@@ -344,5 +344,18 @@ TEST_F(SceneFlow, DetachingSpreadsAndRestores) {
   EXPECT_TRUE(IsNear(spawned->GetTransform()->GetPosition(), {1.0f, 2.0f, 3.0f}));
 }
 
+TEST_F(SceneFlow, ASceneThatNoFileHoldsIsAnErrorOfTheFieldThatNamesIt) {
+  const auto loader = [](std::string_view scene) {
+    return fmt::format(R"({{"name": "Loader", "components": {{"SimpleSceneLoader": {{)"
+                       R"("sceneToLoad": "{}"}}}}}})",
+                       scene);
+  };
+  EXPECT_NO_THROW(LoadObjects(loader("scenes/SCN_Plaza")));
+  EXPECT_NO_THROW(LoadObjects(loader("SCN_Plaza"))) << "a listed scene by its name alone";
+  EXPECT_NO_THROW(LoadObjects(loader("")));
+  ExpectError("Loader (SimpleSceneLoader): sceneToLoad: there is no scene scenes/SCN_Nowhere");
+  EXPECT_THROW(LoadObjects(loader("scenes/SCN_Nowhere")), Error);
+}
+
 }  // namespace
 }  // namespace vp

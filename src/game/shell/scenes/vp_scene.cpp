@@ -1,5 +1,6 @@
 #include "game/shell/scenes/vp_scene.h"
 
+#include "engine/content/content.h"
 #include "engine/content/json.h"
 #include "engine/scene/scene.h"
 #include "game/shell/scenes/vp_scene_manager.h"
@@ -53,7 +54,17 @@ void SceneField::ReplaceWith(const SceneField& other) {
 
 bool VPScene::IsLoaded() const { return VPSceneManager::IsSceneLoaded(*this); }
 
-void ReadJson(const Json& json, SceneField& value) { value = SceneField(json.AsText()); }
+void ReadJson(const Json& json, SceneField& value) {
+  SceneField read(json.AsText());
+  // Found with the file that names it, a misspelt scene is told of by `--check` and at that file's
+  // load, and not only when someone asks for the scene.
+  const std::string path = read.GetFullScenePath();
+  const bool isListedByName = path == read.GetSceneName() && read.GetBuildIndex() >= 0;
+  if (!path.empty() && !isListedByName && !Content::HasFile(path + ".json")) {
+    Fail("there is no scene {}", path);
+  }
+  value = std::move(read);
+}
 
 Json WriteJson(const SceneField& value) { return value.GetFullScenePath(); }
 
