@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -75,6 +77,22 @@ TEST_F(SpaceTest, SyncedChildrenReallyMove) {
 }
 
 using InteriorMapTest = WorldTest;
+
+TEST_F(SpaceTest, RenderersThatComeAndGoLeaveNothingBehind) {
+  // Each load of the player's scenes brings new renderers into the space's tables.
+  const auto churn = [](int count) {
+    for (int i = 0; i < count; ++i) {
+      const Ref<MeshRenderer> renderer = Spawn<MeshRenderer>("Passing");
+      StaticInteriorExtensions::SetFrustumCullingEnabled(renderer, false);
+      Destroy(renderer->GetSceneObject());
+      RunFrames();
+    }
+  };
+  churn(500);
+  const size_t before = mallinfo2().uordblks;
+  churn(5000);
+  EXPECT_LT(mallinfo2().uordblks, before + 64 * 1024);
+}
 
 TEST_F(InteriorMapTest, ReadsOneBitForEachCell) {
   LoadObjects(R"({"name": "Map", "components": {"VPInteriorMap": {

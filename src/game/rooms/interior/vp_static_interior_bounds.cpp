@@ -44,6 +44,8 @@ void SetSkinnedBounds(SkinnedMeshRenderer& renderer, bool setToGiant) {
 
 bool VPStaticInterior::SetRendererBounds(Ref<Renderer> r, bool setToGiant, bool force) {
   if (!r || (!force && rsWithGiantBounds.contains(r) == setToGiant)) return false;
+  // Each load of the player's scenes brings new renderers; the tables forget the old ones here.
+  ForgetDestroyedBounds();
   if (setToGiant) {
     rsWithGiantBounds.insert(r);
   } else {
@@ -73,11 +75,18 @@ void VPStaticInterior::ForceUpdateMeshFilterBounds(Ref<MeshRenderer> mf, bool se
   if (knownMeshRenderers.contains(mf)) SetRendererBounds(mf, setToGiant, true);
 }
 
+/// Sweeps only when the tables have doubled since the last sweep, so that adding stays cheap.
 void VPStaticInterior::ForgetDestroyedBounds() {
+  static size_t sizeAfterSweep = 0;
+  const auto size = [] {
+    return rsWithGiantBounds.size() + knownMeshRenderers.size() + defSkmrLocalBounds.size();
+  };
+  if (size() <= 2 * sizeAfterSweep) return;
   const auto isDestroyed = [](Ref<Renderer> r) { return !r; };
   std::erase_if(rsWithGiantBounds, isDestroyed);
   std::erase_if(knownMeshRenderers, isDestroyed);
   std::erase_if(defSkmrLocalBounds, [](const auto& entry) { return !entry.first; });
+  sizeAfterSweep = size();
 }
 
 void StaticInteriorExtensions::SetBaseMesh(MeshRenderer& meshFilter, Ref<Mesh> mesh) {
