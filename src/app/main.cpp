@@ -22,7 +22,15 @@ fs::path GetDataHome() {
   return fs::path(home) / ".local/share";
 }
 
-/// The factory reset empties this folder, so it is always one of the game's own.
+/// A read-only disk, or one that the player may not write to, as a full one, leaves the game
+/// playable.
+bool IsWriteRefused(const std::error_code& error) {
+  return error == std::errc::read_only_file_system || error == std::errc::permission_denied ||
+         error == std::errc::operation_not_permitted;
+}
+
+/// The factory reset empties this folder, so it is always one of the game's own. Empty when it
+/// cannot be made, on a read-only disk for one: the game then plays without saving.
 std::string MakeDataFolder(const Options& options) {
   const fs::path parent = options.dataFolder.empty() ? GetDataHome() : fs::path(options.dataFolder);
   const fs::path folder = fs::absolute(parent / "vennport");
@@ -31,6 +39,11 @@ std::string MakeDataFolder(const Options& options) {
   }
   std::error_code error;
   fs::create_directories(folder, error);
+  if (error && IsWriteRefused(error)) {
+    Log::Warning("Cannot make the data folder {}: {}. The game plays, and saves nothing",
+                 folder.string(), error.message());
+    return "";
+  }
   if (error) Fail("Cannot make the data folder {}: {}", folder.string(), error.message());
   return folder;
 }
@@ -88,7 +101,7 @@ bool Play(const Options& options) {
   const std::string startScene = options.scene.empty() ? "" : FindScene(options.scene);
   if (!startScene.empty()) RequireSound(startScene);
   const std::string dataFolder = MakeDataFolder(options);
-  Log::OpenFile(dataFolder + "/Player.log");
+  if (!dataFolder.empty()) Log::OpenFile(dataFolder + "/Player.log");
   Random::Seed(options.seed.value_or(options.IsSimulated() ? 0 : std::random_device()()));
 
   CatchStopSignals();

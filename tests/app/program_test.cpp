@@ -152,6 +152,19 @@ TEST_F(ProgramTest, RefusesADataFolderThatIsALink) {
   EXPECT_FALSE(fs::exists("content/Player.log"));
 }
 
+TEST_F(ProgramTest, PlaysWithoutSavingWhereTheDataFolderCannotBeMade) {
+  fs::create_directory("data");
+  // Root may write anywhere, but not into an immutable folder.
+  if (ChildProcess({"chattr", "+i", "data"}).Wait() != 0) GTEST_SKIP() << "chattr is refused here";
+  ChildProcess program = Start({"--headless", "--frames", "3", "--scene", "Start"});
+  const int exitCode = program.Wait();
+  ChildProcess({"chattr", "-i", "data"}).Wait();
+  EXPECT_EQ(exitCode, 0) << program.GetOutput();
+  EXPECT_NE(program.GetOutput().find("Cannot make the data folder"), std::string::npos);
+  EXPECT_NE(program.GetOutput().find("The game plays, and saves nothing"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty("data"));
+}
+
 TEST_F(ProgramTest, TheBenchmarksReportInJsonThatParses) {
   const fs::path bench = fs::read_symlink("/proc/self/exe").replace_filename("vennport_bench");
   // Standard error, where the game's log goes, is left out.

@@ -8,7 +8,8 @@ namespace vp::Application {
 
 /// How the program was started. The host fills this in before the first frame.
 struct Setup {
-  /// A folder of the game's own for saves and the log. It exists.
+  /// A folder of the game's own for saves and the log. It exists, or is empty when it could not
+  /// be made: the game then plays without saving.
   std::string dataFolder;
   /// No devices, and a simulated clock.
   bool isHeadless = true;

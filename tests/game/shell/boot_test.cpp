@@ -202,7 +202,7 @@ TEST_F(Shell, TransitionsTakeTheirTimeAndCallBackOnce) {
   EXPECT_FALSE(Transitions().IsInTransition());
 }
 
-TEST_F(Shell, SettingsAreClampedAppliedAndSavedAtOnce) {
+TEST_F(Shell, SettingsAreClampedAppliedAndSaved) {
   using enum SettingsManager::Settings;
   BootToLevel();
   SettingsManager& settings = *SettingsManager::Instance;
@@ -215,6 +215,7 @@ TEST_F(Shell, SettingsAreClampedAppliedAndSavedAtOnce) {
   EXPECT_EQ(Headset::Get().settings.foveationLevel, 4);
   EXPECT_FLOAT_EQ(VPCameraAccess::GetCameraHeightOffset(), 0.3f);
   EXPECT_TRUE(VPInput::DoesHandQuickTurn(VPInput::Hand::left));
+  RunSeconds(1.5f);  // the autosave
 
   GameDataManager::Initialize();
   const auto saved = VPGameData::Restore<SettingsManager::SettingsSave>();

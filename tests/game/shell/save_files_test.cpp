@@ -170,7 +170,9 @@ TEST_F(SaveFiles, ADamagedRecordCostsOnlyItself) {
     SCOPED_TRACE(text.substr(0, 40));
     Write(kMain, Record("VPGameData+CollectedGooSaveData", text) + MilestoneRecord(30));
     GameDataManager::Initialize();
-    EXPECT_EQ(VPGameData::GOO->ReverseCount + VPGameData::GOO->BoostCount, 0);
+    EXPECT_EQ(VPGameData::GOO->BoostCount, 0);
+    EXPECT_EQ(VPGameData::GOO->ReverseCount, text.starts_with(R"({"ReverseCount":3)") ? 3 : 0)
+        << "a field that reads keeps its value";
     EXPECT_EQ(VPGameData::MILESTONES->LatestMilestone, VPMilestone::_030_Upload_Daverud);
   }
 }
@@ -208,7 +210,7 @@ TEST_F(SaveFiles, ADamagedFileIsToldOfAndKeptBesideTheNewOne) {
        fmt::format(R"(lost a second record of "VPGameData+MilestoneSaveData" at byte {}.)",
                    second)},
       {Record("VPGameData+CollectedGooSaveData", R"({"BoostCount":"many"})") + milestone,
-       "which could not be read: "},
+       R"(the record "VPGameData+CollectedGooSaveData", whose BoostCount: )"},
   };
   int warnings = 0;
   for (const Case& c : kCases) {
@@ -250,14 +252,14 @@ TEST_F(SaveFiles, TheGameBootsOnNumbersOutOfRange) {
                         R"({"ActiveSaveSlot":7,"SlotSaves":[{"LastSaveTime":-5}]})") +
                      Record("Vennport.Settings.SettingsManager+SettingsSave",
                             R"({"FFRLevel":99,"SubtitleLanguage":-4,"MusicVolume":1e30})"));
-  Write("slot7/Main_save.vp",
+  // Slot 7 gives way to the slot saved last.
+  Write("slot1/Main_save.vp",
         MilestoneRecord(12345) +
             Record("DialogueSaveData",
                    R"({"orderedBarkContainerKeys":["a","b"],"orderedBarkContainerIndices":[4]})"));
-  ExpectError("Save Slot ID: 7 Is Out Of Range!");
   BootToLevel();
 
-  EXPECT_EQ(GameDataManager::SlotData->GetActiveSlotSave(), nullptr);
+  EXPECT_EQ(GameDataManager::ActiveSave->GetSlotId(), 1);
   EXPECT_EQ(GameDataManager::SlotData->SlotSaves.size(), 3u);
   EXPECT_EQ(GameDataManager::SlotData->SlotSaves[0]->GetDateString(), "0001-1-1");
   EXPECT_EQ(Vennport::Settings::SettingsManager::Instance->GetSave().MusicVolume, 1.0f);
@@ -352,6 +354,7 @@ std::vector<float> writeTimes;
 TEST_F(SaveFiles, TheAutosaveWaitsForQuietAndARestartFindsEverything) {
   const auto level = BootToLevel();
   Settings::Instance->SetFloatValue(Settings::Settings::MusicVolume, 0.25f);
+  RunSeconds(1.5f);  // the autosave writes the setting
   Files::SetWriteProbe([](WriteStep step) {
     if (step == WriteStep::Rename) writeTimes.push_back(Time::Now());
     return true;

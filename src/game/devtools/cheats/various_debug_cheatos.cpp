@@ -153,6 +153,7 @@ std::string VariousDebugCheatos::TransformChangeReport() {
     report += ZoExtensions::GetFullHierarchyAsString(*transform->GetSceneObject()) + "\n";
     TransformChangedResetterExtensions::ResetHasChanged(transform);
   });
+  if (Application::GetSetup().dataFolder.empty()) return report;  // playing without saving
   const std::string path = Application::GetSetup().dataFolder + "/" + kReportFile;
   Files::WriteAtomically(path, report);
   Log::Info("Saved transforms changed report to {}", path);

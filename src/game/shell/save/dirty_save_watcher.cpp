@@ -10,13 +10,21 @@ VP_DESCRIBE(DirtySaveWatcher, Component) { VP_FIELDS(saveAfterDirtyInterval); }
 
 void DirtySaveWatcher::EveryFrame() {
   CountPlaytime();
-  const auto& save = GameDataManager::ActiveSave;
-  if (!save || !save->IsDirty() || SaveLoad::BaseSaveManager::IsDeletingAll) return;
-  // A full disk is tried again after the interval, and not in every frame.
-  const float quietSince = std::max(save->LastDirtiedTimestamp, lastFailureTime);
-  if (Time::Now() - quietSince <= saveAfterDirtyInterval) return;
-  if (!save->TrySave()) lastFailureTime = Time::Now();
+  if (SaveLoad::BaseSaveManager::IsDeletingAll) return;
+  for (const auto& save : {GameDataManager::ActiveSave, GameDataManager::GlobalSave}) {
+    if (save) SaveWhenQuiet(*save);
+  }
 }
+
+void DirtySaveWatcher::SaveWhenQuiet(SaveLoad::BaseSaveManager& save) {
+  if (!save.IsDirty()) return;
+  // A full disk is tried again after the interval, and not in every frame.
+  const float quietSince = std::max(save.LastDirtiedTimestamp, lastFailureTime);
+  if (Time::Now() - quietSince <= saveAfterDirtyInterval) return;
+  if (!save.TrySave()) lastFailureTime = Time::Now();
+}
+
+void DirtySaveWatcher::WhenQuitting() { GameDataManager::SaveAtQuit(); }
 
 void DirtySaveWatcher::CountPlaytime() {
   const float storyClock = VPTimeInfo::Now();

@@ -4,21 +4,29 @@
 
 #include "engine/scene/component.h"
 
+namespace vp::SaveLoad {
+class BaseSaveManager;
+}
+
 namespace vp {
 
-/// The autosave: writes the active slot once its records have stopped changing. It leaves the
-/// global save alone. It also counts the active slot's play time, which stands with the
-/// pause-friendly clock: in the menus and while the game is paused.
+/// The autosave: writes the active slot, and the global save with the settings, once their records
+/// have stopped changing, and what is left when the game ends. It also counts the active slot's
+/// play time, which stands with the pause-friendly clock: in the menus and while the game is
+/// paused.
 class DirtySaveWatcher final : public Component {
  private:
   VP_DESCRIBED(DirtySaveWatcher);
 
   void EveryFrame() override;
+  void WhenQuitting() override;
   void CountPlaytime();
+  /// Writes the manager once it has been quiet for the interval; a failure waits as long again.
+  void SaveWhenQuiet(SaveLoad::BaseSaveManager& save);
 
   float saveAfterDirtyInterval = 1.0f;  // scaled seconds since the last store
 
-  float lastFailureTime = std::numeric_limits<float>::lowest();
+  float lastFailureTime = std::numeric_limits<float>::lowest();    // of either manager
   float lastStoryClock = std::numeric_limits<float>::quiet_NaN();  // `VPTimeInfo::Now`
 };
 

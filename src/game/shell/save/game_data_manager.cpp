@@ -68,6 +68,26 @@ void GameDataManager::SaveSlotData::Repair() {
   for (std::shared_ptr<SlotSave>& slotSave : SlotSaves) {
     if (!slotSave) slotSave = std::make_shared<SlotSave>();
   }
+  if (IsPlayerSlot(ActiveSaveSlot)) return;
+  const int chosen = GetLatestSavedSlot();
+  Log::Warning(
+      "The slot table names slot {} as the active one, which is none; slot {} is active "
+      "instead",
+      ActiveSaveSlot, chosen);
+  ActiveSaveSlot = chosen;
+}
+
+int GameDataManager::SaveSlotData::GetLatestSavedSlot() const {
+  int latest = 0;
+  for (int slotId = 0; slotId < SAVE_SLOT_COUNT; ++slotId) {
+    const SlotSave& slot = *SlotSaves[slotId];
+    const SlotSave& best = *SlotSaves[latest];
+    const bool isStartedFirst = slot.HasStartedGame && !best.HasStartedGame;
+    const bool isLater =
+        slot.HasStartedGame == best.HasStartedGame && slot.LastSaveTime > best.LastSaveTime;
+    if (isStartedFirst || isLater) latest = slotId;
+  }
+  return latest;
 }
 
 std::shared_ptr<GameDataManager::SaveSlotData> GameDataManager::SlotData;
@@ -77,9 +97,8 @@ std::shared_ptr<SaveLoad::BaseSaveManager> GameDataManager::ActiveSave;
 void GameDataManager::Initialize() {
   GlobalSave = SaveLoad::BaseSaveManager::Get(kGlobalSlot);
   SlotData = RestoreData<SaveSlotData>();
-  // Two managers of the global slot would overwrite each other's records.
-  const int slotId = SlotData->ActiveSaveSlot;
-  ActiveSave = slotId == kGlobalSlot ? GlobalSave : SaveLoad::BaseSaveManager::Get(slotId);
+  // Read from a file, the table has mended a slot that does not exist.
+  ActiveSave = SaveLoad::BaseSaveManager::Get(SlotData->ActiveSaveSlot);
   VPGameData::RestoreStaticCollections();
 }
 
@@ -102,6 +121,7 @@ void GameDataManager::ChangeActiveSaveSlot(int slotId) {
 void GameDataManager::Save() {
   if (!ActiveSave) Fail("The game is saved before GameDataManager::Initialize");
   ActiveSave->TrySave();
+  hasUnsavedPlaytime = false;
 
   const int slotId = ActiveSave->GetSlotId();
   SlotData->ActiveSaveSlot = slotId;
@@ -126,6 +146,12 @@ void GameDataManager::AddPlaytime(float seconds) {
   const auto slotSave = SlotData ? SlotData->GetActiveSlotSave() : nullptr;
   if (!slotSave || !slotSave->HasStartedGame || !(seconds > 0.0f)) return;
   slotSave->TotalPlaytime += chrono::round<Ticks>(chrono::duration<float>(seconds)).count();
+  hasUnsavedPlaytime = true;
+}
+
+void GameDataManager::SaveAtQuit() {
+  if (!ActiveSave || SaveLoad::BaseSaveManager::IsDeletingAll) return;
+  if (hasUnsavedPlaytime || ActiveSave->IsDirty() || GlobalSave->IsDirty()) Save();
 }
 
 }  // namespace vp

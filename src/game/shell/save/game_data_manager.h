@@ -39,10 +39,13 @@ class GameDataManager {
 
     /// False, with null, for a slot that the table does not have.
     bool TryGetSlotSave(int slotId, std::shared_ptr<SlotSave>& slotSave) const;
-    /// Null when the active slot is out of range.
+    /// Null only when `ActiveSaveSlot` was set out of range since the last `Repair`.
     std::shared_ptr<SlotSave> GetActiveSlotSave() const;
-    /// Gives every slot an entry.
+    /// Gives every slot an entry, and makes a slot that does not exist give way to the one saved
+    /// last, with a warning.
     void Repair();
+    /// The started slot saved last, else the slot saved last, else slot 0.
+    int GetLatestSavedSlot() const;
 
     VP_DESCRIBED(SaveSlotData);
   };
@@ -72,6 +75,12 @@ class GameDataManager {
   /// Adds to the active slot's total play time once its game has started; reaches the disk with
   /// the next `Save`.
   static void AddPlaytime(float seconds);
+  /// When the game ends, or a signal stops it: `Save` if anything is left to write, play time
+  /// included.
+  static void SaveAtQuit();
+
+ private:
+  static inline bool hasUnsavedPlaytime = false;
 };
 
 }  // namespace vp

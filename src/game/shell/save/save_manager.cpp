@@ -15,6 +15,9 @@ constexpr std::string_view kExtension = ".vp";
 constexpr std::string_view kLogFile = "Player.log";
 constexpr int kFramesAfterDelete = 4;
 
+/// False when the program could not make its data folder, and plays without saving.
+bool HasDataFolder() { return !Application::GetSetup().dataFolder.empty(); }
+
 const std::string& GetDataFolder() {
   const std::string& folder = Application::GetSetup().dataFolder;
   if (folder.empty()) Fail("The application has no data folder for saves");
@@ -22,6 +25,7 @@ const std::string& GetDataFolder() {
 }
 
 void EmptyDataFolder() {
+  if (!HasDataFolder()) return;
   for (const std::string& name : Files::List(GetDataFolder())) {
     const std::string path = GetDataFolder() + "/" + name;
     if (name == kLogFile && !Files::IsFolder(path)) continue;
@@ -76,6 +80,7 @@ void SaveManager::Save() {
     Log::Info("Save being called during delete!");
     return;
   }
+  if (!HasDataFolder()) return dirtyCollections.clear();
   std::exception_ptr firstError;
   // Both lists keep their room, for a game that saves again and again.
   writing.swap(dirtyCollections);
@@ -97,7 +102,7 @@ void SaveManager::CopySave(int toSlot) {
     Log::Info("CopySave called during delete!");
     return;
   }
-  if (toSlot == slotId) return;
+  if (toSlot == slotId || !HasDataFolder()) return;
   if (!Files::Exists(GetDirectoryPath())) {
     Log::Warning("Source directory does not exist or could not be found: {}", GetDirectoryPath());
     return;
@@ -111,7 +116,7 @@ Routine SaveManager::AsyncClearSave() {
     Log::Info("Trying AsyncClearSave when factory resetting!");
     co_return;
   }
-  while (Files::Exists(GetDirectoryPath())) {
+  while (HasDataFolder() && Files::Exists(GetDirectoryPath())) {
     Files::Remove(GetDirectoryPath());
     for (int i = 0; i < kFramesAfterDelete; ++i) co_yield Wait::NextFrame();
   }
@@ -119,7 +124,7 @@ Routine SaveManager::AsyncClearSave() {
 }
 
 void SaveManager::ClearSave() {
-  Files::Remove(GetDirectoryPath());
+  if (HasDataFolder()) Files::Remove(GetDirectoryPath());
   ForgetAll();
 }
 
@@ -134,15 +139,20 @@ std::shared_ptr<SaveFileCollection> SaveManager::LoadCollection(const std::strin
 }
 
 std::shared_ptr<SaveFileCollection> SaveManager::InternalLoad(const std::string& groupId) {
-  const std::string path = GetFullPath(groupId);
   const auto collection = std::make_shared<SaveFileCollection>(groupId);
-  collection->path = path;
   if (IsDeletingAll) {
     Log::Info("InternalLoad called during delete!");
     return collection;
   }
+  if (!HasDataFolder()) {
+    collections.push_back(collection);
+    return collection;
+  }
+  const std::string path = GetFullPath(groupId);
+  collection->path = path;
   try {
     if (auto text = Files::Read(path, kMaxFileBytes + 1)) {
+      if (text->empty()) Log::Warning("{} is empty: its records start afresh", path);
       collection->LoadFromFile(*text);
       if (text->size() > kMaxFileBytes) Fail("Cannot read all of {}: it is too long", path);
       collection->readBytes = std::move(*text);
@@ -177,6 +187,7 @@ void SaveManager::ReportLosses(SaveFileCollection& collection) const {
 }
 
 void SaveManager::InternalSave(SaveFileCollection& collection) {
+  if (!HasDataFolder()) return;
   if (collection.path.empty()) collection.path = GetFullPath(collection.groupId);
   const std::string& path = collection.path;
   if (collection.isWriteProtected && Files::Exists(path)) {
@@ -193,9 +204,13 @@ void SaveManager::Internal_Store(const std::string& key, std::shared_ptr<BaseSav
   const auto collection = LoadCollection(groupId);
   // While all is being deleted, the load leaves the group out of the table.
   if (std::ranges::count(collections, collection) == 0) collections.push_back(collection);
+  MarkDirty(collection);
+  collection->Store(key, std::move(holder));
+}
+
+void SaveManager::MarkDirty(const std::shared_ptr<SaveFileCollection>& collection) {
   if (std::ranges::count(dirtyCollections, collection) == 0) dirtyCollections.push_back(collection);
   LastDirtiedTimestamp = Time::Now();
-  collection->Store(key, std::move(holder));
 }
 
 std::shared_ptr<BaseSaveFile> SaveManager::Internal_Held(const std::string& key,
@@ -210,6 +225,10 @@ std::shared_ptr<BaseSaveFile> SaveManager::Internal_Restore(const std::string& k
   const std::shared_ptr<SaveFileCollection> collection = LoadCollection(groupId);
   std::shared_ptr<BaseSaveFile> holder = collection->Restore(key, std::move(fresh));
   ReportLosses(*collection);
+  // Written back, the mended record is what the next start reads, and warns of no more.
+  if (std::exchange(collection->isMendedByReading, false) && !collection->isWriteProtected) {
+    MarkDirty(collection);
+  }
   return holder;
 }
 

@@ -109,6 +109,8 @@ class SaveManager : public BaseSaveManager {
                                                  std::shared_ptr<BaseSaveFile> fresh,
                                                  const std::string& groupId) override;
   void ForgetAll();
+  /// Puts the group on the list that `Save` writes.
+  void MarkDirty(const std::shared_ptr<SaveFileCollection>& collection);
   /// Warns of what reading the group lost, and keeps a copy of the file as it was read, once.
   void ReportLosses(SaveFileCollection& collection) const;
 

@@ -25,6 +25,10 @@ std::string WrenLoggerState::GetDefaultSaveLocation() {
 }
 
 bool WrenLoggerState::SaveToFile() const {
+  if (Application::GetSetup().dataFolder.empty()) {
+    Log::Warning("The game has no data folder, so the recording is not saved");
+    return false;
+  }
   const std::string now = fmt::format("{:%m-%d %H-%M-%S}", fmt::localtime(std::time(nullptr)));
   const std::string file =
       fmt::format("{0}{1} {2}.wrenlog", kPlatformName, Application::GetVersion(), now);

@@ -64,13 +64,14 @@ float Record::* FindFloat(Id setting) {
   return setting == Id::MusicVolume ? &Record::MusicVolume : NotMapped<float>(setting, "float");
 }
 
-/// False for an id that has no field of this type.
+/// True when the value changed; false too for an id that has no field of this type.
 template <class T>
 bool Store(Record& record, T Record::* field, T value) {
   if (!field) return false;
+  const T old = record.*field;
   record.*field = value;
   record.Repair();
-  return true;
+  return record.*field != old;
 }
 
 }  // namespace
@@ -106,24 +107,24 @@ float SettingsManager::GetFloatValue(Settings setting) const {
 }
 
 void SettingsManager::SetBoolValue(Settings setting, bool value) {
-  if (Store(*_save, FindBool(setting), value)) Apply(setting);
+  if (!Store(*_save, FindBool(setting), value)) return;
+  Apply(setting);
   Save();
 }
 
 void SettingsManager::SetIntValue(Settings setting, int value) {
-  if (Store(*_save, FindInt(setting), value)) Apply(setting);
+  if (!Store(*_save, FindInt(setting), value)) return;
+  Apply(setting);
   Save();
 }
 
 void SettingsManager::SetFloatValue(Settings setting, float value) {
-  if (Store(*_save, FindFloat(setting), value)) Apply(setting);
+  if (!Store(*_save, FindFloat(setting), value)) return;
+  Apply(setting);
   Save();
 }
 
-void SettingsManager::Save() {
-  _save->MarkDirty();
-  VPGameData::SaveToFile();
-}
+void SettingsManager::Save() { _save->MarkDirty(); }
 
 void SettingsManager::OnSetSingleton() {
   _save = VPGameData::Restore<SettingsSave>();

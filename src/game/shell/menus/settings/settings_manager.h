@@ -70,6 +70,8 @@ class SettingsManager final : public SingletonKestrel<SettingsManager> {
   /// False when no scene has the helper.
   bool ApplyPlayerSituation();
   void ApplyMusicVolume();
+  /// Leaves the record to the autosave, which writes a burst of changes once. A menu that shows a
+  /// setting sets it to the value that it has, which changes nothing and is not saved.
   void Save();
 
   std::shared_ptr<SettingsSave> _save = std::make_shared<SettingsSave>();
