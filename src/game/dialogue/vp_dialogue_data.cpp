@@ -1,10 +1,12 @@
 #include "game/dialogue/vp_dialogue_data.h"
 
 #include "engine/audio/audio_clip.h"
+#include "engine/content/content.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/core/scene/hierarchy_helpers.h"
 #include "game/core/text/text_helpers.h"
+#include "game/dialogue/actions/declared_dialogue_actions.h"
 #include "game/dialogue/vp_dialogue_source.h"
 
 namespace vp {
@@ -36,6 +38,12 @@ void VPDialogueData::WhenLoaded() {
       std::ranges::count(interruptableRegions, nullptr)) {
     Fail("actionTrack and interruptableRegions must not hold null");
   }
+  std::vector<std::string> problems;
+  for (size_t i = 0; i < actionTrack.size(); ++i) {
+    const std::string problem = DeclaredDialogueActions::FindProblem(*actionTrack[i]);
+    if (!problem.empty()) problems.push_back(fmt::format("actionTrack.{}.functionName: {}", i, problem));
+  }
+  if (!problems.empty()) throw Content::Problems(std::move(problems));
   if (sound) backingAudioData->clipData = std::make_shared<VPAudioClip>(sound);
   for (const auto& region : interruptableRegions) region->owner = this;
 }

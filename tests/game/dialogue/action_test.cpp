@@ -34,6 +34,26 @@ TEST(ActionHandle, GivesArgumentsOfOneKindTheirFieldsInTurn) {
   EXPECT_EQ(cda_Wave.functionSuffix, "Hand_Wave");
 }
 
+TEST_F(ActionTest, ALineWithAnActionThatNoCodeDeclaresIsAnErrorOfItsFile) {
+  const auto line = [](std::string_view actions) {
+    return fmt::format(R"({{"assets": {{"line": {{"class": "VPDialogueData", "character": "Razoze",
+        "sound": "@sounds/voice_2s", "actionTrack": [{}]}}}}}})",
+                       actions);
+  };
+  Content::AddMemoryFile("dialogue/declared.json",
+                         line(R"({"outputType": "CustomString", "functionName": "test_hand_wave"},
+                                 {"outputType": "CustomString", "functionName": "Wave_Placeholder"},
+                                 {"outputType": "Emotion"})"));
+  EXPECT_TRUE(Content::Load<VPDialogueData>("dialogue/declared#line"));
+
+  Content::AddMemoryFile("dialogue/undeclared.json", line(R"({"outputType": "Emotion"},
+                                 {"outputType": "CustomString", "functionName": "Test_NoSuchAction"})"));
+  ExpectError(
+      "dialogue/undeclared.json: line (VPDialogueData): actionTrack.1.functionName: no code "
+      "declares the action \"Test_NoSuchAction\", so nothing can consume it");
+  EXPECT_FALSE(Content::Load<VPDialogueData>("dialogue/undeclared#line"));
+}
+
 TEST_F(ActionTest, TheSpeakersListenersComeFirstThenTheNewestGlobalOne) {
   subscriptions.AddGlobalSubscription(cda_Wave, false, Note('o'));
   subscriptions.AddGlobalSubscription(cda_SameName, true, Note('n'));

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/core/text/text_helpers.h"
+#include "game/dialogue/actions/declared_dialogue_actions.h"
 
 namespace vp {
 
@@ -15,6 +16,7 @@ VPCustomDialogueActionHandle::VPCustomDialogueActionHandle(
       arguments(std::move(actionArguments)),
       hash(VPDialogueAction::ActionStringToHash(name)),
       functionSuffix(name) {
+  DeclaredDialogueActions::Add(hash);
   std::array<int, ToInt(CdaArg::Kind::COUNT)> countOfKind{};
   std::string labels;
   for (const auto& argument : arguments) {
