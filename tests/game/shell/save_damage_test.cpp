@@ -9,6 +9,7 @@
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/save/dirty_save_watcher.h"
 #include "game/shell/save/records/interior_quest_save_data.h"
+#include "game/shell/save/records/spa_save_data.h"
 #include "game/shell/save/vp_game_data.h"
 #include "support/game_test.h"
 
@@ -109,6 +110,40 @@ TEST_F(SaveDamage, OneBadNumberCostsThatFieldAloneAndIsWrittenBackMended) {
       << Read("slot1/Main_save.vp");
   GameDataManager::Initialize();
   EXPECT_EQ(CountLogged(" is damaged"), 2) << "one warning for each file, at the first start only";
+}
+
+TEST_F(SaveDamage, ASpaCheckpointThatIsNoneGivesWayToOneThatAgreesWithTheRecord) {
+  struct Case {
+    int saved;
+    bool hotYogaDone;
+    SpaSaveData::Sequence resumed;
+  };
+  const Case kCases[] = {{55, false, SpaSaveData::Sequence::scrunch},
+                         {55, true, SpaSaveData::Sequence::yoga},
+                         {-3, true, SpaSaveData::Sequence::yoga},
+                         {-3, false, SpaSaveData::Sequence::asmr},
+                         {85, true, SpaSaveData::Sequence::batteryHallway}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.saved);
+    Write("slot0/SpaSaveData_save.vp",
+          Record("SceneSaveData",
+                 fmt::format(R"({{"activeSequence":{},"hotYogaMainSequenceCompleted":{}}})",
+                             c.saved, c.hotYogaDone)));
+    const std::string warning =
+        fmt::format("The spa record holds checkpoint {}, which is none", c.saved);
+    const int warned = CountLogged(warning);
+    GameDataManager::Initialize();
+    const auto spa = VPGameData::Restore<SpaSaveData>();
+    EXPECT_EQ(spa->activeSequence, c.resumed);
+    EXPECT_EQ(spa->hotYogaMainSequenceCompleted, c.hotYogaDone);
+    EXPECT_EQ(
+        CountLogged(fmt::format("The spa record holds checkpoint {}, which is none", c.saved)),
+        warned + 1);
+    GameDataManager::SaveAtQuit();
+    EXPECT_NE(Read("slot0/SpaSaveData_save.vp")
+                  .find(fmt::format(R"("activeSequence":{},)", ToInt(c.resumed))),
+              std::string::npos);
+  }
 }
 
 TEST_F(SaveDamage, AByteOrderMarkAtTheStartOfARecordIsSkipped) {

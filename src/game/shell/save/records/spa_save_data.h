@@ -27,6 +27,10 @@ struct SpaSaveData final : SceneSaveData<SpaSaveData> {
   Sequence activeSequence = Sequence::asmr;
   bool hotYogaMainSequenceCompleted = false;
 
+  /// A checkpoint that is none, from a damaged file, gives way to the highest one below it, or to
+  /// the yoga room where hot yoga is done already, with a warning.
+  void Repair();
+
   VP_DESCRIBED(SpaSaveData);
 };
 VP_ENUM(SpaSaveData::Sequence, asmr, steamroom, lockers, derud, scrunch, climbing, yoga, meditation,
