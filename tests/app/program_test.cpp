@@ -1,6 +1,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/content/json.h"
 #include "engine/scene/application.h"
@@ -163,6 +164,24 @@ TEST_F(ProgramTest, PlaysWithoutSavingWhereTheDataFolderCannotBeMade) {
   EXPECT_NE(program.GetOutput().find("Cannot make the data folder"), std::string::npos);
   EXPECT_NE(program.GetOutput().find("The game plays, and saves nothing"), std::string::npos);
   EXPECT_TRUE(fs::is_empty("data"));
+}
+
+TEST_F(ProgramTest, AStopSignalSavesThePlayTimeAndWhatChangedLast) {
+  const fs::path program = fs::read_symlink("/proc/self/exe").replace_filename("vennport");
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    fs::remove_all("data");
+    ChildProcess game({program, "--headless", "--data", "data", "--scene", "scenes/SCN_Plaza"});
+    // The level's arrival saves the slot table once; the play time since then is left unsaved.
+    while (!fs::exists("data/vennport/slot-1/Main_save.vp")) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    game.Signal(signal);
+    EXPECT_EQ(game.Wait(), 0) << game.GetOutput();
+    const std::string global = Read("data/vennport/slot-1/Main_save.vp");
+    const size_t at = global.find(R"("TotalPlaytime":)");
+    ASSERT_NE(at, std::string::npos) << global;
+    EXPECT_GT(std::stoll(global.substr(at + 16)), 10'000'000) << "over a second, in 100 ns ticks";
+  }
 }
 
 TEST_F(ProgramTest, TheBenchmarksReportInJsonThatParses) {
