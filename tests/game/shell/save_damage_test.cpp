@@ -11,34 +11,19 @@
 #include "game/shell/save/records/interior_quest_save_data.h"
 #include "game/shell/save/records/spa_save_data.h"
 #include "game/shell/save/vp_game_data.h"
+#include "save_file_helpers.h"
 #include "support/game_test.h"
 
 namespace vp {
 namespace {
 
+using namespace save_files;
+
 using Files::WriteStep;
 using Settings = Vennport::Settings::SettingsManager;
 
-constexpr char kMain[] = "slot0/Main_save.vp";
-constexpr char kGlobal[] = "slot-1/Main_save.vp";
 constexpr char kSlotTableKey[] = "GameDataManager+SaveSlotData";
 
-std::string PathOf(std::string_view name) {
-  return fmt::format("{}/{}", Application::GetSetup().dataFolder, name);
-}
-std::string Read(std::string_view name) {
-  return Files::Read(PathOf(name), SIZE_MAX).value_or("absent");
-}
-void Write(std::string_view name, std::string_view bytes) {
-  Files::WriteAtomically(PathOf(name), bytes);
-}
-std::string Record(std::string_view key, std::string_view text) {
-  return fmt::format("{}\xE2\x8E\x97{}\xE2\x8E\x98", key, text);
-}
-std::string MilestoneRecord(int latest) {
-  return Record("VPGameData+MilestoneSaveData",
-                fmt::format(R"({{"LatestMilestone":{},"PreviousMilestone":-1}})", latest));
-}
 /// A slot table whose slot 1 holds the game saved last.
 std::string SlotTable(std::string_view activeSlot, std::string_view slot1Playtime = "6150") {
   return Record(kSlotTableKey,

@@ -18,10 +18,13 @@
 #include "game/shell/save/records/spa_save_data.h"
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/scenes/vp_scene_root.h"
+#include "save_file_helpers.h"
 #include "support/game_test.h"
 
 namespace vp {
 namespace {
+
+using namespace save_files;
 
 using Files::WriteStep;
 using SaveLoad::BaseSaveManager;
@@ -29,29 +32,10 @@ using SaveLoad::SaveManager;
 using Milestones = VPGameData::MilestoneSaveData;
 using Settings = Vennport::Settings::SettingsManager;
 
-constexpr char kMain[] = "slot0/Main_save.vp";
-constexpr char kGlobal[] = "slot-1/Main_save.vp";
 constexpr WriteStep kSteps[] = {WriteStep::Create, WriteStep::Write, WriteStep::Sync,
                                 WriteStep::Rename, WriteStep::SyncFolder};
 
 WriteStep chosenStep;
-
-std::string PathOf(std::string_view name) {
-  return fmt::format("{}/{}", Application::GetSetup().dataFolder, name);
-}
-std::string Read(std::string_view name) {
-  return Files::Read(PathOf(name), SIZE_MAX).value_or("absent");
-}
-void Write(std::string_view name, std::string_view bytes) {
-  Files::WriteAtomically(PathOf(name), bytes);
-}
-std::string Record(std::string_view key, std::string_view text) {
-  return fmt::format("{}\xE2\x8E\x97{}\xE2\x8E\x98", key, text);
-}
-std::string MilestoneRecord(int latest) {
-  return Record("VPGameData+MilestoneSaveData",
-                fmt::format(R"({{"LatestMilestone":{},"PreviousMilestone":-1}})", latest));
-}
 
 std::shared_ptr<BaseSaveManager> DirtyManager(int latest) {
   const auto manager = BaseSaveManager::Get(0);
