@@ -37,10 +37,10 @@ struct Strike {
   const char* grades;
 };
 constexpr Strike kFirstStrikes[] = {
-    {8, TrackedPart::LeftHand, Vec3::Up(), "AB"},
-    {10, TrackedPart::RightHand, Vec3::Right(), "AB"},
-    {12, TrackedPart::RightHand, Vec3::Down(), "AB"},
-    {14, TrackedPart::LeftHand, Vec3::Left(), "AB"},
+    {8, TrackedPart::LeftHand, Vec3::Up(), "A"},
+    {10, TrackedPart::RightHand, Vec3::Right(), "A"},
+    {12, TrackedPart::RightHand, Vec3::Down(), "A"},
+    {14, TrackedPart::LeftHand, Vec3::Left(), "A"},
     {16, TrackedPart::RightHand, Vec3::Zero(), "F"},
     {18, TrackedPart::LeftHand, Vec3::Down(), "F"},
 };
