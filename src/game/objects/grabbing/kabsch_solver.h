@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/block_pool.h"
 #include "engine/math/mat4.h"
 
 namespace vp {
@@ -49,7 +50,7 @@ class KabschSolver {
   Covariance DataCovariance{};
   Quat OptimalRotation;
   float scaleRatio = 1.0f;
-  std::vector<Vec4> refPointsFixed;
+  PooledVector<Vec4> refPointsFixed;
 };
 
 }  // namespace vp

@@ -28,10 +28,11 @@ constexpr float kGapClosedPerStep = 0.5f;
 /// How far, in body scales, the points that carry an anchor's rotation stand from it.
 constexpr float kExtenderDistance = 0.1f;
 
-// One solver serves all objects, each solve starting from the last.
+// One solver serves all objects, each solve starting from the last. The points' lists grow with the
+// most hands that have held one object, from the block pool.
 KabschSolver kabschSolver;
-std::vector<Vec3> handPositions;
-std::vector<Vec3> grabPoints;
+PooledVector<Vec3> handPositions;
+PooledVector<Vec3> grabPoints;
 
 /// Eases speeds from 15 m/s up into a limit of 16.
 Vec3 clampVelo(Vec3 velocity) {
@@ -40,7 +41,7 @@ Vec3 clampVelo(Vec3 velocity) {
   return velocity / speed * Math::Lerp(15.0f, 16.0f, Math::InverseLerp(15.0f, 17.0f, speed));
 }
 
-void AppendFrame(std::vector<Vec3>& points, const VPTransform& anchor, float extent) {
+void AppendFrame(PooledVector<Vec3>& points, const VPTransform& anchor, float extent) {
   points.push_back(anchor.position);
   for (Vec3 axis : {anchor.GetRight(), anchor.GetUp(), anchor.GetForward()}) {
     points.push_back(anchor.position + axis.Normalized() * extent);

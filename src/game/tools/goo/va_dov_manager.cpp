@@ -33,8 +33,10 @@ constexpr float kMaxPartnerRatio = 1.5f;
 }  // namespace
 
 void vaDovManager::WhenWoken() {
-  // Every pooled blob may be out at once: room for them all from the start.
+  // Every pooled blob may be out at once: room for them all from the start, and for the spawns
+  // that the interval counts.
   _activeGoo.reserve(_idleGoo.size());
+  _spawnTimeStamps.reserve(maxInInterval + 1);
 }
 
 void vaDovManager::WhenEnabled() {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/block_pool.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "game/enemies/larvae/charm/puppet_projectile.h"
@@ -27,7 +28,7 @@ class CharmedLarvaeManager {
   /// The glob each larva was last sent to; may outlive the glob's stay among the active ones.
   std::vector<std::pair<Ref<EnemyLarvaeBrain>, Ref<PuppetProjectile>>> larvaeToProjectiles;
   /// Objects claimed for fetching, with the larva that claimed them; kept by the fetching tasks.
-  std::vector<std::pair<Ref<VPObject>, Ref<EnemyLarvaeBrain>>> claimedFetchTargets;
+  PooledVector<std::pair<Ref<VPObject>, Ref<EnemyLarvaeBrain>>> claimedFetchTargets;
   /// At the end of every registration of one of the player's globs that stuck.
   Event<PuppetProjectile&> OnProjectileAttach;
 
