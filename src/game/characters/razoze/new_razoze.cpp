@@ -8,11 +8,11 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/prelude.h"
 #include "game/chapters/plaza/tutorial_controller.h"
+#include "game/characters/razoze/razoze.h"
 #include "game/characters/razoze/razoze_companion.h"
 #include "game/characters/razoze/razoze_emotion_manager.h"
 #include "game/characters/razoze/razoze_wonder_points.h"
 #include "game/core/routines/global_coroutine_container.h"
-#include "game/dialogue/actions/cda_arg.h"
 #include "game/dialogue/actions/lookupable_object.h"
 #include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
 #include "game/dialogue/barks/vp_bark_container.h"
@@ -40,21 +40,6 @@ constexpr float kThrowRecovery = 1.0f;    // seconds in which a thrown companion
 constexpr float kGoldenAngle = 2.399963229728653f;  // radians between two sphere directions
 
 }  // namespace
-
-const VPCustomDialogueActionHandle NewRazoze::cda_SetStopQueue("Razoze_SetStopQueue",
-                                                               "Conversation Stopping Point");
-const VPCustomDialogueActionHandle NewRazoze::cda_Spin("Razoze_Spin",
-                                                       "razoze spins in the air and smiles");
-const VPCustomDialogueActionHandle NewRazoze::cda_LookPlayer("Razoze_LookPlayer",
-                                                             "razoze looks at the player");
-const VPCustomDialogueActionHandle NewRazoze::cda_LookTarget(
-    "Razoze_LookTarget", "razoze looks at a registered object parameter",
-    StringCdaArg("Look Target"));
-const VPCustomDialogueActionHandle NewRazoze::cda_MoveTarget(
-    "Razoze_MoveTarget", "razoze moves to a registered object parameter",
-    StringCdaArg("Destination"));
-const VPCustomDialogueActionHandle NewRazoze::cda_HoverNearPlayer(
-    "Razoze_HoverNearPlayer", "razoze moves to hover near the player");
 
 VP_DESCRIBE(NewRazoze, VPObjectBehavior) {
   VP_FIELDS(currentRazozeState, currentMovement, currentScriptedSequence, npcRef, controller,
@@ -94,28 +79,31 @@ void NewRazoze::SubscribeDialogueActions() {
   // holds it weakly.
   DgActionSubscriptionGroup& group = npcRef->dgSubscriptions;
   const Ref<NewRazoze> self = this;
-  group.AddSubscription(cda_Spin, dialogue, false, [self](const VPDialogueAction&) {
+  group.AddSubscription(Razoze::cda_Spin, dialogue, false, [self](const VPDialogueAction&) {
     if (self) self->Spin();
   });
-  group.AddSubscription(cda_LookPlayer, dialogue, false, [self](const VPDialogueAction&) {
+  group.AddSubscription(Razoze::cda_LookPlayer, dialogue, false, [self](const VPDialogueAction&) {
     if (self) self->LookAtPlayer();
   });
-  group.AddSubscription(cda_HoverNearPlayer, dialogue, false, [self](const VPDialogueAction&) {
-    if (self) self->HoverNearPlayer();
-  });
-  group.AddSubscription(cda_LookTarget, dialogue, false, [self](const VPDialogueAction& action) {
-    Ref<LookupableObject> found;
-    if (self && LookupableObject::GetFromDgAction(action, 0, found)) {
-      self->LookAtPoint(found->GetTransform()->GetPosition());
-    }
-  });
-  group.AddSubscription(cda_MoveTarget, dialogue, false, [self](const VPDialogueAction& action) {
-    Ref<LookupableObject> found;
-    if (self && LookupableObject::GetFromDgAction(action, 0, found)) {
-      self->GoToTransform(found->GetTransform(), RazozeMovement::MovingNoAgent);
-    }
-  });
-  dgSubscriptions.AddSubscription(cda_SetStopQueue, dialogue, false,
+  group.AddSubscription(Razoze::cda_HoverNearPlayer, dialogue, false,
+                        [self](const VPDialogueAction&) {
+                          if (self) self->HoverNearPlayer();
+                        });
+  group.AddSubscription(Razoze::cda_LookTarget, dialogue, false,
+                        [self](const VPDialogueAction& action) {
+                          Ref<LookupableObject> found;
+                          if (self && LookupableObject::GetFromDgAction(action, 0, found)) {
+                            self->LookAtPoint(found->GetTransform()->GetPosition());
+                          }
+                        });
+  group.AddSubscription(
+      Razoze::cda_MoveTarget, dialogue, false, [self](const VPDialogueAction& action) {
+        Ref<LookupableObject> found;
+        if (self && LookupableObject::GetFromDgAction(action, 0, found)) {
+          self->GoToTransform(found->GetTransform(), RazozeMovement::MovingNoAgent);
+        }
+      });
+  dgSubscriptions.AddSubscription(Razoze::cda_SetStopQueue, dialogue, false,
                                   [this](const VPDialogueAction&) {
                                     if (shouldCosiderAction) inQueueTalk = false;
                                   });

@@ -16,7 +16,6 @@ class RazozeEmotionManager;
 class RazozeWonderPoints;
 class RigidBody;
 class TutorialController;
-class VPCustomDialogueActionHandle;
 class VPNpc;
 class VPScriptedSequence;
 
@@ -37,13 +36,6 @@ class NewRazoze final : public VPObjectBehavior {
   enum class RazozeMovement { MovingAgent = 0, MovingNoAgent = 1 };
 
   static inline Ref<NewRazoze> I;
-
-  static const VPCustomDialogueActionHandle cda_SetStopQueue;
-  static const VPCustomDialogueActionHandle cda_Spin;
-  static const VPCustomDialogueActionHandle cda_LookPlayer;
-  static const VPCustomDialogueActionHandle cda_LookTarget;
-  static const VPCustomDialogueActionHandle cda_MoveTarget;
-  static const VPCustomDialogueActionHandle cda_HoverNearPlayer;
 
   State currentRazozeState = State::Idle;
   RazozeMovement currentMovement = RazozeMovement::MovingAgent;
