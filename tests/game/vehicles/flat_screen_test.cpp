@@ -138,6 +138,7 @@ TEST_F(FlatScreenTest, WhereOnlyATeleportIsPermittedTheWalkIsTheTeleport) {
   Input::Feed::SetKey(Key::S, true);
   RunFrames(2);
   EXPECT_TRUE(body.IsTeleporting());
+  EXPECT_TRUE(IsNear(body.GetLastMovementInput(), -Root().GetForward())) << "for who asks";
   Input::Feed::SetKey(Key::S, false);
   RunFrames(2);
   EXPECT_FALSE(body.IsTeleporting());

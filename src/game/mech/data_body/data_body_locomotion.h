@@ -87,11 +87,12 @@ class DataBodyLocomotion final : public Component {
   void StopBallisticTeleport();
   /// At once, or by a blink. With `raycast` it looks for the interior's floor at the destination.
   void TeleportDataPlayer(Vec3 destination, bool raycast, bool instant);
-  bool IsTeleporting() const { return teleportCoroutine.IsRunning() || isWalkingForTeleport; }
-  /// Where no teleport can be aimed, as at a desk, a walk takes its place: the walker says when
-  /// it walks while only teleporting is permitted, and the body counts as teleporting meanwhile.
-  /// The teleport finishes when the walk stops.
-  void SetWalkingForTeleport(bool isWalking);
+  bool IsTeleporting() const { return teleportCoroutine.IsRunning() || walksForTeleport; }
+  /// Where another walker moves the body, as on a flat screen, it reports each step's walk here,
+  /// of unit length or zero, for whoever asks whether the player walks. Where no teleport can be
+  /// aimed, the walk takes its place: one made while only teleporting is permitted counts as a
+  /// teleport, which finishes when the walk stops.
+  void ReportWalk(Vec3 input, bool inPlaceOfTeleport);
   /// During one too. `threshold` is in pause-friendly seconds.
   bool HasRecentlyTeleported(float threshold) const;
   void UpdateLastTeleportTimestamp();
@@ -154,7 +155,7 @@ class DataBodyLocomotion final : public Component {
   bool isOnMoveablePlatform = false;
   Vec3 lastRelativeFloorPos;  // in the interior's coordinates
   RoutineHandle teleportCoroutine;
-  bool isWalkingForTeleport = false;
+  bool walksForTeleport = false;  // reported by another walker
   float lastTeleportFinishTimestamp = 0.0f;
 
   float minSlopeNormalDot = 0.0f;

@@ -63,9 +63,11 @@ bool DataBodyLocomotion::HasRecentlyTeleported(float threshold) const {
   return IsTeleporting() || VPTimeInfo::Now() - lastTeleportFinishTimestamp < threshold;
 }
 
-void DataBodyLocomotion::SetWalkingForTeleport(bool isWalking) {
-  if (isWalkingForTeleport && !isWalking) UpdateLastTeleportTimestamp();
-  isWalkingForTeleport = isWalking;
+void DataBodyLocomotion::ReportWalk(Vec3 input, bool inPlaceOfTeleport) {
+  movementInput = input;
+  const bool isWalkingForTeleport = inPlaceOfTeleport && input != Vec3::Zero();
+  if (walksForTeleport && !isWalkingForTeleport) UpdateLastTeleportTimestamp();
+  walksForTeleport = isWalkingForTeleport;
 }
 
 void DataBodyLocomotion::UpdateLastTeleportTimestamp() {

@@ -54,10 +54,13 @@ void VP2DDataBodyController::ResetCamera() {
   _cameraRoot->SetLocalRotation(Quat::Identity());
 }
 
-Vec3 VP2DDataBodyController::GetMotion(const Transform& localDirection) const {
+Vec3 VP2DDataBodyController::GetWalk(const Transform& localDirection) {
   const Vec2 stick = VPInput::GetTouchPos(VPInput::Hand::left);
-  const Vec3 walk = localDirection.GetForward() * stick.y + localDirection.GetRight() * stick.x;
-  return walk * _baseMovementSpeed - localDirection.GetUp() * _gravity;
+  return localDirection.GetForward() * stick.y + localDirection.GetRight() * stick.x;
+}
+
+Vec3 VP2DDataBodyController::GetMotion(const Transform& localDirection) const {
+  return GetWalk(localDirection) * _baseMovementSpeed - localDirection.GetUp() * _gravity;
 }
 
 void VP2DDataBodyController::EveryPhysicsStep() {
@@ -84,12 +87,12 @@ void VP2DDataBodyController::Walk() {
   const bool mayTeleport = abilities.Permitted(VPRestrictableAbility::DataTeleport);
   const bool mayWalk = abilities.Permitted(VPRestrictableAbility::DataJoystickMove);
   // Where a headset would only teleport, the desk walks, and the walk counts as the teleport.
-  const bool walksForTeleport =
-      mayTeleport && !mayWalk && VPInput::GetTouchPos(VPInput::Hand::left) != Vec2();
-  VPGlobals::GetPlayer()->dataLocomotion->SetWalkingForTeleport(walksForTeleport);
-  if (!mayTeleport || (!mayWalk && !walksForTeleport)) return;
+  const Transform& body = *_controller->GetTransform();
+  const Vec3 walk = mayTeleport ? GetWalk(body) : Vec3::Zero();
+  VPGlobals::GetPlayer()->dataLocomotion->ReportWalk(walk.Normalized(), !mayWalk);
+  if (!mayTeleport || (!mayWalk && walk == Vec3::Zero())) return;
   const float factor = std::exchange(_overrideMovementSpeed, 1.0f) * GetScaleFactor();
-  _controller->Move(GetMotion(*_controller->GetTransform()) * factor * Time::GetPhysicsStep());
+  _controller->Move(GetMotion(body) * factor * Time::GetPhysicsStep());
 }
 
 }  // namespace vp

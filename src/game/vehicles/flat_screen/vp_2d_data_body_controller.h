@@ -26,6 +26,8 @@ class VP2DDataBodyController final : public Component {
   void OnPreMove();
   void OnPostMove();
   void ResetCamera();
+  /// The stick's walk along the given axes, of length 1 at most.
+  static Vec3 GetWalk(const Transform& localDirection);
   /// The velocity that the stick asks for along the given axes, with the fall.
   Vec3 GetMotion(const Transform& localDirection) const;
 
