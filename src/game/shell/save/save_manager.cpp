@@ -80,10 +80,7 @@ void SaveManager::Save() {
     Log::Info("Save being called during delete!");
     return;
   }
-  if (!HasDataFolder()) {
-    dirtyCollections.clear();  // playing without saving, as the program said at the start
-    return;
-  }
+  if (!HasDataFolder()) return dirtyCollections.clear();
   std::exception_ptr firstError;
   // Both lists keep their room, for a game that saves again and again.
   writing.swap(dirtyCollections);

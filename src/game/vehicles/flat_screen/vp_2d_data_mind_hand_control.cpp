@@ -19,7 +19,8 @@ constexpr float kReachDistance = 5.0f * kRestDistance;
 // A swing takes what the hand carries out to what the dot is on, gathering speed, and then the
 // hand comes back to rest. What it carries can strike things on the way.
 constexpr float kSwingSeconds = 0.3f;
-constexpr float kSwingReach = 2.5f;  // metres from the eye
+constexpr float kSwingReach = 2.5f;          // metres from the eye
+constexpr float kSwingFollowThrough = 0.3f;  // metres on past what the dot is on
 // A throw lobs what the hand carries onto what the dot is on, or this far along the dot's line.
 constexpr float kThrowSpeed = 10.0f;  // m/s, which reaches 10 m at the most
 constexpr float kThrowReach = 15.0f;
@@ -141,7 +142,8 @@ void VP2DDataMindHandControl::Hold(HandInputs& inputs) {
 }
 
 void VP2DDataMindHandControl::StartSwing(const Ray& aim) {
-  swingGoal = FindAimPoint(aim, kSwingReach);
+  // Through what the dot is on, so that a struck thing goes on along the dot's line.
+  swingGoal = FindAimPoint(aim, kSwingReach) + aim.direction.Normalized() * kSwingFollowThrough;
   swingTime = 0.0f;
   SetCollidersEnabled(*_grabbedObject, true);
 }
