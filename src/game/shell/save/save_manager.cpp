@@ -80,7 +80,10 @@ void SaveManager::Save() {
     Log::Info("Save being called during delete!");
     return;
   }
-  if (!HasDataFolder()) return dirtyCollections.clear();
+  if (!HasDataFolder()) {
+    dirtyCollections.clear();  // playing without saving, as the program said at the start
+    return;
+  }
   std::exception_ptr firstError;
   // Both lists keep their room, for a game that saves again and again.
   writing.swap(dirtyCollections);
