@@ -14,6 +14,7 @@
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
+#include "game/mech/transition/mind_mech_arm_lever.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/objects/buttons/object_button_real.h"
 #include "game/objects/object/vp_object.h"
@@ -685,6 +686,56 @@ TEST_F(FlatScreenTest, APanelNamesTheKeyOfItsAction) {
   EXPECT_EQ(Find<Text>("Panel/Teleport")->GetText(), "Walk out with WASD");
   EXPECT_EQ(Find<Text>("Panel/Laser")->GetText(), "Pull to fire");
   EXPECT_EQ(Find<Text>("Panel/Left tool")->GetText(), "Hold Right click, Mouse aims");
+}
+
+TEST_F(FlatScreenTest, TheArmRingsAreTakenAimedByTheViewAndLetGo) {
+  Boot();
+  MechHandManager& hands = *Mech().handManager;
+  const auto ring = [](std::string_view side) {
+    return Find<VPObject>(fmt::format("{} arm lever/Grip", side));
+  };
+  for (std::string_view side : {"Left", "Right"}) {
+    ring(side)->FindComponent<MindMechArmLever>()->ResetLeverPosition();
+  }
+  // Each ring goes to the hand on its side, whichever hand is free first.
+  for (std::string_view side : {"Left", "Right"}) {
+    Play(fmt::format("mouse aim \"{} arm lever/Grip\" from \"Flat body/Gaze\"\ntap key E", side));
+    RunSeconds(1.0f);
+    ASSERT_TRUE(ring(side)->isGrabbed) << side;
+  }
+  EXPECT_EQ(hands.GetLeverIndexInHand(VPInput::Hand::left), 0);
+  EXPECT_EQ(hands.GetLeverIndexInHand(VPInput::Hand::right), 1);
+  const std::string hints = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend")->ComposeHints();
+  EXPECT_NE(hints.find("Left click/Right click tools"), std::string::npos) << hints;
+  EXPECT_NE(hints.find("WASD steer the tools     E let go"), std::string::npos) << hints;
+  EXPECT_EQ(hints.find("walk"), std::string::npos) << hints;
+  EXPECT_LT(Walk("Flat body"), 0.01f) << "the rings hold the body at the controls";
+
+  // The arms point the way the view looks.
+  const Transform& interior = *Mech().interiorRoot;
+  const auto pointing = [&](VPInput::Hand arm) {
+    return interior.InverseTransformDirection(hands.GetMechHandTransforms(arm)->GetForward());
+  };
+  Play("mouse aim Interior offset 1000 0 1000 from \"Flat body/Gaze\"");
+  RunSeconds(1.0f);
+  for (const VPInput::Hand arm : kBothHands) {
+    EXPECT_GT(pointing(arm).x, 0.5f) << EnumName(arm);
+  }
+  Play("mouse aim Interior offset -1000 0 1000 from \"Flat body/Gaze\"");
+  RunSeconds(1.0f);
+  for (const VPInput::Hand arm : kBothHands) {
+    EXPECT_LT(pointing(arm).x, -0.5f) << EnumName(arm);
+  }
+
+  // The left mouse button is the right tool's trigger there, and keeps hold; E lets both go.
+  Tap(Key::MouseLeft);
+  EXPECT_TRUE(ring("Right")->isGrabbed);
+  Tap(Key::E);
+  RunSeconds(1.0f);
+  EXPECT_FALSE(ring("Left")->isGrabbed || ring("Right")->isGrabbed);
+  EXPECT_FALSE(hands.IsEitherHandOnALever());
+  EXPECT_TRUE(RightHand().IsAvailable());
+  EXPECT_GT(Walk("Flat body"), 0.5f);
 }
 
 TEST_F(FlatScreenTest, ACockpitStationAnswersTheDesk) {

@@ -94,6 +94,7 @@ class MechHandManager final : public Component, public IVPShaderVariantRequester
 
   /// The lever that a controller hand holds, or `kNone`.
   int GetLeverIndexInHand(Hand hand) const { return _handIndexToHeldLevers.at(ToInt(hand)); }
+  bool IsEitherHandOnALever() const;
   /// `handIndex` is the controller hand that took the lever, or `kNone` when it was let go.
   void SetHandHoldingLever(int leverIndex, int handIndex);
   void UnEquipToolsForDataHand(Hand hand);

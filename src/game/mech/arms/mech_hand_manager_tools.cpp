@@ -152,6 +152,10 @@ void MechHandManager::SetHandHoldingLever(int leverIndex, int handIndex) {
   }
 }
 
+bool MechHandManager::IsEitherHandOnALever() const {
+  return std::ranges::any_of(_handIndexToHeldLevers, [](int lever) { return lever != kNone; });
+}
+
 void MechHandManager::UnEquipToolsForDataHand(Hand hand) {
   toolManager->UpdateActiveToolForDataHand(nullptr, hand);
 }

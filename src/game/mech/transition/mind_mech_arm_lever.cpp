@@ -155,7 +155,8 @@ Routine MindMechArmLever::C_LeaveControlCenter() {
 
 void MindMechArmLever::OnGrabInitialize(IGrabber& newGrabber) {
   baseObj->rb->SetKinematic(true);
-  if (!newGrabber.GetMb().As<MindHandTool>()) {
+  // A headset's hand or a desk's pointer hand; nothing else works the arms.
+  if (!newGrabber.IsPlayerHand()) {
     Log::Error("Shouldn't be able to grab mind mech arm lever with non-hand tool!");
     return;
   }

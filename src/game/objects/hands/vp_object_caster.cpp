@@ -10,7 +10,7 @@ namespace vp {
 VP_DESCRIBE(VPObjectCaster, Component) { VP_FIELDS(_maxDistance, _castOrigin); }
 
 void VPObjectCaster::WhenWoken() {
-  _layerMask = LayerMask::Named({"ExteriorDynamic", "InteriorDynamic"});
+  _layerMask = LayerMask::Named({"ExteriorDynamic", "InteriorDynamic", "InteriorControls"});
 }
 
 Ray VPObjectCaster::GetRay() const {

@@ -15,6 +15,7 @@
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/story/wrist/notification_system.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
+#include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
 
 namespace vp {
@@ -80,8 +81,9 @@ std::string FlatScreenHelpBar::ComposeHints() const {
   if (!input) return {};
   Hints hints;
   const bool inMech = _body == BodyMode::Mech;
+  const bool atLevers = !inMech && VP2DDataBodyController::IsAtTheArmLevers();
   // The desk body walks where a headset would teleport too.
-  if (inMech || Permitted(Ability::DataTeleport)) {
+  if (!atLevers && (inMech || Permitted(Ability::DataTeleport))) {
     hints.Add(input->MoveControls(), "walk");
   }
   // In a song the mouse moves the mech's striking hand, and the view holds still.
@@ -91,6 +93,8 @@ std::string FlatScreenHelpBar::ComposeHints() const {
     hints.Add(input->NameOf(Intent2D::Jump), "jump");
     hints.Add(input->NameOf(Intent2D::ToggleRunAndWalk), "run");
     hints.Add(input->NameOf(Intent2D::BoostButton), "boost");
+  }
+  if (inMech || atLevers) {
     hints.Add(Pair(input->NameOf(Intent::PrimaryToolAction, Hand::right),
                    input->NameOf(Intent::PrimaryToolAction, Hand::left)),
               "tools");
@@ -99,6 +103,11 @@ std::string FlatScreenHelpBar::ComposeHints() const {
           Pair(input->NameOf(Intent2D::ChangeToolLeft), input->NameOf(Intent2D::ChangeToolRight)),
           "change tools");
     }
+  }
+  if (atLevers) {
+    hints.Add(input->MoveControls(), "steer the tools");
+    hints.Add(input->NameOfLetGo(), "let go");
+  } else if (inMech) {
     const Ref<VPMech> mech = VPGlobals::GetMech();
     if (mech && mech->vacuumTool && mech->vacuumTool->isEquipped) {
       hints.Add(Pair(input->NameOf(Intent::VacDirectionToggle, Hand::right),

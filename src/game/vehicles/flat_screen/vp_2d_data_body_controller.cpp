@@ -2,6 +2,7 @@
 
 #include "engine/physics/character_controller.h"
 #include "engine/scene/prelude.h"
+#include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/data_body/data_body_locomotion.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
@@ -82,15 +83,22 @@ void VP2DDataBodyController::Look() {
       ClampTilt(tilt, _tiltMinimumX * kHandsUpShare, _tiltMaximumX * kHandsDownShare));
 }
 
+/// A hand on an arm ring holds the body at the controls, and the stick works that ring's tool.
+bool VP2DDataBodyController::IsAtTheArmLevers() {
+  const Ref<MechHandManager> hands = VPGlobals::GetMech()->handManager;
+  return hands && hands->IsEitherHandOnALever();
+}
+
 void VP2DDataBodyController::Walk() {
   VPAbilityPermission& abilities = VPAbilityPermission::Instance();
   const bool mayTeleport = abilities.Permitted(VPRestrictableAbility::DataTeleport);
   const bool mayWalk = abilities.Permitted(VPRestrictableAbility::DataJoystickMove);
   // Where a headset would only teleport, the desk walks, and the walk counts as the teleport.
   const Transform& body = *_controller->GetTransform();
-  const Vec3 walk = mayTeleport ? GetWalk(body) : Vec3::Zero();
+  const bool atLevers = IsAtTheArmLevers();
+  const Vec3 walk = mayTeleport && !atLevers ? GetWalk(body) : Vec3::Zero();
   VPGlobals::GetPlayer()->dataLocomotion->ReportWalk(walk.Normalized(), !mayWalk);
-  if (!mayTeleport || (!mayWalk && walk == Vec3::Zero())) return;
+  if (!mayTeleport || atLevers || (!mayWalk && walk == Vec3::Zero())) return;
   const float factor = std::exchange(_overrideMovementSpeed, 1.0f) * GetScaleFactor();
   _controller->Move(GetMotion(body) * factor * Time::GetPhysicsStep());
 }

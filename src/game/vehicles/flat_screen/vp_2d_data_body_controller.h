@@ -30,6 +30,8 @@ class VP2DDataBodyController final : public Component {
   static Vec3 GetWalk(const Transform& localDirection);
   /// The velocity that the stick asks for along the given axes, with the fall.
   Vec3 GetMotion(const Transform& localDirection) const;
+  /// A hand holds an arm ring: the body stays, and its keys work that ring's arm.
+  static bool IsAtTheArmLevers();
 
  private:
   VP_DESCRIBED(VP2DDataBodyController);

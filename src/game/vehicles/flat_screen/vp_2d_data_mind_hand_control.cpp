@@ -5,9 +5,13 @@
 #include "engine/scene/prelude.h"
 #include "game/core/game_layers.h"
 #include "game/core/math/ballistic_solver.h"
+#include "game/mech/arms/mech_hand_manager.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/mech/transition/mind_mech_arm_lever.h"
 #include "game/objects/hands/vp_grab_hand_poser.h"
 #include "game/objects/hands/vp_object_caster.h"
 #include "game/objects/object/vp_object.h"
+#include "game/shell/globals/vp_globals.h"
 
 namespace vp {
 namespace {
@@ -128,6 +132,7 @@ void VP2DDataMindHandControl::Hold(HandInputs& inputs) {
     if (!inputs._getGrab) LetGo();
     return;
   }
+  if (_heldLever) return HoldLever(inputs);
   RefreshHeldObjectAnchor();
   if (IsSwinging()) return Swing();
   if (!MoveToRest()) return;
@@ -139,6 +144,21 @@ void VP2DDataMindHandControl::Hold(HandInputs& inputs) {
   } else if (inputs._getSwingDown) {
     StartSwing(inputs._aim);
   }
+}
+
+void VP2DDataMindHandControl::HoldLever(const HandInputs& inputs) {
+  // A mouse button that is a trigger works the tool; any other grab press lets go.
+  if (inputs._getGrabDown && !inputs._grabPullsTrigger) {
+    Drop(false);
+    return LetGo();
+  }
+  const VPInput::Hand side = _heldLever->side;
+  if (inputs._getChangeToolDown.at(ToInt(side))) {
+    VPGlobals::GetMech()->handManager->IterateTool(side);
+  }
+  const Quat anchorInHand = _handRoot->GetRotation().Inverse() * _grabAnchor->GetRotation();
+  _handRoot->SetRotation(Quat::LookRotation(inputs._aim.direction) * anchorInHand.Inverse());
+  _handRoot->SetPosition(_handRoot->GetPosition() + _leverGrip - _grabAnchor->GetPosition());
 }
 
 void VP2DDataMindHandControl::StartSwing(const Ray& aim) {
@@ -200,6 +220,8 @@ void VP2DDataMindHandControl::Grab(VPObject& object, Vec3 /*point*/, bool /*play
   SetCollidersEnabled(object, false);
   _activeInteractable = object;
   _grabbedObject = object;
+  _heldLever = object.FindComponent<MindMechArmLever>();
+  _leverGrip = _cachedHit.point;
   OnGrab.Raise(*this, _grabbedObject);
 }
 
@@ -211,6 +233,7 @@ void VP2DDataMindHandControl::Drop(bool /*playSound*/) {
   released->GrabRelease(*this);
   _activeInteractable = nullptr;
   _grabbedObject = nullptr;
+  _heldLever = nullptr;
   OnRelease.Raise(*this, released);
 }
 

@@ -6,6 +6,7 @@
 
 namespace vp {
 
+class MindMechArmLever;
 class VPGrabHandPoser;
 
 /// A pointer hand. It flies to what was clicked, and presses it, carries it back or holds on to it.
@@ -47,6 +48,9 @@ class VP2DDataMindHandControl final : public Component, public IGrabber {
   void Reach();
   void Act();
   void Hold(HandInputs& inputs);
+  /// An arm ring stays where it was taken, and turns with the view, so that its arm points the way
+  /// the dot looks.
+  void HoldLever(const HandInputs& inputs);
   // A desk's stand-ins for an arm's swing and throw, from the resting spot toward the dot.
   void StartSwing(const Ray& aim);
   void Swing();
@@ -66,7 +70,9 @@ class VP2DDataMindHandControl final : public Component, public IGrabber {
   HandState _state = HandState::Idle;
   Ref<IVP2DInteractable> _activeInteractable;
   Ref<VPObject> _grabbedObject;
-  VPTransform _hitTarget;  // where it takes hold, local to the interactable
+  Ref<MindMechArmLever> _heldLever;  // when what it holds is an arm ring
+  Vec3 _leverGrip;                   // where it took the ring
+  VPTransform _hitTarget;            // where it takes hold, local to the interactable
   VPTransform _heldObjectAnchor;
   RayHit _cachedHit;
   Ref<Transform> ownParent;  // of the hand root, while that hangs from a fixed handle

@@ -2,7 +2,9 @@
 
 #include "engine/scene/prelude.h"
 #include "game/mech/player/vp_player.h"
+#include "game/mech/transition/mind_mech_arm_lever.h"
 #include "game/objects/hands/vp_object_caster.h"
+#include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/input/flat_screen/vp_2d_input.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
@@ -33,12 +35,16 @@ void VP2DDataMindInteractor::SetLayer(const IVP2DInteractable& interactable, int
 
 void VP2DDataMindInteractor::EveryFrame() {
   constexpr auto kGrab = VPInput::Intent::Grab;
-  _handInputs = {._getGrabDown = VPInput::GetButtonDown(kGrab, VPInput::Hand::right),
-                 ._getGrabUp = VPInput::GetButtonUp(kGrab, VPInput::Hand::right),
-                 ._getGrab = VPInput::GetButton(kGrab, VPInput::Hand::right),
-                 ._getSwingDown = _2dInput && _2dInput->Get2DButtonDown(Intent2D::SwingHeld),
-                 ._getThrowDown = _2dInput && _2dInput->Get2DButtonDown(Intent2D::ThrowHeld),
-                 ._aim = _caster->GetRay()};
+  _handInputs = {
+      ._getGrabDown = VPInput::GetButtonDown(kGrab, VPInput::Hand::right),
+      ._getGrabUp = VPInput::GetButtonUp(kGrab, VPInput::Hand::right),
+      ._getGrab = VPInput::GetButton(kGrab, VPInput::Hand::right),
+      ._getSwingDown = _2dInput && _2dInput->Get2DButtonDown(Intent2D::SwingHeld),
+      ._getThrowDown = _2dInput && _2dInput->Get2DButtonDown(Intent2D::ThrowHeld),
+      ._grabPullsTrigger = VPInput::GetTrigger(VPInput::Hand::right) > 0.0f,
+      ._getChangeToolDown = {_2dInput && _2dInput->Get2DButtonDown(Intent2D::ChangeToolLeft),
+                             _2dInput && _2dInput->Get2DButtonDown(Intent2D::ChangeToolRight)},
+      ._aim = _caster->GetRay()};
   if (_rightHandControl->IsAvailable() || _leftHandControl->IsAvailable()) Point();
   _oldTarget = _mostRecentTarget;
   _rightHandControl->UpdateHand(_handInputs);
@@ -60,6 +66,15 @@ void VP2DDataMindInteractor::HandleClick(IVP2DInteractable& target, const RayHit
   if (target.RequiresTwoHands() && _rightHandControl->CanForceClearHand() &&
       _leftHandControl->CanForceClearHand()) {
     return;
+  }
+  // An arm ring goes to the hand on its side, which then works that arm's tool.
+  if (const Ref<VPObject> object = target.GetMb().As<VPObject>()) {
+    if (const Ref<MindMechArmLever> lever = object->FindComponent<MindMechArmLever>()) {
+      VP2DDataMindHandControl& hand =
+          lever->side == VPInput::Hand::left ? *_leftHandControl : *_rightHandControl;
+      if (hand.IsAvailable()) hand.SetActiveInteractable(target, hit);
+      return;
+    }
   }
   if (_rightHandControl->IsAvailable()) {
     _rightHandControl->SetActiveInteractable(target, hit);

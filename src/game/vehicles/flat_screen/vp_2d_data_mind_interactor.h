@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <utility>
 
 #include "engine/math/geometry.h"
@@ -38,7 +39,10 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
     // At a desk, where no arm can swing or throw, keys do it for a hand that carries something.
     bool _getSwingDown = false;
     bool _getThrowDown = false;
-    Ray _aim;  ///< Through the dot, from the eye.
+    /// The grab key is a mouse button that pulls the right tool's trigger too.
+    bool _grabPullsTrigger = false;
+    std::array<bool, 2> _getChangeToolDown{};  ///< By hand: the next tool on that side.
+    Ray _aim;                                  ///< Through the dot, from the eye.
   };
 
   void OverridePlayerSpeed(float amount) override;

@@ -19,6 +19,8 @@ class FlatScreenInput : public VPInput, public IVP2DInput {
   virtual std::string NameOf(Intent2D intent) const = 0;
   /// That of the right hand, or else of the left.
   std::string NameOfEitherHand(Intent action) const;
+  /// The right hand's grab that pulls no trigger: it lets go of what the hands hold still.
+  virtual std::string NameOfLetGo() const { return NameOf(Intent::Grab, Hand::right); }
   /// What walks, and what looks about.
   virtual std::string_view MoveControls() const = 0;
   virtual std::string_view LookControls() const = 0;

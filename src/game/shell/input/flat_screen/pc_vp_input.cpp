@@ -89,6 +89,13 @@ std::string PcVPInput::NameOf(Intent action, Hand hand) const {
 
 std::string PcVPInput::NameOf(Intent2D intent) const { return NameOfKeys(KeysOf(intent)); }
 
+std::string PcVPInput::NameOfLetGo() const {
+  for (const Key key : KeysOf(Intent::Grab, Hand::right)) {
+    if (key != kRightTrigger) return NameOfKey(key);
+  }
+  return {};
+}
+
 bool PcVPInput::TestKey(Intent action, Hand hand, bool (*test)(Key)) const {
   if (hand == Hand::left) return TestMapped(_keyMappingsLeft, action, test);
   return hand == Hand::right && TestMapped(_keyMappingsRight, action, test);
