@@ -35,6 +35,8 @@
 #include "game/vehicles/flat_screen/vp_2d_data_mind_hand_control.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_spawn_point.h"
+#include "game/vehicles/wearable/vp_headset.h"
+#include "game/vehicles/wearable/vp_headset_manager.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -438,6 +440,28 @@ TEST_F(FlatScreenTest, ACarriedThingIsSwungAtWhatTheDotIsOnAndThrownThere) {
                                           At("Far wall").GetPosition() - Vec3(0, 0, 0.25f)));
   }
   EXPECT_LT(nearest, 0.3f) << "the throw lands where the dot was";
+}
+
+TEST_F(FlatScreenTest, ACarriedHeadsetGoesOnOnceItsSceneIsThere) {
+  BootAlone(
+      R"({"name": "Carried headset", "template": "@templates/objects/wearable_headset",
+           "position": [0, 1.6, 1.2],
+           "components": {"RigidBody": {"useGravity": false},
+                          "VPHeadset": {"loadType": "Custom", "TargetScene": "scenes/SCN_Nest"}}})");
+  const Ref<VPHeadset> headset = Find<VPHeadset>("Carried headset");
+  const VPHeadsetManager& manager = *VPGlobals::I->headsetManager;
+  Tap(Key::E);
+  RunSeconds(1.0f);
+  ASSERT_EQ(RightHand().GetGrabbedObject(), headset->GetSceneObject()->FindComponent<VPObject>());
+  EXPECT_FALSE(headset->IsReadyToWear());
+  EXPECT_EQ(manager.GetStackCount(), 0) << "without its scene it is only carried";
+
+  headset->StartSceneLoad();
+  RunSeconds(2.0f);
+  EXPECT_TRUE(headset->IsBeingWorn());
+  EXPECT_EQ(manager.GetStackCount(), 1);
+  EXPECT_FALSE(RightHand().GetGrabbedObject());
+  EXPECT_TRUE(RightHand().IsAvailable()) << "the hand is free in the headset's scene";
 }
 
 TEST_F(FlatScreenTest, AHandComesHomeFromAHandleAndFromWhatVanishes) {

@@ -12,6 +12,7 @@
 #include "game/objects/hands/vp_object_caster.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/vehicles/wearable/vp_headset.h"
 
 namespace vp {
 namespace {
@@ -136,7 +137,11 @@ void VP2DDataMindHandControl::Hold(HandInputs& inputs) {
   RefreshHeldObjectAnchor();
   if (IsSwinging()) return Swing();
   if (!MoveToRest()) return;
-  if (inputs.ConsumeGrabDown()) {
+  // No arm raises a headset to the face at a desk: once carried, it goes on as soon as it can.
+  if (const Ref<VPHeadset> headset = _grabbedObject->FindComponent<VPHeadset>();
+      headset && headset->IsReadyToWear()) {
+    headset->AttachToFace(false);
+  } else if (inputs.ConsumeGrabDown()) {
     Drop(false);
     LetGo();
   } else if (inputs._getThrowDown) {

@@ -147,7 +147,6 @@ bool VPHeadset::IsAttaching() const {
 
 bool VPHeadset::ShouldSnapToFace(float distance, bool onDrop, VPInput::Hand hand) const {
   const float facing = Dot(GetPlayerHeadForward(), -GetTransform()->GetForward());
-  const bool ready = _actionHeadset || IsSceneLoaded();
   float reach = GetNormalizedHeadsetTriggerDistance();
   float facingThreshold = kFacingThreshold;
   if (onDrop) {
@@ -160,8 +159,11 @@ bool VPHeadset::ShouldSnapToFace(float distance, bool onDrop, VPInput::Hand hand
       facingThreshold = kThrowFacingThreshold;
     }
   }
-  if (VPTimeInfo::Now() < TimeAtRemoval + kSnapBackDelay) return false;
-  return distance < reach && facing > facingThreshold && ready;
+  return distance < reach && facing > facingThreshold && IsReadyToWear();
+}
+
+bool VPHeadset::IsReadyToWear() const {
+  return (_actionHeadset || IsSceneLoaded()) && VPTimeInfo::Now() >= TimeAtRemoval + kSnapBackDelay;
 }
 
 void VPHeadset::OnGrabInitialize(IGrabber& newGrabber) {

@@ -68,6 +68,9 @@ class VPHeadset final : public VPObjectBehavior {
   /// Whether it snaps on at `distance` metres from the head. On a drop, a hand moving toward the
   /// face reaches further.
   bool ShouldSnapToFace(float distance, bool onDrop, VPInput::Hand hand) const;
+  /// Whether it would go on now if it were at the face: its scene is there, or it needs none, and
+  /// it was not just taken off.
+  bool IsReadyToWear() const;
 
   const VPScene& GetTargetScene() const { return TargetScene; }
   void SetTargetScene(const VPScene& scene) { TargetScene = scene; }
