@@ -194,6 +194,23 @@ TEST_F(FlatScreenTest, TheMechWalksRunsAndBoosts) {
   EXPECT_NEAR(Walk("Flat mech"), 0.0f, 1e-3f);
 }
 
+/// A story that locks the cockpit's throttle or plunger holds the driven mech still or on the
+/// ground.
+TEST_F(FlatScreenTest, TheDrivenMechKeepsToTheStorysLockedControls) {
+  Boot();
+  Tap(Key::P);
+  const Ref<RestrictionController> locked = Forbid(VPRestrictableAbility::MechThrottle);
+  EXPECT_NEAR(Walk("Flat mech"), 0.0f, 1e-3f);
+  locked->RemoveRestriction(VPRestrictableAbility::MechThrottle);
+  EXPECT_NEAR(Walk("Flat mech"), kMechSpeed, 0.02f);
+  locked->SetRestriction(VPRestrictableAbility::MechJump);
+  Hold(Key::Space, 20);
+  EXPECT_LT(At("Flat mech").GetPosition().y, 0.05f);
+  locked->RemoveRestriction(VPRestrictableAbility::MechJump);
+  Hold(Key::Space, 20);
+  EXPECT_GT(At("Flat mech").GetPosition().y, 0.3f);
+}
+
 /// What waits for a boosting mech, as a barrier that only a boost breaks, hears the desk's boost on
 /// the real mech's throttle; the run stands for its lever pushed all the way.
 TEST_F(FlatScreenTest, TheRealMechBoostsWithTheDrivenOne) {

@@ -9,6 +9,7 @@
 #include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/input/flat_screen/vp_2d_input.h"
+#include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
 
 namespace vp {
@@ -61,7 +62,12 @@ void VP2DMechController::EveryFrame() {
   const Vec3 heading = view.WithY(0.0f);
   const float speedMod = GetMotionMod();
   UpdateArms();
-  const bool isRunning = _isInRunMode && !_isInputPaused && GetMotionInput().LengthSquared() > 0.0f;
+  // What the story forbids the cockpit's controls it forbids here: the throttle the walk, the
+  // plunger the jump and the pulleys the turn.
+  VPAbilityPermission& abilities = VPAbilityPermission::Instance();
+  const Vec3 motion =
+      abilities.Permitted(VPRestrictableAbility::MechThrottle) ? GetMotionInput() : Vec3::Zero();
+  const bool isRunning = _isInRunMode && !_isInputPaused && motion.LengthSquared() > 0.0f;
   LendBoost(isRunning, isRunning && _2dInput->Get2DButton(Intent2D::BoostButton));
 
   if (mech.locomotion->IsUnderExteriorControl()) {
@@ -71,10 +77,11 @@ void VP2DMechController::EveryFrame() {
   if (_isInputPaused) {
     _motionController->UpdateMotion(Vec3::Zero(), view, /*isJumping=*/false);
   } else {
-    const bool jump = _2dInput && _2dInput->Get2DButton(Intent2D::Jump);
-    _motionController->TurnMech(GetTurnInput());
-    _motionController->UpdateMotion(Quat::LookRotation(heading) * GetMotionInput(), view, jump,
-                                    speedMod);
+    const bool jump = _2dInput && _2dInput->Get2DButton(Intent2D::Jump) &&
+                      abilities.Permitted(VPRestrictableAbility::MechJump);
+    const bool mayTurn = abilities.Permitted(VPRestrictableAbility::MechTurnPulleys);
+    _motionController->TurnMech(mayTurn ? GetTurnInput() : 0.0f);
+    _motionController->UpdateMotion(Quat::LookRotation(heading) * motion, view, jump, speedMod);
   }
   _animationArgs = {_motionController->GetVelocity(), heading, _motionController->IsJumping()};
   _lastPosition = GetTransform()->GetPosition();
