@@ -40,8 +40,7 @@ void VPDialogueData::WhenLoaded() {
   }
   std::vector<std::string> problems;
   for (size_t i = 0; i < actionTrack.size(); ++i) {
-    const std::string problem = DeclaredDialogueActions::FindProblem(*actionTrack[i]);
-    if (!problem.empty()) problems.push_back(fmt::format("actionTrack.{}.functionName: {}", i, problem));
+    DeclaredDialogueActions::Check(*actionTrack[i], fmt::format("actionTrack.{}", i), problems);
   }
   if (!problems.empty()) throw Content::Problems(std::move(problems));
   if (sound) backingAudioData->clipData = std::make_shared<VPAudioClip>(sound);

@@ -1,6 +1,7 @@
 #include "dialogue_test.h"
 #include "game/dialogue/actions/lookupable_object.h"
 #include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
+#include "game/dialogue/beats/vp_conversation_beat_data.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/scenes/vp_change_scenes.h"
@@ -34,7 +35,7 @@ TEST(ActionHandle, GivesArgumentsOfOneKindTheirFieldsInTurn) {
   EXPECT_EQ(cda_Wave.functionSuffix, "Hand_Wave");
 }
 
-TEST_F(ActionTest, ALineWithAnActionThatNoCodeDeclaresIsAnErrorOfItsFile) {
+TEST_F(ActionTest, AnActionThatNoCodeDeclaresIsAnErrorOfItsLineOrBeat) {
   const auto line = [](std::string_view actions) {
     return fmt::format(R"({{"assets": {{"line": {{"class": "VPDialogueData", "character": "Razoze",
         "sound": "@sounds/voice_2s", "actionTrack": [{}]}}}}}})",
@@ -52,6 +53,14 @@ TEST_F(ActionTest, ALineWithAnActionThatNoCodeDeclaresIsAnErrorOfItsFile) {
       "dialogue/undeclared.json: line (VPDialogueData): actionTrack.1.functionName: no code "
       "declares the action \"Test_NoSuchAction\", so nothing can consume it");
   EXPECT_FALSE(Content::Load<VPDialogueData>("dialogue/undeclared#line"));
+
+  Content::AddMemoryFile("dialogue/beat.json", R"({"class": "VPConversationBeatData",
+      "standaloneActions": [{"character": "Razoze", "action": {"outputType": "CustomString",
+                                                               "functionName": "Test_Nothing"}}]})");
+  ExpectError(
+      "dialogue/beat.json: beat (VPConversationBeatData): standaloneActions.0.action."
+      "functionName: no code declares the action \"Test_Nothing\"");
+  EXPECT_FALSE(Content::Load<VPConversationBeatData>("dialogue/beat"));
 }
 
 TEST_F(ActionTest, TheSpeakersListenersComeFirstThenTheNewestGlobalOne) {

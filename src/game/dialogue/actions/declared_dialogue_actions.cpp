@@ -16,15 +16,17 @@ std::unordered_set<int>& GetDeclaredHashes() { return Immortal<std::unordered_se
 
 void DeclaredDialogueActions::Add(int hash) { GetDeclaredHashes().insert(hash); }
 
-std::string DeclaredDialogueActions::FindProblem(const VPDialogueAction& action) {
-  if (action.outputType != VPDialogueAction::OutputType::CustomString) return {};
+void DeclaredDialogueActions::Check(const VPDialogueAction& action, std::string_view field,
+                                    std::vector<std::string>& problems) {
+  if (action.outputType != VPDialogueAction::OutputType::CustomString) return;
   // Placeholders are for lines whose action is still to be written; playing one only notes it.
-  if (ToLowerCase(action.functionName).find("placeholder") != std::string::npos) return {};
+  if (ToLowerCase(action.functionName).find("placeholder") != std::string::npos) return;
   if (GetDeclaredHashes().contains(VPDialogueAction::ActionStringToHash(action.functionName))) {
-    return {};
+    return;
   }
-  return fmt::format("no code declares the action \"{}\", so nothing can consume it",
-                     action.functionName);
+  problems.push_back(
+      fmt::format("{}.functionName: no code declares the action \"{}\", so nothing can consume it",
+                  field, action.functionName));
 }
 
 }  // namespace vp

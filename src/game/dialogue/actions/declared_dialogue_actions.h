@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vp {
 
@@ -13,9 +14,10 @@ class DeclaredDialogueActions {
  public:
   /// By the handle's constructor.
   static void Add(int hash);
-  /// What is wrong with an action that content places, or nothing: a custom action whose name no
-  /// handle has, unless the name says it is a placeholder.
-  static std::string FindProblem(const VPDialogueAction& action);
+  /// Adds "field: …" to `problems` for an action that content places where it is a custom action
+  /// whose name no handle has, unless the name says it is a placeholder.
+  static void Check(const VPDialogueAction& action, std::string_view field,
+                    std::vector<std::string>& problems);
 };
 
 }  // namespace vp

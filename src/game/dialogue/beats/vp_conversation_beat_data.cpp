@@ -1,6 +1,8 @@
 #include "game/dialogue/beats/vp_conversation_beat_data.h"
 
+#include "engine/content/content.h"
 #include "engine/scene/prelude.h"
+#include "game/dialogue/actions/declared_dialogue_actions.h"
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
 
 namespace vp {
@@ -35,6 +37,15 @@ void VPConversationBeatData::PlayFromEvent(Ref<Component> playbackOwner) { Play(
 
 void VPConversationBeatData::PlayFromEventAndKillConflictingCbs(Ref<Component> playbackOwner) {
   Play(playbackOwner, nullptr, false, true);
+}
+
+void VPConversationBeatData::WhenLoaded() {
+  std::vector<std::string> problems;
+  for (size_t i = 0; i < standaloneActions.size(); ++i) {
+    DeclaredDialogueActions::Check(standaloneActions[i].action,
+                                   fmt::format("standaloneActions.{}.action", i), problems);
+  }
+  if (!problems.empty()) throw Content::Problems(std::move(problems));
 }
 
 void VPConversationBeatData::CheckInitialize(bool fromEditor) {

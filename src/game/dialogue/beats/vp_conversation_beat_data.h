@@ -82,6 +82,7 @@ class VPConversationBeatData final : public Asset, public IDialogDataContainer {
  private:
   VP_DESCRIBED(VPConversationBeatData);
 
+  void WhenLoaded() override;
   void AddToTimeline(Channel& channel);
   void Involve(NpcIdentity identity);
 };
