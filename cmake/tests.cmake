@@ -173,12 +173,15 @@ endfunction()
 # scene (OPTIONS), continues FROM the save of another playthrough that ends where the chapter
 # begins, or from a SAVE folder holding the game as the chapters before would have saved it; its
 # flat chapter takes the same OPTIONS or SAVE. The flat chain grows as its scripts come: it ends
-# before the first chapter that has no flat script yet. It plays the same game as the headset's,
+# before the first chapter that has no flat script yet, unless a later chapter names a DESK_SAVE,
+# the saved game that the headset chain leaves as it begins (tests/playthrough/saves/story/NAME),
+# on which it starts a stretch of its own until the chapters before it are played at a desk too. It plays the same game as the headset's,
 # whose chain the sanitizers watch, and twice as long, so it plays in the release build alone.
 set_property(GLOBAL PROPERTY story_last "")
 set_property(GLOBAL PROPERTY flat_story_last "")
 function(add_story_chapter script)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ROOT;MILESTONE;TASKS;SPAWN;FROM;SAVE" OPTIONS)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ROOT;MILESTONE;TASKS;SPAWN;FROM;SAVE;DESK_SAVE"
+                        OPTIONS)
   set(expected ROOT ${arg_ROOT} MILESTONE ${arg_MILESTONE})
   foreach(key TASKS SPAWN)
     if(DEFINED arg_${key})
@@ -198,7 +201,13 @@ function(add_story_chapter script)
   endif()
   refuse_headset_steps(${flat_body})
   refuse_headset_steps(${CMAKE_SOURCE_DIR}/tests/playthrough/flat_story_continue)
-  if(flat_gap)
+  set(flat_save ${arg_SAVE})
+  if(flat_gap AND arg_DESK_SAVE)
+    # Until the chapters before it have their flat scripts, this one starts a stretch of its own
+    # on the saved game that the headset chain leaves at its start.
+    set(flat_save ${arg_DESK_SAVE})
+    set_property(GLOBAL PROPERTY flat_story_gap "")
+  elseif(flat_gap)
     message(WARNING "${flat_body} waits for tests/playthrough/flat/${flat_gap}: each chapter of the "
                     "flat-screen chain plays on the save that the chapter before it left.")
     return()
@@ -209,7 +218,7 @@ function(add_story_chapter script)
   endif()
   if(NOT VENNPORT_SANITIZE)
     set(flat_options --flat ${arg_OPTIONS})
-    add_chain_chapter(flat_story ${script} ${flat_body} "${flat_options}" "${arg_SAVE}" ""
+    add_chain_chapter(flat_story ${script} ${flat_body} "${flat_options}" "${flat_save}" ""
                       ${expected})
   endif()
 endfunction()
@@ -291,12 +300,14 @@ add_story_chapter(plaza)
 add_story_chapter(upload ROOT Upload MILESTONE _030_Upload_Daverud)
 add_story_chapter(interior ROOT "Quiet place" MILESTONE _050_QuietPlace TASKS 3 SPAWN "Wake spot")
 add_story_chapter(spa ROOT "Spa" MILESTONE _060_RezovudovWellness)
-add_story_chapter(spa_upload ROOT "Upload of Rezovudov" MILESTONE _070_Upload_Rezovudov)
+add_story_chapter(spa_upload ROOT "Upload of Rezovudov" MILESTONE _070_Upload_Rezovudov
+                  DESK_SAVE tests/playthrough/saves/story/spa_upload)
 add_story_chapter(topiary ROOT "Destroyed plaza" MILESTONE _090_PlazaDestroyed_BeforeTopiary)
 add_story_chapter(redlight ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
 add_story_chapter(redlight_visit ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
 add_story_chapter(hotel ROOT "Merge hotel" MILESTONE _155_MergeHotel)
-add_story_chapter(hotel_continue ROOT "Merge hotel" MILESTONE _155_MergeHotel)
+add_story_chapter(hotel_continue ROOT "Merge hotel" MILESTONE _155_MergeHotel
+                  DESK_SAVE tests/playthrough/saves/story/hotel_continue)
 add_story_chapter(cave ROOT "Phoenix cave" MILESTONE _160_PhoenixCave_FirstVisit)
 add_story_chapter(redlight_return ROOT District MILESTONE _210_PlazaDestroyed_ToZodida TASKS 5)
 add_story_chapter(endgame ROOT Climb MILESTONE _230_Climb)
@@ -305,6 +316,7 @@ add_story_chapter(endgame ROOT Climb MILESTONE _230_Climb)
 # and the fight's own script plays it from there to the epilogue, waiting on whatever attacks the
 # boss draws.
 add_story_chapter(board_mech ROOT "Board mech arena" MILESTONE _270_BoardMechBattle)
-add_story_chapter(epilogue ROOT "Board mech epilogue" MILESTONE _275_BoardMechEpilogue)
+add_story_chapter(epilogue ROOT "Board mech epilogue" MILESTONE _275_BoardMechEpilogue
+                  DESK_SAVE tests/playthrough/saves/story/epilogue)
 # After the end: a saved game at the credits comes back to them, and to the menu as the game's end.
 add_story_chapter(credits_continue ROOT Credits MILESTONE _290_Credits)
