@@ -170,7 +170,8 @@ TEST_F(FlatScreenTest, TheMechWalksRunsAndBoosts) {
   EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Mech);
   EXPECT_EQ(MainCameraName(), "Chase camera");
   EXPECT_EQ(VPStaticInterior::GetActiveSpace(), VPSpaces::World);
-  EXPECT_FALSE(Mech().staticMechInterior->GetSceneObject()->IsActiveSelf());
+  EXPECT_TRUE(Mech().staticMechInterior->GetSceneObject()->IsActiveSelf())
+      << "those aboard go on meanwhile";
   EXPECT_TRUE(IsNear(At("Chase rig").GetPosition(), Mech().GetRootPosition(), 0.05f));
 
   EXPECT_NEAR(Walk("Flat mech"), kMechSpeed, 0.02f);

@@ -5,6 +5,7 @@
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/arms/mech_tool_manager.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/objects/hands/vp_object_caster.h"
 #include "game/rhythm/base/qm_rhythm_game_controller.h"
 #include "game/rhythm/game/vp_rhythm_game_manager.h"
 #include "game/shell/globals/vp_globals.h"
@@ -102,9 +103,11 @@ Vec3 VP2DMechArmController::FindAimPoint() const {
   Vec3 direction;
   _armInput->GetInputs(origin, direction);
   direction = direction.Normalized();
-  // The ray skips what lies between the camera and the hands.
+  // The ray skips what lies between the camera and the hands, and the interior, which shares the
+  // world's coordinates.
   const Vec3 start = origin + direction * Distance(_leftHandTarget->GetPosition(), origin);
-  const RayHit hit = Physics::Raycast({start, direction}, _maxCastDistance);
+  const RayHit hit = Physics::Raycast({start, direction}, _maxCastDistance,
+                                      VPObjectCaster::InActiveSpace(LayerMask::All()));
   return hit ? hit.point : origin + direction * _maxCastDistance;
 }
 

@@ -192,14 +192,17 @@ void VP2DMindBodyTransitioner::PlacePossessedMech(const VPTransform& pose) {
   _currentBodyMode = BodyMode::Mech;
   PlaceThirdPersonMech(pose);
 
-  SetActive(*_staticMechIntRoot, false);
+  // Those aboard go on talking and walking while the mech is driven, as they do for a headset, and
+  // the story waits on them; the player's space keeps the interior out of the view.
   SetActive(*_dataBodyRoot, false);
   _staticMechContainerRoot->SetActive(true);  // for its arms and tools
   SetThirdPersonMechActive(true);
   _vp2DMechController->OnReset();
 
-  UseMechCamera();
+  // The player leaves the interior first: the interior, still active, would otherwise take the new
+  // camera into its space, and leaving it then would hang the camera from the hidden data body.
   VPStaticInterior::SetPlayerSpace(VPSpaces::World, /*keepCameraOffsets=*/false);
+  UseMechCamera();
   VPGlobals::GetPlayer()->SetPlayerRenderersSpace(VPSpaces::MechInterior);
   // At once, for whoever asks where the mech is before the next physics step.
   LeadRealMech();
