@@ -683,6 +683,10 @@ TEST_F(FlatScreenTest, TheHelpBarNamesWhatTheMomentNeeds) {
             "WASD walk     Mouse look     Space jump     Z run     Shift boost     "
             "Left click/Right click tools     Q/R change tools     O speak     P go inside     "
             "Tab menu");
+  RunFrames();
+  const Ref<Text> mechLine = Find<Text>("Chase camera/Mech legend");
+  EXPECT_EQ(mechLine->GetLineCount(), 1) << "a long line takes a smaller type, not two lines";
+  EXPECT_LT(mechLine->GetFontSize(), Find<Text>("Flat body/Gaze/Body legend")->GetFontSize());
 }
 
 TEST_F(FlatScreenTest, TheHelpBarKeepsOffTheWorldsPanels) {

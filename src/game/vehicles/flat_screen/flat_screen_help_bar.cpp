@@ -74,7 +74,20 @@ VP_DESCRIBE(FlatScreenHelpBar, Component) {
   VP_READOUT("atTop", self.GetTransform()->GetLocalPosition().y == self._topY);
 }
 
-void FlatScreenHelpBar::WhenWoken() { _topY = GetTransform()->GetLocalPosition().y; }
+void FlatScreenHelpBar::WhenWoken() {
+  _topY = GetTransform()->GetLocalPosition().y;
+  _fullFontSize = _text->GetFontSize();
+}
+
+void FlatScreenHelpBar::FitOnOneLine(const std::string& line) {
+  constexpr float kUnbounded = 1.0e6f;
+  constexpr float kMargin = 0.97f;  // of the strip's width, so that no key touches its ends
+  _text->SetFontSize(_fullFontSize);
+  const float width = _text->GetRect().width * kMargin;
+  const float needed = _text->GetPreferredSize(line, kUnbounded).x;
+  if (needed > width) _text->SetFontSize(_fullFontSize * width / needed);
+  _text->SetText(line);
+}
 
 std::string FlatScreenHelpBar::ComposeHints() const {
   const auto input = VPInput::instance.As<FlatScreenInput>();
@@ -139,7 +152,7 @@ std::string FlatScreenHelpBar::ComposeHints() const {
 
 void FlatScreenHelpBar::AfterFrame() {
   const std::string line = ComposeHints();
-  if (line != _text->GetText()) _text->SetText(line);
+  if (line != _text->GetText()) FitOnOneLine(line);
 
   // The top of the view, or else its bottom, or else nowhere.
   for (const float localY : {_topY, -_topY}) {
