@@ -1,6 +1,8 @@
 #include "engine/xr/openxr_headset.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/base/log.h"
 #include "engine/xr/openxr/controllers.h"
@@ -13,6 +15,11 @@ namespace {
 constexpr float kSecondsPerNanosecond = 1e-9f;
 /// Where the floor is taken to be, below the head at start, when the runtime does not know it.
 constexpr float kAssumedEyeHeight = 1.6f;
+/// How long a runtime has to stop a running session that the game ends, before the session is
+/// destroyed running.
+constexpr std::chrono::milliseconds kStopTimeLimit{1000};
+/// The rest between the empty frames that keep a stopping session going.
+constexpr std::chrono::milliseconds kStopPause{10};
 
 XrSpace CreateSpace(XrSession session, XrReferenceSpaceType type, float height = 0.0f) {
   XrReferenceSpaceCreateInfo info{XR_TYPE_REFERENCE_SPACE_CREATE_INFO, nullptr, type,
@@ -48,6 +55,9 @@ class OpenXrHeadset::Session {
   float BeginFrame();
   TrackingState Sample() const;
   void EndFrame(const Headset& headset);
+  /// Asks the runtime to end a running session and waits, showing nothing, until it has stopped
+  /// and been ended, or `kStopTimeLimit` has passed. Throws what the runtime's calls throw.
+  void Stop();
 
   XrSessionState GetState() const { return state; }
   bool IsRunning() const { return isRunning; }
@@ -144,11 +154,39 @@ void OpenXrHeadset::Session::EndFrame(const Headset& headset) {
                    shouldDraw ? headset.GetPose(TrackedPart::Head) : std::nullopt);
 }
 
+void OpenXrHeadset::Session::Stop() {
+  if (!isRunning) return;
+  XR_CHECKED(xrRequestExitSession, handle.get());
+  const auto deadline = std::chrono::steady_clock::now() + kStopTimeLimit;
+  while (true) {
+    PollEvents();
+    if (!isRunning) return;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      Log::Warning(
+          "The OpenXR runtime did not stop the session within {} ms of xrRequestExitSession; "
+          "destroying it running",
+          kStopTimeLimit.count());
+      return;
+    }
+    // A runtime may move the session on only as its frames go by.
+    BeginFrame();
+    display.EndFrame(trackingSpace, frame.predictedDisplayTime, std::nullopt);
+    std::this_thread::sleep_for(kStopPause);
+  }
+}
+
 OpenXrHeadset::OpenXrHeadset()
     : runtime(std::make_unique<Xr::Runtime>()),
       deviceName(fmt::format("{} ({})", runtime->GetProperties().systemName, kStandaloneFamily)) {}
 
-OpenXrHeadset::~OpenXrHeadset() = default;
+OpenXrHeadset::~OpenXrHeadset() {
+  if (!session) return;
+  try {
+    session->Stop();
+  } catch (const Error& error) {
+    Log::Warning("Destroying the headset's session without ending it: {}", error.what());
+  }
+}
 
 bool OpenXrHeadset::NeedsWindowContext() const { return !runtime->HasEglBinding(); }
 

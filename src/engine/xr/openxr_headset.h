@@ -16,6 +16,8 @@ class OpenXrHeadset final : public Headset {
  public:
   /// Throws when there is no runtime or no headset.
   OpenXrHeadset();
+  /// Ends a running session in the order that the runtime expects before destroying it, giving
+  /// the runtime a short time to answer.
   ~OpenXrHeadset() override;
 
   std::string_view GetDeviceName() const override { return deviceName; }

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <chrono>
+
 #include "engine/input/window.h"
 #include "engine/scene/frame.h"
 #include "engine/xr/openxr/conversion.h"
@@ -87,6 +89,43 @@ TEST_F(OpenXrTest, FollowsTheSessionFromIdleToExit) {
   headset.reset();
   EXPECT_EQ(runtime.TakeCalls(),
             "DestroySwapchain DestroySwapchain DestroySession DestroyInstance");
+}
+
+TEST_F(OpenXrTest, AQuitWhileTheSessionRunsAsksTheRuntimeToStopItAndEndsItBeforeDestroyingIt) {
+  OpenFocused();
+  headset.reset();
+  EXPECT_EQ(runtime.TakeCalls(),
+            "RequestExitSession EndSession "
+            "DestroySwapchain DestroySwapchain DestroySession DestroyInstance");
+
+  // A session that the runtime has lost is destroyed as it is.
+  OpenFocused();
+  runtime.results["RequestExitSession"] = XR_ERROR_SESSION_LOST;
+  headset.reset();
+  EXPECT_EQ(runtime.TakeCalls(),
+            "RequestExitSession DestroySwapchain DestroySwapchain DestroySession DestroyInstance");
+  EXPECT_EQ(
+      CountLogged("without ending it: xrRequestExitSession failed with XR_ERROR_SESSION_LOST"), 1);
+}
+
+TEST_F(OpenXrTest, ARuntimeThatNeverStopsTheSessionHasItDestroyedAfterAShortTime) {
+  OpenFocused();
+  runtime.answersExitRequest = false;
+  runtime.TakeCalls();
+  const auto start = std::chrono::steady_clock::now();
+  headset.reset();
+  const std::chrono::duration<float> waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited.count(), 1.0f);
+  EXPECT_LT(waited.count(), 5.0f);
+
+  const std::string calls = runtime.TakeCalls();
+  EXPECT_TRUE(calls.starts_with("RequestExitSession WaitFrame BeginFrame EndFrame WaitFrame"))
+      << calls;
+  EXPECT_TRUE(
+      calls.ends_with("EndFrame DestroySwapchain DestroySwapchain DestroySession DestroyInstance"));
+  EXPECT_EQ(calls.find("EndSession"), std::string::npos);
+  EXPECT_TRUE(runtime.submitted.empty());
+  EXPECT_EQ(CountLogged("did not stop the session within 1000 ms of xrRequestExitSession"), 1);
 }
 
 TEST_F(OpenXrTest, ASlowDisplayGivesItsRateAndFramesOfItsLength) {

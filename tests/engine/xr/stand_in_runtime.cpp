@@ -151,7 +151,27 @@ XrResult xrGetSystem(XrInstance, const XrSystemGetInfo*, XrSystemId*) { return N
 XrResult xrGetSystemProperties(XrInstance, XrSystemId, XrSystemProperties*) { return XR_SUCCESS; }
 XrResult xrDestroySession(XrSession) { return Note("DestroySession"); }
 XrResult xrBeginSession(XrSession, const XrSessionBeginInfo*) { return Note("BeginSession"); }
-XrResult xrEndSession(XrSession) { return Note("EndSession"); }
+// clang-format on
+
+XrResult xrRequestExitSession(XrSession) {
+  runtime.isExitRequested = true;
+  if (runtime.answersExitRequest) {
+    runtime.stateChanges.insert(
+        runtime.stateChanges.end(),
+        {XR_SESSION_STATE_VISIBLE, XR_SESSION_STATE_SYNCHRONIZED, XR_SESSION_STATE_STOPPING});
+  }
+  return Note("RequestExitSession");
+}
+
+XrResult xrEndSession(XrSession) {
+  if (std::exchange(runtime.isExitRequested, false)) {
+    runtime.stateChanges.insert(runtime.stateChanges.end(),
+                                {XR_SESSION_STATE_IDLE, XR_SESSION_STATE_EXITING});
+  }
+  return Note("EndSession");
+}
+
+// clang-format off
 XrResult xrBeginFrame(XrSession, const XrFrameBeginInfo*) { return Note("BeginFrame"); }
 
 XrResult xrEnumerateReferenceSpaces(XrSession, uint32_t capacity, uint32_t* count, XrReferenceSpaceType* items) { return List({XR_REFERENCE_SPACE_TYPE_STAGE}, capacity, count, items); }

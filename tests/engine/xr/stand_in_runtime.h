@@ -23,9 +23,12 @@ struct StandInRuntime {
   bool shouldRender = true;
   XrDuration framePeriod = 1'000'000'000 / 90;  // nanoseconds
   bool areControllersOn = true;
+  /// Whether a request to end the session moves it on to STOPPING, as a runtime's does.
+  bool answersExitRequest = true;
   XrPosef pose{{0, 0, 0, 1}, {0, 1.5f, 0}};  // of everything that is located
 
   std::string calls;
+  bool isExitRequested = false;
   XrStructureType binding = XR_TYPE_UNKNOWN;
   std::vector<unsigned> textures;
   std::vector<XrCompositionLayerProjectionView> submitted;
