@@ -17,6 +17,7 @@
 #include "game/mech/transition/mind_mech_arm_lever.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/objects/buttons/object_button_real.h"
+#include "game/objects/hands/goo_hand.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/pulses/player_speech.h"
 #include "game/rooms/interior/vp_static_interior.h"
@@ -497,6 +498,46 @@ TEST_F(FlatScreenTest, AHandComesHomeFromAHandleAndFromWhatVanishes) {
   Destroy(Find("Handle"));
   RunSeconds(1.0f);
   EXPECT_TRUE(RightHand().IsAvailable());
+}
+
+TEST_F(FlatScreenTest, AHandHeldInTheGooCountsAsAHandInItUntilItLetsGo) {
+  BootAlone(
+      R"({"name": "Pool", "position": [0, 1.6, 1.2], "scale": 0.36, "layer": "ExteriorDynamic",
+                "components": {
+                  "MeshRenderer": {"mesh": "@builtin/sphere", "materials": ["@materials/palette#goo"]},
+                  "SphereCollider": {"radius": 0.5}, "HandCollisionTrigger": {"handSide": "left"},
+                  "GooHand": {"trigger": ".", "stickyRadius": 0.1, "angelicLoop": {}}}})");
+  GooHand& goo = *Find<GooHand>("Pool");
+  int fullStays = 0;
+  goo.OnHandInGooFullDuration.Add(Player(), [&fullStays] { ++fullStays; });
+
+  Input::Feed::SetKey(Key::E, true);
+  RunFrames(14);
+  ASSERT_EQ(RightHand().GetState(), HandState::Holding);
+  EXPECT_FALSE(goo.IsHandInGooQuick());
+  RunSeconds(0.3f);
+  EXPECT_TRUE(goo.IsHandInGooQuick());
+  EXPECT_FALSE(goo.IsHandInGooFullDuration());
+  RunSeconds(1.5f);
+  EXPECT_EQ(fullStays, 1) << "once for the stay";
+
+  Input::Feed::SetKey(Key::E, false);
+  RunFrames(2);
+  EXPECT_FALSE(goo.IsHandInGooQuick());
+  EXPECT_EQ(RightHand().GetState(), HandState::Returning);
+  RunSeconds(1.0f);
+  EXPECT_FALSE(goo.IsHandInGooQuick());
+
+  // Switched off, the goo is held as a handle and counts nothing.
+  goo.SetGooHandEnabled(false);
+  Input::Feed::SetKey(Key::E, true);
+  RunSeconds(1.0f);
+  EXPECT_EQ(RightHand().GetState(), HandState::Holding);
+  goo.SetGooHandEnabled(true);
+  RunSeconds(1.0f);
+  EXPECT_FALSE(goo.IsHandInGooQuick());
+  Input::Feed::SetKey(Key::E, false);
+  RunFrames(2);
 }
 
 TEST_F(FlatScreenTest, TheObjectHolderHangsAnObjectFromItsPoint) {

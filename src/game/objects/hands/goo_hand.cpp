@@ -1,5 +1,6 @@
 #include "game/objects/hands/goo_hand.h"
 
+#include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/legacy/deprecated_audio.h"
@@ -62,6 +63,7 @@ void GooHand::WhenDisabled() {
 void GooHand::OnSceneReset() {
   if (_activeMindHandTool) _activeMindHandTool->isInGoo = false;
   _activeMindHandTool = nullptr;
+  _isDeskHandIn = false;
 }
 
 void GooHand::SetGooHandEnabled(bool enable) {
@@ -80,13 +82,31 @@ void GooHand::SetGooHandEnabled(bool enable) {
 void GooHand::OnHandEnter(MindHandTool& hand) {
   if (!isGooHandEnabled || hand.IsGrabbing()) return;
   _activeMindHandTool = &hand;
-  const bool startsSound = !angelicLoop->IsPlaying();
-  if (startsSound) angelicLoop->Play();
-  StartTransition(/*attracting=*/true, startsSound);
+  Attract();
 }
 
 void GooHand::OnHandExit() {
   if (_activeMindHandTool) StartTransition(/*attracting=*/false, /*fadeSound=*/true);
+}
+
+void GooHand::On2dPress() {
+  if (!isGooHandEnabled) return;
+  _isDeskHandIn = true;
+  Attract();
+}
+
+void GooHand::On2dRelease() {
+  if (!std::exchange(_isDeskHandIn, false)) return;
+  timeInside = 0.0f;
+  StartTransition(/*attracting=*/false, /*fadeSound=*/true);
+}
+
+std::vector<Ref<Collider>> GooHand::GetColliders() const { return {FindComponent<Collider>()}; }
+
+void GooHand::Attract() {
+  const bool startsSound = !angelicLoop->IsPlaying();
+  if (startsSound) angelicLoop->Play();
+  StartTransition(/*attracting=*/true, startsSound);
 }
 
 void GooHand::StartTransition(bool attracting, bool fadeSound) {
@@ -116,10 +136,14 @@ Routine GooHand::C_Transition(bool attracting, bool fadeSound) {
 }
 
 void GooHand::EveryFrame() {
+  const float attraction = 1.0f / (3.0f * stickyRadius * stickyRadius);
+  if (_isDeskHandIn) {
+    SetSharedVector(matInst, kGooTarget, Vec4(GetTransform()->GetPosition(), attraction));
+    return Stay();
+  }
   if (!_activeMindHandTool) return;
   MindHandTool& hand = *_activeMindHandTool;
-  SetSharedVector(matInst, kGooTarget,
-                  Vec4(hand.GetPosition(), 1.0f / (3.0f * stickyRadius * stickyRadius)));
+  SetSharedVector(matInst, kGooTarget, Vec4(hand.GetPosition(), attraction));
 
   const float distance = Distance(hand.GetPosition(), GetTransform()->GetPosition());
   hand.isInGoo = distance < stickyRadius;
@@ -128,6 +152,10 @@ void GooHand::EveryFrame() {
     return;
   }
   VPInput::TriggerHaptic(kPulsePerMetre * distance, hand.handSide, HapticsPriority::BackgroundAdd);
+  Stay();
+}
+
+void GooHand::Stay() {
   const bool wasShort = timeInside < timeInGooSlow;
   timeInside += Time::Delta();
   if (wasShort && timeInside >= timeInGooSlow && OnHandInGooFullDuration.HasListeners()) {

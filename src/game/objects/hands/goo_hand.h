@@ -2,6 +2,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
+#include "game/objects/object/vp_2d_interactable.h"
 
 namespace vp {
 
@@ -10,8 +11,10 @@ class HandCollisionTrigger;
 class Material;
 class MindHandTool;
 
-/// A glowing blob that reaches for a mind hand, and counts how long the hand stays in it.
-class GooHand final : public Component {
+/// A glowing blob that reaches for a mind hand, and counts how long the hand stays in it. At a
+/// desk the pointer hand holds on to it for as long as the grab is held, and counts as a hand at
+/// its heart.
+class GooHand final : public Component, public IVP2DInteractable {
  public:
   // Seconds.
   static constexpr float timeInGooQuick = 0.25f;
@@ -27,6 +30,14 @@ class GooHand final : public Component {
   void ActivateRitualMode();
   void DeactivateRitualMode();
 
+  bool RequiresTwoHands() const override { return false; }
+  Ref<Transform> GetInteractableTransform() const override { return GetTransform(); }
+  VP2DInteractableMode GetMode() const override { return VP2DInteractableMode::Fixed; }
+  void On2dPress() override;
+  void On2dRelease() override;
+  std::vector<Ref<Collider>> GetColliders() const override;
+  Ref<Component> GetMb() const override { return this; }
+
  private:
   VP_DESCRIBED(GooHand);
 
@@ -37,6 +48,9 @@ class GooHand final : public Component {
   void OnSceneReset();
   void OnHandEnter(MindHandTool& hand);
   void OnHandExit();
+  void Attract();
+  /// A frame of a hand within the sticky radius.
+  void Stay();
   void StartTransition(bool attracting, bool fadeSound);
   Routine C_Transition(bool attracting, bool fadeSound);
   Routine C_RitualAndNotify();
@@ -48,6 +62,7 @@ class GooHand final : public Component {
 
   bool isGooHandEnabled = true;
   Ref<MindHandTool> _activeMindHandTool;
+  bool _isDeskHandIn = false;  // the flat-screen mode's pointer hand holds on to it
   float timeInside = 0.0f;
   Ref<Material> matInst;
   float normalColorSpeed = 0.0f;

@@ -17,6 +17,8 @@ class IVP2DInteractable {
   virtual Ref<Transform> GetInteractableTransform() const = 0;
   virtual VP2DInteractableMode GetMode() const = 0;
   virtual void On2dPress() = 0;
+  /// A fixed handle's hand lets go of it.
+  virtual void On2dRelease() {}
   virtual std::vector<Ref<Collider>> GetColliders() const = 0;
   virtual Ref<Component> GetMb() const = 0;
 

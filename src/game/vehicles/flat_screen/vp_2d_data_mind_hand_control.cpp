@@ -130,8 +130,9 @@ void VP2DDataMindHandControl::Act() {
 
 void VP2DDataMindHandControl::Hold(HandInputs& inputs) {
   if (_activeInteractable->GetMode() == VP2DInteractableMode::Fixed) {
-    if (!inputs._getGrab) LetGo();
-    return;
+    if (inputs._getGrab) return;
+    _activeInteractable->On2dRelease();
+    return LetGo();
   }
   if (_heldLever) return HoldLever(inputs);
   RefreshHeldObjectAnchor();
