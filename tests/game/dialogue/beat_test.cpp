@@ -142,6 +142,14 @@ TEST_F(BeatTest, SkipsAMissingSpeakerWhoStartsWithAnother) {
   ExpectToFinish(data->Play(razoze, nullptr, true));
 }
 
+TEST_F(BeatTest, GoesOnWithoutASpeakerWhoIsSwitchedOff) {
+  daverud->GetSceneObject()->SetActive(false);
+  const BeatInstancePtr beat = data->Play(razoze);
+  EXPECT_TRUE(RunToEnd(beat->playbackCoroutine, 12.0f));
+  EXPECT_FALSE(beat->IsActive());
+  EXPECT_LT(beat->playbackProgress, 7.5f);
+}
+
 TEST_F(BeatTest, WithoutChannelsItFiresItsActionsAndLastsItsPadding) {
   data->channelConfigs.clear();
   data->standaloneActions = {{NpcIdentity::Unassigned, *CustomAction("Test_Cue", 0.3f)}};

@@ -101,7 +101,14 @@ void VPConversationBeatInstance::StartLinesSince(float previousProgress, bool sk
     if (dialoguePlayedFlags[i] || start < previousProgress || start > playbackProgress) continue;
 
     const Ref<VPDialogueData> line = data->dialogueTimeline[i].dialogue;
-    if (const auto source = VPDialogueSource::OfCharacter(line->character)) {
+    const auto source = VPDialogueSource::OfCharacter(line->character);
+    if (source && !source->IsActiveAndEnabled()) {
+      // A speaker whose object is switched off keeps no time and ends no line: waiting for it
+      // would hold the beat for good.
+      Log::Info("{0} is switched off: {1} goes on without {2}", line->character, data->GetName(),
+                line->GetName());
+      SkipLine(i);
+    } else if (source) {
       DialogueInstancePtr instance =
           source->PlayDialogueImmediately(line, shared_from_this(), true);
       activeDialogue.push_back(std::move(instance));

@@ -103,11 +103,13 @@ Vec3 VP2DMechArmController::FindAimPoint() const {
   Vec3 direction;
   _armInput->GetInputs(origin, direction);
   direction = direction.Normalized();
-  // The ray skips what lies between the camera and the hands, and the interior, which shares the
-  // world's coordinates.
+  // The ray skips what lies between the camera and the hands, the interior, which shares the
+  // world's coordinates, and the volumes that only sense the mech, which the tools' own rays pass
+  // through as well.
   const Vec3 start = origin + direction * Distance(_leftHandTarget->GetPosition(), origin);
-  const RayHit hit = Physics::Raycast({start, direction}, _maxCastDistance,
-                                      VPObjectCaster::InActiveSpace(LayerMask::All()));
+  const RayHit hit =
+      Physics::Raycast({start, direction}, _maxCastDistance,
+                       VPObjectCaster::InActiveSpace(LayerMask::All()), Triggers::Ignore);
   return hit ? hit.point : origin + direction * _maxCastDistance;
 }
 
