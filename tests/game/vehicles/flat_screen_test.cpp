@@ -380,6 +380,23 @@ TEST_F(FlatScreenTest, PossessionBringsTheRealMechBackForItsTools) {
   EXPECT_TRUE(Mech().handManager->IsActiveAndEnabled());
 }
 
+TEST_F(FlatScreenTest, ThePossessedMechsArmsAimThroughVolumesThatOnlySenseIt) {
+  BootAlone(
+      R"({"name": "Aimed wall", "position": [-4, 1.2, 6], "layer": "ExteriorFixed",
+                "components": {"BoxCollider": {"size": [1, 1, 0.2]}}},
+               {"name": "Sensing volume", "position": [0, 1.5, 3], "layer": "ExteriorFixed",
+                "components": {"BoxCollider": {"isTrigger": true, "size": [12, 3, 4]}}})");
+  Tap(Key::P);
+  RunSeconds(0.5f);
+  Play("mouse aim \"Aimed wall\"");
+  RunFrames(3);
+  for (const std::string_view hand : {"Left hand place", "Right hand place"}) {
+    const Transform& place = At(hand);
+    const Vec3 toWall = (At("Aimed wall").GetPosition() - place.GetPosition()).Normalized();
+    EXPECT_GT(Dot(place.GetForward(), toWall), 0.99f) << hand;
+  }
+}
+
 TEST_F(FlatScreenTest, AButtonIsPressedWhenTheHandArrives) {
   BootAlone(R"({"name": "Bell", "template": "@templates/objects/button", "rotation": [-90, 0, 0],
                 "position": [0, 1.6, 1.59], "overrides": {"Cap": {"layer": "ExteriorDynamic"}}})");
