@@ -1,9 +1,7 @@
 #pragma once
 
-#include <algorithm>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "game/shell/input/flat_screen/vp_2d_input.h"
 #include "game/shell/input/vp_input.h"
@@ -32,14 +30,6 @@ class FlatScreenInput : public VPInput, public IVP2DInput {
                          bool (*test)(Control)) {
     const auto mapping = mappings.find(intent);
     return mapping != mappings.end() && test(mapping->second);
-  }
-
-  /// The same for an intent that any of several controls holds.
-  template <class AnyIntent, class Control>
-  static bool TestMapped(const std::map<AnyIntent, std::vector<Control>>& mappings,
-                         AnyIntent intent, bool (*test)(Control)) {
-    const auto mapping = mappings.find(intent);
-    return mapping != mappings.end() && std::ranges::any_of(mapping->second, test);
   }
 
   static void TurnHeadsetRenderingOff();

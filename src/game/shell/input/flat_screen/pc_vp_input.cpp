@@ -1,5 +1,7 @@
 #include "game/shell/input/flat_screen/pc_vp_input.h"
 
+#include <algorithm>
+
 #include "engine/input/input.h"
 #include "engine/scene/prelude.h"
 
@@ -96,21 +98,16 @@ std::string PcVPInput::NameOfLetGo() const {
   return {};
 }
 
-bool PcVPInput::TestKey(Intent action, Hand hand, bool (*test)(Key)) const {
-  if (hand == Hand::left) return TestMapped(_keyMappingsLeft, action, test);
-  return hand == Hand::right && TestMapped(_keyMappingsRight, action, test);
-}
-
 bool PcVPInput::Internal_GetButtonDown(Intent action, Hand hand) {
-  return TestKey(action, hand, &Input::WasKeyPressed);
+  return std::ranges::any_of(KeysOf(action, hand), &Input::WasKeyPressed);
 }
 
 bool PcVPInput::Internal_GetButtonUp(Intent action, Hand hand) {
-  return TestKey(action, hand, &Input::WasKeyReleased);
+  return std::ranges::any_of(KeysOf(action, hand), &Input::WasKeyReleased);
 }
 
 bool PcVPInput::Internal_GetButton(Intent action, Hand hand) {
-  return TestKey(action, hand, &Input::IsKeyHeld);
+  return std::ranges::any_of(KeysOf(action, hand), &Input::IsKeyHeld);
 }
 
 float PcVPInput::Internal_GetTrigger(Hand hand) {
@@ -129,15 +126,15 @@ Vec2 PcVPInput::Internal_GetTouchpadVelocity(Hand) {
 }
 
 bool PcVPInput::Get2DButtonDown(Intent2D intent) {
-  return TestMapped(_keyMappings, intent, &Input::WasKeyPressed);
+  return std::ranges::any_of(KeysOf(intent), &Input::WasKeyPressed);
 }
 
 bool PcVPInput::Get2DButton(Intent2D intent) {
-  return TestMapped(_keyMappings, intent, &Input::IsKeyHeld);
+  return std::ranges::any_of(KeysOf(intent), &Input::IsKeyHeld);
 }
 
 bool PcVPInput::Get2DButtonUp(Intent2D intent) {
-  return TestMapped(_keyMappings, intent, &Input::WasKeyReleased);
+  return std::ranges::any_of(KeysOf(intent), &Input::WasKeyReleased);
 }
 
 }  // namespace vp

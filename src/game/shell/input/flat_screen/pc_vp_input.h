@@ -41,8 +41,6 @@ class PcVPInput final : public FlatScreenInput {
   Vec2 Internal_GetTouchpadVelocity(Hand hand) override;
   void Internal_TriggerHaptic(float, Hand, HapticsPriority) override {}
 
-  bool TestKey(Intent action, Hand hand, bool (*test)(Key)) const;
-
   std::map<Intent, Keys> _keyMappingsLeft;
   std::map<Intent, Keys> _keyMappingsRight;
   std::map<Intent2D, Keys> _keyMappings;
