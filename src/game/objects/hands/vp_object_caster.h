@@ -13,8 +13,8 @@ class VPObjectCaster final : public Component {
  public:
   float _maxDistance = 2.0f;
   Ref<Transform> _castOrigin;
-  LayerMask
-      _layerMask;  ///< Loose objects, outside and in, and the cockpit's controls, as of its wake.
+  /// Loose objects, outside and in, and the cockpit's controls, as of its wake.
+  LayerMask _layerMask;
 
   bool SearchForObject(RayHit& hit);
   /// Those of the layers that lie in the space the player sees: the interior shares its

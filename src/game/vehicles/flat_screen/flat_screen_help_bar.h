@@ -14,7 +14,7 @@ class Renderer;
 class Text;
 class UiRect;
 
-/// The line of key names along the top of a flat-screen view, kept to one line,, under the eye or
+/// The line of key names along the top of a flat-screen view, kept to one line, under the eye or
 /// the camera that it belongs to: the controls that the moment needs, in the body of `_body`, named
 /// as the active input names them. While a world panel lies behind it, the line goes to the bottom
 /// of the view; while one lies behind that place too, it hides.

@@ -83,7 +83,6 @@ void VP2DDataBodyController::Look() {
       ClampTilt(tilt, _tiltMinimumX * kHandsUpShare, _tiltMaximumX * kHandsDownShare));
 }
 
-/// A hand on an arm ring holds the body at the controls, and the stick works that ring's tool.
 bool VP2DDataBodyController::IsAtTheArmLevers() {
   const Ref<MechHandManager> hands = VPGlobals::GetMech()->handManager;
   return hands && hands->IsEitherHandOnALever();
