@@ -9,6 +9,7 @@ inline constexpr int kExteriorDynamic = 9;
 inline constexpr int kExteriorFixed = 10;
 inline constexpr int kMechWalkable = 11;  ///< Also holds the triggers that the mech sets off.
 inline constexpr int kMech = 12;
+inline constexpr int kMechTool = 13;
 inline constexpr int kScrunchReturn = 15;
 inline constexpr int kHands = 17;
 inline constexpr int kDataBody = 18;

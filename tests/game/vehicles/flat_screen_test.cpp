@@ -397,6 +397,26 @@ TEST_F(FlatScreenTest, ThePossessedMechsArmsAimThroughVolumesThatOnlySenseIt) {
   }
 }
 
+TEST_F(FlatScreenTest, ThePossessedMechsArmsAimPastTheMechsOwnBodyAndTools) {
+  // What the mech carries or is made of stands in the view's way, as its shop-vac does.
+  BootAlone(
+      R"({"name": "Aimed wall", "position": [-4, 1.2, 6], "layer": "ExteriorFixed",
+                "components": {"BoxCollider": {"size": [1, 1, 0.2]}}},
+               {"name": "A tool", "position": [-2, 1.2, 3], "layer": "MechTool",
+                "components": {"BoxCollider": {"size": [1.5, 1.5, 0.2]}}},
+               {"name": "A hull plate", "position": [-3, 1.2, 4.5], "layer": "Mech",
+                "components": {"BoxCollider": {"size": [1.5, 1.5, 0.2]}}})");
+  Tap(Key::P);
+  RunSeconds(0.5f);
+  Play("mouse aim \"Aimed wall\"");
+  RunFrames(3);
+  for (const std::string_view hand : {"Left hand place", "Right hand place"}) {
+    const Transform& place = At(hand);
+    const Vec3 toWall = (At("Aimed wall").GetPosition() - place.GetPosition()).Normalized();
+    EXPECT_GT(Dot(place.GetForward(), toWall), 0.99f) << hand;
+  }
+}
+
 TEST_F(FlatScreenTest, AButtonIsPressedWhenTheHandArrives) {
   BootAlone(R"({"name": "Bell", "template": "@templates/objects/button", "rotation": [-90, 0, 0],
                 "position": [0, 1.6, 1.59], "overrides": {"Cap": {"layer": "ExteriorDynamic"}}})");

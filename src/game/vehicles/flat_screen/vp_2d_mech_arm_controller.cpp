@@ -2,6 +2,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
+#include "game/core/game_layers.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/arms/mech_tool_manager.h"
 #include "game/mech/hub/vp_mech.h"
@@ -104,12 +105,13 @@ Vec3 VP2DMechArmController::FindAimPoint() const {
   _armInput->GetInputs(origin, direction);
   direction = direction.Normalized();
   // The ray skips what lies between the camera and the hands, the interior, which shares the
-  // world's coordinates, and the volumes that only sense the mech, which the tools' own rays pass
-  // through as well.
+  // world's coordinates, the volumes that only sense the mech, which the tools' own rays pass
+  // through as well, and the mech's own body and tools, which would turn the arms back at
+  // themselves.
   const Vec3 start = origin + direction * Distance(_leftHandTarget->GetPosition(), origin);
-  const RayHit hit =
-      Physics::Raycast({start, direction}, _maxCastDistance,
-                       VPObjectCaster::InActiveSpace(LayerMask::All()), Triggers::Ignore);
+  const LayerMask notTheMech = ~LayerMask::Of({GameLayers::kMech, GameLayers::kMechTool});
+  const RayHit hit = Physics::Raycast({start, direction}, _maxCastDistance,
+                                      VPObjectCaster::InActiveSpace(notTheMech), Triggers::Ignore);
   return hit ? hit.point : origin + direction * _maxCastDistance;
 }
 
