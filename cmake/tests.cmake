@@ -305,9 +305,9 @@ add_story_chapter(spa_upload ROOT "Upload of Rezovudov" MILESTONE _070_Upload_Re
 add_story_chapter(topiary ROOT "Destroyed plaza" MILESTONE _090_PlazaDestroyed_BeforeTopiary)
 add_story_chapter(redlight ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
 add_story_chapter(redlight_visit ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
-add_story_chapter(hotel ROOT "Merge hotel" MILESTONE _155_MergeHotel)
-add_story_chapter(hotel_continue ROOT "Merge hotel" MILESTONE _155_MergeHotel
-                  DESK_SAVE tests/playthrough/saves/story/hotel_continue)
+add_story_chapter(hotel ROOT "Merge hotel" MILESTONE _155_MergeHotel
+                  DESK_SAVE tests/playthrough/saves/story/hotel)
+add_story_chapter(hotel_continue ROOT "Merge hotel" MILESTONE _155_MergeHotel)
 add_story_chapter(cave ROOT "Phoenix cave" MILESTONE _160_PhoenixCave_FirstVisit)
 add_story_chapter(redlight_return ROOT District MILESTONE _210_PlazaDestroyed_ToZodida TASKS 5)
 add_story_chapter(endgame ROOT Climb MILESTONE _230_Climb)
