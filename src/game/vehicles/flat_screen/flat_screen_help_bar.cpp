@@ -42,6 +42,11 @@ std::string Pair(const std::string& first, const std::string& second) {
   return first + "/" + second;
 }
 
+/// The right hand's key and the left's for an intent, as one name where they are the same.
+std::string NameOfBothHands(const FlatScreenInput& input, Intent action) {
+  return Pair(input.NameOf(action, Hand::right), input.NameOf(action, Hand::left));
+}
+
 class Hints {
  public:
   void Add(std::string_view keys, std::string_view what) {
@@ -108,9 +113,7 @@ std::string FlatScreenHelpBar::ComposeHints() const {
     hints.Add(input->NameOf(Intent2D::BoostButton), "boost");
   }
   if (inMech || atLevers) {
-    hints.Add(Pair(input->NameOf(Intent::PrimaryToolAction, Hand::right),
-                   input->NameOf(Intent::PrimaryToolAction, Hand::left)),
-              "tools");
+    hints.Add(NameOfBothHands(*input, Intent::PrimaryToolAction), "tools");
     if (Permitted(Ability::ChangeToolLeft) || Permitted(Ability::ChangeToolRight)) {
       hints.Add(
           Pair(input->NameOf(Intent2D::ChangeToolLeft), input->NameOf(Intent2D::ChangeToolRight)),
@@ -123,9 +126,7 @@ std::string FlatScreenHelpBar::ComposeHints() const {
   } else if (inMech) {
     const Ref<VPMech> mech = VPGlobals::GetMech();
     if (mech && mech->vacuumTool && mech->vacuumTool->isEquipped) {
-      hints.Add(Pair(input->NameOf(Intent::VacDirectionToggle, Hand::right),
-                     input->NameOf(Intent::VacDirectionToggle, Hand::left)),
-                "suck or blow");
+      hints.Add(NameOfBothHands(*input, Intent::VacDirectionToggle), "suck or blow");
     }
     if (ShopVacTool::CachedIsVacuumingGooEnabled()) {
       hints.Add(input->NameOfEitherHand(Intent::SlowMo), "slow time");
