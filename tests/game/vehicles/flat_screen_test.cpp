@@ -67,6 +67,11 @@ class Listener final : public Component, public ISpeakListener {
   int heard = 0;
 };
 
+/// A crate that floats far from the mech, for its vacuum to pull.
+constexpr std::string_view kFloatingCrate =
+    R"({"name": "Crate", "template": "@templates/objects/crate", "position": [50, 5, 0],
+        "components": {"RigidBody": {"useGravity": false}}})";
+
 class FlatScreenTest : public PlayerTest {
  protected:
   static void Boot(std::string_view objectsJson = {}) {
@@ -114,6 +119,16 @@ class FlatScreenTest : public PlayerTest {
     const auto restriction = Spawn<RestrictionController>();
     restriction->SetRestriction(ability);
     return restriction;
+  }
+  /// With `kFloatingCrate` booted: takes up the mech's vacuum by `nextTool`, a step that changes
+  /// the right arm's tool, and sets the crate 2.5 m before its nozzle; where the crate starts.
+  static Vec3 FloatACrateBeforeTheVacuum(std::string_view nextTool) {
+    const ShopVacTool& vac = *Mech().vacuumTool;
+    for (int i = 0; i < 3 && !vac.isEquipped; ++i) Play(nextTool);
+    const Transform& nozzle = *vac.GetTransform();
+    const Vec3 start = nozzle.GetPosition() + nozzle.GetForward() * 2.5f;
+    At("Test level").FindChild("Crate")->SetPosition(start);
+    return start;
   }
 };
 
@@ -640,16 +655,12 @@ TEST_F(FlatScreenTest, ItOutlastsAResetAndANewChapter) {
 
 TEST_F(FlatScreenTest, AGamepadVacuumsTurnsAndPauses) {
   Gamepad::Feed::SetConnected(true);
-  Boot(R"({"name": "Crate", "template": "@templates/objects/crate", "position": [50, 5, 0],
-           "components": {"RigidBody": {"useGravity": false}}})");
+  Boot(kFloatingCrate);
   Play("tap pad North");
-  ShopVacTool& vac = *Mech().vacuumTool;
-  for (int i = 0; i < 3 && !vac.isEquipped; ++i) Play("tap pad RightShoulder\nwait 1.5");
-  ASSERT_TRUE(vac.isEquipped);
-
-  Transform& crate = *At("Test level").FindChild("Crate");
-  const Vec3 start = vac.GetTransform()->GetPosition() + vac.GetTransform()->GetForward() * 2.5f;
-  crate.SetPosition(start);
+  const Vec3 start = FloatACrateBeforeTheVacuum("tap pad RightShoulder\nwait 1.5");
+  ASSERT_TRUE(Mech().vacuumTool->isEquipped);
+  const ShopVacTool& vac = *Mech().vacuumTool;
+  const Transform& crate = *At("Test level").FindChild("Crate");
   Play("set pad right trigger 1\nwait 1");
   EXPECT_LT(vac.GetBlowForce(), -0.3f);
   EXPECT_GT(Distance(crate.GetPosition(), start), 0.5f);
@@ -659,16 +670,12 @@ TEST_F(FlatScreenTest, AGamepadVacuumsTurnsAndPauses) {
 }
 
 TEST_F(FlatScreenTest, TheDeskVacuumsTurnsAndBlows) {
-  Boot(R"({"name": "Crate", "template": "@templates/objects/crate", "position": [50, 5, 0],
-           "components": {"RigidBody": {"useGravity": false}}})");
+  Boot(kFloatingCrate);
   Play("tap key P");
-  ShopVacTool& vac = *Mech().vacuumTool;
-  for (int i = 0; i < 3 && !vac.isEquipped; ++i) Play("tap key R\nwait 1.5");
-  ASSERT_TRUE(vac.isEquipped);
-
-  Transform& crate = *At("Test level").FindChild("Crate");
-  const Vec3 start = vac.GetTransform()->GetPosition() + vac.GetTransform()->GetForward() * 2.5f;
-  crate.SetPosition(start);
+  const Vec3 start = FloatACrateBeforeTheVacuum("tap key R\nwait 1.5");
+  ASSERT_TRUE(Mech().vacuumTool->isEquipped);
+  const ShopVacTool& vac = *Mech().vacuumTool;
+  const Transform& crate = *At("Test level").FindChild("Crate");
   Play("press key MouseLeft\nwait 1");
   EXPECT_LT(vac.GetBlowForce(), -0.3f);
   EXPECT_GT(Distance(crate.GetPosition(), start), 0.5f);
