@@ -1,8 +1,10 @@
 #include "engine/input/input.h"
+#include "engine/input/script/input_script.h"
 #include "engine/ui/text.h"
 #include "game/dialogue/actions/vp_dialogue_action.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/display/mech_ui.h"
+#include "game/render/camera/vp_camera_access.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/story/moments/base_sequence_moment.h"
 #include "game/story/tasks/task_system.h"
@@ -233,6 +235,65 @@ TEST_F(WristTest, TheFlatScreenKeyReplaysTheLastMessage) {
   Input::Feed::SetKey(Key::N, false);
   EXPECT_TRUE(RunUntil([] { return Word() == "again"; }));
   EXPECT_TRUE(Find("Inner sphere/Word")->IsActiveInHierarchy());
+}
+
+TEST_F(WristTest, AtADeskAKeyOpensTheMenuInViewAndTheDotAndAClickChooseInIt) {
+  const auto tap = [](Key key) {
+    Input::Feed::SetKey(key, true);
+    RunFrames();
+    Input::Feed::SetKey(key, false);
+    RunFrames(2);
+  };
+  const auto clickOn = [&](std::string_view button) {
+    // The view is aimed by the gaze, where the dot is.
+    InputScript::Parse(fmt::format("mouse aim \"{}\" from \"Flat body/Gaze\"", button)).PlayToEnd();
+    tap(Key::MouseLeft);
+  };
+  const auto angleFromView = [](const Transform& menu) {
+    const Transform& eye = *VPCameraAccess::Get().GetDataBodyHeadTransform();
+    return Angle(eye.GetForward(), menu.GetPosition() - eye.GetPosition());
+  };
+  UseFlatScreen();
+  BootWith();
+  Watch().AddNotification("first", Avatar::MuseumDirector, false);
+  ASSERT_TRUE(RunUntil([] { return !Watch().IsPlayingPop(); }, 10.0f));
+  Watch().AddNotification("second", Avatar::Vuzi, false);  // played, the first lets it through
+  ASSERT_TRUE(RunUntil([] { return !Watch().IsPlayingPop(); }, 10.0f));
+
+  tap(Key::M);
+  ASSERT_TRUE(RunUntil([] { return Menu().isMenuOpen; }, 1.0f));
+  EXPECT_FALSE(Menu().isDisplayingTodo);
+  EXPECT_LT(angleFromView(*Menu().menuTransform), 5.0f);
+  EXPECT_EQ(Menu()._TextMSG[1]->GetText(), "Vuzi");
+
+  // Looking at a button off the middle is looking at the menu; clicks keep it from closing.
+  clickOn("To-do button");
+  EXPECT_TRUE(Menu().isDisplayingTodo);
+  RunSeconds(5.0f);
+  clickOn("Inbox button");
+  EXPECT_FALSE(Menu().isDisplayingTodo);
+  RunSeconds(5.0f);
+  ASSERT_TRUE(Menu().isMenuOpen);
+
+  clickOn("Messages tab/Mail 2");
+  ASSERT_TRUE(RunUntil([] { return Word() == "second"; }, 5.0f));
+  EXPECT_FALSE(Menu().isMenuOpen);
+  ASSERT_TRUE(RunUntil([] { return Watch()._notificationList.size() == 1; }, 10.0f));
+  EXPECT_EQ(Watch()._notificationList[0]->GetMessage(), "first");
+
+  // The key closes it as well; turned away for long, it closes by itself.
+  tap(Key::M);
+  ASSERT_TRUE(RunUntil([] { return Menu().isMenuOpen; }, 1.0f));
+  tap(Key::M);
+  EXPECT_TRUE(RunUntil([] { return !Menu().isMenuOpen; }, 0.3f));
+  tap(Key::M);
+  ASSERT_TRUE(RunUntil([] { return Menu().isMenuOpen; }, 1.0f));
+  for (int frame = 0; frame < 60 && angleFromView(*Menu().menuTransform) < 40.0f; ++frame) {
+    Input::Feed::MoveMouse({20.0f, 0.0f});
+    RunFrames();
+  }
+  ASSERT_GT(angleFromView(*Menu().menuTransform), 25.0f);
+  EXPECT_TRUE(RunUntil([] { return !Menu().isMenuOpen; }, 4.5f));
 }
 
 }  // namespace

@@ -751,15 +751,23 @@ TEST_F(FlatScreenTest, TheHelpBarNamesWhatTheMomentNeeds) {
   VPGameData::ABILITIES->SetAbility(VPGameData::AbilitiesSaveData::Ability::VoiceBox, false);
   RunFrames();
   EXPECT_EQ(body->ComposeHints(),
-            "WASD walk     Mouse look     Left click use     P take over the mech     Tab menu");
+            "WASD walk     Mouse look     Left click use     M tasks     P take over the mech     "
+            "Tab menu");
   VPGameData::ABILITIES->SetAbility(VPGameData::AbilitiesSaveData::Ability::VoiceBox, true);
   const auto noStick = Forbid(VPRestrictableAbility::DataJoystickMove);
   const auto noSwap = Forbid(VPRestrictableAbility::SwapPerspective);
   EXPECT_EQ(body->ComposeHints(),
-            "WASD walk     Mouse look     Left click use     O speak     Tab menu")
+            "WASD walk     Mouse look     Left click use     O speak     M tasks     Tab menu")
       << "the walk that stands in for a teleport";
   noStick->SetRestriction(VPRestrictableAbility::DataTeleport);
-  EXPECT_EQ(body->ComposeHints(), "Mouse look     Left click use     O speak     Tab menu");
+  EXPECT_EQ(body->ComposeHints(),
+            "Mouse look     Left click use     O speak     M tasks     Tab menu");
+  Tap(Key::M);
+  RunSeconds(0.5f);
+  EXPECT_EQ(body->ComposeHints(),
+            "Mouse look     Left click use     O speak     M close tasks     Tab menu");
+  Tap(Key::M);
+  RunSeconds(0.5f);
   Destroy(noSwap->GetSceneObject());
   RunFrames();
 

@@ -46,7 +46,8 @@ class NotificationSystem final : public Component {
   /// Replays the active message, or closes the sphere if it is open.
   void DisplayToggle();
   void OpenMenu();
-  /// True for as long as the left index fingertip touches the button.
+  /// True for as long as the left index fingertip touches the button; at a desk, also in the frame
+  /// in which the player clicks with the dot on it.
   bool ShouldPressButton(const Transform& button);
   /// Draws the watch, the menu and the task rows in that space.
   void SetWorldSpace(VPSpaces space);
@@ -58,6 +59,10 @@ class NotificationSystem final : public Component {
   bool IsPlayingPop() const { return static_cast<bool>(_activeUpdateCoroutine); }
   bool IsVennsOn() const { return _vennsOn; }
   bool HasMessage() const { return _activeNotification != nullptr; }
+  /// The wrist menu is open, opening or closing.
+  bool IsMenuUp() const;
+  /// At a desk, where the wrist menu's key can open it now.
+  bool CanToggleMenuAtDesk() const;
 
  private:
   VP_DESCRIBED(NotificationSystem);
@@ -69,6 +74,7 @@ class NotificationSystem final : public Component {
 
   void AddNotificationFromDgAction(const VPDialogueAction& action);
   bool IsBusy() const;
+  void DeskToggleMenu();
   void StartPlaying();
   void StartOpenOrClose();
   Routine C_NotificationUpdate();

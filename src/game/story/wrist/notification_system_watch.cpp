@@ -9,8 +9,11 @@
 #include "game/mech/player/vp_player.h"
 #include "game/objects/hands/mind_hand_animator.h"
 #include "game/objects/hands/mind_hand_tool.h"
+#include "game/render/camera/vp_camera_access.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/shell/input/flat_screen/vp_2d_input.h"
+#include "game/shell/input/vp_input.h"
 #include "game/story/tasks/task_system.h"
 #include "game/story/wrist/notification_system.h"
 #include "game/story/wrist/venns_menu.h"
@@ -54,6 +57,22 @@ void SetAllEnabled(const std::vector<Ref<Renderer>>& renderers, bool enable) {
   }
 }
 
+Ref<IVP2DInput> GetDeskInput() { return VPInput::instance.As<IVP2DInput>(); }
+
+/// At a desk: the player clicks in this frame, and the dot's ray passes within `reach` of the
+/// point.
+bool IsClickedAtDesk(Vec3 point, float reach) {
+  if (!GetDeskInput() || !VPInput::GetButtonDown(VPInput::Intent::Grab, VPInput::Hand::right)) {
+    return false;
+  }
+  const Ref<Transform> eye = VPGlobals::GetCameraAccess().GetDataBodyHeadTransform();
+  if (!eye) return false;
+  const Vec3 forward = eye->GetForward();
+  const Vec3 toPoint = point - eye->GetPosition();
+  const float along = std::max(0.0f, Dot(toPoint, forward));
+  return (toPoint - forward * along).Length() < reach;
+}
+
 }  // namespace
 
 void NotificationSystem::EnableVennsPop() {
@@ -70,6 +89,7 @@ void NotificationSystem::SetVennsOn(bool isOn) {
 }
 
 void NotificationSystem::EveryFrame() {
+  DeskToggleMenu();
   DistanceCheckAndOpen();
   if (!_vennsOn) return;
   PulseBorder();
@@ -86,12 +106,29 @@ void NotificationSystem::OpenMenu() { vennMenu->DisplayMenuToggle(true); }
 
 bool NotificationSystem::ShouldPressButton(const Transform& button) {
   const MindHandTool& hand = *VPGlobals::GetPlayer()->leftMindHand;
-  const float distance = Distance(hand.fingerTipTransform->GetPosition(), button.GetPosition()) /
-                         hand.GetTransform()->GetLossyScale().x;
-  const bool isPressed =
-      distance < touchSqDist && Time::Now() - timeLastPressed >= minTimeBetweenPresses;
+  const float scale = hand.GetTransform()->GetLossyScale().x;
+  const float distance =
+      Distance(hand.fingerTipTransform->GetPosition(), button.GetPosition()) / scale;
+  const bool isTouched =
+      distance < touchSqDist || IsClickedAtDesk(button.GetPosition(), touchSqDist * scale);
+  const bool isPressed = isTouched && Time::Now() - timeLastPressed >= minTimeBetweenPresses;
   wasPressed.Raise(isPressed);
   return isPressed;
+}
+
+bool NotificationSystem::IsMenuUp() const {
+  return vennMenu && (vennMenu->isMenuOpen || vennMenu->_activeMenu);
+}
+
+bool NotificationSystem::CanToggleMenuAtDesk() const {
+  // Where a fingertip could reach the sphere: the watch on the wrist, and free to open the menu.
+  return GetDeskInput() && _vennsOn && onWrist && !IsBusy() && !vennMenu->_activeMenu;
+}
+
+void NotificationSystem::DeskToggleMenu() {
+  const Ref<IVP2DInput> input = GetDeskInput();
+  if (!input || !input->Get2DButtonDown(Intent2D::WristMenu) || !CanToggleMenuAtDesk()) return;
+  vennMenu->DisplayMenuToggle(!vennMenu->isMenuOpen);
 }
 
 void NotificationSystem::DistanceCheckAndOpen() {

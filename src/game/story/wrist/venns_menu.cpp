@@ -10,6 +10,8 @@
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
+#include "game/shell/input/flat_screen/vp_2d_input.h"
+#include "game/shell/input/vp_input.h"
 #include "game/story/tasks/task_system.h"
 #include "game/story/wrist/notification_system.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
@@ -25,6 +27,10 @@ constexpr float kScaleSeconds = 0.15f;
 constexpr float kHoverHeight = 0.15f;
 constexpr float kLookAwayAngle = 15.0f;  // degrees
 constexpr Vec3 kChosenTabShift(-0.01f, 0.0f, 0.0f);
+// At a desk the menu stands this far ahead of the eye, and one who looks at any of its buttons
+// looks within this angle of its middle.
+constexpr float kDeskDistance = 0.5f;
+constexpr float kDeskLookAngle = 25.0f;  // degrees
 
 bool IsInsideHeadset() {
   const Ref<PilotableHeadset> headset = VPGlobals::GetPlayerGlobals()->pilotableHeadset;
@@ -69,6 +75,12 @@ Routine VennsMenu::OpenCloseTaskMenu(bool shouldOpen) {
     lookAtTimer = maxTimeLookMenu;
     notpressedTimer = wasPresedTimer;
     hasPickedMessage = false;
+    isAtDesk = static_cast<bool>(VPInput::instance.As<IVP2DInput>());
+    if (isAtDesk) {
+      const Transform& viewer = GetViewer();
+      deskPlace = viewer.GetPosition() + viewer.GetForward() * kDeskDistance;
+      menuTransform->SetPosition(deskPlace);
+    }
     co_yield Runner::SafeWaitForSeconds(kOpenDelay, this);
   }
   const auto scale = [this, shouldOpen](float t) {
@@ -84,20 +96,24 @@ Routine VennsMenu::OpenCloseTaskMenu(bool shouldOpen) {
   playerActionsRoutine = Runner::AddThread(C_PlayerActions(), this);
 }
 
+const Transform& VennsMenu::GetViewer() {
+  const VPCameraAccess& camera = VPGlobals::GetCameraAccess();
+  return IsInsideHeadset() ? *camera.GetMainCameraTransform() : *camera.GetDataBodyHeadTransform();
+}
+
 void VennsMenu::EveryPhysicsStep() {
   if (!followWrist) return;
-  const VPCameraAccess& camera = VPGlobals::GetCameraAccess();
-  const bool inHeadset = IsInsideHeadset();
-  const Transform& viewer =
-      inHeadset ? *camera.GetMainCameraTransform() : *camera.GetDataBodyHeadTransform();
-  FollowWrist(viewer, inHeadset ? VPStaticInterior::GetSpaceScale(VPSpaces::MechInterior) : 1.0f);
+  const Transform& viewer = GetViewer();
+  FollowWrist(viewer,
+              IsInsideHeadset() ? VPStaticInterior::GetSpaceScale(VPSpaces::MechInterior) : 1.0f);
   CloseIfAbandoned(viewer);
 }
 
 void VennsMenu::FollowWrist(const Transform& viewer, float heightScale) {
   billBoardLook->LookAt(viewer.GetPosition());
-  const Vec3 goal =
-      sphereButton->GetPosition() + GetTransform()->GetUp() * (kHoverHeight * heightScale);
+  const Vec3 goal = isAtDesk ? deskPlace
+                             : sphereButton->GetPosition() +
+                                   GetTransform()->GetUp() * (kHoverHeight * heightScale);
   menuTransform->SetPosition(
       Lerp(menuTransform->GetPosition(), goal, Time::GetPhysicsStep() * aboveWristSpeed));
 }
@@ -105,7 +121,8 @@ void VennsMenu::FollowWrist(const Transform& viewer, float heightScale) {
 void VennsMenu::CloseIfAbandoned(const Transform& viewer) {
   const float step = Time::GetPhysicsStep();
   const Vec3 toMenu = billBoardLook->GetPosition() - viewer.GetPosition();
-  const bool looksAway = Angle(viewer.GetForward(), toMenu) > kLookAwayAngle;
+  const bool looksAway =
+      Angle(viewer.GetForward(), toMenu) > (isAtDesk ? kDeskLookAngle : kLookAwayAngle);
   lookAtTimer = looksAway ? lookAtTimer - step : maxTimeLookMenu;
   if (!wasPressed) notpressedTimer -= step;
 

@@ -12,7 +12,8 @@ class Text;
 class VPAudioEvent;
 
 /// The menu that hovers above the right wrist, with a tab for the tasks and one for the inbox. It
-/// closes by itself when the player looks away, leaves it alone or grabs something.
+/// closes by itself when the player looks away, leaves it alone or grabs something. At a desk it
+/// opens in front of the view instead, where the dot can reach its buttons.
 class VennsMenu final : public Component {
  public:
   Ref<Transform> menuTransform;  ///< Of scale 0 while closed.
@@ -52,6 +53,7 @@ class VennsMenu final : public Component {
 
   void WhenStarted() override;
   void EveryPhysicsStep() override;
+  static const Transform& GetViewer();
   void FollowWrist(const Transform& viewer, float heightScale);
   void CloseIfAbandoned(const Transform& viewer);
 
@@ -80,6 +82,8 @@ class VennsMenu final : public Component {
   Vec3 originalTodoButtonPos;
   Vec3 originalMSGButtonPos;
   bool followWrist = false;
+  bool isAtDesk = false;  // as of its opening
+  Vec3 deskPlace;         // where it hovers at a desk, in front of the view as it opened
   float lookAtTimer = 0.0f;
   bool wasPressed = false;
   float notpressedTimer = 0.0f;

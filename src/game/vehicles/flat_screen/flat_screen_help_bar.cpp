@@ -13,6 +13,7 @@
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/input/flat_screen/flat_screen_input.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/story/tasks/task_system.h"
 #include "game/story/wrist/notification_system.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
@@ -139,8 +140,17 @@ std::string FlatScreenHelpBar::ComposeHints() const {
     }
   }
   if (PlayerSpeech::CanSpeak()) hints.Add(input->NameOfEitherHand(Intent::Speak), "speak");
-  if (NotificationSystem::instance && NotificationSystem::instance->HasMessage()) {
+  const Ref<NotificationSystem> watch = NotificationSystem::instance;
+  if (watch && watch->HasMessage())
     hints.Add(input->NameOf(Intent2D::NotificationMenu), "messages");
+  // The wrist menu, once it has a task or a message to show.
+  if (watch && !inMech && !atLevers && watch->CanToggleMenuAtDesk()) {
+    if (watch->IsMenuUp()) {
+      hints.Add(input->NameOf(Intent2D::WristMenu), "close tasks");
+    } else if (!watch->_notificationList.empty() ||
+               (TaskSystem::I && !TaskSystem::I->GetTodoTasks().empty())) {
+      hints.Add(input->NameOf(Intent2D::WristMenu), "tasks");
+    }
   }
   const bool isInside = VPStaticInterior::GetActiveSpace() == VPSpaces::MechInterior;
   if (Permitted(Ability::SwapPerspective) && (inMech || isInside)) {

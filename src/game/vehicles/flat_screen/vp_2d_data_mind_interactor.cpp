@@ -7,6 +7,7 @@
 #include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/input/flat_screen/vp_2d_input.h"
+#include "game/story/wrist/notification_system.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_data_mind_hand_control.h"
 
@@ -45,6 +46,9 @@ void VP2DDataMindInteractor::EveryFrame() {
       ._getChangeToolDown = {_2dInput && _2dInput->Get2DButtonDown(Intent2D::ChangeToolLeft),
                              _2dInput && _2dInput->Get2DButtonDown(Intent2D::ChangeToolRight)},
       ._aim = _caster->GetRay()};
+  // While the wrist menu is up, a click chooses in it, and not what lies behind it.
+  const Ref<NotificationSystem> watch = NotificationSystem::instance;
+  if (watch && watch->IsMenuUp()) _handInputs._getGrabDown = false;
   if (_rightHandControl->IsAvailable() || _leftHandControl->IsAvailable()) Point();
   _oldTarget = _mostRecentTarget;
   _rightHandControl->UpdateHand(_handInputs);

@@ -72,6 +72,7 @@ void PcVPInput::OnSetSingleton() {
       {Intent2D::Jump, {Key::Space}},           {Intent2D::BoostButton, {Key::LeftShift}},
       {Intent2D::ToggleRunAndWalk, {Key::Z}},   {Intent2D::NotificationMenu, {Key::N}},
       {Intent2D::SwingHeld, {Key::MouseRight}}, {Intent2D::ThrowHeld, {Key::X}},
+      {Intent2D::WristMenu, {Key::M}},
   };
   CaptureCursor();
 }

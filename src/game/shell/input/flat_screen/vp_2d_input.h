@@ -15,10 +15,12 @@ enum class Intent2D {
   /// What a pointer hand carries: swung at what the dot is on, and back; or thrown there.
   SwingHeld,
   ThrowHeld,
+  /// Opens the wrist menu in front of the view, and closes it.
+  WristMenu,
   COUNT,
 };
 VP_ENUM(Intent2D, ChangeToolLeft, ChangeToolRight, Jump, BoostButton, ToggleRunAndWalk,
-        NotificationMenu, SwingHeld, ThrowHeld);
+        NotificationMenu, SwingHeld, ThrowHeld, WristMenu);
 
 /// Reached by casting the active input: `VPInput::instance.As<IVP2DInput>()`. An intent without a
 /// key or button is never held.
