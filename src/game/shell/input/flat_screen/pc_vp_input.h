@@ -18,10 +18,6 @@ class PcVPInput final : public FlatScreenInput {
   bool Get2DButton(Intent2D intent) override;
   bool Get2DButtonUp(Intent2D intent) override;
 
-  /// The keys of a hand's intent, or of a flat-screen intent; empty when it has none.
-  const Keys& KeysOf(Intent action, Hand hand) const;
-  const Keys& KeysOf(Intent2D intent) const;
-
   std::string NameOf(Intent action, Hand hand) const override;
   std::string NameOf(Intent2D intent) const override;
   std::string NameOfLetGo() const override;
@@ -40,6 +36,10 @@ class PcVPInput final : public FlatScreenInput {
   Vec2 Internal_GetTouchPos(Hand hand) override;
   Vec2 Internal_GetTouchpadVelocity(Hand hand) override;
   void Internal_TriggerHaptic(float, Hand, HapticsPriority) override {}
+
+  /// The keys of a hand's intent, or of a flat-screen intent; empty when it has none.
+  const Keys& KeysOf(Intent action, Hand hand) const;
+  const Keys& KeysOf(Intent2D intent) const;
 
   std::map<Intent, Keys> _keyMappingsLeft;
   std::map<Intent, Keys> _keyMappingsRight;
