@@ -120,6 +120,18 @@ class FlatScreenTest : public PlayerTest {
     restriction->SetRestriction(ability);
     return restriction;
   }
+  /// Takes over the mech, turns the view onto the object and expects both arms to point at it.
+  static void ExpectTheArmsToAimAt(std::string_view name) {
+    Tap(Key::P);
+    RunSeconds(0.5f);
+    Play("mouse aim \"" + std::string(name) + "\"");
+    RunFrames(3);
+    for (const std::string_view hand : {"Left hand place", "Right hand place"}) {
+      const Transform& place = At(hand);
+      const Vec3 toAimed = (At(name).GetPosition() - place.GetPosition()).Normalized();
+      EXPECT_GT(Dot(place.GetForward(), toAimed), 0.99f) << hand;
+    }
+  }
   /// With `kFloatingCrate` booted: takes up the mech's vacuum by `nextTool`, a step that changes
   /// the right arm's tool, and sets the crate 2.5 m before its nozzle; where the crate starts.
   static Vec3 FloatACrateBeforeTheVacuum(std::string_view nextTool) {
@@ -401,15 +413,7 @@ TEST_F(FlatScreenTest, ThePossessedMechsArmsAimThroughVolumesThatOnlySenseIt) {
                 "components": {"BoxCollider": {"size": [1, 1, 0.2]}}},
                {"name": "Sensing volume", "position": [0, 1.5, 3], "layer": "ExteriorFixed",
                 "components": {"BoxCollider": {"isTrigger": true, "size": [12, 3, 4]}}})");
-  Tap(Key::P);
-  RunSeconds(0.5f);
-  Play("mouse aim \"Aimed wall\"");
-  RunFrames(3);
-  for (const std::string_view hand : {"Left hand place", "Right hand place"}) {
-    const Transform& place = At(hand);
-    const Vec3 toWall = (At("Aimed wall").GetPosition() - place.GetPosition()).Normalized();
-    EXPECT_GT(Dot(place.GetForward(), toWall), 0.99f) << hand;
-  }
+  ExpectTheArmsToAimAt("Aimed wall");
 }
 
 TEST_F(FlatScreenTest, ThePossessedMechsArmsAimPastTheMechsOwnBodyAndTools) {
@@ -421,15 +425,7 @@ TEST_F(FlatScreenTest, ThePossessedMechsArmsAimPastTheMechsOwnBodyAndTools) {
                 "components": {"BoxCollider": {"size": [1.5, 1.5, 0.2]}}},
                {"name": "A hull plate", "position": [-3, 1.2, 4.5], "layer": "Mech",
                 "components": {"BoxCollider": {"size": [1.5, 1.5, 0.2]}}})");
-  Tap(Key::P);
-  RunSeconds(0.5f);
-  Play("mouse aim \"Aimed wall\"");
-  RunFrames(3);
-  for (const std::string_view hand : {"Left hand place", "Right hand place"}) {
-    const Transform& place = At(hand);
-    const Vec3 toWall = (At("Aimed wall").GetPosition() - place.GetPosition()).Normalized();
-    EXPECT_GT(Dot(place.GetForward(), toWall), 0.99f) << hand;
-  }
+  ExpectTheArmsToAimAt("Aimed wall");
 }
 
 TEST_F(FlatScreenTest, AButtonIsPressedWhenTheHandArrives) {
