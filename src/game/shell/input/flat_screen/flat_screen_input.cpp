@@ -9,9 +9,9 @@ namespace vp {
 
 VP_DESCRIBE(FlatScreenInput, VPInput) {}
 
-std::string FlatScreenInput::NameOfEitherHand(Intent action) const {
-  const std::string right = NameOf(action, Hand::right);
-  return right.empty() ? NameOf(action, Hand::left) : right;
+std::string FlatScreenInput::NameOfEitherHand(Intent action, Hand first) const {
+  const std::string name = NameOf(action, first);
+  return name.empty() ? NameOf(action, first == Hand::left ? Hand::right : Hand::left) : name;
 }
 
 void FlatScreenInput::TurnHeadsetRenderingOff() {

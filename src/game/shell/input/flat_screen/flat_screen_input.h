@@ -15,8 +15,8 @@ class FlatScreenInput : public VPInput, public IVP2DInput {
   /// Empty when it has none.
   virtual std::string NameOf(Intent action, Hand hand) const = 0;
   virtual std::string NameOf(Intent2D intent) const = 0;
-  /// That of the right hand, or else of the left.
-  std::string NameOfEitherHand(Intent action) const;
+  /// That of `first`, or else of the other hand.
+  std::string NameOfEitherHand(Intent action, Hand first = Hand::right) const;
   /// The right hand's grab that pulls no trigger: it lets go of what the hands hold still.
   virtual std::string NameOfLetGo() const { return NameOf(Intent::Grab, Hand::right); }
   /// What walks, and what looks about.

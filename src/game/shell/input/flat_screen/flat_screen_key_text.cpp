@@ -24,12 +24,9 @@ VP_DESCRIBE(FlatScreenKeyText, Component) { VP_FIELDS(_text, _flatText, _intent,
 void FlatScreenKeyText::WhenEnabled() {
   const auto input = VPInput::instance.As<FlatScreenInput>();
   if (!input) return;
-  using Hand = VPInput::Hand;
-  std::string key = input->NameOf(_intent, _hand);
-  if (key.empty()) key = input->NameOf(_intent, _hand == Hand::left ? Hand::right : Hand::left);
   std::string text = _flatText;
-  if (Fill(text, "{key}", key) && Fill(text, "{move}", input->MoveControls()) &&
-      Fill(text, "{look}", input->LookControls())) {
+  if (Fill(text, "{key}", input->NameOfEitherHand(_intent, _hand)) &&
+      Fill(text, "{move}", input->MoveControls()) && Fill(text, "{look}", input->LookControls())) {
     _text->SetText(text);
   }
 }
