@@ -13,7 +13,8 @@ class MechHandManager;
 /// mech, the one on the side where it is, as a headset player's hand strikes the notes.
 class VP2DMechArmController final : public Component {
  public:
-  /// The camera holds still meanwhile, so that the mouse is free for the hand.
+  /// A rhythm song plays: the mouse moves a hand to its notes, and the camera holds still meanwhile
+  /// so that the mouse is free for the hand.
   static bool IsReachingForNotes();
 
   void UpdateArms();

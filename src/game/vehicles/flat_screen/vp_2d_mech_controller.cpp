@@ -97,10 +97,10 @@ void VP2DMechController::RideAlong(Vec3 heading) {
   _lastPosition = position;
 }
 
-void VP2DMechController::LendBoost(bool isRunning, bool isBoosting) {
+void VP2DMechController::LendBoost(bool isRunning, bool isBoostHeld) {
   const Ref<VPMech> mech = VPGlobals::GetMech();
   const Ref<MechControlCenter> controls = mech ? mech->controlCenter : nullptr;
-  if (controls && controls->Throttle) controls->Throttle->DriveBoost(isRunning, isBoosting);
+  if (controls && controls->Throttle) controls->Throttle->DriveBoost(isRunning, isBoostHeld);
 }
 
 void VP2DMechController::UpdateArms() {

@@ -34,7 +34,7 @@ class VP2DMechController final : public Component {
   void RideAlong(Vec3 heading);
   /// The real mech's throttle boosts while this mech does, and counts its run as the lever pushed
   /// all the way, so that what waits for a boosting mech hears a boost from here too.
-  void LendBoost(bool isRunning, bool isBoosting);
+  void LendBoost(bool isRunning, bool isBoostHeld);
 
   Ref<BaseMechMotionController> _motionController;
   Ref<MechAnimationController> _animationController;
