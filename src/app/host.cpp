@@ -126,6 +126,7 @@ std::unique_ptr<Host> ChooseHost(const Options& options) {
 std::unique_ptr<Host> Host::Open(const Options& options) {
   std::unique_ptr<Host> host = ChooseHost(options);
   SimulatedHeadset::Get().SetPresent(!host->IsFlatScreen());
+  SimulatedHeadset::Get().SetSwaying(options.isSwaying);
   return host;
 }
 

@@ -31,6 +31,8 @@ std::variant<Options, int> ParseOptions(int argc, char** argv) {
       ->type_name("PATH");
   app.add_option("--script", options.script, "Play this input script, then stop (docs/scripts.md)")
       ->type_name("FILE");
+  app.add_flag("--sway", options.isSwaying,
+               "Sway the simulated head of a script or a headless run as a person's does");
   app.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG")
       ->type_name("FILE");
   app.add_flag("--check", options.isCheck, "Report every problem in the content, and run nothing");

@@ -15,6 +15,7 @@ struct Options {
   bool isHeadless = false;
   bool isFlat = false;
   bool isCheck = false;
+  bool isSwaying = false;
   std::optional<int> frames;
   std::optional<uint64_t> seed;
   std::string contentFolder;

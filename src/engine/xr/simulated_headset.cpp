@@ -25,6 +25,17 @@ Vec3 TurnBetween(Quat from, Quat to) {
   return axis.Normalized() * (2.0f * Math::Atan2(axis.Length(), Math::Abs(turn.w)));
 }
 
+/// Seconds; no two share a common beat within a minute, so the sway does not look repeated.
+constexpr Vec3 kSwayPeriods{4.0f, 2.7f, 5.3f};
+constexpr Vec3 kTurnPeriods{3.7f, 6.1f, 4.9f};
+
+/// -1..1 along each axis, starting from 0.
+Vec3 Wave(Vec3 periods, float seconds) {
+  return {Math::Sin(Math::kTwoPi * seconds / periods.x),
+          Math::Sin(Math::kTwoPi * seconds / periods.y),
+          Math::Sin(Math::kTwoPi * seconds / periods.z)};
+}
+
 }  // namespace
 
 SimulatedHeadset& SimulatedHeadset::Get() {
@@ -43,6 +54,20 @@ SimulatedHeadset::SimulatedHeadset()
 void SimulatedHeadset::SetPresent(bool present) {
   isPresent = present;
   BeginFrame();
+}
+
+void SimulatedHeadset::SetSwaying(bool swaying) {
+  isSwaying = swaying;
+  swaySeconds = 0.0f;
+}
+
+TrackedPose SimulatedHeadset::Sway(TrackedPose pose, float seconds) {
+  const Vec3 offset = Scale(Wave(kSwayPeriods, seconds), kSwayReach);
+  const Vec3 turn = Scale(Wave(kTurnPeriods, seconds), kSwayTurn);
+  // The body turns about the upright; the head nods and tilts about its own axes.
+  const Quat rotation =
+      Quat::AngleAxis(turn.y, Vec3::Up()) * pose.rotation * Quat::Euler(turn.x, 0.0f, turn.z);
+  return {pose.position + offset, rotation};
 }
 
 void SimulatedHeadset::Teleport(TrackedPart part, TrackedPose pose) {
@@ -86,7 +111,9 @@ TrackingState SimulatedHeadset::Sample() {
 
   const float seconds = Time::UnscaledDelta();
   const float perSecond = seconds > 0.0f ? 1.0f / seconds : 0.0f;
-  sample.poses[ToInt(TrackedPart::Head)] = GetNextPose(TrackedPart::Head);
+  const TrackedPose head = GetNextPose(TrackedPart::Head);
+  if (isSwaying) swaySeconds += seconds;
+  sample.poses[ToInt(TrackedPart::Head)] = isSwaying ? Sway(head, swaySeconds) : head;
   for (Side side : kBothSides) {
     if (!EditController(side).isConnected) continue;
     const int hand = ToInt(HandOn(side));

@@ -29,8 +29,20 @@ class SimulatedHeadset final : public Headset {
   void SetPose(TrackedPart part, TrackedPose pose) { poses.at(ToInt(part)) = pose; }
   /// Like `SetPose`, but the jump leaves no trace in the velocities.
   void Teleport(TrackedPart part, TrackedPose pose);
-  /// The pose last set, which the next frame will see.
+  /// The pose last set, which the next frame will see, sway aside.
   TrackedPose GetNextPose(TrackedPart part) const { return poses.at(ToInt(part)); }
+
+  /// A person's head is never still: while swaying, the head that the frames see moves smoothly
+  /// about the pose set, up to `kSwayReach` each way and turning up to `kSwayTurn` degrees, each
+  /// axis on a period of its own, as a seated or standing player's does. It starts from no offset
+  /// each time it is switched on, and follows the unscaled clock, so a run repeats exactly.
+  void SetSwaying(bool swaying);
+  bool IsSwaying() const { return isSwaying; }
+  /// The head that the frames see when this pose is set, `seconds` after the sway began.
+  static TrackedPose Sway(TrackedPose pose, float seconds);
+
+  static constexpr Vec3 kSwayReach{0.10f, 0.05f, 0.03f};  // metres: sideways, up, forward
+  static constexpr Vec3 kSwayTurn{3.0f, 4.0f, 2.0f};      // degrees: pitch, yaw, roll
 
   /// The trigger and the grip also go fully in or out.
   void SetButton(Side side, ControllerButton button, bool isDown);
@@ -54,6 +66,8 @@ class SimulatedHeadset final : public Headset {
   std::array<TrackedPose, 3> poses;
   std::array<TrackedPose, 3> previousPoses;
   std::array<ControllerState, 2> controllers;
+  bool isSwaying = false;
+  float swaySeconds = 0.0f;
 };
 
 }  // namespace vp

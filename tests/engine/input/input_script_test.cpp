@@ -146,6 +146,56 @@ TEST_F(InputScriptTest, GlidesRunAlongsideAndGiveVelocities) {
   EXPECT_TRUE(IsNear(Headset::Get().GetPose(TrackedPart::LeftHand)->position, {0.8f, 1.2f, 0.3f}));
 }
 
+TEST_F(InputScriptTest, ASwayingHeadMovesSmoothlyAboutTheScriptsOwnPose) {
+  SimulatedHeadset& headset = SimulatedHeadset::Get();
+  struct StillAgain {
+    ~StillAgain() { SimulatedHeadset::Get().SetSwaying(false); }
+  } stillAgain;
+  const TrackedPose set{{0.3f, 1.5f, 0.2f}, Quat::Euler(0.0f, 90.0f, 0.0f)};
+  EXPECT_TRUE(Play("head at 0.3 1.5 0.2 facing 0 90 0"));
+  headset.SetSwaying(true);
+
+  const Ref<Transform> eye = Find("Eye")->GetTransform();
+  Vec3 reached;
+  Vec3 last = set.position;
+  float turned = 0.0f;
+  for (int frame = 1; frame <= 8 * 72; ++frame) {
+    RunFrames();
+    const TrackedPose shown = *headset.GetPose(TrackedPart::Head);
+    ASSERT_TRUE(
+        IsNear(shown.position, SimulatedHeadset::Sway(set, frame * Time::kSimulatedFrame).position))
+        << "frame " << frame;
+    const Vec3 offset = shown.position - set.position;
+    reached = Max(reached, Abs(offset));
+    turned = Math::Max(turned, Angle(shown.rotation, set.rotation));
+    ASSERT_LT(Distance(shown.position, last), 0.005f) << "a jump at frame " << frame;
+    last = shown.position;
+    ASSERT_TRUE(IsNear(eye->GetLocalPosition(), shown.position)) << "the camera sees the sway";
+  }
+  EXPECT_TRUE(IsNear(reached, SimulatedHeadset::kSwayReach, 0.003f));
+  EXPECT_GT(turned, 3.0f);
+  EXPECT_LT(turned, 6.0f);
+  EXPECT_EQ(headset.GetNextPose(TrackedPart::Head).position, set.position);
+  EXPECT_EQ(headset.GetPose(TrackedPart::RightHand)->position,
+            headset.GetNextPose(TrackedPart::RightHand).position)
+      << "the hands keep to their own poses";
+
+  // A glide starts from the pose that the script set, not from the swayed one, and ends on its own.
+  EXPECT_TRUE(Play("head at -0.2 1.7 0 over 0.5"));
+  EXPECT_EQ(headset.GetNextPose(TrackedPart::Head).position, Vec3(-0.2f, 1.7f, 0.0f));
+  EXPECT_FALSE(IsNear(headset.GetPose(TrackedPart::Head)->position, {-0.2f, 1.7f, 0.0f}, 0.01f));
+
+  headset.SetSwaying(false);
+  RunFrames();
+  EXPECT_EQ(headset.GetPose(TrackedPart::Head)->position, Vec3(-0.2f, 1.7f, 0.0f));
+  headset.SetSwaying(true);
+  RunFrames(3);
+  EXPECT_TRUE(
+      IsNear(headset.GetPose(TrackedPart::Head)->position,
+             SimulatedHeadset::Sway({{-0.2f, 1.7f, 0.0f}}, 3 * Time::kSimulatedFrame).position))
+      << "it starts again from no offset";
+}
+
 TEST_F(InputScriptTest, WorksEveryDevice) {
   EXPECT_TRUE(Play(R"(
     stage All at once
