@@ -136,6 +136,12 @@ TEST_F(InputScriptTest, AimsADeskViewByTheMouseAndFollowsWhatItAims) {
       "script:1: mouse aim \"Red button\": \"Red button\" is not in the middle of the view "
       "after 144 frames");
   EXPECT_FALSE(Play("mouse aim \"Red button\"")) << "above the view's reach";
+
+  eye->GetSceneObject()->SetActive(false);
+  for (const char* line : {"mouse aim \"Red button\"", "mouse to \"Red button\""}) {
+    ExpectError(fmt::format("script:1: {}: there is no main camera", line));
+    EXPECT_FALSE(Play(line));
+  }
 }
 
 TEST_F(InputScriptTest, GlidesRunAlongsideAndGiveVelocities) {

@@ -88,6 +88,12 @@ Routine C_Glide(Analog analog, Vec2 goal, int frames) {
   if (frames > 0) co_yield Wait::NextFrame();
 }
 
+const Camera& GetMainCamera() {
+  const Ref<Camera> camera = Camera::GetMain();
+  if (!camera) Fail("there is no main camera");
+  return *camera;
+}
+
 /// Pixels to move the mouse by this frame to bring the point toward the line of sight of the eye:
 /// the point's distance from that line as the main camera would show it there, or half the
 /// screen's width toward its side when it is behind the eye.
@@ -108,12 +114,10 @@ Routine C_AimView(std::string name, Vec3 offset, std::string eyeName, int frames
   const int limit = frames > 0 ? frames : kAimFrames;
   for (int frame = 0; frame < limit; ++frame) {
     const Ref<Transform> target = GetNamedTransform(name);
-    const Ref<Camera> camera = Camera::GetMain();
-    if (!camera) Fail("there is no main camera to aim");
-    const Ref<Transform> eye =
-        eyeName.empty() ? camera->GetTransform() : GetNamedTransform(eyeName);
+    const Camera& camera = GetMainCamera();
+    const Ref<Transform> eye = eyeName.empty() ? camera.GetTransform() : GetNamedTransform(eyeName);
     const Vec3 point = target->GetPosition() + target->TransformDirection(offset);
-    const Vec2 move = GetMouseMoveToward(point, *eye, *camera);
+    const Vec2 move = GetMouseMoveToward(point, *eye, camera);
     if (frames == 0 && move.Length() <= kAimedPixels) co_return;
     Input::Feed::MoveMouse(move);
     co_yield Wait::NextFrame();
@@ -161,7 +165,7 @@ Routine ParseMouse(ScriptLine& line) {
   }
   if (line.Accept("to")) {
     return Do([name = TakeObjectName(line)] {
-      const Vec3 seen = Camera::GetMain()->WorldToScreen(GetNamedTransform(name)->GetPosition());
+      const Vec3 seen = GetMainCamera().WorldToScreen(GetNamedTransform(name)->GetPosition());
       Input::Feed::SetMousePosition({seen.x, seen.y});
     });
   }
