@@ -428,6 +428,24 @@ TEST_F(FlatScreenTest, ThePossessedMechsArmsAimPastTheMechsOwnBodyAndTools) {
   ExpectTheArmsToAimAt("Aimed wall");
 }
 
+TEST_F(FlatScreenTest, TheTipKeysTurnThePossessedMechsHandsAboutTheirAimWhileHeld) {
+  BootAlone(
+      R"({"name": "Aimed wall", "position": [-4, 1.2, 6], "layer": "ExteriorFixed",
+                "components": {"BoxCollider": {"size": [1, 1, 0.2]}}})");
+  ExpectTheArmsToAimAt("Aimed wall");
+  const Transform& hand = At("Left hand place");
+  const Vec3 aim = hand.GetForward();
+  const Vec3 level = hand.GetUp();
+  const Vec3 right = hand.GetRight();
+  Hold(Key::V, 72);
+  EXPECT_GT(Dot(hand.GetUp(), right), 0.99f) << "a quarter turn to the right";
+  EXPECT_GT(Dot(hand.GetForward(), aim), 0.99f) << "still on the aim";
+  RunSeconds(1.0f);
+  EXPECT_GT(Dot(hand.GetUp(), level), 0.99f) << "back level once let go";
+  Hold(Key::C, 72);
+  EXPECT_GT(Dot(hand.GetUp(), -right), 0.99f) << "and to the left";
+}
+
 TEST_F(FlatScreenTest, AButtonIsPressedWhenTheHandArrives) {
   BootAlone(R"({"name": "Bell", "template": "@templates/objects/button", "rotation": [-90, 0, 0],
                 "position": [0, 1.6, 1.59], "overrides": {"Cap": {"layer": "ExteriorDynamic"}}})");

@@ -15,6 +15,7 @@
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/story/tasks/task_system.h"
 #include "game/story/wrist/notification_system.h"
+#include "game/tools/claw/claw_manipulator.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
@@ -128,6 +129,10 @@ std::string FlatScreenHelpBar::ComposeHints() const {
     const Ref<VPMech> mech = VPGlobals::GetMech();
     if (mech && mech->vacuumTool && mech->vacuumTool->isEquipped) {
       hints.Add(NameOfBothHands(*input, Intent::VacDirectionToggle), "suck or blow");
+    }
+    // What the claw holds may want tipping, as a can does to pour.
+    if (mech && mech->clawManipulatorTool && mech->clawManipulatorTool->IsGrabbing()) {
+      hints.Add(Pair(input->NameOf(Intent2D::TipLeft), input->NameOf(Intent2D::TipRight)), "tip");
     }
     if (ShopVacTool::CachedIsVacuumingGooEnabled()) {
       hints.Add(input->NameOfEitherHand(Intent::SlowMo), "slow time");

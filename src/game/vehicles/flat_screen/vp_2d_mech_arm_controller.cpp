@@ -28,6 +28,9 @@ constexpr float kIdleHandDrop = 0.8f;
 /// How far ahead of the mech's middle the reaching hand strikes: where a headset player, who stands
 /// there, swings, and so where the notes' timing is judged alike for both.
 constexpr float kStrikeDepth = 0.1f;
+/// A wrist turns about a quarter turn either way, in half a second.
+constexpr float kMostTip = 90.0f;
+constexpr float kTipSpeed = 180.0f;  // degrees a second
 
 /// Tools keep theirs: they work through them.
 void DisableArmColliders(const Component& root) {
@@ -56,10 +59,16 @@ void VP2DMechArmController::WhenWoken() {
 /// Nothing else places the shoulders on a flat screen: they would stay as far from the real mech as
 /// the player drove.
 void VP2DMechArmController::WhenDisabled() {
+  tip = 0.0f;
   if (_handManager) shouldersHome.applyToLocalValuesOf(*_handManager->armShouldersRoot);
 }
 
 void VP2DMechArmController::IterateTool(VPInput::Hand hand) { _handManager->IterateTool(hand); }
+
+void VP2DMechArmController::TipHands(float direction) {
+  const float goal = Math::Clamp(direction, -1.0f, 1.0f) * kMostTip;
+  tip = Math::MoveTowards(tip, goal, kTipSpeed * Time::Delta());
+}
 
 bool VP2DMechArmController::IsReachingForNotes() {
   const Ref<VPRhythmGameManager> rhythm = VPRhythmGameManager::I;
@@ -75,8 +84,12 @@ void VP2DMechArmController::UpdateArms() {
     RestHands();
   }
   const Vec3 aimPoint = FindAimPoint();
-  _leftHandTarget->LookAt(aimPoint);
-  _rightHandTarget->LookAt(aimPoint);
+  // A turn to the right about the aim is a negative one about the hand's forward axis.
+  const Quat turn = Quat::AngleAxis(-tip, Vec3::Forward());
+  for (const Ref<Transform>& target : {_leftHandTarget, _rightHandTarget}) {
+    target->LookAt(aimPoint);
+    target->SetRotation(target->GetRotation() * turn);
+  }
 }
 
 void VP2DMechArmController::ReachForNotes() {

@@ -19,6 +19,10 @@ class VP2DMechArmController final : public Component {
 
   void UpdateArms();
   void IterateTool(VPInput::Hand hand);
+  /// Held to the left (-1) or the right (1), both hands turn that way about their aim, as far as a
+  /// wrist turns, and tip what their tools hold; let go (0), they turn back level. Call it every
+  /// frame before `UpdateArms`.
+  void TipHands(float direction);
   /// Crosswise, which scenes rely on: the right hand follows `_leftHandTarget`.
   Ref<Transform> GetHandTarget(VPInput::Hand hand) const {
     return hand == VPInput::Hand::right ? _leftHandTarget : _rightHandTarget;
@@ -44,6 +48,7 @@ class VP2DMechArmController final : public Component {
   VPTransform shouldersHome;  // their local pose on the real mech
   Vec3 leftRest;              // the hand targets' local positions when they wake
   Vec3 rightRest;
+  float tip = 0.0f;  // degrees that both hands are turned about their aim, to the right
   Vec2 reach;  // where the reaching hand is, in metres right and up from between the two rests,
                // in the plane where it strikes
 };

@@ -110,6 +110,10 @@ void VP2DMechController::UpdateArms() {
     if (_2dInput->Get2DButtonDown(Intent2D::ChangeToolRight)) {
       _armController->IterateTool(Hand::right);
     }
+    const auto held = [this](Intent2D intent) {
+      return _2dInput->Get2DButton(intent) ? 1.0f : 0.0f;
+    };
+    _armController->TipHands(held(Intent2D::TipRight) - held(Intent2D::TipLeft));
   }
   _armController->UpdateArms();
 }

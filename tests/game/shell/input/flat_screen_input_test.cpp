@@ -57,6 +57,8 @@ TEST_F(FlatScreenInputTest, EveryDeskKeyHoldsItsIntents) {
       {Key::Z, {}, {}, {ToggleRunAndWalk}, {}},
       {Key::N, {}, {}, {NotificationMenu}, {}},
       {Key::X, {}, {}, {ThrowHeld}, {}},
+      {Key::C, {}, {}, {TipLeft}, {}},
+      {Key::V, {}, {}, {TipRight}, {}},
   };
   const auto input = Find<PcVPInput>("PcInput");
   input->SetAsInstance();

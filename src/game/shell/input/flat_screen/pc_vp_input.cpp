@@ -72,7 +72,8 @@ void PcVPInput::OnSetSingleton() {
       {Intent2D::Jump, {Key::Space}},           {Intent2D::BoostButton, {Key::LeftShift}},
       {Intent2D::ToggleRunAndWalk, {Key::Z}},   {Intent2D::NotificationMenu, {Key::N}},
       {Intent2D::SwingHeld, {Key::MouseRight}}, {Intent2D::ThrowHeld, {Key::X}},
-      {Intent2D::WristMenu, {Key::M}},
+      {Intent2D::WristMenu, {Key::M}},          {Intent2D::TipLeft, {Key::C}},
+      {Intent2D::TipRight, {Key::V}},
   };
   CaptureCursor();
 }

@@ -17,10 +17,14 @@ enum class Intent2D {
   ThrowHeld,
   /// Opens the wrist menu in front of the view, and closes it.
   WristMenu,
+  /// Held, the possessed mech's hands turn about their aim to the left or the right, as a wrist
+  /// turns, tipping what their tools hold; let go, they turn back level.
+  TipLeft,
+  TipRight,
   COUNT,
 };
 VP_ENUM(Intent2D, ChangeToolLeft, ChangeToolRight, Jump, BoostButton, ToggleRunAndWalk,
-        NotificationMenu, SwingHeld, ThrowHeld, WristMenu);
+        NotificationMenu, SwingHeld, ThrowHeld, WristMenu, TipLeft, TipRight);
 
 /// Reached by casting the active input: `VPInput::instance.As<IVP2DInput>()`. An intent without a
 /// key or button is never held.
