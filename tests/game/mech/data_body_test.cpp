@@ -34,6 +34,33 @@ class DataBodyTest : public PlayerTest {
   }
 
   static bool HasValidPoint() { return Player().rightBallsticTeleport->HasValidPoint(); }
+
+  // A wall that walks through the player pushes the rig out ahead of it, just clear of the wall,
+  // whether the head holds still or sways as a person's does: the head's follow must not put the
+  // body back inside the wall, or the next step pushes the rig on again.
+  static void ExpectAWallWalkingThroughThePlayerToPushTheRigAheadOfIt(bool sways) {
+    BootOnFoot(R"({"name": "Pusher", "position": [1, 1, 0], "layer": "ExteriorFixed",
+                               "components": {"BoxCollider": {"size": [0.2, 2, 2]}}})");
+    Transform& pusher = *Find("Pusher")->GetTransform();
+    SimulatedHeadset& device = Device();
+    TrackedPose head = device.GetNextPose(TrackedPart::Head);
+    const Vec3 rest = head.position;
+    for (int frame = 0; frame < 144; ++frame) {
+      pusher.Translate({-0.015f, 0, 0});
+      if (sways) {
+        head.position =
+            rest + Vec3(0.1f * Math::Sin(frame * 0.1f), 0, 0.05f * Math::Cos(frame * 0.07f));
+      }
+      device.SetPose(TrackedPart::Head, head);
+      RunFrames();
+    }
+    const float face = pusher.GetPosition().x - 0.1f;
+    const float body = Body().rigidbody->GetPosition().x;
+    EXPECT_LT(body, face - 0.1f);
+    EXPECT_GT(body, face - 0.5f);
+    // The rig stands over the body, give or take the head's sway, not pushed on beyond it.
+    EXPECT_NEAR(Root().GetPosition().x, body, 0.15f);
+  }
 };
 
 TEST_F(DataBodyTest, SpawnsWithTheHeadOverTheStartPointAndFacingItsWay) {
@@ -104,6 +131,14 @@ TEST_F(DataBodyTest, SlidesAlongWallsClimbsStepsAndStopsAtLedges) {
 
   Switch().TeleportMechAndBody({-20, 5, 0}, Quat::Identity(), SpawnConfig::StandaloneDataBody);
   EXPECT_TRUE(IsNear(Walk({0, 1}, 1.5f), {0, 0, 1}, 0.05f));
+}
+
+TEST_F(DataBodyTest, AWallWalkingThroughThePlayerPushesTheRigAheadOfIt) {
+  ExpectAWallWalkingThroughThePlayerToPushTheRigAheadOfIt(/*sways=*/false);
+}
+
+TEST_F(DataBodyTest, AWallWalkingThroughThePlayerPushesTheRigAheadOfItWhileTheHeadSways) {
+  ExpectAWallWalkingThroughThePlayerToPushTheRigAheadOfIt(/*sways=*/true);
 }
 
 TEST_F(DataBodyTest, APlatformStillCarriesTheBodyAfterAnotherIsDestroyed) {

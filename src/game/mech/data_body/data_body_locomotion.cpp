@@ -101,6 +101,7 @@ void DataBodyLocomotion::EveryPhysicsStep() {
   _quickTurner.TickTurn(Time::Delta());
   if (!isEvenStep) SnapToGround();
   CheckDepenetrate();
+  ApplyRoomscaleFollowMove();
   // The camera hangs on the root, whose steps in the interior are not steps in the world.
   VPCameraAccess::Get().RefreshCameraOffset();
 }

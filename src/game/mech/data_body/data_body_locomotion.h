@@ -137,6 +137,7 @@ class DataBodyLocomotion final : public Component {
   void NoteFloorPosition();
   void CheckHandleMovingPlatforms();
   void ManageRoomscaleWalkingDeviation();
+  void ApplyRoomscaleFollowMove();
   void CheckDepenetrate();
 
   Vec3 GetRigDestination(Vec3 destination, const RayHit& hit) const;
@@ -151,6 +152,7 @@ class DataBodyLocomotion final : public Component {
   float _leftDropTS = -9999.0f;  // scaled game time at which the hand last held a lever
   float _rightDropTS = -9999.0f;
   Vec3 movementInput;
+  Vec3 roomscaleFollowMove;  // this step's follow of the head, handed to the body last
   RayHit currentFloorHit;
   bool isOnMoveablePlatform = false;
   Vec3 lastRelativeFloorPos;  // in the interior's coordinates

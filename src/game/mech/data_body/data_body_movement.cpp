@@ -208,7 +208,16 @@ void DataBodyLocomotion::ManageRoomscaleWalkingDeviation() {
   const float share = Math::Min(kRoomscaleFollowSpeed * Time::Delta(), distance) / distance;
   const Sweep sweep =
       SweepCapsule(GetCapsulePosition(), toFeet.WithY(0.0f) * share, GetBodyRotation());
-  rigidbody->MovePosition(rigidbody->GetPosition() + sweep.allowedMove);
+  roomscaleFollowMove = sweep.allowedMove;
+}
+
+void DataBodyLocomotion::ApplyRoomscaleFollowMove() {
+  // The kinematic move is handed over only once the rig has taken its own moves of this step: a
+  // target taken before a push out of an obstruction would put the body back inside it, and the
+  // next step would push the rig again.
+  if (roomscaleFollowMove == Vec3::Zero()) return;
+  rigidbody->MovePosition(rigidbody->GetPosition() + roomscaleFollowMove);
+  roomscaleFollowMove = Vec3::Zero();
 }
 
 void DataBodyLocomotion::CheckDepenetrate() {
