@@ -276,6 +276,7 @@ add_playthrough(robots_continue CONTINUES robots OPTIONS --scene scenes/SCN_Plaz
 add_playthrough(interior OPTIONS --scene scenes/SCN_QuietPlace)
 add_playthrough(quiet_place_drones OPTIONS --scene scenes/SCN_QuietPlace)
 add_playthrough(quiet_place_memory OPTIONS --scene scenes/SCN_QuietPlace)
+add_playthrough(quiet_place_sway OPTIONS --scene scenes/SCN_QuietPlace)
 # From the garden on, as after the interior, whose grinding lesson the labs would force otherwise.
 add_playthrough(topiary CONTINUES interior OPTIONS --scene scenes/SCN_PlazaDestroyed)
 add_playthrough(endgame OPTIONS --scene scenes/SCN_Climb)
