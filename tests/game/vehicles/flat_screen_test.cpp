@@ -549,6 +549,31 @@ TEST_F(FlatScreenTest, ACarriedHeadsetGoesOnOnceItsSceneIsThere) {
   EXPECT_TRUE(RightHand().IsAvailable()) << "the hand is free in the headset's scene";
 }
 
+TEST_F(FlatScreenTest, AHeadsetWornInTheMechLeavesTheBodyItsSizeAndPace) {
+  // Going on, a headset takes the camera out of the interior, whose space is a tenth of the
+  // world's, and the player's root keeps the camera's scale there.
+  Boot(R"({"name": "Headset", "template": "@templates/objects/wearable_headset",
+           "position": [0, 3, 4], "components": {"RigidBody": {"useGravity": false},
+                                                  "VPHeadset": {"TargetScene": "scenes/SCN_Nest"}}})");
+  VPHeadset& headset = *Find<VPHeadset>("Headset");
+  VPHeadsetManager& manager = *VPGlobals::I->headsetManager;
+  headset.StartSceneLoad();
+  RunSeconds(1.0f);
+  headset.AttachToFace(false);
+  RunSeconds(0.5f);
+  ASSERT_EQ(manager.GetStackCount(), 1);
+  EXPECT_NEAR(At("Flat body").GetLocalScale().y, 1.0f, 0.001f) << "in the headset's scene";
+  EXPECT_NEAR(Walk("Flat body", Key::S), 3.0f, 0.01f);
+
+  manager.RemoveAllHeadsets();
+  RunSeconds(1.0f);
+  ASSERT_EQ(VPGlobals::GetBodyMode(), BodyMode::Data);
+  EXPECT_NEAR(At("Flat body").GetLocalScale().y, 1.0f, 0.001f) << "back in the mech";
+  EXPECT_NEAR(Walk("Flat body", Key::S), 3.0f, 0.01f);
+  EXPECT_NEAR(At("Flat body/Gaze").GetPosition().y - Root().GetPosition().y, 1.6f, 0.01f)
+      << "the eye that points stands at the body's height";
+}
+
 TEST_F(FlatScreenTest, AHandComesHomeFromAHandleAndFromWhatVanishes) {
   BootAlone(R"({"name": "Handle", "position": [0, 1.6, 1.5], "layer": "ExteriorDynamic",
                 "components": {"BoxCollider": {"size": 0.2}}})");

@@ -158,6 +158,7 @@ void VP2DMindBodyTransitioner::PlaceStandaloneDataBody(const VPTransform& pose) 
   PlaceThirdPersonMech(pose);
   _dataBodyController->OnPreMove();
   pose.applyToAbsoluteValuesOf(*_dataBodyRoot);
+  RestoreDataBodyScale();
   _dataBodyController->OnPostMove();
 
   SetActive(*_staticMechIntRoot, false);
@@ -177,6 +178,7 @@ void VP2DMindBodyTransitioner::PlaceDataBodyInMech(const VPTransform& pose) {
   if (_dataBodyStartTransform) {
     EvenMoreExtensions::SetWorldFromWorld(*_dataBodyRoot, *_dataBodyStartTransform);
   }
+  RestoreDataBodyScale();
 
   SetActive(*_dataBodyRoot, true);
   SetThirdPersonMechActive(false);
@@ -206,6 +208,13 @@ void VP2DMindBodyTransitioner::PlacePossessedMech(const VPTransform& pose) {
   VPGlobals::GetPlayer()->SetPlayerRenderersSpace(VPSpaces::MechInterior);
   // At once, for whoever asks where the mech is before the next physics step.
   LeadRealMech();
+}
+
+/// A headset that goes on takes the camera out of the interior, and the player's root, which is the
+/// data body here, keeps the camera's scale there, a tenth of the world's: placed again, the body
+/// has its own size back, and with it its pace, its step and an eye where its camera is.
+void VP2DMindBodyTransitioner::RestoreDataBodyScale() {
+  _dataBodyController->SetScale(playerScaleAsData);
 }
 
 void VP2DMindBodyTransitioner::PlaceThirdPersonMech(const VPTransform& pose) {

@@ -76,6 +76,7 @@ class VP2DMindBodyTransitioner final : public BaseMindBodyTransitioner {
   void PlaceStandaloneDataBody(const VPTransform& pose);
   void PlaceDataBodyInMech(const VPTransform& pose);
   void PlacePossessedMech(const VPTransform& pose);
+  void RestoreDataBodyScale();
   void PlaceThirdPersonMech(const VPTransform& pose);
   void SetThirdPersonMechActive(bool active);
   void UseDataBodyCamera();
