@@ -17,6 +17,7 @@
 #include "game/mech/transition/mind_mech_arm_lever.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/objects/buttons/object_button_real.h"
+#include "game/objects/controls/knife_switch.h"
 #include "game/objects/hands/goo_hand.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/pulses/player_speech.h"
@@ -464,6 +465,29 @@ TEST_F(FlatScreenTest, AButtonIsPressedWhenTheHandArrives) {
   At("Bell").Translate(Vec3::Forward());
   Tap(Key::E);
   EXPECT_TRUE(RightHand().IsAvailable()) << "out of reach";
+}
+
+TEST_F(FlatScreenTest, AClickThrowsAKnifeSwitchEitherWay) {
+  // Up, its grip stands 0.125 m to the left of the switch and 0.217 m above it: before the eye.
+  BootAlone(R"({"name": "Lever", "template": "@templates/objects/knife_switch",
+                "position": [0.125, 1.383, 1.2], "overrides": {"Blade": {"layer": "ExteriorDynamic"}}})");
+  KnifeSwitchObjBehavior& knife = *Find<KnifeSwitchObjBehavior>("Lever/Blade");
+  int downs = 0;
+  int ups = 0;
+  knife.SwitchDown.Add(Player(), [&downs] { ++downs; });
+  knife.SwitchUp.Add(Player(), [&ups] { ++ups; });
+  Tap(Key::E);
+  RunSeconds(1.0f);
+  EXPECT_EQ(knife.GetState(), KnifeSwitchObjBehavior::KnifeState::Down);
+  EXPECT_EQ(downs, 1);
+  EXPECT_FALSE(Find<VPObject>("Lever/Blade")->isGrabbed) << "the hand throws it and lets go";
+  EXPECT_TRUE(RightHand().IsAvailable());
+
+  Play("mouse aim Lever/Blade/Grip");
+  Tap(Key::MouseLeft);
+  RunSeconds(1.0f);
+  EXPECT_EQ(knife.GetState(), KnifeSwitchObjBehavior::KnifeState::Up);
+  EXPECT_EQ(ups, 1);
 }
 
 TEST_F(FlatScreenTest, AnObjectInTheMechIsCarriedAndDropped) {

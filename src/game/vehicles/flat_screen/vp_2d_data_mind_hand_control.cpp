@@ -8,6 +8,7 @@
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/transition/mind_mech_arm_lever.h"
+#include "game/objects/controls/knife_switch.h"
 #include "game/objects/hands/vp_grab_hand_poser.h"
 #include "game/objects/hands/vp_object_caster.h"
 #include "game/objects/object/vp_object.h"
@@ -115,6 +116,7 @@ void VP2DDataMindHandControl::Act() {
       return LetGo();
     case VP2DInteractableMode::Grabbable:
       if (const Ref<VPObject> object = _activeInteractable->GetMb().As<VPObject>()) {
+        if (ThrowSwitch(*object)) return LetGo();
         Grab(*object, _cachedHit.point, /*playSound=*/false);
       }
       if (!_grabbedObject) return LetGo();
@@ -126,6 +128,14 @@ void VP2DDataMindHandControl::Act() {
       break;
   }
   _state = HandState::Holding;
+}
+
+bool VP2DDataMindHandControl::ThrowSwitch(const VPObject& object) {
+  const Ref<KnifeSwitchObjBehavior> knife = object.FindComponent<KnifeSwitchObjBehavior>();
+  if (!knife) return false;
+  using enum KnifeSwitchObjBehavior::KnifeState;
+  if (knife->GetState() != Snapping) knife->ForceToPosition(knife->GetState() == Up);
+  return true;
 }
 
 void VP2DDataMindHandControl::Hold(HandInputs& inputs) {
