@@ -11,6 +11,8 @@
 #include "game/mech/cockpit/analog_mech_throttle.h"
 #include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/data_body/data_body_locomotion.h"
+#include "game/mech/fire/fire_extinguisher.h"
+#include "game/mech/fire/fire_manager.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
@@ -488,6 +490,35 @@ TEST_F(FlatScreenTest, AClickThrowsAKnifeSwitchEitherWay) {
   RunSeconds(1.0f);
   EXPECT_EQ(knife.GetState(), KnifeSwitchObjBehavior::KnifeState::Up);
   EXPECT_EQ(ups, 1);
+}
+
+TEST_F(FlatScreenTest, ACarriedExtinguisherSpraysAtWhatTheDotIsOn) {
+  Boot();
+  VPObject& box = *Find<VPObject>("Paper box");
+  ASSERT_EQ(FireManager::GetInstance()->SetRandomObjectOnFire().Get(), &box);
+  const FireExtinguisher& extinguisher = *Find<FireExtinguisher>("Extinguisher");
+  const Transform& eye = At("Flat body/Gaze");
+  At("Extinguisher").SetPosition(eye.GetPosition() + eye.GetForward() * 1.2f - Vec3::Up() * 0.2f);
+  box.rb->SetKinematic(true);
+  box.GetTransform()->SetPosition(eye.GetPosition() + eye.GetForward() * 1.0f +
+                                  eye.GetRight() * 0.6f - Vec3::Up() * 0.3f);
+  Play("mouse aim Extinguisher/Tank from \"Flat body/Gaze\"");
+  Tap(Key::E);
+  RunSeconds(1.0f);
+  ASSERT_TRUE(extinguisher.extinguisherObject->IsGrabbedByPlayer());
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
+  EXPECT_NE(bar->ComposeHints().find("Space spray"), std::string::npos) << bar->ComposeHints();
+
+  // Off to the side, the box is out of the spray's line until the dot is on it.
+  Input::Feed::SetKey(Key::Space, true);
+  RunSeconds(1.0f);
+  EXPECT_TRUE(extinguisher.IsSpraying());
+  EXPECT_TRUE(box.isBurning);
+  Play("mouse aim \"Paper box\" from \"Flat body/Gaze\" over 1.5");
+  Input::Feed::SetKey(Key::Space, false);
+  EXPECT_FALSE(box.isBurning);
+  EXPECT_TRUE(extinguisher.extinguisherObject->IsGrabbedByPlayer()) << "Space does not drop it";
+  EXPECT_TRUE(extinguisher.nozzleObject->rb->IsKinematic()) << "the nozzle stays in its holder";
 }
 
 TEST_F(FlatScreenTest, AnObjectInTheMechIsCarriedAndDropped) {

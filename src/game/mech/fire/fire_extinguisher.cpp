@@ -13,6 +13,7 @@
 #include "game/render/materials/vp_material_manager.h"
 #include "game/render/particles/vp_particle_manager.h"
 #include "game/render/ropes/spline_shader_rope.h"
+#include "game/shell/globals/vp_globals.h"
 
 namespace vp {
 namespace {
@@ -37,6 +38,8 @@ bool IsTriggered(const VPObject& object) {
          VPInput::GetButton(VPInput::Intent::PrimaryToolAction,
                             object.grabbingPlayerHands.front()->GetHandSide());
 }
+
+bool IsAtDesk() { return VPGlobals::I && VPGlobals::I->currentGameMode == VPGameMode::NonVr; }
 
 void Buzz(const VPObject& object, float strength) {
   if (!object.IsGrabbedByPlayer()) return;
@@ -138,6 +141,9 @@ void FireExtinguisher::DriveNozzle() {
     Buzz(*nozzleObject, kSprayHaptic);
     return;
   }
+  // At a desk no second hand can take the nozzle off its holder: it sprays from there, the way the
+  // pointer hand turns the body.
+  if (IsAtDesk() && nozzleRigidbody->IsKinematic()) return;
   FreeNozzle();
   nozzleRigidbody->AddLocalForce(Vec3::Up() * sprayThrust);
 }

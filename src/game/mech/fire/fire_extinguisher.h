@@ -26,6 +26,8 @@ class FireExtinguisher final : public Component {
   Ref<VPObject> nozzleObject;
 
   bool IsSpraying() const { return spraying; }
+  /// Where the spray leaves, along its up axis.
+  Ref<Transform> GetNozzleTransform() const { return nozzleTransform; }
   /// Takes it out of the player's hands, and keeps it out.
   void DisableExtinguisher();
   void ReenableExtinguisher();

@@ -5,9 +5,11 @@
 #include "engine/scene/prelude.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "game/mech/fire/fire_extinguisher.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
 #include "game/objects/grabbing/grabber.h"
+#include "game/objects/object/vp_object.h"
 #include "game/render/pulses/player_speech.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/globals/vp_globals.h"
@@ -36,6 +38,17 @@ bool IsCarrying() {
   const Ref<VPPlayer> player = VPGlobals::GetPlayer();
   return player && std::ranges::any_of(player->AllDataHands, [](Ref<IGrabber> hand) {
            return hand && hand->GetGrabbedObject();
+         });
+}
+
+/// A hand of the player's data body holds the extinguisher's body, which sprays.
+bool IsCarryingExtinguisher() {
+  const Ref<VPPlayer> player = VPGlobals::GetPlayer();
+  return player && std::ranges::any_of(player->AllDataHands, [](Ref<IGrabber> hand) {
+           const Ref<VPObject> held = hand ? hand->GetGrabbedObject() : nullptr;
+           const Ref<FireExtinguisher> extinguisher =
+               held ? held->FindInParents<FireExtinguisher>() : nullptr;
+           return extinguisher && extinguisher->extinguisherObject == held;
          });
 }
 
@@ -139,6 +152,7 @@ std::string FlatScreenHelpBar::ComposeHints() const {
     }
   } else {
     hints.Add(input->NameOf(Intent::Grab, Hand::right), "use");
+    if (IsCarryingExtinguisher()) hints.Add(input->NameOfCarriedUse(), "spray");
     if (IsCarrying()) {
       hints.Add(input->NameOf(Intent2D::SwingHeld), "swing");
       hints.Add(input->NameOf(Intent2D::ThrowHeld), "throw");

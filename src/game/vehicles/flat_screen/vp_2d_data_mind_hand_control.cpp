@@ -6,6 +6,7 @@
 #include "game/core/game_layers.h"
 #include "game/core/math/ballistic_solver.h"
 #include "game/mech/arms/mech_hand_manager.h"
+#include "game/mech/fire/fire_extinguisher.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/transition/mind_mech_arm_lever.h"
 #include "game/objects/controls/knife_switch.h"
@@ -148,6 +149,7 @@ void VP2DDataMindHandControl::Hold(HandInputs& inputs) {
   RefreshHeldObjectAnchor();
   if (IsSwinging()) return Swing();
   if (!MoveToRest()) return;
+  AimSpray(inputs._aim);
   // No arm raises a headset to the face at a desk: once carried, it goes on as soon as it can.
   if (const Ref<VPHeadset> headset = _grabbedObject->FindComponent<VPHeadset>();
       headset && headset->IsReadyToWear()) {
@@ -175,6 +177,18 @@ void VP2DDataMindHandControl::HoldLever(const HandInputs& inputs) {
   const Quat anchorInHand = _handRoot->GetRotation().Inverse() * _grabAnchor->GetRotation();
   _handRoot->SetRotation(Quat::LookRotation(inputs._aim.direction) * anchorInHand.Inverse());
   _handRoot->SetPosition(_handRoot->GetPosition() + _leverGrip - _grabAnchor->GetPosition());
+}
+
+void VP2DDataMindHandControl::AimSpray(const Ray& aim) {
+  const Ref<FireExtinguisher> extinguisher = _grabbedObject->FindInParents<FireExtinguisher>();
+  if (!extinguisher || extinguisher->extinguisherObject != _grabbedObject) return;
+  const Transform& nozzle = *extinguisher->GetNozzleTransform();
+  // The nozzle's line as the held object will stand at the grab anchor, which the turn then brings
+  // onto the dot's point.
+  const Vec3 inObject = _grabbedObject->GetTransform()->InverseTransformDirection(nozzle.GetUp());
+  const Vec3 spray = _grabAnchor->GetRotation() * (_hitTarget.rotation.Inverse() * inObject);
+  const Vec3 goal = (FindAimPoint(aim, kThrowReach) - nozzle.GetPosition()).Normalized();
+  _handRoot->SetRotation(Quat::FromTo(spray, goal) * _handRoot->GetRotation());
 }
 
 void VP2DDataMindHandControl::StartSwing(const Ray& aim) {

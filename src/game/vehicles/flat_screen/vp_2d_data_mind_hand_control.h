@@ -54,6 +54,8 @@ class VP2DDataMindHandControl final : public Component, public IGrabber {
   /// An arm ring stays where it was taken, and turns with the view, so that its arm points the way
   /// the dot looks.
   void HoldLever(const HandInputs& inputs);
+  /// A carried extinguisher turns in the hand so that its nozzle sprays at what the dot is on.
+  void AimSpray(const Ray& aim);
   // A desk's stand-ins for an arm's swing and throw, from the resting spot toward the dot.
   void StartSwing(const Ray& aim);
   void Swing();

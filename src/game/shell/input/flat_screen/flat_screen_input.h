@@ -19,6 +19,11 @@ class FlatScreenInput : public VPInput, public IVP2DInput {
   std::string NameOfEitherHand(Intent action, Hand first = Hand::right) const;
   /// The right hand's grab that pulls no trigger: it lets go of what the hands hold still.
   virtual std::string NameOfLetGo() const { return NameOf(Intent::Grab, Hand::right); }
+  /// The right hand's tool that does not also grab: it uses what the hand carries without
+  /// dropping it.
+  virtual std::string NameOfCarriedUse() const {
+    return NameOf(Intent::PrimaryToolAction, Hand::right);
+  }
   /// What walks, and what looks about.
   virtual std::string_view MoveControls() const = 0;
   virtual std::string_view LookControls() const = 0;

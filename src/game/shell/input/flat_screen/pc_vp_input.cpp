@@ -100,6 +100,14 @@ std::string PcVPInput::NameOfLetGo() const {
   return {};
 }
 
+std::string PcVPInput::NameOfCarriedUse() const {
+  const Keys& grabs = KeysOf(Intent::Grab, Hand::right);
+  for (const Key key : KeysOf(Intent::PrimaryToolAction, Hand::right)) {
+    if (std::ranges::find(grabs, key) == grabs.end()) return NameOfKey(key);
+  }
+  return {};
+}
+
 bool PcVPInput::Internal_GetButtonDown(Intent action, Hand hand) {
   return std::ranges::any_of(KeysOf(action, hand), &Input::WasKeyPressed);
 }

@@ -21,6 +21,7 @@ class PcVPInput final : public FlatScreenInput {
   std::string NameOf(Intent action, Hand hand) const override;
   std::string NameOf(Intent2D intent) const override;
   std::string NameOfLetGo() const override;
+  std::string NameOfCarriedUse() const override;
   std::string_view MoveControls() const override { return "WASD"; }
   std::string_view LookControls() const override { return "Mouse"; }
 
