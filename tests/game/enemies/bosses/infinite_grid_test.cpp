@@ -117,6 +117,17 @@ TEST_F(InfiniteGridTest, AnOffsetMovesTheGridWithThePlayerAndNoShiftFollows) {
       IsNear(grid->GetSegment(0, 0)->GetTransform()->GetPosition(), corner + Vec3(-100, 0, -50)));
 }
 
+TEST_F(InfiniteGridTest, TheGroundUnderAFarMechStaysWhileThePlayerIsInside) {
+  // Inside, the camera stands in the interior's own coordinates, by the origin; the grid is judged
+  // from where the camera is in the world, at the mech.
+  const Ref<InfiniteGridController> grid = BootGrid(R"(, "_cullRoot": "Tile extra")");
+  grid->OffsetGrid({700, 0, 0});
+  Switch().TeleportMechAndBody({700, 0, 0}, Quat::Identity(), SpawnConfig::DataBodyInMech);
+  RunSeconds(3.5f);
+  const Ref<InfiniteGridSegment> under = grid->GetCenterSegment();
+  EXPECT_TRUE(under->GetTransform()->FindChild("Tile extra")->GetSceneObject()->IsActiveSelf());
+}
+
 TEST_F(InfiniteGridTest, TheMechsRecentringMovesTheGrid) {
   const Ref<InfiniteGridController> grid =
       BootGrid("", "", R"(, {"name": "Syncer", "components": {"InfiniteGridMechSyncer": {

@@ -312,7 +312,9 @@ Ref<InfiniteGridSegment> InfiniteGridController::GetSegment(int x, int y) const 
 }
 
 void InfiniteGridController::DistanceCullTiles(float dist) {
-  const Vec3 camera = VPCameraAccess::Get().GetPosition();
+  // Where the camera is in the world: a player inside a mech or a headset sees the world from
+  // there, while the camera's place in that space's own coordinates lies by the origin.
+  const Vec3 camera = VPCameraAccess::Get().GetPosition(/*beforeOffsetFromPlayer=*/false);
   const float limit = dist * dist;
   for (const Ref<InfiniteGridSegment>& segment : _activeGrid) {
     if (!segment) continue;
