@@ -33,6 +33,9 @@
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/scenes/vp_scene_root.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/tools/claw/claw_manipulator.h"
+#include "game/tools/scrunch/hook_target.h"
+#include "game/tools/scrunch/scrunch_bud.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
 #include "game/vehicles/autowalk/auto_mech_movement_controller.h"
 #include "game/vehicles/flat_screen/flat_screen_help_bar.h"
@@ -359,6 +362,79 @@ TEST_F(FlatScreenTest, AStoryMoveOfTheRealMechCarriesTheDrivenOne) {
   EXPECT_TRUE(IsNear(At("Flat mech").GetPosition(), {20.0f, 0.02f, 0.0f}, 0.01f)) << "a teleport";
   EXPECT_LT(Distance(At("Chase camera").GetPosition(), At("Flat mech").GetPosition()), 6.0f);
   EXPECT_NEAR(Walk("Flat mech"), kMechSpeed, 0.02f) << "the player drives again";
+}
+
+TEST_F(FlatScreenTest, TheMechFallsOntoStandsOnAndRidesTheGroundAsItsOwnWalkWould) {
+  Boot(R"({"name": "Slab", "position": [0, 3, 20], "layer": "ExteriorFixed",
+           "components": {"RigidBody": {"isKinematic": true}, "BoxCollider": {"size": [8, 1, 8]}}})");
+  const Ref<Collider> slab = Find<Collider>("Slab");
+  MechLocomotion& locomotion = *Mech().locomotion;
+  RunFrames(2);
+  EXPECT_NE(locomotion.GetCurrentGround(), nullptr) << "the floor";
+  EXPECT_NE(locomotion.GetCurrentGround(), slab);
+
+  // Set down above the slab with the small body aboard, the real mech falls onto it.
+  Mech().motionRoot->SetPosition({0.0f, 8.0f, 20.0f});
+  RunSeconds(1.5f);
+  EXPECT_NEAR(Mech().GetRootPosition().y, 3.5f, 0.01f);
+  EXPECT_EQ(locomotion.GetCurrentGround(), slab);
+
+  // The slab sinks and slides, and carries the mech.
+  for (int i = 0; i < 72; ++i) {
+    slab->GetBody()->MovePosition(slab->GetBody()->GetPosition() + Vec3(1.0f, -0.5f, 0.0f) / 72.0f);
+    RunFrames();
+  }
+  RunFrames();
+  EXPECT_TRUE(IsNear(Mech().GetRootPosition(), {1.0f, 3.0f, 20.0f}, 0.05f));
+  EXPECT_EQ(locomotion.GetCurrentGround(), slab);
+
+  // Driven, the mech still stands on it and goes with it.
+  Tap(Key::P);
+  RunFrames(10);
+  EXPECT_EQ(locomotion.GetCurrentGround(), slab);
+  const Vec3 before = At("Flat mech").GetPosition();
+  for (int i = 0; i < 72; ++i) {
+    slab->GetBody()->MovePosition(slab->GetBody()->GetPosition() + Vec3::Right() / 72.0f);
+    RunFrames();
+  }
+  RunFrames();
+  EXPECT_TRUE(IsNear(At("Flat mech").GetPosition() - before, Vec3::Right(), 0.05f));
+  EXPECT_TRUE(IsNear(Mech().GetRootPosition(), At("Flat mech").GetPosition(), 0.001f));
+
+  // Off its edge, it stands on nothing of the slab's.
+  Hold(Key::D, 72 * 2);
+  RunSeconds(1.0f);
+  EXPECT_NE(locomotion.GetCurrentGround(), slab);
+}
+
+TEST_F(FlatScreenTest, TheSlingHoldsTheWalkAndTheScrunchCarriesTheDrivenMechOntoItsBud) {
+  Boot(R"({"name": "Far ledge", "position": [0, 0.5, 20], "layer": "ExteriorFixed",
+           "components": {"BoxCollider": {"size": [6, 1, 6]}}})");
+  VPGameData::ABILITIES->SetAbility(VPGameData::AbilitiesSaveData::Ability::ScrunchBud, true);
+  Tap(Key::P);
+  Mech().handManager->SetToolQuickForMechHand(Mech().clawManipulatorTool, VPInput::Hand::left);
+  RunSeconds(0.5f);
+  ScrunchBud& bud = *Mech().clawManipulatorTool->scrunchBud;
+
+  // S is the left stick pulled back: it draws the sling, and the mech stands still meanwhile, but
+  // for the frame in which the sling is drawn.
+  const Vec3 start = At("Flat mech").GetPosition();
+  Hold(Key::S, 36);
+  EXPECT_EQ(bud.GetState(), ScrunchBud::ScrunchBudState::Aiming);
+  EXPECT_LT(Distance(At("Flat mech").GetPosition().XZ(), start.XZ()), 0.05f);
+  ASSERT_TRUE(RunUntil([&] { return bud.GetState() == ScrunchBud::ScrunchBudState::Deployed; }));
+
+  HookTargetObjBehavior& hook = *bud.HookTarget;
+  hook.SetDeployedTarget(*Find<Collider>("Far ledge"), {0.0f, 2.0f, 0.0f});
+  RunFrames(2);
+  const Vec3 spot = hook.GetTransform()->GetPosition();
+  Mech().clawManipulatorTool->Grab(*hook.baseObj, spot, true);
+  ASSERT_TRUE(RunUntil([&] { return !hook.IsScrunchRoutineActive(); }, 5.0f));
+  RunSeconds(0.5f);
+  // The mech itself, not the view that follows it, comes to stand over the bud.
+  EXPECT_LT(Distance(At("Flat mech").GetPosition().XZ(), spot.XZ()), 0.3f);
+  EXPECT_TRUE(IsNear(Mech().GetRootPosition(), At("Flat mech").GetPosition(), 0.001f));
+  EXPECT_EQ(Mech().locomotion->GetCurrentGround(), Find<Collider>("Far ledge"));
 }
 
 TEST_F(FlatScreenTest, AStoryForcesEitherBodyWithoutAskingAndTheSwitchAnswersForIt) {

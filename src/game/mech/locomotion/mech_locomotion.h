@@ -148,6 +148,8 @@ class MechLocomotion final : public Component, public IAbilityRestricter {
   float GetMoveSpeed() const;
   bool IsBoosting() const;
   Ref<Collider> GetCurrentGround() const { return currentGround; }
+  /// What the mech stands on.
+  LayerMask GetGroundMask() const { return defCollisionMask; }
   /// The normal is not used.
   void ManuallySetGround(Ref<Collider> ground, Vec3 groundSpaceNormal);
   void ResetMovingPlatform() { currentGround = nullptr; }
@@ -198,6 +200,9 @@ class MechLocomotion final : public Component, public IAbilityRestricter {
   void ForceStop(bool fullReset = false);
 
   bool IsScrunchRoutineActive() const;
+  /// Runs a step of the scrunch under way; true when it takes the place of the rest of the step.
+  /// A driver that walks the mech in this component's place, as the flat screen's does, calls it.
+  bool StepScrunch();
   void SetScrunchProbeActive(bool active);
   /// Placed `instant`ly, it touches nothing for the next three frames.
   void SetScrunchProbePosition(Vec3 position, bool instant = false);
@@ -254,7 +259,6 @@ class MechLocomotion final : public Component, public IAbilityRestricter {
 
   void StartStumble(Vec3 velocityChange);
   void ManageStumble();
-  bool StepScrunch();
   void WakeScrunchProbe();
 
   Ref<Transform> motionRoot;

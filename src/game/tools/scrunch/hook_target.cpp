@@ -173,8 +173,12 @@ HookTargetObjBehavior::Route HookTargetObjBehavior::GetRoute() const {
   route.start = VPGlobals::GetActiveRoot()->GetPosition();
   route.target = LastScrunchedToCollider->GetTransform()->TransformPoint(deployedToColOffset);
   route.end = route.target - Vec3::Up() * kHoverHeight;
-  // It is the head that should come to stand over the target.
-  if (IsPossessing()) route.end += (route.start - VPCameraAccess::Get().GetPosition()).WithY(0.0f);
+  // It is the head that should come to stand over the target. At a desk the view follows the mech
+  // from behind it, and the mech's own root comes to stand there.
+  const bool isFlatScreen = VPGlobals::I && VPGlobals::I->currentGameMode == VPGameMode::NonVr;
+  if (IsPossessing() && !isFlatScreen) {
+    route.end += (route.start - VPCameraAccess::Get().GetPosition()).WithY(0.0f);
+  }
   route.direction = (route.end - route.start).Normalized();
   route.length = Distance(route.start, route.end);
   return route;

@@ -10,6 +10,8 @@
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/input/flat_screen/vp_2d_input.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/tools/claw/claw_manipulator.h"
+#include "game/tools/scrunch/scrunch_bud.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
 
 namespace vp {
@@ -63,10 +65,11 @@ void VP2DMechController::EveryFrame() {
   const float speedMod = GetMotionMod();
   UpdateArms();
   // What the story forbids the cockpit's controls it forbids here: the throttle the walk, the
-  // plunger the jump and the pulleys the turn.
+  // plunger the jump and the pulleys the turn. A drawn sling holds the stick, and so the walk.
   VPAbilityPermission& abilities = VPAbilityPermission::Instance();
-  const Vec3 motion =
-      abilities.Permitted(VPRestrictableAbility::MechThrottle) ? GetMotionInput() : Vec3::Zero();
+  const bool mayWalk =
+      abilities.Permitted(VPRestrictableAbility::MechThrottle) && !IsSlingDrawn(mech);
+  const Vec3 motion = mayWalk ? GetMotionInput() : Vec3::Zero();
   const bool isRunning = _isInRunMode && !_isInputPaused && motion.LengthSquared() > 0.0f;
   LendBoost(isRunning, isRunning && _2dInput->Get2DButton(Intent2D::BoostButton));
 
@@ -95,6 +98,12 @@ void VP2DMechController::RideAlong(Vec3 heading) {
   const Vec3 velocity = delta > 0.0f ? (position - _lastPosition) / delta : Vec3::Zero();
   _animationArgs = {velocity, heading, /*IsJumping=*/false};
   _lastPosition = position;
+}
+
+bool VP2DMechController::IsSlingDrawn(const VPMech& mech) {
+  const Ref<ClawManipulator> claw = mech.clawManipulatorTool;
+  return claw && claw->scrunchBud &&
+         claw->scrunchBud->GetState() == ScrunchBud::ScrunchBudState::Aiming;
 }
 
 void VP2DMechController::LendBoost(bool isRunning, bool isBoostHeld) {

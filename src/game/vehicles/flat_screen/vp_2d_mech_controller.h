@@ -7,6 +7,7 @@ namespace vp {
 class BaseMechMotionController;
 class IVP2DInput;
 class VP2DMechArmController;
+class VPMech;
 
 /// Drives the third-person mech of the flat screen. While the story drives the real mech (under
 /// exterior control), this one stands still and is carried along with it.
@@ -32,6 +33,8 @@ class VP2DMechController final : public Component {
   void WhenDisabled() override;
   void UpdateArms();
   void RideAlong(Vec3 heading);
+  /// The scrunch's bud drawn back in the claw's sling, on the left stick, the walk's keys.
+  static bool IsSlingDrawn(const VPMech& mech);
   /// The real mech's throttle boosts while this mech does, and counts its run as the lever pushed
   /// all the way, so that what waits for a boosting mech hears a boost from here too.
   void LendBoost(bool isRunning, bool isBoostHeld);

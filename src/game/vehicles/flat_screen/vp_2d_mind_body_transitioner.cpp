@@ -1,7 +1,10 @@
 #include "game/vehicles/flat_screen/vp_2d_mind_body_transitioner.h"
 
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/scene/prelude.h"
+#include "game/core/game_layers.h"
+#include "game/core/math/rotation_helpers.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
@@ -17,6 +20,18 @@
 
 namespace vp {
 namespace {
+
+/// The ground is looked for from a little above the mech's feet to a little below them.
+constexpr float kGroundProbeLift = 0.5f;
+constexpr float kGroundReach = 0.3f;
+/// How far below the feet the real mech finds ground to fall onto.
+constexpr float kFallReach = 200.0f;
+
+VPTransform GroundPose(const Collider& ground) {
+  if (const Ref<RigidBody> body = ground.GetBody())
+    return {body->GetPosition(), body->GetRotation()};
+  return *ground.GetTransform();
+}
 
 void SetActive(const Component& component, bool active) {
   component.GetSceneObject()->SetActive(active);
@@ -58,12 +73,13 @@ void VP2DMindBodyTransitioner::EveryFrame() {
 }
 
 void VP2DMindBodyTransitioner::EveryPhysicsStep() {
-  if (_currentBodyMode != BodyMode::Mech || _isInTransition) return;
-  if (IsRealMechMovedByOthers()) {
-    FollowRealMech();
-  } else {
-    LeadRealMech();
+  if (_isInTransition) return;
+  if (_currentBodyMode == BodyMode::Mech) {
+    IsRealMechMovedByOthers() ? FollowRealMech() : LeadRealMech();
   }
+  MechLocomotion& locomotion = *VPGlobals::GetMech()->locomotion;
+  if (locomotion.IsScrunchRoutineActive() && locomotion.StepScrunch()) return;
+  KeepGround();
 }
 
 /// A ride, a tube or a scripted drive holds the real mech under exterior control; a teleport or a
@@ -91,6 +107,49 @@ void VP2DMindBodyTransitioner::FollowRealMech() {
   _mechCameraRigRoot->Translate(shift);
   _mechCameraRigRoot->RotateAround(real.position, Vec3::Up(), turn);
   _realMechPose = real;
+}
+
+void VP2DMindBodyTransitioner::KeepGround() {
+  MechLocomotion& locomotion = *VPGlobals::GetMech()->locomotion;
+  const Ref<Collider> before = std::exchange(_ground, nullptr);
+  // A tube or a ride holds the mech itself.
+  if (locomotion.IsUnderExteriorControl()) return locomotion.ManuallySetGround(nullptr, Vec3::Up());
+
+  const bool isPossessed = _currentBodyMode == BodyMode::Mech;
+  const Ref<Transform> feet = isPossessed ? _mechControllerRoot : _mainMechControllerRoot;
+  const Vec3 origin = feet->GetPosition() + Vec3::Up() * kGroundProbeLift;
+  const RayHit hit = Physics::Raycast({origin, Vec3::Down()}, kGroundProbeLift + kFallReach,
+                                      locomotion.GetGroundMask(), Triggers::Ignore);
+  const float gap = hit ? hit.distance - kGroundProbeLift : Math::kInfinity;
+  // The third-person mech's controller falls by itself; the real mech, in which the small body
+  // rides, falls here onto what lies below, as its own walk would drop it. Within the reach it
+  // stands, as the driven mech leaves it a skin above the ground.
+  const bool isFalling = _fallSpeed > 0.0f ? gap > 0.0f : gap > kGroundReach;
+  if (!isPossessed && isFalling) {
+    _fallSpeed -= Physics::GetGravity().y * Time::Delta();
+    feet->Translate(Vec3::Down() * Math::Min(gap, _fallSpeed * Time::Delta()));
+  } else {
+    _fallSpeed = 0.0f;
+  }
+  _ground = gap <= kGroundReach ? hit.collider : nullptr;
+  locomotion.ManuallySetGround(_ground, hit.normal);
+  if (!_ground) return;
+
+  const VPTransform pose = GroundPose(*_ground);
+  const VPTransform last = std::exchange(_groundPose, pose);
+  if (_ground != before || _ground->GetSceneObject()->GetLayer() != GameLayers::kExteriorFixed) {
+    return;
+  }
+  const Vec3 shift = pose.position - last.position;
+  const float turn = ZoUtil::GetSignedTwist(pose.rotation * last.rotation.Inverse(), Vec3::Up());
+  if (shift == Vec3::Zero() && turn == 0.0f) return;
+  if (_currentBodyMode == BodyMode::Data) return AddMovingPlatformDelta(shift, turn);
+  const Vec3 pivot = _mechControllerRoot->GetPosition();
+  for (Ref<Transform> part : {_mechControllerRoot, _mechCameraRigRoot}) {
+    part->Translate(shift);
+    part->RotateAround(pivot + shift, Vec3::Up(), turn);
+  }
+  LeadRealMech();
 }
 
 void VP2DMindBodyTransitioner::HardCutToData(bool /*grabArmsIfAppropriate*/) {

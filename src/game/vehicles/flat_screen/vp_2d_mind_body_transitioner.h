@@ -72,6 +72,12 @@ class VP2DMindBodyTransitioner final : public BaseMindBodyTransitioner {
   void LeadRealMech();
   /// Carries the third-person mech and its camera rig by the real mech's last move.
   void FollowRealMech();
+  /// The real mech's own walking is off here, so what it would do about the ground is done here:
+  /// what stands under the mech is its locomotion's ground for whoever asks, and ground of the
+  /// exterior that moves carries the mech along, in either body; the real mech falls onto what lies
+  /// below it while the small body is aboard. A scrunch under way takes the
+  /// place of this, as it does of the real mech's walk.
+  void KeepGround();
 
   void PlaceStandaloneDataBody(const VPTransform& pose);
   void PlaceDataBodyInMech(const VPTransform& pose);
@@ -110,6 +116,9 @@ class VP2DMindBodyTransitioner final : public BaseMindBodyTransitioner {
   Vec3 lastMechInteriorLocalPos;
   bool transitionPending = false;
   VPTransform _realMechPose;  // where the real mech was after the last step in the mech
+  Ref<Collider> _ground;      // under the mech at the last step
+  VPTransform _groundPose;    // that ground's pose then
+  float _fallSpeed = 0.0f;    // of the real mech, while it falls with the small body aboard
 };
 
 }  // namespace vp
