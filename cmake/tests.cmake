@@ -143,7 +143,8 @@ endfunction()
 function(add_chain_chapter chain script body options save from)
   get_property(before GLOBAL PROPERTY ${chain}_last)
   set(stretch_options ${options})
-  list(REMOVE_ITEM stretch_options --flat)
+  # Neither the flat screen nor a swaying head makes a chapter a stretch of its own.
+  list(REMOVE_ITEM stretch_options --flat --sway)
   if((NOT before AND NOT from AND NOT save) OR stretch_options)
     add_playthrough(${chain}/${script} SCRIPT ${body} OPTIONS ${options})
   else()
@@ -177,10 +178,12 @@ endfunction()
 # the saved game that the headset chain leaves as it begins (tests/playthrough/saves/story/NAME),
 # on which it starts a stretch of its own until the chapters before it are played at a desk too. It plays the same game as the headset's,
 # whose chain the sanitizers watch, and twice as long, so it plays in the release build alone.
+# The headset's chapters play with the head swaying as a person's does (--sway), but for those
+# marked STILL, whose scripts do not yet hold with a swaying head.
 set_property(GLOBAL PROPERTY story_last "")
 set_property(GLOBAL PROPERTY flat_story_last "")
 function(add_story_chapter script)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ROOT;MILESTONE;TASKS;SPAWN;FROM;SAVE;DESK_SAVE"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "STILL" "ROOT;MILESTONE;TASKS;SPAWN;FROM;SAVE;DESK_SAVE"
                         OPTIONS)
   set(expected ROOT ${arg_ROOT} MILESTONE ${arg_MILESTONE})
   foreach(key TASKS SPAWN)
@@ -188,8 +191,12 @@ function(add_story_chapter script)
       list(APPEND expected ${key} ${arg_${key}})
     endif()
   endforeach()
+  set(headset_options ${arg_OPTIONS})
+  if(NOT arg_STILL)
+    list(APPEND headset_options --sway)
+  endif()
   add_chain_chapter(story ${script} ${CMAKE_SOURCE_DIR}/tests/playthrough/${script}
-                    "${arg_OPTIONS}" "${arg_SAVE}" "${arg_FROM}" ${expected})
+                    "${headset_options}" "${arg_SAVE}" "${arg_FROM}" ${expected})
 
   set(flat_body ${CMAKE_SOURCE_DIR}/tests/playthrough/flat/${script})
   get_property(flat_gap GLOBAL PROPERTY flat_story_gap)
@@ -300,23 +307,23 @@ add_playthrough(redlight_return CONTINUES cave OPTIONS --scene scenes/SCN_Distri
 add_story_chapter(plaza)
 add_story_chapter(upload ROOT Upload MILESTONE _030_Upload_Daverud)
 add_story_chapter(interior ROOT "Quiet place" MILESTONE _050_QuietPlace TASKS 3 SPAWN "Wake spot")
-add_story_chapter(spa ROOT "Spa" MILESTONE _060_RezovudovWellness)
-add_story_chapter(spa_upload ROOT "Upload of Rezovudov" MILESTONE _070_Upload_Rezovudov
+add_story_chapter(spa STILL ROOT "Spa" MILESTONE _060_RezovudovWellness)
+add_story_chapter(spa_upload STILL ROOT "Upload of Rezovudov" MILESTONE _070_Upload_Rezovudov
                   DESK_SAVE tests/playthrough/saves/story/spa_upload)
-add_story_chapter(topiary ROOT "Destroyed plaza" MILESTONE _090_PlazaDestroyed_BeforeTopiary)
+add_story_chapter(topiary STILL ROOT "Destroyed plaza" MILESTONE _090_PlazaDestroyed_BeforeTopiary)
 add_story_chapter(redlight ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
-add_story_chapter(redlight_visit ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
-add_story_chapter(hotel ROOT "Merge hotel" MILESTONE _155_MergeHotel
+add_story_chapter(redlight_visit STILL ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
+add_story_chapter(hotel STILL ROOT "Merge hotel" MILESTONE _155_MergeHotel
                   DESK_SAVE tests/playthrough/saves/story/hotel)
-add_story_chapter(hotel_continue ROOT "Merge hotel" MILESTONE _155_MergeHotel)
+add_story_chapter(hotel_continue STILL ROOT "Merge hotel" MILESTONE _155_MergeHotel)
 add_story_chapter(cave ROOT "Phoenix cave" MILESTONE _160_PhoenixCave_FirstVisit)
-add_story_chapter(redlight_return ROOT District MILESTONE _210_PlazaDestroyed_ToZodida TASKS 5)
-add_story_chapter(endgame ROOT Climb MILESTONE _230_Climb)
+add_story_chapter(redlight_return STILL ROOT District MILESTONE _210_PlazaDestroyed_ToZodida TASKS 5)
+add_story_chapter(endgame STILL ROOT Climb MILESTONE _230_Climb)
 # The climb's script stops as the board mech's arena loads. The fight keeps no record and starts
 # again with its scene, so the menu's Continue brings the player back to the headset's flight home,
 # and the fight's own script plays it from there to the epilogue, waiting on whatever attacks the
 # boss draws.
-add_story_chapter(board_mech ROOT "Board mech arena" MILESTONE _270_BoardMechBattle)
+add_story_chapter(board_mech STILL ROOT "Board mech arena" MILESTONE _270_BoardMechBattle)
 add_story_chapter(epilogue ROOT "Board mech epilogue" MILESTONE _275_BoardMechEpilogue
                   DESK_SAVE tests/playthrough/saves/story/epilogue)
 # After the end: a saved game at the credits comes back to them, and to the menu as the game's end.
