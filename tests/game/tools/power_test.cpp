@@ -5,6 +5,7 @@
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/objects/controls/knife_switch.h"
 #include "game/objects/controls/knob_behavior.h"
+#include "game/objects/hands/mind_hand_tool.h"
 #include "game/objects/object/vp_object.h"
 #include "game/rooms/vp_room.h"
 #include "game/shell/menus/transitions/transition_controller.h"
@@ -323,6 +324,53 @@ TEST_F(PowerTest, AWorminalConnectsOnlyWithEachClipOnItsOwnWorm) {
   worminal.InitializeAsAlreadyConnected();
   EXPECT_TRUE(worminal.IsConnected());
   EXPECT_EQ(changes, (std::vector<bool>{true, false, true}));
+}
+
+// A clip let go with its jaws open reaches for a worm ahead of the hand, and passes over one that
+// another clip already bites.
+TEST_F(PowerTest, AnOpenClipLetGoPassesOverAWormThatAnotherClipBites) {
+  BootWith(R"({"name": "Worminal", "position": [0.2, 0, 3], "components": {"WorminalAssembly": {
+      "positiveClip": "Plus clip", "negativeClip": "Minus clip",
+      "positiveCable": "Plus cable", "negativeCable": "Minus cable",
+      "positiveTerminal": "Plus worm", "negativeTerminal": "Minus worm",
+      "sfx_OnConnected": {"sound": "@sounds/clang"}, "sfx_OnDisconnected": {"sound": "@sounds/zap"}}},
+    "children": [
+      {"name": "Plus clip", "template": "@templates/batteries/clip", "position": [0, 1, -0.5]},
+      {"name": "Minus clip", "template": "@templates/batteries/clip", "position": [0.5, 1, -0.5]},
+      {"name": "Plus worm", "position": [0, 1.2, 0], "layer": "InteriorDynamic", "components": {
+        "BoxCollider": {"isTrigger": true, "size": [0.07, 0.07, 0.12]},
+        "BatteryTerminal": {"attachBarBounds": ".", "clampSetupAttachPoint": "."}}},
+      {"name": "Minus worm", "position": [0, 1.2, 0.35], "layer": "InteriorDynamic", "components": {
+        "BoxCollider": {"isTrigger": true, "size": [0.07, 0.07, 0.12]},
+        "BatteryTerminal": {"attachBarBounds": ".", "clampSetupAttachPoint": "."}}},
+      {"name": "Plus cable", "components": {"SplineRope": {"controlPoints": ["../Plus clip/Rope anchor", "../Plus worm"]}}},
+      {"name": "Minus cable", "components": {"SplineRope": {"controlPoints": ["../Minus clip/Rope anchor", "../Minus worm"]}}}]})");
+  // In the main room, with the worms ahead and the grid's terminals far behind.
+  Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::DataBodyInMech);
+  RunSeconds(0.3f);
+  Root().SetPose({0.0f, 0.0f, 2.3f}, Quat::Identity());
+  RunSeconds(0.3f);
+  AlligatorClip& plus = *Find<AlligatorClip>("Worminal/Plus clip");
+  AlligatorClip& minus = *Find<AlligatorClip>("Worminal/Minus clip");
+  BatteryTerminal& plusWorm = *Find<BatteryTerminal>("Worminal/Plus worm");
+  BatteryTerminal& minusWorm = *Find<BatteryTerminal>("Worminal/Minus worm");
+  plus.Attach(plusWorm, plusWorm.GetTransform()->GetPosition(), true);
+  MindHandTool& hand = *Player().rightMindHand;
+  const auto letGoOpenAt = [&](const char* worm) {
+    hand.Grab(*minus.baseObj, minus.GetTransform()->GetPosition(), false);
+    ASSERT_TRUE(minus.baseObj->IsGrabbedByPlayer());
+    Device().SetTrigger(Side::Right, 1.0f);
+    Play(fmt::format("right aim \"{}\" over 0.2\nwait 0.2", worm));
+    hand.Drop(false);
+    Device().SetTrigger(Side::Right, 0.0f);
+    RunSeconds(0.5f);
+  };
+
+  // The bitten worm stands before the free one, in the hand's line.
+  letGoOpenAt("Minus worm");
+  EXPECT_EQ(minus.GetAttachedTerminal(), &minusWorm);
+  EXPECT_EQ(plus.GetAttachedTerminal(), &plusWorm);
+  EXPECT_TRUE(Find<WorminalAssembly>("Worminal")->IsConnected());
 }
 
 TEST_F(PowerTest, AWrongPolarityBurnsAndCutsThePower) {

@@ -144,7 +144,8 @@ void AlligatorClip::AttachAhead(const Transform& hand) {
       castResults, LayerMask::Of({GameLayers::kInteriorDynamic}), Triggers::Include);
   for (int i = 0; i < count; ++i) {
     const Ref<BatteryTerminal> terminal = castResults[i]->FindComponent<BatteryTerminal>();
-    if (!terminal || !Accepts(terminal)) continue;
+    // A terminal that another clip bites is taken, as it is to a touch.
+    if (!terminal || terminal->occupied || !Accepts(terminal)) continue;
     Attach(*terminal, terminal->attachBarBounds->ClosestPoint(GetTransform()->GetPosition()),
            false);
     return;
