@@ -54,6 +54,8 @@ VP_DESCRIBE(VP2DDataMindHandControl, Component) {
   VP_FIELDS(_hand, _grabHandPoser, _grabAnchor, _handRoot, _handRestingSpot, _handMoveSpeed);
   VP_READOUT("state", self.GetState());
   VP_READOUT("isSwinging", self.IsSwinging());
+  VP_READOUT("grabbedObject",
+             self.GetGrabbedObject() ? self.GetGrabbedObject()->GetSceneObject()->GetPath() : "");
 }
 
 void VP2DDataMindHandControl::SetActiveInteractable(IVP2DInteractable& interactable,

@@ -132,10 +132,9 @@ Routine ArenaAdmittanceSequence::C_DeviceBuiltAndAdmission() {
 bool ArenaAdmittanceSequence::IsLarvaHeldInDataHand() const {
   const Ref<VPPlayer> player = VPPlayerGlobals::I ? VPPlayerGlobals::I->player : nullptr;
   if (!player) return false;
-  for (const Ref<MindHandTool>& hand : {player->leftMindHand, player->rightMindHand}) {
-    if (hand && GetLarvaeFromObj(hand->GetGrabbedObject())) return true;
-  }
-  return false;
+  return std::ranges::any_of(player->AllDataHands, [](const Ref<IGrabber>& hand) {
+    return hand && GetLarvaeFromObj(hand->GetGrabbedObject());
+  });
 }
 
 void ArenaAdmittanceSequence::ReactToDataGrab(IGrabber& /*hand*/, Ref<VPObject> obj) {
