@@ -58,6 +58,7 @@ TEST_F(InputScriptTest, RefusesAMalformedLineByItsNumber) {
       {"expect Hand active > tall", "expected the end of the line, found \">\""},
       {"&", "expected a step, found the end of the line"},
       {"end", "an end needs a while before it"},
+      {"nearest \"Lamp *\"", "what a star is reckoned from cannot itself hold a star"},
       {"while Hand active\nwait 1", "this while has no end"},
       {"while Hand active > 2 within 1", "expected the end of the line, found \">\""},
   };
@@ -130,6 +131,20 @@ TEST_F(InputScriptTest, AimsADeskViewByTheMouseAndFollowsWhatItAims) {
   gaze->SetLocalPosition({0.5f, -0.5f, 0});
   EXPECT_TRUE(Play("mouse aim \"Red button\" from Gaze"));
   EXPECT_LT(Angle(gaze->GetForward(), button->GetPosition() - gaze->GetPosition()), 0.1f);
+
+  // Of the lamps that a `*` matches, the one nearest what `nearest` names, for the steps below it,
+  // and the one nearest the camera again after `nearest camera` and in the next script.
+  SceneObject::Create("Lamp by the view")->GetTransform()->SetPosition({2, 1, 3});
+  SceneObject::Create("Lamp by the button")->GetTransform()->SetPosition({-8, 1, -2});
+  EXPECT_TRUE(Play(R"(
+    nearest "Red button"
+    mouse aim "Lamp *" from Gaze
+    expect "Lamp *" near "Lamp by the button" 0.01
+    nearest camera
+    expect "Lamp *" near "Lamp by the view" 0.01
+    nearest "Red button")"));
+  EXPECT_LT(Angle(gaze->GetForward(), Vec3(-8, 1, -2) - gaze->GetPosition()), 0.1f);
+  EXPECT_TRUE(Play("expect \"Lamp *\" near \"Lamp by the view\" 0.01"));
 
   button->SetPosition({0, 100, 0});
   ExpectError(

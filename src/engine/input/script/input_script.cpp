@@ -58,6 +58,7 @@ Routine ParseStep(ScriptLine& line, const std::string& space) {
   if (line.Accept("stage")) return ParseStage(line);
   if (line.Accept("screenshot")) return ParseScreenshot(line);
   if (line.Accept("allow")) return ParseAllow(line);
+  if (line.Accept("nearest")) return ParseNearest(line);
   line.FailExpecting("a step");
 }
 
@@ -122,6 +123,7 @@ InputScript InputScript::Load(const std::string& file) {
 }
 
 bool InputScript::Advance() {
+  if (frames == 0) ReckonNearestFromCamera();
   ++frames;
   std::erase_if(alongside, [this](size_t index) { return !Continue(steps[index]); });
   for (; !hasFailed && current < steps.size(); ++current) {

@@ -32,10 +32,21 @@ bool PathMatches(const SceneObject& object, std::string_view pattern) {
   return parent && PathMatches(*parent->GetSceneObject(), pattern.substr(0, slash));
 }
 
-/// Of the objects that the pattern matches, the one nearest the main camera.
-Ref<Object> FindNearestMatch(std::string_view pattern, Search search) {
+/// What a `*` is reckoned from; empty for the main camera.
+std::string& NearestReference() {
+  static std::string reference;
+  return reference;
+}
+
+Vec3 GetReferencePosition() {
+  if (!NearestReference().empty()) return GetNamedTransform(NearestReference())->GetPosition();
   const Ref<Camera> camera = Camera::GetMain();
-  const Vec3 eye = camera ? camera->GetTransform()->GetPosition() : Vec3::Zero();
+  return camera ? camera->GetTransform()->GetPosition() : Vec3::Zero();
+}
+
+/// Of the objects that the pattern matches, the one nearest the reference.
+Ref<Object> FindNearestMatch(std::string_view pattern, Search search) {
+  const Vec3 eye = GetReferencePosition();
   Ref<Object> nearest;
   float best = Math::kInfinity;
   for (Ref<Transform> transform : FindAllInScenes<Transform>(search)) {
@@ -84,6 +95,16 @@ Ref<Transform> GetNamedTransform(const std::string& name) {
   const Ref<Component> component = found.As<Component>();
   return component ? component->GetTransform() : found.As<SceneObject>()->GetTransform();
 }
+
+Routine ParseNearest(ScriptLine& line) {
+  std::string reference = line.Accept("camera") ? std::string() : TakeObjectName(line);
+  if (reference.find(kWildcard) != std::string::npos) {
+    Fail("what a star is reckoned from cannot itself hold a star");
+  }
+  return Do([reference = std::move(reference)] { NearestReference() = reference; });
+}
+
+void ReckonNearestFromCamera() { NearestReference().clear(); }
 
 std::string TakeObjectName(ScriptLine& line) {
   const std::string name = line.TakeWord("an object");

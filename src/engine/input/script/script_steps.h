@@ -37,10 +37,14 @@ std::function<Finding()> ParseCondition(ScriptLine& line);
 
 /// A scene object by the end of its path, or a component by "@Class"; an active one if there is
 /// one. A `*` in the path stands for any run of characters, and of the objects that it matches the
-/// one nearest the main camera is taken.
+/// one nearest the main camera is taken, or the one nearest the object that `nearest` named.
 Ref<Object> FindNamed(const std::string& name);
 /// The transform of that. Throws when there is no such object.
 Ref<Transform> GetNamedTransform(const std::string& name);
+/// `nearest OBJECT` names what a `*` is reckoned from for the steps after it, and `nearest camera`
+/// goes back to the main camera, where every script starts.
+Routine ParseNearest(ScriptLine& line);
+void ReckonNearestFromCamera();
 /// Takes such a name, refusing a class that does not exist.
 std::string TakeObjectName(ScriptLine& line);
 
