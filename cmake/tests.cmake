@@ -311,7 +311,8 @@ add_story_chapter(spa STILL ROOT "Spa" MILESTONE _060_RezovudovWellness)
 add_story_chapter(spa_upload STILL ROOT "Upload of Rezovudov" MILESTONE _070_Upload_Rezovudov
                   DESK_SAVE tests/playthrough/saves/story/spa_upload)
 add_story_chapter(topiary STILL ROOT "Destroyed plaza" MILESTONE _090_PlazaDestroyed_BeforeTopiary)
-add_story_chapter(redlight ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
+add_story_chapter(redlight ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict
+                  DESK_SAVE tests/playthrough/saves/story/redlight)
 add_story_chapter(redlight_visit STILL ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
 add_story_chapter(hotel STILL ROOT "Merge hotel" MILESTONE _155_MergeHotel
                   DESK_SAVE tests/playthrough/saves/story/hotel)
