@@ -20,10 +20,12 @@
 #include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/objects/buttons/object_button_real.h"
 #include "game/objects/controls/knife_switch.h"
+#include "game/objects/controls/yole_obj_behavior.h"
 #include "game/objects/hands/goo_hand.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/pulses/player_speech.h"
 #include "game/rooms/interior/vp_static_interior.h"
+#include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/input/flat_screen/mech_2d_input_pauser.h"
 #include "game/shell/menus/context/base_context.h"
 #include "game/shell/menus/pointers/in_world_menu_user.h"
@@ -39,9 +41,13 @@
 #include "game/tools/shop_vac/shop_vac_tool.h"
 #include "game/vehicles/autowalk/auto_mech_movement_controller.h"
 #include "game/vehicles/flat_screen/flat_screen_help_bar.h"
+#include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_data_mind_hand_control.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_spawn_point.h"
+#include "game/vehicles/headset/entry/roro_flap_controller.h"
+#include "game/vehicles/headset/flight/headset_lazer.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
 #include "game/vehicles/wearable/vp_headset.h"
 #include "game/vehicles/wearable/vp_headset_manager.h"
 #include "support/player_test.h"
@@ -1074,6 +1080,83 @@ TEST_F(FlatScreenTest, ACockpitStationAnswersTheDesk) {
   Tap(Key::Space);
   EXPECT_EQ(jumps, 1);
   EXPECT_FALSE(Find<CharacterController>("Flat body")->IsEnabled());
+}
+
+TEST_F(FlatScreenTest, ThePilotableHeadsetIsSwitchedOnAndFlownFromTheDesk) {
+  Boot(R"({"name": "Beacon"})");
+  PilotableHeadset& headset = *VPPlayerGlobals::I->pilotableHeadset;
+  headset.Init();
+  headset.AddPlayer();
+  RunFrames(2);
+  // A click throws the cabin's switch, which lowers the flap, and turns the key, which starts it.
+  Play("mouse aim \"Cabin switch/Blade/Grip\" from \"Flat body/Gaze\"\ntap key E");
+  RunSeconds(6.0f);
+  ASSERT_TRUE(headset.GetFlapController()->IsFullyDown());
+  Play("mouse aim \"Pilotable headset/Key\" from \"Flat body/Gaze\"\ntap key E");
+  RunSeconds(0.5f);
+  ASSERT_TRUE(headset.IsHeadsetOn());
+  const std::string hints = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend")->ComposeHints();
+  EXPECT_NE(hints.find("Mouse steer     W/S throttle     Shift boost     Left click/Right click "
+                       "lasers"),
+            std::string::npos)
+      << hints;
+
+  // The walk's keys push the throttle on and pull it back, and it stays where they leave it. The
+  // headset keeps still on its dock until it leaves it, wherever the view looks.
+  const Transform& body = *headset.GetTransform();
+  const auto flying = [&body] { return -body.GetForward(); };
+  const Vec3 docked = flying();
+  RunSeconds(1.0f);
+  EXPECT_LT(Angle(flying(), docked), 0.1f);
+  const auto aimAt = [&body](Vec3 aside) {
+    const Vec3 beacon = body.GetPosition() + body.TransformDirection(aside);
+    At("Beacon").SetPosition(beacon);
+    Play("mouse aim Beacon from \"Flat body/Gaze\"");
+    return beacon;
+  };
+  aimAt({0, 5, -100});
+  const AnalogMechThrottle& lever = *headset.Throttle();
+  Hold(Key::W, 36);
+  RunSeconds(0.5f);
+  EXPECT_NEAR(lever.ForwardControlInterp, 0.5f, 0.05f);
+  Hold(Key::S, 29);
+  RunSeconds(0.5f);
+  EXPECT_NEAR(lever.ForwardControlInterp, 0.1f, 0.05f);
+  EXPECT_TRUE(headset.InFlight());
+
+  // It turns after the view, up or down and to either side, and the view holds its line meanwhile.
+  for (const Vec3 aside : {Vec3(-30, 20, -100), Vec3(30, -20, -100)}) {
+    const Vec3 beacon = aimAt(aside);
+    const Vec3 line = (beacon - At("Flat body/Gaze").GetPosition()).Normalized();
+    EXPECT_GT(Angle(flying(), line), 15.0f);
+    RunSeconds(6.0f);
+    EXPECT_LT(Angle(At("Flat body/Gaze").GetForward(), line), 3.0f);
+    // Within the yoke's dead zone.
+    EXPECT_LT(Angle(flying(), line), 6.0f) << aside.x;
+  }
+
+  // The mouse buttons fire the right laser and the left.
+  int shots = 0;
+  headset.GetLazer()->OnLaserFire.Add(Player(), [&shots] { ++shots; });
+  Tap(Key::MouseLeft);
+  RunSeconds(0.5f);
+  Tap(Key::MouseRight);
+  RunSeconds(0.5f);
+  EXPECT_EQ(shots, 2);
+  EXPECT_TRUE(headset.IsHeadsetOn());
+
+  // Shift boosts with the lever at its end. Off, the headset leaves the yoke alone.
+  Hold(Key::W, 72);
+  Input::Feed::SetKey(Key::LeftShift, true);
+  RunFrames(3);
+  EXPECT_TRUE(lever.IsBoosting);
+  Input::Feed::SetKey(Key::LeftShift, false);
+  RunFrames(3);
+  EXPECT_FALSE(lever.IsBoosting);
+  headset.TurnOff();
+  RunFrames(2);
+  EXPECT_FALSE(headset.IsHeadsetOn());
+  EXPECT_FALSE(headset.Yole()->IsSteeredFromDesk());
 }
 
 }  // namespace

@@ -91,6 +91,18 @@ void AnalogMechThrottle::SetThrottleControlAngs(float degrees) {
   OnThrottleControlAnglesChanged.Raise();
 }
 
+void AnalogMechThrottle::DriveLever(float share) {
+  if (isLocked || baseObj->ungrabbable || baseObj->IsGrabbedByPlayer()) return;
+  resetLeverRoutine.StopIfActive();
+  const float degrees = _controlAngs + share * (MaxSpeedAngle - neutralAngle);
+  SetThrottleControlAngs(Math::Clamp(degrees, neutralAngle, MaxSpeedAngle));
+  MoveShownLever();
+}
+
+bool AnalogMechThrottle::IsAtForwardEnd() const {
+  return Math::Approximately(_controlAngs, MaxSpeedAngle);
+}
+
 void AnalogMechThrottle::SetThrottleDisplayAngs(float degrees) {
   _displayAngs = degrees;
   GetTransform()->SetLocalRotation(Quat::AngleAxis(degrees, Vec3::Right()));

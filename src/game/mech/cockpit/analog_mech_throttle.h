@@ -46,6 +46,12 @@ class AnalogMechThrottle final : public VPObjectBehavior, public IMechControl {
   /// past its end, which lights the boost button, and `isBoostHeld` for the trigger that holds the
   /// boost. A locked or retracting lever boosts for nobody.
   void DriveBoost(bool isPastEnd, bool isBoostHeld);
+  /// For the same driver: pushes the lever on toward its forward end by that share of its travel,
+  /// or back toward neutral for a negative share, where it stays. A locked lever, or one that no
+  /// hand may take, stays where it is.
+  void DriveLever(float share);
+  /// The lever stands at its forward end.
+  bool IsAtForwardEnd() const;
 
   void OnStart() override;
   void OnGrabInitialize(IGrabber& newGrabber) override;

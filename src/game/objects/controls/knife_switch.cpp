@@ -88,6 +88,12 @@ void KnifeSwitchObjBehavior::ForceToPosition(bool isDown) {
   StartSnap(isDown, true, kThrowSeconds);
 }
 
+bool KnifeSwitchObjBehavior::WorkFromDesk() {
+  // The snap begun here outlives the hand's letting go, which would spring it back otherwise.
+  if (state != KnifeState::Snapping && !snapRoutine.IsActive()) ForceToPosition(!down);
+  return true;
+}
+
 void KnifeSwitchObjBehavior::UpIfDown() {
   if (state == KnifeState::Up) ForceToPosition(false);
 }

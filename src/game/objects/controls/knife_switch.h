@@ -34,6 +34,8 @@ class KnifeSwitchObjBehavior final : public VPObjectBehavior {
   void OnGrabInitialize(IGrabber& newGrabber) override;
   void OnGrabRelease(IGrabber& releasingGrabber) override;
   void OnGrabFixedUpdate() override;
+  /// Throws it to the other side, unless it is on its way to one.
+  bool WorkFromDesk() override;
 
  private:
   VP_DESCRIBED(KnifeSwitchObjBehavior);

@@ -65,6 +65,11 @@ void TurnKeyObjBehavior::OnGrabFixedUpdate() {
   }
 }
 
+bool TurnKeyObjBehavior::WorkFromDesk() {
+  if (!lockedToNewState) Flip();
+  return true;
+}
+
 void TurnKeyObjBehavior::Flip() {
   for (Ref<IGrabber> hand : baseObj->grabbers) {
     VPInput::TriggerHaptic(kFlipPulse, hand->GetHandSide(), HapticsPriority::ToolAdd);

@@ -22,6 +22,8 @@ class TurnKeyObjBehavior final : public VPObjectBehavior {
   void OnGrabInitialize(IGrabber& newGrabber) override;
   void OnGrabRelease(IGrabber& releasingGrabber) override;
   void OnGrabFixedUpdate() override;
+  /// Turns it to its other end, as a wrist would.
+  bool WorkFromDesk() override;
 
  private:
   VP_DESCRIBED(TurnKeyObjBehavior);

@@ -64,7 +64,21 @@ void YoleObjBehavior::ResetToNeutral() {
   baseObj->DropMe();
 }
 
+void YoleObjBehavior::SteerFromDesk(std::optional<Vec3> direction) {
+  if (!direction && deskDirection && !baseObj->isGrabbed) {
+    GetTransform()->SetLocalRotation(Quat::Identity());
+  }
+  deskDirection = direction;
+}
+
 void YoleObjBehavior::EveryFrame() {
+  if (deskDirection && !baseObj->isGrabbed) {
+    // The craft pitches the other way to the handle's nose, as a yoke pulled back climbs.
+    const Transform& neutral = *initialTransform;
+    Vec3 toward = neutral.InverseTransformDirection(*deskDirection);
+    toward.y = -toward.y;
+    GetTransform()->SetRotation(neutral.GetRotation() * Quat::FromTo(Vec3::Forward(), toward));
+  }
   CalcPilotAngles();
   UpdateYoleVisuals();
   UpdateCord();

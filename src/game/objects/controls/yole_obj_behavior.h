@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/math/color.h"
 #include "engine/math/curve.h"
 #include "game/objects/object/vp_object_behavior.h"
@@ -32,6 +34,11 @@ class YoleObjBehavior final : public VPObjectBehavior, public IVPShaderVariantRe
   void SetOverridePositionTarget(Ref<Transform> target) { overridePositionTarget = target; }
   void ClearOverridePositionTarget() { overridePositionTarget = nullptr; }
   void SetMaxDistance(float distance) { maxDistance = distance; }
+  /// For a pilot with no hand on it, as at a desk: each frame until it is given none, the handle
+  /// turns from neutral toward that direction in the world, as a hand would turn it, so that the
+  /// craft turns that way.
+  void SteerFromDesk(std::optional<Vec3> direction);
+  bool IsSteeredFromDesk() const { return deskDirection.has_value(); }
   /// Lays out the grab rings, in that space's coordinates.
   void InitializeRings(VPSpaces space);
 
@@ -92,6 +99,7 @@ class YoleObjBehavior final : public VPObjectBehavior, public IVPShaderVariantRe
   float constrainedMax = 0.0f;
   Ref<Transform> overridePositionTarget;
   RoutineHandle retractRoutine;
+  std::optional<Vec3> deskDirection;
 
   std::vector<Ref<Transform>> grabRings;
   std::vector<Ref<MeshRenderer>> grabRingRenderers;

@@ -237,6 +237,8 @@ class VPObject : public Component,
   void OnVacuumTriggerExit(ShopVacTool& tool);
   void OnDoReset();
   bool CanHoldingHandTeleport();
+  /// True when a behaviour worked the object as a control for a desk's pointer hand.
+  bool WorkFromDesk();
   bool HoldThroughDeath();
   float GrabMinLength();
 

@@ -59,6 +59,9 @@ class VPObjectBehavior : public Component {
   virtual void OnInfesterAdded(LarvaeBody& /*infester*/) {}
   virtual void OnEatenByLarvae(const std::vector<Ref<LarvaeBody>>& /*eaters*/) {}
   virtual bool CanHoldingHandTeleport() { return true; }
+  /// At a desk, where no hand turns or throws a control, a pointer hand that has taken it works it
+  /// at once and lets go. True for a control that is worked so.
+  virtual bool WorkFromDesk() { return false; }
   virtual bool HoldThroughDeath() { return false; }
   /// The least length of the claw's leash.
   virtual float GrabMinLength() { return 0.0f; }

@@ -76,6 +76,12 @@ bool VPObject::CanHoldingHandTeleport() {
   return can;
 }
 
+bool VPObject::WorkFromDesk() {
+  bool worked = false;
+  ForEachBehavior([&](VPObjectBehavior& behavior) { worked = behavior.WorkFromDesk() || worked; });
+  return worked;
+}
+
 bool VPObject::HoldThroughDeath() {
   bool hold = false;
   ForEachBehavior([&](VPObjectBehavior& behavior) { hold = hold || behavior.HoldThroughDeath(); });

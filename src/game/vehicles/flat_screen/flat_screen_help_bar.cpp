@@ -21,6 +21,7 @@
 #include "game/tools/shop_vac/shop_vac_tool.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
 
 namespace vp {
 namespace {
@@ -119,9 +120,17 @@ std::string FlatScreenHelpBar::ComposeHints() const {
   if (!atLevers && (inMech || Permitted(Ability::DataTeleport))) {
     hints.Add(input->MoveControls(), "walk");
   }
-  // In a song the mouse moves the mech's striking hand, and the view holds still.
+  // In a song the mouse moves the mech's striking hand, and the view holds still; in a flying
+  // headset the view is where it flies.
   const bool isStriking = inMech && VP2DMechArmController::IsReachingForNotes();
-  hints.Add(input->LookControls(), isStriking ? "strike" : "look");
+  const Ref<PilotableHeadset> headset =
+      inMech ? nullptr : VP2DDataBodyController::GetPilotedHeadset();
+  hints.Add(input->LookControls(), isStriking ? "strike" : headset ? "steer" : "look");
+  if (headset) {
+    hints.Add(input->ThrottleControls(), "throttle");
+    if (headset->CanBoost()) hints.Add(input->NameOf(Intent2D::BoostButton), "boost");
+    hints.Add(NameOfBothHands(*input, Intent::PrimaryToolAction), "lasers");
+  }
   if (inMech) {
     hints.Add(input->NameOf(Intent2D::Jump), "jump");
     hints.Add(input->NameOf(Intent2D::ToggleRunAndWalk), "run");

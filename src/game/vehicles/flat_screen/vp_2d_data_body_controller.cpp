@@ -3,14 +3,18 @@
 #include "engine/physics/character_controller.h"
 #include "engine/scene/prelude.h"
 #include "game/mech/arms/mech_hand_manager.h"
+#include "game/mech/cockpit/analog_mech_throttle.h"
 #include "game/mech/data_body/data_body_locomotion.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
+#include "game/objects/controls/yole_obj_behavior.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/input/flat_screen/vp_2d_input.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/vehicles/flat_screen/tilt_clamp.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
 
 namespace vp {
 namespace {
@@ -21,6 +25,8 @@ constexpr float kSkinWidth = 0.08f;
 // The shares of the view's limits to which the hands follow it.
 constexpr float kHandsUpShare = 0.75f;
 constexpr float kHandsDownShare = 0.5f;
+/// Seconds for a held key to push the throttle from neutral to its forward end.
+constexpr float kLeverSeconds = 1.0f;
 
 }  // namespace
 
@@ -67,8 +73,50 @@ Vec3 VP2DDataBodyController::GetMotion(const Transform& localDirection) const {
 void VP2DDataBodyController::EveryPhysicsStep() {
   if (VPGlobals::GetMech()->transitioner->IsPlayingTransition()) return;
   if (!_controller->GetSceneObject()->IsActiveInHierarchy()) return;
-  Look();
+  if (const Ref<PilotableHeadset> headset = GetPilotedHeadset()) {
+    Fly(*headset);
+  } else {
+    LeaveTheControls();
+    Look();
+  }
   Walk();
+}
+
+Ref<PilotableHeadset> VP2DDataBodyController::GetPilotedHeadset() {
+  const Ref<PilotableHeadset> headset =
+      VPPlayerGlobals::I ? VPPlayerGlobals::I->pilotableHeadset : nullptr;
+  return headset && headset->PlayerInside() && headset->IsHeadsetOn() ? headset : nullptr;
+}
+
+void VP2DDataBodyController::Fly(PilotableHeadset& headset) {
+  if (_flightLine) LookAlong(*_flightLine);
+  Look();
+  _flightLine = _realCameraRoot->GetForward();
+  // On its dock it keeps still, whatever the view looks at.
+  _steeredYoke = headset.Yole();
+  _steeredYoke->SteerFromDesk(headset.InFlight() ? _flightLine : std::nullopt);
+
+  AnalogMechThrottle& lever = *headset.Throttle();
+  const float push = VPInput::GetTouchPos(VPInput::Hand::left).y;
+  lever.DriveLever(push * Time::GetPhysicsStep() / kLeverSeconds);
+  const bool boost = _2dInput && _2dInput->Get2DButton(Intent2D::BoostButton);
+  lever.DriveBoost(lever.IsAtForwardEnd(), boost);
+}
+
+void VP2DDataBodyController::LeaveTheControls() {
+  _flightLine.reset();
+  if (_steeredYoke) _steeredYoke->SteerFromDesk(std::nullopt);
+  _steeredYoke = nullptr;
+}
+
+void VP2DDataBodyController::LookAlong(Vec3 line) {
+  Transform& body = *_controller->GetTransform();
+  const Vec3 local = body.GetParent() ? body.GetParent()->InverseTransformDirection(line) : line;
+  body.SetLocalRotation(
+      Quat::AngleAxis(Math::Atan2(local.x, local.z) * Math::kRadToDeg, Vec3::Up()));
+  const float climb = Math::Asin(Math::Clamp(local.Normalized().y, -1.0f, 1.0f)) * Math::kRadToDeg;
+  _cameraTiltRoot->SetLocalRotation(
+      ClampTilt(Quat::AngleAxis(-climb, Vec3::Right()), _tiltMinimumX, _tiltMaximumX));
 }
 
 void VP2DDataBodyController::Look() {

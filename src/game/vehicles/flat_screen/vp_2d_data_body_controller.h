@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 
@@ -7,6 +9,8 @@ namespace vp {
 
 class CharacterController;
 class IVP2DInput;
+class PilotableHeadset;
+class YoleObjBehavior;
 
 /// The first-person data body of the flat screen: the left stick walks, and the right one looks.
 class VP2DDataBodyController final : public Component {
@@ -32,6 +36,9 @@ class VP2DDataBodyController final : public Component {
   Vec3 GetMotion(const Transform& localDirection) const;
   /// A hand holds an arm ring: the body stays, and its keys work that ring's arm.
   static bool IsAtTheArmLevers();
+  /// The pilotable headset that the body sits in while it is switched on, which the body's keys
+  /// then fly; or none.
+  static Ref<PilotableHeadset> GetPilotedHeadset();
 
  private:
   VP_DESCRIBED(VP2DDataBodyController);
@@ -40,6 +47,12 @@ class VP2DDataBodyController final : public Component {
   void EveryPhysicsStep() override;
   void Look();
   void Walk();
+  /// The view holds its line in the world while the headset turns beneath it, and the yoke turns
+  /// the headset after it; the walk's keys push and pull the throttle.
+  void Fly(PilotableHeadset& headset);
+  void LeaveTheControls();
+  /// Turns the body and tilts the view onto that line, as far as the tilt's limits allow.
+  void LookAlong(Vec3 line);
 
   Ref<Transform> _scaleProvider;
   Ref<CharacterController> _controller;
@@ -59,6 +72,8 @@ class VP2DDataBodyController final : public Component {
 
   Ref<IVP2DInput> _2dInput;
   float _overrideMovementSpeed = 1.0f;
+  std::optional<Vec3> _flightLine;  // where the view looked in the world, while it flies
+  Ref<YoleObjBehavior> _steeredYoke;
 };
 
 }  // namespace vp

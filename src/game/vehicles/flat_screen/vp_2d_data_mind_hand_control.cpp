@@ -9,7 +9,6 @@
 #include "game/mech/fire/fire_extinguisher.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/transition/mind_mech_arm_lever.h"
-#include "game/objects/controls/knife_switch.h"
 #include "game/objects/hands/vp_grab_hand_poser.h"
 #include "game/objects/hands/vp_object_caster.h"
 #include "game/objects/object/vp_object.h"
@@ -119,10 +118,14 @@ void VP2DDataMindHandControl::Act() {
       return LetGo();
     case VP2DInteractableMode::Grabbable:
       if (const Ref<VPObject> object = _activeInteractable->GetMb().As<VPObject>()) {
-        if (ThrowSwitch(*object)) return LetGo();
         Grab(*object, _cachedHit.point, /*playSound=*/false);
       }
       if (!_grabbedObject) return LetGo();
+      // A switch or a key that a hand would throw or turn is worked by the click, and let go.
+      if (_grabbedObject->WorkFromDesk()) {
+        Drop(false);
+        return LetGo();
+      }
       break;
     case VP2DInteractableMode::Fixed:
       ownParent = _handRoot->GetParent();
@@ -131,14 +134,6 @@ void VP2DDataMindHandControl::Act() {
       break;
   }
   _state = HandState::Holding;
-}
-
-bool VP2DDataMindHandControl::ThrowSwitch(const VPObject& object) {
-  const Ref<KnifeSwitchObjBehavior> knife = object.FindComponent<KnifeSwitchObjBehavior>();
-  if (!knife) return false;
-  using enum KnifeSwitchObjBehavior::KnifeState;
-  if (knife->GetState() != Snapping) knife->ForceToPosition(knife->GetState() == Up);
-  return true;
 }
 
 void VP2DDataMindHandControl::Hold(HandInputs& inputs) {

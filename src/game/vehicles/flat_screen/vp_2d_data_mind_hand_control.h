@@ -47,9 +47,6 @@ class VP2DDataMindHandControl final : public Component, public IGrabber {
 
   void Reach();
   void Act();
-  /// A knife switch is not carried: the hand that reaches it throws it to its other side, since no
-  /// arm can swing it about its pivot at a desk. False for anything else.
-  static bool ThrowSwitch(const VPObject& object);
   void Hold(HandInputs& inputs);
   /// An arm ring stays where it was taken, and turns with the view, so that its arm points the way
   /// the dot looks.

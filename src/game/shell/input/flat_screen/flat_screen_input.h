@@ -27,6 +27,8 @@ class FlatScreenInput : public VPInput, public IVP2DInput {
   /// What walks, and what looks about.
   virtual std::string_view MoveControls() const = 0;
   virtual std::string_view LookControls() const = 0;
+  /// What pushes a throttle on and pulls it back: the walk's forward and back.
+  virtual std::string_view ThrottleControls() const = 0;
 
  protected:
   /// Puts `test` to the control that `intent` is mapped to; false when there is none.

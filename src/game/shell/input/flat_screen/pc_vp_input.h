@@ -24,6 +24,7 @@ class PcVPInput final : public FlatScreenInput {
   std::string NameOfCarriedUse() const override;
   std::string_view MoveControls() const override { return "WASD"; }
   std::string_view LookControls() const override { return "Mouse"; }
+  std::string_view ThrottleControls() const override { return "W/S"; }
 
  private:
   VP_DESCRIBED(PcVPInput);

@@ -100,7 +100,9 @@ void HeadsetLazer::UpdateSide(int hand) {
   Transform& pivot = *(left ? leftLazerPoint : rightLazerPoint);
   Transform& stick = *(left ? leftJoystickPivot : rightJoystickPivot);
   HeadsetLazerCrosshair& crosshair = *(left ? leftCrosshair : rightCrosshair);
-  bool held = false;
+  // A desk's pilot steers with no hand on the yoke, and fires both lasers from it.
+  const bool fromDesk = yole->IsSteeredFromDesk();
+  bool held = fromDesk;
   for (const Ref<IGrabber>& grabber : yole->GetBaseObjSafe()->grabbingPlayerHands) {
     if (grabber && grabber->GetHandSide() == side) held = true;
   }
@@ -121,7 +123,8 @@ void HeadsetLazer::UpdateSide(int hand) {
       pull->PlayOnSelf();
     }
   }
-  const Vec2 touch = VPInput::GetTouchPos(side);
+  // The desk has no thumb on the stick: its lasers shoot straight ahead.
+  const Vec2 touch = fromDesk ? Vec2() : VPInput::GetTouchPos(side);
   const Quat aim = Quat::AngleAxis(touch.x * kAimDegrees + 180.0f, Vec3::Up()) *
                    Quat::AngleAxis(-kAimDegrees * touch.y, Vec3::Right());
   pivot.SetLocalRotation(Lerp(pivot.GetLocalRotation(), aim, touchLerpSpeed * Time::Delta()));
