@@ -16,10 +16,13 @@
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/mech/spawn/vp_spawn_manager.h"
+#include "game/mech/spawn/vp_spawn_point.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/mech/transition/mind_mech_arm_lever.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/objects/buttons/object_button_real.h"
 #include "game/objects/controls/knife_switch.h"
+#include "game/objects/controls/turn_key.h"
 #include "game/objects/controls/yole_obj_behavior.h"
 #include "game/objects/hands/goo_hand.h"
 #include "game/objects/object/vp_object.h"
@@ -1157,6 +1160,27 @@ TEST_F(FlatScreenTest, ThePilotableHeadsetIsSwitchedOnAndFlownFromTheDesk) {
   RunFrames(2);
   EXPECT_FALSE(headset.IsHeadsetOn());
   EXPECT_FALSE(headset.Yole()->IsSteeredFromDesk());
+}
+
+TEST_F(FlatScreenTest, ASpawnIntoThePilotableHeadsetSeatsTheDeskPlayerThereSwitchedOn) {
+  Boot(R"({"name": "Gate", "position": [10, 30, -50], "rotation": [0, 90, 0]})");
+  PilotableHeadset& headset = *VPPlayerGlobals::I->pilotableHeadset;
+  const Vec3 mech = Mech().motionRoot->GetPosition();
+  Tap(Key::P);
+  const Transform& gate = At("Gate");
+  Mech().transitioner->TeleportMechAndBody(gate.GetPosition(), gate.GetRotation(),
+                                           VPSpawnPoint::SpawnConfig::PilotableHeadset);
+  RunFrames(2);
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Data);
+  EXPECT_TRUE(headset.IsPlayerInside());
+  EXPECT_TRUE(headset.IsHeadsetOn());
+  EXPECT_TRUE(headset.IgnitionKey()->IsOn());
+  EXPECT_TRUE(IsNear(headset.GetTransform()->GetPosition(), gate.GetPosition(), 0.5f));
+  EXPECT_TRUE(IsNear(Mech().motionRoot->GetPosition().WithY(0.0f), mech.WithY(0.0f), 0.01f))
+      << "the mech stays";
+  EXPECT_LT(Distance(At("Flat body").GetPosition(), headset.GetTransform()->GetPosition()), 1.0f);
+  EXPECT_EQ(MainCameraName(), "Camera");
+  EXPECT_NE(VP2DDataBodyController::GetPilotedHeadset(), nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/transition/fish_eye_manager.h"
+#include "game/objects/controls/turn_key.h"
+#include "game/objects/controls/yole_obj_behavior.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/globals/vp_globals.h"
@@ -17,6 +19,7 @@
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
+#include "game/vehicles/headset/flight/pilotable_headset.h"
 
 namespace vp {
 namespace {
@@ -207,8 +210,39 @@ void VP2DMindBodyTransitioner::TeleportMechAndBody(const TeleportArgs& args) {
     case SpawnConfig::PossessingMech:
       return PlacePossessedMech(pose);
     case SpawnConfig::PilotableHeadset:
-      return;
+      return SeatInHeadset(pose);
   }
+}
+
+/// The mech stays where it is, and the data body sits in the switched-on headset at the pose, as a
+/// headset's player is seated there.
+void VP2DMindBodyTransitioner::SeatInHeadset(const VPTransform& pose) {
+  const Ref<PilotableHeadset> headset =
+      VPPlayerGlobals::I ? VPPlayerGlobals::I->pilotableHeadset : nullptr;
+  if (!headset) return;
+  if (headset->GetLoadingFromMutiny()) {
+    VPGlobals::GetMech()->locomotion->SetIsUnderExteriorControl(true);
+    headset->TeleportToPos(pose.position, pose.rotation, /*stop=*/false);
+    headset->SetLoadingFromMutiny(false);
+    return;
+  }
+  headset->Init();
+  _currentBodyMode = BodyMode::Data;
+  SetActive(*_dataBodyRoot, true);
+  SetThirdPersonMechActive(false);
+  SetActive(*_staticMechIntRoot, true);
+  _staticMechContainerRoot->SetActive(true);
+  UseDataBodyCamera();
+  VPStaticInterior::SetPlayerSpace(VPSpaces::MechInterior, /*keepCameraOffsets=*/true);
+  VPGlobals::GetPlayer()->SetPlayerRenderersSpace(VPSpaces::MechInterior);
+
+  headset->Yole()->ResetToNeutral();
+  _dataBodyController->OnPreMove();
+  headset->AddPlayer();
+  _dataBodyController->OnPostMove();
+  headset->TurnOn();
+  headset->IgnitionKey()->SetToOn();
+  headset->TeleportToPos(pose.position, pose.rotation, /*stop=*/false);
 }
 
 void VP2DMindBodyTransitioner::PlaceStandaloneDataBody(const VPTransform& pose) {

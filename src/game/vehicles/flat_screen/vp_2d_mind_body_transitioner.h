@@ -38,7 +38,8 @@ class VP2DMindBodyTransitioner final : public BaseMindBodyTransitioner {
     transitionPending = true;
   }
 
-  /// Reads only the pose and the set-up. `PilotableHeadset` changes nothing.
+  /// Reads only the pose and the set-up. `PilotableHeadset` seats the data body in the switched-on
+  /// headset, which it puts at the pose, and leaves the mech where it is.
   void TeleportMechAndBody(const TeleportArgs& args) override;
   using BaseMindBodyTransitioner::TeleportMechAndBody;
 
@@ -83,6 +84,7 @@ class VP2DMindBodyTransitioner final : public BaseMindBodyTransitioner {
   void PlaceDataBodyInMech(const VPTransform& pose);
   void PlacePossessedMech(const VPTransform& pose);
   void RestoreDataBodyScale();
+  void SeatInHeadset(const VPTransform& pose);
   void PlaceThirdPersonMech(const VPTransform& pose);
   void SetThirdPersonMechActive(bool active);
   void UseDataBodyCamera();
