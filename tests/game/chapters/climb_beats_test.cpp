@@ -1,10 +1,12 @@
 #include "game/chapters/endgame/climb/climb_interior_sequences.h"
 #include "game/chapters/endgame/climb/upward_ho_level_controller.h"
 #include "game/chapters/interior/interior_quest_manager.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/save/records/interior_quest_save_data.h"
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/story/scheduler/interior_sequence_request.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -60,6 +62,26 @@ TEST_F(ClimbBeatsTest, StartingTheFourthFlashbackAbortsTheCroquetAndCleansItUpAt
   ASSERT_TRUE(InteriorQuestManager::Instance);
   EXPECT_TRUE(InteriorQuestManager::Instance->GetCurrentFlashbackSequence());
   EXPECT_FALSE(VPGameData::ZOZIVOFLASHBACKDATA->Flashback4Completed);
+}
+
+TEST_F(ClimbBeatsTest, TheFourthFlashbackWaitsForAPlayerWhoPossessesTheMechWhenItStarts) {
+  const auto croquet = BootCroquetBeforeTheFourthFlashback();
+  Switch().ForceTransitionToMech();
+  RunSeconds(1.0f);
+  ASSERT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
+  ASSERT_TRUE(croquet->TryStartSequence(true));
+  // Well past the quests' first choice, the flashback is still theirs, though it can make no
+  // request while the player is out of the interior.
+  RunSeconds(4.0f);
+  const InteriorQuestManager& quests = *InteriorQuestManager::Instance;
+  EXPECT_TRUE(quests.GetCurrentFlashbackSequence());
+  EXPECT_FALSE(quests.CurrentRequestInQueueOrPlaying());
+
+  // Back in the interior the request goes in.
+  Switch().ForceTransitionToDataBody();
+  ASSERT_TRUE(RunUntil([&] { return quests.CurrentRequestInQueueOrPlaying() != nullptr; }, 2.0f));
+  EXPECT_EQ(quests.CurrentRequestInQueueOrPlaying()->Name, "ZozivoFlashback4");
+  EXPECT_TRUE(quests.GetCurrentFlashbackSequence());
 }
 
 TEST_F(ClimbBeatsTest, ABreakDownCalledAsTheCroquetStartsLeavesNoRestricterAfterTheAbort) {

@@ -445,8 +445,12 @@ Routine InteriorQuestManager::C_Start() {
 void InteriorQuestManager::EveryFrame() {
   if (!isInitialized || VPTimeInfo::Now() - startTime < kChoiceDelay) return;
   ReleaseLapsedRequest();
-  if (!_requestInQueueOrPlaying &&
-      (GetGooStealingSection3Completed() || (_sequence4 && _enabledSequenceScript == _sequence4))) {
+  // Flashback 4 is the endgame's to enable, and it makes its request only once the player is in
+  // the mech's interior: until it has played, the choice waits for it instead of dropping it,
+  // which would leave its headset with no memory to play.
+  const bool isFlashback4Enabled = _sequence4 && _enabledSequenceScript == _sequence4;
+  if (isFlashback4Enabled && !_sequence4->EntireSequenceCompleted) return;
+  if (!_requestInQueueOrPlaying && (GetGooStealingSection3Completed() || isFlashback4Enabled)) {
     SetSequenceByGameProgress();
   }
 }
