@@ -38,6 +38,7 @@
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/scenes/vp_scene_root.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/tools/batteries/battery.h"
 #include "game/tools/claw/claw_manipulator.h"
 #include "game/tools/scrunch/hook_target.h"
 #include "game/tools/scrunch/scrunch_bud.h"
@@ -575,6 +576,23 @@ TEST_F(FlatScreenTest, AClickThrowsAKnifeSwitchEitherWay) {
   RunSeconds(1.0f);
   EXPECT_EQ(knife.GetState(), KnifeSwitchObjBehavior::KnifeState::Up);
   EXPECT_EQ(ups, 1);
+}
+
+TEST_F(FlatScreenTest, EachClickTurnsABatterysLeadOnByAQuarter) {
+  BootAlone(R"({"name": "Cell", "template": "@templates/batteries/battery",
+                "position": [0, 1.2, 1], "overrides": {"Lead": {"layer": "ExteriorDynamic"}}})");
+  const Battery& battery = *Find<Battery>("Cell/Body");
+  using enum Battery::Direction;
+  EXPECT_EQ(battery.linkDirection, left);
+  // As a hand's quarter twist to the right turns it, and the hand lets go.
+  for (const Battery::Direction next : {up, right, down, left}) {
+    Play("mouse aim Cell/Lead");
+    Tap(Key::MouseLeft);
+    RunSeconds(1.0f);
+    EXPECT_EQ(battery.linkDirection, next);
+    EXPECT_FALSE(Find<VPObject>("Cell/Lead")->isGrabbed);
+    EXPECT_TRUE(RightHand().IsAvailable());
+  }
 }
 
 TEST_F(FlatScreenTest, ACarriedExtinguisherSpraysAtWhatTheDotIsOn) {

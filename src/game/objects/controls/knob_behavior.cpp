@@ -18,6 +18,8 @@ constexpr float kCrankFadeIn = 0.2f;
 constexpr float kCrankReach = 1.5f;
 /// Lets a still wrist hold the knob against a small crank.
 constexpr float kWristBias = 5.0f;
+/// Degrees that a desk's click turns it: the way a hand's quarter twist to the right turns it.
+constexpr float kDeskTurn = 90.0f;
 
 Transform& GetHandTransform(const IGrabber& hand) { return *hand.GetMb()->GetTransform(); }
 
@@ -83,6 +85,11 @@ void KnobBehavior::OnGrabFixedUpdate() {
   const float turn = (twistWeight * -twist + crankWeight * crank) / (twistWeight + crankWeight);
   GetTransform()->SetLocalEuler(rotationVector *
                                 (startAngle + Math::Clamp(turn, -onTurnAngle, onTurnAngle)));
+}
+
+bool KnobBehavior::WorkFromDesk() {
+  GetTransform()->SetLocalEuler(rotationVector * (GetTransform()->GetLocalEuler().z + kDeskTurn));
+  return true;
 }
 
 void KnobBehavior::OnGrabRelease(IGrabber& /*releasingGrabber*/) {

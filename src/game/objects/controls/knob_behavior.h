@@ -25,6 +25,8 @@ class KnobBehavior final : public VPObjectBehavior {
   void OnGrabInitialize(IGrabber& newGrabber) override;
   void OnGrabRelease(IGrabber& releasingGrabber) override;
   void OnGrabFixedUpdate() override;
+  /// A click turns it on by a quarter, as a hand's quarter twist would; letting go settles it.
+  bool WorkFromDesk() override;
 
  private:
   VP_DESCRIBED(KnobBehavior);
