@@ -40,6 +40,7 @@
 #include "game/shell/time/vp_time_info.h"
 #include "game/tools/batteries/battery.h"
 #include "game/tools/claw/claw_manipulator.h"
+#include "game/tools/puppet/puppet_tool.h"
 #include "game/tools/scrunch/hook_target.h"
 #include "game/tools/scrunch/scrunch_bud.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
@@ -1199,6 +1200,34 @@ TEST_F(FlatScreenTest, ASpawnIntoThePilotableHeadsetSeatsTheDeskPlayerThereSwitc
   EXPECT_LT(Distance(At("Flat body").GetPosition(), headset.GetTransform()->GetPosition()), 1.0f);
   EXPECT_EQ(MainCameraName(), "Camera");
   EXPECT_NE(VP2DDataBodyController::GetPilotedHeadset(), nullptr);
+}
+
+TEST_F(FlatScreenTest, WithAPuppetsMouthHeldWideTheMouseWavesItUntilItSings) {
+  BootAlone({});
+  Tap(Key::P);
+  RunSeconds(0.5f);
+  Mech().handManager->SetToolQuickForMechHand(Mech().puppetTool, VPInput::Hand::right);
+  RunSeconds(0.4f);
+  const PuppetTool& puppet = *Mech().puppetTool;
+  const Transform& view = *VPCameraAccess::GetMainCamera()->GetTransform();
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
+  const std::string_view strokes = "mouse by 150 0 over 0.25\nmouse by -150 0 over 0.25";
+  float heading = view.GetEuler().y;
+  Play("mouse by 150 0 over 0.25");
+  EXPECT_GT(Math::Abs(Math::DeltaAngle(heading, view.GetEuler().y)), 1.0f) << "the mouse looks";
+  EXPECT_FALSE(puppet.IsSinging());
+
+  Input::Feed::SetKey(Key::MouseLeft, true);
+  RunFrames(2);
+  EXPECT_NE(bar->ComposeHints().find("Mouse wave"), std::string::npos) << bar->ComposeHints();
+  heading = view.GetEuler().y;
+  for (int i = 0; i < 3; ++i) Play(strokes);
+  EXPECT_TRUE(puppet.IsSinging());
+  EXPECT_NEAR(Math::DeltaAngle(heading, view.GetEuler().y), 0.0f, 0.01f) << "the view holds still";
+  Input::Feed::SetKey(Key::MouseLeft, false);
+  RunSeconds(0.5f);
+  EXPECT_FALSE(puppet.IsSinging());
+  EXPECT_NE(bar->ComposeHints().find("Mouse look"), std::string::npos) << bar->ComposeHints();
 }
 
 }  // namespace

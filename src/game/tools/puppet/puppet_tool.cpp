@@ -111,8 +111,12 @@ void PuppetTool::PoseBones() {
       Slerp(_puppetLow->GetRotation(), _puppetHigh->GetRotation(), midSectionBlend));
 }
 
+bool PuppetTool::IsMouthHeldWide() const {
+  return isEquipped && isReceivingHandInputs && VPInput::GetTrigger(lastTickedHand) >= kSingTrigger;
+}
+
 void PuppetTool::UpdateSinging() {
-  if (!isEquipped || !isReceivingHandInputs || VPInput::GetTrigger(lastTickedHand) < kSingTrigger) {
+  if (!IsMouthHeldWide()) {
     SetIsSinging(false);
     velocitySamples.clear();
     return;

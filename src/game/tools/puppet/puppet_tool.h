@@ -36,6 +36,8 @@ class PuppetTool final : public VPTool {
   Ref<Transform> GetInnerMouthLocator() const;
   float GetOpennessPercent() const { return opennessPercent; }
   bool IsSinging() const { return isSinging; }
+  /// On the mech, its trigger is pulled far enough for a swing to make it sing.
+  bool IsMouthHeldWide() const;
   /// Paused between two songs.
   Ref<VPAudio::VPAudioEmitter> GetSingEmitter() const { return singEmitter.Get(); }
   float GetSingEmitterLoudnessLerp() const { return singEmitterLoudnessLerp; }

@@ -120,12 +120,17 @@ std::string FlatScreenHelpBar::ComposeHints() const {
   if (!atLevers && (inMech || Permitted(Ability::DataTeleport))) {
     hints.Add(input->MoveControls(), "walk");
   }
-  // In a song the mouse moves the mech's striking hand, and the view holds still; in a flying
-  // headset the view is where it flies.
-  const bool isStriking = inMech && VP2DMechArmController::IsReachingForNotes();
+  // In a song the mouse moves the mech's striking hand, and with a puppet's mouth held wide its
+  // hand; the view holds still meanwhile. In a flying headset the view is where it flies.
   const Ref<PilotableHeadset> headset =
       inMech ? nullptr : VP2DDataBodyController::GetPilotedHeadset();
-  hints.Add(input->LookControls(), isStriking ? "strike" : headset ? "steer" : "look");
+  std::string_view look = headset ? "steer" : "look";
+  if (inMech && VP2DMechArmController::IsReachingForNotes()) {
+    look = "strike";
+  } else if (inMech && VP2DMechArmController::IsWavingPuppet()) {
+    look = "wave";
+  }
+  hints.Add(input->LookControls(), look);
   if (headset) {
     hints.Add(input->ThrottleControls(), "throttle");
     if (headset->CanBoost()) hints.Add(input->NameOf(Intent2D::BoostButton), "boost");

@@ -12,6 +12,7 @@
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/input/flat_screen/mech_arm_input_providers.h"
 #include "game/tools/framework/vp_tool.h"
+#include "game/tools/puppet/puppet_tool.h"
 
 namespace vp {
 namespace {
@@ -23,6 +24,9 @@ using Hand = VPInput::Hand;
 constexpr float kReachPerInput = 0.06f;
 constexpr Vec2 kLowestReach{-1.4f, -0.9f};
 constexpr Vec2 kHighestReach{1.4f, 1.2f};
+/// A wave of the puppet keeps within this much of its hand's place, so that a stroke of the mouse
+/// swings it from side to side faster than the puppet needs to sing.
+constexpr Vec2 kWaveReach{0.4f, 0.3f};
 /// The other hand waits below the notes meanwhile, by the mech's side.
 constexpr float kIdleHandDrop = 0.8f;
 /// How far ahead of the mech's middle the reaching hand strikes: where a headset player, who stands
@@ -76,10 +80,17 @@ bool VP2DMechArmController::IsReachingForNotes() {
          rhythm->Controller()->CurrentPlayStatus() == QMRhythmGameController::PlayStatus::Playing;
 }
 
+bool VP2DMechArmController::IsWavingPuppet() {
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  return mech && mech->puppetTool && mech->puppetTool->IsMouthHeldWide();
+}
+
 void VP2DMechArmController::UpdateArms() {
   EvenMoreExtensions::SetWorldFromWorld(*_handManager->armShouldersRoot, *_armsRoot);
   if (IsReachingForNotes()) {
     ReachForNotes();
+  } else if (IsWavingPuppet()) {
+    WavePuppet(VPGlobals::GetMech()->puppetTool->mechArmSide);
   } else {
     RestHands();
   }
@@ -92,9 +103,13 @@ void VP2DMechArmController::UpdateArms() {
   }
 }
 
-void VP2DMechArmController::ReachForNotes() {
+void VP2DMechArmController::FollowTheMouse(Vec2 lowest, Vec2 highest) {
   const Vec2 moved = reach + VPInput::GetTouchPos(Hand::right) * kReachPerInput;
-  reach = Min(Max(moved, kLowestReach), kHighestReach);
+  reach = Min(Max(moved, lowest), highest);
+}
+
+void VP2DMechArmController::ReachForNotes() {
+  FollowTheMouse(kLowestReach, kHighestReach);
   const Hand reaching = reach.x < 0.0f ? Hand::left : Hand::right;
   Vec3 between = (leftRest + rightRest) * 0.5f;
   between.z = kStrikeDepth;
@@ -102,6 +117,14 @@ void VP2DMechArmController::ReachForNotes() {
     GetHandTarget(hand)->SetLocalPosition(hand == reaching
                                               ? between + Vec3(reach.x, reach.y, 0.0f)
                                               : RestOf(hand) + Vec3::Down() * kIdleHandDrop);
+  }
+}
+
+void VP2DMechArmController::WavePuppet(Hand waving) {
+  FollowTheMouse(-kWaveReach, kWaveReach);
+  for (const Hand hand : {Hand::left, Hand::right}) {
+    const Vec3 wave = hand == waving ? Vec3(reach.x, reach.y, 0.0f) : Vec3::Zero();
+    GetHandTarget(hand)->SetLocalPosition(RestOf(hand) + wave);
   }
 }
 

@@ -10,12 +10,18 @@ class MechHandManager;
 
 /// Lends the real mech's arms and tools to the third-person mech, and aims them along a ray. While
 /// a rhythm song plays, the mouse (or the right stick) moves one hand about a plane in front of the
-/// mech, the one on the side where it is, as a headset player's hand strikes the notes.
+/// mech, the one on the side where it is, as a headset player's hand strikes the notes; while the
+/// mech holds a puppet's mouth wide open, it waves the puppet's hand about its place, as a headset
+/// player swings the puppet to make it sing.
 class VP2DMechArmController final : public Component {
  public:
   /// A rhythm song plays: the mouse moves a hand to its notes, and the camera holds still meanwhile
   /// so that the mouse is free for the hand.
   static bool IsReachingForNotes();
+  /// The puppet's mouth is held wide: the mouse waves its hand, and the camera holds still.
+  static bool IsWavingPuppet();
+  /// Either of the two: the mouse moves a hand, not the view.
+  static bool IsMovingAHand() { return IsReachingForNotes() || IsWavingPuppet(); }
 
   void UpdateArms();
   void IterateTool(VPInput::Hand hand);
@@ -35,6 +41,9 @@ class VP2DMechArmController final : public Component {
   void WhenDisabled() override;
   Vec3 FindAimPoint() const;
   void ReachForNotes();
+  void WavePuppet(VPInput::Hand waving);
+  /// Moves `reach` as far as the mouse has moved this frame, within the box.
+  void FollowTheMouse(Vec2 lowest, Vec2 highest);
   void RestHands();
   Vec3& RestOf(VPInput::Hand hand) { return hand == VPInput::Hand::left ? leftRest : rightRest; }
 
@@ -49,8 +58,9 @@ class VP2DMechArmController final : public Component {
   Vec3 leftRest;              // the hand targets' local positions when they wake
   Vec3 rightRest;
   float tip = 0.0f;  // degrees that both hands are turned about their aim, to the right
-  Vec2 reach;  // where the reaching hand is, in metres right and up from between the two rests,
-               // in the plane where it strikes
+  Vec2 reach;  // where the hand that the mouse moves is, in metres right and up: the reaching one
+               // from between the two rests, in the plane where it strikes; the waving one from
+               // its own rest
 };
 
 }  // namespace vp

@@ -29,7 +29,7 @@ void VP2DMechCameraController::WhenWoken() {
 
 void VP2DMechCameraController::AfterFrame() {
   const float delta = Time::Delta();
-  const Vec2 look = VP2DMechArmController::IsReachingForNotes()
+  const Vec2 look = VP2DMechArmController::IsMovingAHand()
                         ? Vec2::Zero()
                         : VPInput::GetTouchPos(VPInput::Hand::right);
   _rigRoot->SetPosition(
