@@ -1,7 +1,9 @@
 #include "game/tools/plug_gun/plug_gun.h"
 
+#include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scene.h"
+#include "game/core/game_layers.h"
 #include "game/enemies/framework/vp_enemy.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
@@ -88,6 +90,22 @@ TEST_F(PlugGunTest, AMissFliesOutComesHomeAndQueuesAnEarlyPress) {
   RunFrames(10);
   Press();
   EXPECT_EQ(Gun().GetPlugState(), State::Retracting);
+}
+
+TEST_F(PlugGunTest, AGloveThatAWallHoldsBackOnItsWayHomeComesHomeWithinASecond) {
+  Arm();
+  Press();
+  RunSeconds(0.3f);
+  const Ref<BoxCollider> wall = Spawn<BoxCollider>("Wall");
+  wall->SetSize({6, 6, 0.5f});
+  wall->GetTransform()->SetPosition({0.2f, 1.2f, 6});
+  wall->GetSceneObject()->SetLayer(GameLayers::kExteriorFixed);
+  ASSERT_LT(SecondsTo(State::Retracting), 0.4f);
+  RunSeconds(0.5f);
+  ASSERT_EQ(Gun().GetPlugState(), State::Retracting);
+  EXPECT_GT(Gun().plugHead->GetTransform()->GetPosition().z, 6.0f) << "behind the wall";
+  EXPECT_NEAR(SecondsTo(State::Resting), 0.5f, 0.05f);
+  EXPECT_TRUE(IsNear(Gun().plugHead->GetTransform()->GetLocalPosition(), {0, 0, 0.2f}));
 }
 
 // As the cave's boat does, a level seats the mech, which fires, is given back and the level goes.

@@ -182,6 +182,7 @@ class PlugGun final : public VPTool {
   Vec3 _cachedFireDirection;
   Vec3 _cachedPlaneOrigin;
   float retractTimer = 0.0f;
+  float pullHomeTimer = 0.0f;  // seconds of the present pull home
   float timeLastPunched = 0.0f;
   float cooldownStartTimestamp = 0.0f;
   bool hasQueuedPunchInCooldown = false;

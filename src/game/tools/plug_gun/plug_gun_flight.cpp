@@ -28,6 +28,10 @@ constexpr float kNoDelay = 0.0001f;
 constexpr float kShieldTimerRate = 8.0f;
 constexpr float kBuzzTime = 0.15f;
 constexpr float kHomeDistance = 0.21f;
+/// The pull brings a glove home from any distance in a fraction of this: one that is still out
+/// after it is held back by what it cannot pass, such as a wall that the worm knocked it through,
+/// and comes home at once rather than stay there, lost to the gun.
+constexpr float kLongestPullHome = 1.0f;  // seconds
 constexpr float kRightingRate = 50.0f;
 constexpr float kCordEndOffset = 0.175f;  // behind the glove's origin
 constexpr float kCordMeshLength = 2.0f;
@@ -130,12 +134,14 @@ void PlugGun::SetToRetract() {
   LeaveOutlet();
   GetPlugRB()->SetKinematic(false);
   _plugState = PlugState::Retracting;
+  pullHomeTimer = 0.0f;
   TriggerHaptics(1.0f);
 }
 
 void PlugGun::PullHome() {
   const Vec3 toRest = plugRestingPosition->GetPosition() - GetHeadPosition();
-  if (toRest.Length() <= kHomeDistance) {
+  pullHomeTimer += Time::GetPhysicsStep();
+  if (toRest.Length() <= kHomeDistance || pullHomeTimer > kLongestPullHome) {
     SetToResting();
     TriggerHaptics(1.0f);
     return;
@@ -241,6 +247,7 @@ void PlugGun::ReleaseCapturedPlugHead(bool attackRelease) {
   if (attackRelease) {
     plugScript->lookForReleaseCollision = true;
     _plugState = PlugState::ReleaseAttack;
+    pullHomeTimer = 0.0f;
   } else {
     StartRetractPlugWithDelay(0.0f);
   }
