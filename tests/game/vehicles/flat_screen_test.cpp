@@ -40,6 +40,8 @@
 #include "game/shell/time/vp_time_info.h"
 #include "game/tools/batteries/battery.h"
 #include "game/tools/claw/claw_manipulator.h"
+#include "game/tools/plug_gun/plug_gun.h"
+#include "game/tools/plug_gun/punch_outlet.h"
 #include "game/tools/puppet/puppet_tool.h"
 #include "game/tools/scrunch/hook_target.h"
 #include "game/tools/scrunch/scrunch_bud.h"
@@ -1200,6 +1202,40 @@ TEST_F(FlatScreenTest, ASpawnIntoThePilotableHeadsetSeatsTheDeskPlayerThereSwitc
   EXPECT_LT(Distance(At("Flat body").GetPosition(), headset.GetTransform()->GetPosition()), 1.0f);
   EXPECT_EQ(MainCameraName(), "Camera");
   EXPECT_NE(VP2DDataBodyController::GetPilotedHeadset(), nullptr);
+}
+
+TEST_F(FlatScreenTest, TheTipKeysTwistAPluggedGloveUntilItsOutletGives) {
+  BootAlone(R"({"name": "Socket", "template": "@templates/tools/outlet", "position": [0, 2, 6]})");
+  PunchOutlet& outlet = *Find<PunchOutlet>("Socket");
+  int twists = 0;
+  int rejections = 0;
+  outlet.OnPlugTwist.Add(outlet, [&twists] { ++twists; });
+  outlet.OnPlugRejected.Add(outlet, [&rejections] { ++rejections; });
+  const PlugGun& gun = *Mech().boxingGloveTool;
+  Tap(Key::P);
+  for (int i = 0; i < 4 && !gun.isEquipped; ++i) Play("tap key R\nwait 1.5");
+  ASSERT_TRUE(gun.isEquipped);
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
+  EXPECT_EQ(bar->ComposeHints().find("twist"), std::string::npos);
+  for (const bool locked : {false, true}) {
+    outlet.SetLocked(locked);
+    Play(
+        "mouse aim Socket\nwait 0.5\ntap key MouseLeft\n"
+        "until Socket PunchOutlet.plugAttached == true within 2\nwait 0.1");
+    EXPECT_NE(bar->ComposeHints().find("C/V twist"), std::string::npos) << bar->ComposeHints();
+    Hold(Key::V, 20);
+    RunSeconds(0.5f);
+    EXPECT_TRUE(outlet.plugAttached) << "a short twist turns back when the key is let go";
+    Input::Feed::SetKey(Key::V, true);
+    const float pressed = Time::Now();
+    ASSERT_TRUE(RunUntil([&outlet] { return !outlet.plugAttached; }, 2.0f));
+    EXPECT_NEAR(Time::Now() - pressed, 0.47f, 0.05f) << "turned as far as it goes, and held there";
+    Input::Feed::SetKey(Key::V, false);
+    EXPECT_EQ(twists, 1);
+    EXPECT_EQ(rejections, locked ? 1 : 0);
+    RunSeconds(1.0f);
+    EXPECT_EQ(gun.GetPlugState(), PlugGun::PlugState::Resting);
+  }
 }
 
 TEST_F(FlatScreenTest, WithAPuppetsMouthHeldWideTheMouseWavesItUntilItSings) {

@@ -1,16 +1,32 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/prelude.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/mech/arms/mech_hand_manager.h"
+#include "game/mech/hub/vp_mech.h"
 #include "game/objects/object/vp_object.h"
+#include "game/shell/globals/vp_globals.h"
+#include "game/shell/input/flat_screen/vp_2d_input.h"
 #include "game/tools/plug_gun/plug_gun.h"
 #include "game/tools/plug_gun/punch_outlet.h"
 
 namespace vp {
+namespace {
+
+/// The hand that the player rolls to twist a plugged glove: the tracked one, or at a desk, where no
+/// hand is tracked, the possessed arm's target, which the tip keys turn about its aim.
+Quat GetTwistingHand(VPInput::Hand hand) {
+  if (VPInput::instance.As<IVP2DInput>()) {
+    return VPGlobals::GetMech()->handManager->GetMechPossessionHandTarget(hand).rotation;
+  }
+  return VPInput::GetHandTransform(hand)->GetRotation();
+}
+
+}  // namespace
 
 void PlugGun::AttachToOutlet(PunchOutlet& outlet) {
   attachedPlug = outlet;
   _plugState = PlugState::LockingToOutlet;
-  startHandRotation = VPInput::GetHandTransform(cachedHand)->GetRotation();
+  startHandRotation = GetTwistingHand(cachedHand);
   StopActiveRoutine();
   activeRoutine = GlobalCoroutineContainer::AddThread(C_GlideIntoOutlet(), *this);
 }
@@ -69,7 +85,7 @@ void PlugGun::TickPlugged(VPInput::Hand hand, bool pressed) {
 
 void PlugGun::Twist(VPInput::Hand hand) {
   PunchOutlet& outlet = *attachedPlug;
-  const Quat turn = startHandRotation.Inverse() * VPInput::GetHandTransform(hand)->GetRotation();
+  const Quat turn = startHandRotation.Inverse() * GetTwistingHand(hand);
   const float angle = outlet.ClampTwist(Math::DeltaAngle(0.0f, turn.ToEuler().z));
   plugHead->GetTransform()->SetRotation(startGloveRotation *
                                         Quat::AngleAxis(angle, Vec3::Forward()));

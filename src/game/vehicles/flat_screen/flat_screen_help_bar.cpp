@@ -1,5 +1,7 @@
 #include "game/vehicles/flat_screen/flat_screen_help_bar.h"
 
+#include <array>
+
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
@@ -18,6 +20,7 @@
 #include "game/story/tasks/task_system.h"
 #include "game/story/wrist/notification_system.h"
 #include "game/tools/claw/claw_manipulator.h"
+#include "game/tools/plug_gun/plug_gun.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
@@ -51,6 +54,14 @@ bool IsCarryingExtinguisher() {
                held ? held->FindInParents<FireExtinguisher>() : nullptr;
            return extinguisher && extinguisher->extinguisherObject == held;
          });
+}
+
+/// A glove of the mech's is held in an outlet, to be twisted.
+bool IsAGlovePlugged(const VPMech& mech) {
+  return std::ranges::any_of(
+      std::array{mech.boxingGloveTool, mech.boxingGloveToolLeft}, [](Ref<PlugGun> gun) {
+        return gun && gun->GetPlugState() == PlugGun::PlugState::PluggedIntoOutlet;
+      });
 }
 
 std::string Pair(const std::string& first, const std::string& second) {
@@ -157,9 +168,13 @@ std::string FlatScreenHelpBar::ComposeHints() const {
     if (mech && mech->vacuumTool && mech->vacuumTool->isEquipped) {
       hints.Add(NameOfBothHands(*input, Intent::VacDirectionToggle), "suck or blow");
     }
-    // What the claw holds may want tipping, as a can does to pour.
-    if (mech && mech->clawManipulatorTool && mech->clawManipulatorTool->IsGrabbing()) {
-      hints.Add(Pair(input->NameOf(Intent2D::TipLeft), input->NameOf(Intent2D::TipRight)), "tip");
+    // What the claw holds may want tipping, as a can does to pour, and a plugged glove twisting.
+    const std::string tipKeys =
+        Pair(input->NameOf(Intent2D::TipLeft), input->NameOf(Intent2D::TipRight));
+    if (mech && IsAGlovePlugged(*mech)) {
+      hints.Add(tipKeys, "twist");
+    } else if (mech && mech->clawManipulatorTool && mech->clawManipulatorTool->IsGrabbing()) {
+      hints.Add(tipKeys, "tip");
     }
     if (ShopVacTool::CachedIsVacuumingGooEnabled()) {
       hints.Add(input->NameOfEitherHand(Intent::SlowMo), "slow time");
