@@ -2,10 +2,12 @@
 #include "engine/input/input.h"
 #include "engine/input/script/input_script.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "game/core/components/contacts/data_body_collision_trigger.h"
+#include "game/core/game_layers.h"
 #include "game/enemies/robots/drone/hover_drone_spawn_group.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/cockpit/analog_mech_throttle.h"
@@ -518,6 +520,31 @@ TEST_F(FlatScreenTest, ThePossessedMechsArmsAimPastTheMechsOwnBodyAndTools) {
                {"name": "A hull plate", "position": [-3, 1.2, 4.5], "layer": "Mech",
                 "components": {"BoxCollider": {"size": [1.5, 1.5, 0.2]}}})");
   ExpectTheArmsToAimAt("Aimed wall");
+}
+
+TEST_F(FlatScreenTest, ThePossessedMechsArmsAimAtWhatStandsRightBesideIt) {
+  // As a sculpture that has rolled up against the mech does, beside its head: its near side is
+  // nearer the view than the hands are, with a wall further on along the same line.
+  BootAlone(
+      R"({"name": "Beside it", "position": [1.0, 2.2, 0], "layer": "ExteriorDynamic",
+                "components": {"BoxCollider": {"size": [0.6, 0.6, 0.6]}}},
+               {"name": "Wall behind", "position": [0, 1.5, 12], "layer": "ExteriorFixed",
+                "components": {"BoxCollider": {"size": [40, 6, 0.2]}}})");
+  Tap(Key::P);
+  RunSeconds(0.5f);
+  Play("mouse aim \"Beside it\"");
+  RunFrames(3);
+  const Transform& camera = *VPCameraAccess::GetMainCamera()->GetTransform();
+  const float handDistance = Distance(At("Right hand place").GetPosition(), camera.GetPosition());
+  ASSERT_LT(Distance(At("Beside it").GetPosition(), camera.GetPosition()) - 0.3f, handDistance)
+      << "its near side is nearer the view than the hands";
+  for (const std::string_view hand : {"Left hand place", "Right hand place"}) {
+    const Transform& place = At(hand);
+    const RayHit hit = Physics::Raycast({place.GetPosition(), place.GetForward()}, 20.0f,
+                                        ~LayerMask::Of({GameLayers::kMech, GameLayers::kMechTool}));
+    ASSERT_TRUE(hit) << hand;
+    EXPECT_EQ(hit.collider->GetSceneObject()->GetName(), "Beside it") << hand;
+  }
 }
 
 TEST_F(FlatScreenTest, TheTipKeysTurnThePossessedMechsHandsAboutTheirAimWhileHeld) {

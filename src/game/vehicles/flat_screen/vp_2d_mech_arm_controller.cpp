@@ -140,11 +140,13 @@ Vec3 VP2DMechArmController::FindAimPoint() const {
   Vec3 direction;
   _armInput->GetInputs(origin, direction);
   direction = direction.Normalized();
-  // The ray skips what lies between the camera and the hands, the interior, which shares the
-  // world's coordinates, the volumes that only sense the mech, which the tools' own rays pass
-  // through as well, and the mech's own body and tools, which would turn the arms back at
-  // themselves.
-  const Vec3 start = origin + direction * Distance(_leftHandTarget->GetPosition(), origin);
+  // The ray skips what lies between the camera and the shoulders, behind the mech, but not what
+  // stands beside it as near as its hands, such as an enemy that has rolled up against it; it skips
+  // the interior, which shares the world's coordinates, the volumes that only sense the mech, which
+  // the tools' own rays pass through as well, and the mech's own body and tools, which would turn
+  // the arms back at themselves.
+  const float shoulders = Math::Max(0.0f, Dot(_armsRoot->GetPosition() - origin, direction));
+  const Vec3 start = origin + direction * shoulders;
   const LayerMask notTheMech = ~LayerMask::Of({GameLayers::kMech, GameLayers::kMechTool});
   const RayHit hit = Physics::Raycast({start, direction}, _maxCastDistance,
                                       VPObjectCaster::InActiveSpace(notTheMech), Triggers::Ignore);
