@@ -2,6 +2,7 @@
 #include "game/chapters/endgame/climb/upward_ho_level_controller.h"
 #include "game/chapters/interior/interior_quest_manager.h"
 #include "game/mech/transition/base_mind_body_transitioner.h"
+#include "game/shell/globals/vp_globals.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/save/records/interior_quest_save_data.h"
 #include "game/shell/save/vp_game_data.h"
@@ -94,6 +95,18 @@ TEST_F(ClimbBeatsTest, ABreakDownCalledAsTheCroquetStartsLeavesNoRestricterAfter
   EXPECT_EQ(croquet->playbackState, State::Aborted);
   EXPECT_FALSE(VPAbilityPermission::Instance().HasRestricter(croquet));
   EXPECT_TRUE(VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::TakeMechDamage));
+}
+
+TEST_F(ClimbBeatsTest, TheBreakDownTakesTheDeskPlayerOutOfTheMechToo) {
+  UseFlatScreen();
+  const auto croquet = BootCroquetBeforeTheFourthFlashback();
+  Switch().ForceTransitionToMech();
+  RunFrames(2);
+  ASSERT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
+  croquet->EnableServerRoomFire();
+  RunFrames(2);
+  EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Data);
+  EXPECT_EQ(VPGlobals::GetPlayerSpace(), VPSpaces::MechInterior);
 }
 
 TEST_F(ClimbBeatsTest, TheCroquetRefusesMechDamageOnceTheMechBreaksDown) {

@@ -8,6 +8,7 @@
 #include "game/npc/body/vp_npc.h"
 #include "game/npc/roommates/roommate_brain.h"
 #include "game/npc/roommates/roommate_coordinator.h"
+#include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
 
 namespace vp::Climb {
@@ -32,7 +33,13 @@ void SendRoommate(Roommate roommate, const Ref<Transform>& goal,
 
 void CutToDataBody() {
   const Ref<VPMech> mech = VPPlayerGlobals::Mech;
-  if (mech && mech->transitioner && mech->transitioner->GetBodyMode() == BodyMode::Mech) {
+  if (!mech || !mech->transitioner || mech->transitioner->GetBodyMode() != BodyMode::Mech) return;
+  // A desk's hard cut leaves its driver in the mech, as the tubes that carry it want; these beats
+  // take the mech from the player and may forbid the switch back, so there the desk's own switch,
+  // which is as quick, takes the player out.
+  if (VPGlobals::I && VPGlobals::I->currentGameMode == VPGameMode::NonVr) {
+    mech->transitioner->ForceTransitionToDataBody();
+  } else {
     mech->transitioner->HardCutToData();
   }
 }
