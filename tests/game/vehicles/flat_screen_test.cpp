@@ -452,6 +452,15 @@ TEST_F(FlatScreenTest, TheSlingHoldsTheWalkAndTheScrunchCarriesTheDrivenMechOnto
   EXPECT_EQ(Mech().locomotion->GetCurrentGround(), Find<Collider>("Far ledge"));
 }
 
+// What carries the mech's interior about, as the spa's belly does, sets it back to this rest.
+TEST_F(FlatScreenTest, TheInteriorRestsWhereTheMechHoldsItAboveItsFeet) {
+  Boot();
+  const Vec3 held = Mech().interiorRoot->GetLocalPosition();
+  EXPECT_GT(held.y, 1.0f);
+  EXPECT_TRUE(IsNear(Switch().GetLastMechInteriorLocalPos(), held, 1e-4f))
+      << "no head sets it at a desk, so it is not left at the mech's feet";
+}
+
 TEST_F(FlatScreenTest, AStoryForcesEitherBodyWithoutAskingAndTheSwitchAnswersForIt) {
   Boot(R"({"name": "Bench", "position": [1, 0, -1]})");
   Forbid(VPRestrictableAbility::SwapPerspective);

@@ -58,6 +58,9 @@ void VP2DMindBodyTransitioner::WhenWoken() {
   _staticMechIntRoot = mech.staticMechInterior->GetTransform();
   _staticMechContainerRoot = mech.containerRoot->GetSceneObject();
   playerScaleAsData = 1.0f;
+  // No head puts the interior at its height over the mech's feet here: it rests where the mech's
+  // content puts it, so that what sets it back to rest, and the eye above it, stay up there.
+  lastMechInteriorLocalPos = mech.interiorRoot->GetLocalPosition();
 
   // The player scene makes this camera the main one after each pause, which hangs its rig from the
   // player's root: the headset's camera would come back to life there.
