@@ -271,7 +271,11 @@ bool InteriorQuestManager::ShouldForceGooGrindingSequence1() const {
 bool InteriorQuestManager::PlayerCompletedHotYogaMainSequence() {
   if (IsAtOrBefore(Milestone::_050_QuietPlace)) return false;
   if (!IsAtOrBefore(Milestone::_060_RezovudovWellness)) return true;
-  return SpaLevelController::i && SpaLevelController::i->HotYogaMainSequenceCompleted();
+  // The spa's hub registers as it wakes, which a load may not have reached yet: its record is
+  // restored before that.
+  Ref<SpaLevelController> spa = SpaLevelController::i;
+  if (!spa) spa = FindInScenes<SpaLevelController>(Search::IncludeInactive);
+  return spa && spa->HotYogaMainSequenceCompleted();
 }
 
 // --- Music ---

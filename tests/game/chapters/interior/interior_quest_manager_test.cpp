@@ -1,6 +1,8 @@
 #include "game/chapters/interior/interior_quest_manager.h"
 #include "game/chapters/interior/interior_sequence_server_room_controller.h"
 #include "game/chapters/interior/zozivo/zozivo_flashbacks.h"
+#include "game/chapters/spa/hub/spa_level_controller.h"
+#include "game/chapters/spa/hub/spa_save_manager.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/save/vp_game_data.h"
@@ -19,14 +21,21 @@ class InteriorQuestManagerTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    BootWith(R"({"name": "Test quests", "active": false,
+    BootQuests();
+  }
+
+  /// With `others` beside the quest manager, as objects of the same list.
+  static void BootQuests(std::string_view others = {}) {
+    std::string objects = R"({"name": "Test quests", "active": false,
                  "components": {"InteriorQuestManager": {
                    "_sequence1": "Flashback 1", "_serverRoomController": "Server room"}},
                  "children": [
                    {"name": "Flashback 1", "components": {"ZozivoFlashbackSequence1Survivor": {}}},
                    {"name": "Server room",
                     "components": {"InteriorSequenceServerRoomController": {"_stealableGooObject": "Goo"}},
-                    "children": [{"name": "Goo", "template": "@templates/objects/mug"}]}]})");
+                    "children": [{"name": "Goo", "template": "@templates/objects/mug"}]}]})";
+    if (!others.empty()) objects.append(",").append(others);
+    BootWith(objects);
     if (const Ref<InteriorQuestManager> mechs = InteriorQuestManager::Instance) {
       Destroy(mechs->GetSceneObject());
       RunFrames(1);
@@ -122,6 +131,31 @@ TEST_F(InteriorQuestManagerTest, AContradictoryRecordIsMendedInOnePassInTheRules
   EXPECT_FALSE(Record().GooStealingSection1Completed)
       << "the section 1 rule came before the repair of section 2; the next start mends it";
   EXPECT_EQ(CountLogged("Resaving save data..."), 0) << "only the first three rules resave";
+}
+
+/// The spa's hub, not woken yet, and its saves.
+class InteriorQuestManagerInTheSpaTest : public InteriorQuestManagerTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    BootQuests(R"({"name": "Spa saves", "components": {"SpaSaveManager": {}}},
+                  {"name": "Spa hub", "active": false,
+                   "components": {"SpaLevelController": {"saveManager": "../Spa saves"}}})");
+  }
+};
+
+// A load may start the mech's quests before the spa's hub has woken: its record answers for it.
+TEST_F(InteriorQuestManagerInTheSpaTest, HotYogaDoneCountsBeforeTheSpasHubHasWoken) {
+  ASSERT_TRUE(RunToEnd(Find<SpaSaveManager>("Spa saves")->Load()));
+  Find<SpaSaveManager>("Spa saves")->GetData()->hotYogaMainSequenceCompleted = true;
+  At(Milestone::_060_RezovudovWellness);
+  Record().GooStealingSection1Completed = true;
+  Record().GooStealingSection2Completed = true;
+  Record().GooStealingIntroAPt1Completed = true;
+  Record().GooStealingIntroAPt2Completed = true;
+  ASSERT_EQ(SpaLevelController::i, nullptr);
+  Start();
+  EXPECT_TRUE(Record().GooStealingIntroAPt2Completed) << "Zozivo's ask after hot yoga stays done";
 }
 
 // The record outlives a chapter chosen from the menu, which may go back before the deadlines.
