@@ -307,7 +307,8 @@ add_playthrough(redlight_return CONTINUES cave OPTIONS --scene scenes/SCN_Distri
 add_story_chapter(plaza)
 add_story_chapter(upload ROOT Upload MILESTONE _030_Upload_Daverud)
 add_story_chapter(interior ROOT "Quiet place" MILESTONE _050_QuietPlace TASKS 3 SPAWN "Wake spot")
-add_story_chapter(spa STILL ROOT "Spa" MILESTONE _060_RezovudovWellness)
+add_story_chapter(spa STILL ROOT "Spa" MILESTONE _060_RezovudovWellness
+                  DESK_SAVE tests/playthrough/saves/story/spa)
 add_story_chapter(spa_upload STILL ROOT "Upload of Rezovudov" MILESTONE _070_Upload_Rezovudov
                   DESK_SAVE tests/playthrough/saves/story/spa_upload)
 add_story_chapter(topiary STILL ROOT "Destroyed plaza" MILESTONE _090_PlazaDestroyed_BeforeTopiary)
