@@ -1,4 +1,5 @@
 #include "engine/animation/timeline/timeline_player.h"
+#include "engine/input/script/input_script.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scene.h"
@@ -198,6 +199,32 @@ TEST_F(BoardPrisonTest, AsZozivoThePlayerNeitherSwapsBodiesNorLeavesTheCrawlByOt
   RunSeconds(0.5f);
   EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Data);
   EXPECT_TRUE(VPCameraAccess::Get().GetPosition().IsFinite());
+}
+
+// At a desk the dot grips the vent's floor where it falls, and the view dragged down with the grip
+// held pulls the goo along the vent; let go, the view goes back up without a pull.
+TEST_F(BoardPrisonTest, AtADeskTheDotGripsTheVentAndTheViewDraggedDownPullsTheGooAlong) {
+  UseFlatScreen();
+  BootToLevel("scenes/SCN_BoardPrison");
+  Find<BoardPrisonZozivoSequence>("Prison")->PlayerPutOnHeadset();
+  const Ref<SceneObject> crawl = Scenes::FindObject("Zozivo crawl", Search::IncludeInactive);
+  crawl->SetActive(true);
+  RunFrames(2);
+  const Transform& body = *Find("Flat body")->GetTransform();
+  const auto play = [](std::string_view script) {
+    InputScript::Parse(std::string(script)).PlayToEnd();
+  };
+  play("mouse by 0 -1000 over 0.3\nwait 0.3");
+  const float start = body.GetPosition().z;
+  for (int pull = 0; pull < 3; ++pull) {
+    play("press key MouseLeft\nmouse by 0 -600 over 0.4\nrelease key MouseLeft");
+    const float pulled = body.GetPosition().z;
+    EXPECT_GT(pulled - start, 0.5f * static_cast<float>(pull + 1)) << pull;
+    play("mouse by 0 600 over 0.2\nwait 0.2");
+    EXPECT_NEAR(body.GetPosition().z, pulled, 0.01f) << "no pull without the grip";
+  }
+  EXPECT_NEAR(body.GetPosition().x, -0.5f, 0.05f) << "along the vent";
+  crawl->FindComponent<ZozivoCrawlController>()->CleanupZozivoRig();
 }
 
 // The flat player who possessed the mech and left it again stands in its interior as the crawl

@@ -42,6 +42,9 @@ constexpr float kAreaRangeSquared = 20.0f;
 constexpr float kMaxSlideVolume = 0.5f;
 constexpr float kHandFollowRate = 12.0f;
 constexpr float kChopInterval = 0.3f;
+// At a desk, metres: how far the dot reaches for the floor, and how far apart the hands grip there.
+constexpr float kDeskReach = 3.0f;
+constexpr float kDeskHandsApart = 0.1f;
 constexpr float kBarkInterval = 5.0f;
 
 bool IsGripping(VPInput::Hand hand) { return VPInput::GetButton(VPInput::Intent::Grab, hand); }
@@ -191,9 +194,20 @@ void ZozivoCrawlController::EveryFrame() {
   }
 }
 
+Vec3 ZozivoCrawlController::ReadHandPosition(Hand hand) {
+  if (!VPGlobals::I || VPGlobals::I->currentGameMode != VPGameMode::NonVr) {
+    return VPGlobals::GetPlayer()->GetHandPosition(hand).position;
+  }
+  // Dragging the view down, with the grip held, pulls the goo along towards where the dot was.
+  const Transform& eye = *VPGlobals::GetCameraAccess().GetMainCameraTransform();
+  const float aside = (hand == Hand::right ? 0.5f : -0.5f) * kDeskHandsApart;
+  const Ray dot{eye.GetPosition() + eye.GetRight() * aside, eye.GetForward()};
+  const RayHit floor = Physics::Raycast(dot, kDeskReach, kSolid);
+  return floor ? floor.point : dot.origin + dot.direction * kDeskReach;
+}
+
 void ZozivoCrawlController::Crawl() {
-  const VPPlayer& player = *VPGlobals::GetPlayer();
-  for (Hand hand : kBothHands) HandPos(hand) = player.GetHandPosition(hand).position;
+  for (Hand hand : kBothHands) HandPos(hand) = ReadHandPosition(hand);
   if (VPInput::GetButtonDown(VPInput::Intent::Grab, Hand::right)) {
     LandGrip(Hand::right);
   } else if (VPInput::GetButtonDown(VPInput::Intent::Grab, Hand::left)) {
@@ -213,7 +227,7 @@ void ZozivoCrawlController::Crawl() {
     Slide(*hand, move);
   }
   // Read anew: the hands went along with the body, and that is no pull.
-  for (Hand side : kBothHands) HandPosPrev(side) = player.GetHandPosition(side).position;
+  for (Hand side : kBothHands) HandPosPrev(side) = ReadHandPosition(side);
 }
 
 void ZozivoCrawlController::LandGrip(Hand hand) {

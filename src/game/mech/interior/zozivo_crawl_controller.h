@@ -53,7 +53,10 @@ class ZozivoCrawlController final : public Component {
   /// Hides the player's data body, and remembers its size.
   void HideDataBody();
   void GiveDataBodyBack() const;
-  /// A controller's position this frame, and at the last reference.
+  /// Where a hand grips this frame: the controller's position, or at a desk, where no hand reaches
+  /// down to the vent's floor, the floor where the dot falls, a little aside for each hand.
+  static Vec3 ReadHandPosition(Hand hand);
+  /// A hand's position this frame, and at the last reference.
   Vec3& HandPos(Hand hand) { return hand == Hand::right ? rightHandPos : leftHandPos; }
   Vec3& HandPosPrev(Hand hand) { return hand == Hand::right ? rightHandPosPrev : leftHandPosPrev; }
   Transform& GetJoint(Hand hand) const;
