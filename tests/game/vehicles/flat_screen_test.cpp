@@ -556,6 +556,32 @@ TEST_F(FlatScreenTest, ThePossessedMechsArmsAimAtWhatStandsRightBesideIt) {
   }
 }
 
+TEST_F(FlatScreenTest, ThePossessedMechsArmsAimPastWhatTheClawHolds) {
+  // The view looks past the held crate at the wall behind it, as it does to hang a watering can
+  // over a pot: the arms point on at the wall, not back at the crate that hangs on their line.
+  Boot(R"({"name": "Held crate", "template": "@templates/objects/crate", "position": [-1.5, 3, 4],
+           "components": {"RigidBody": {"useGravity": false}}},
+          {"name": "Far wall", "position": [0, 5, 14], "layer": "ExteriorFixed",
+           "components": {"BoxCollider": {"size": [40, 20, 0.2]}}})");
+  Play("tap key P\nwait 0.5");
+  const ClawManipulator& claw = *Mech().clawManipulatorTool;
+  for (int i = 0; i < 3 && !claw.isEquipped; ++i) Play("tap key Q\nwait 1.5");
+  ASSERT_TRUE(claw.isEquipped);
+  Play("mouse aim \"Held crate\"\ntap key MouseRight\nwait 1");
+  ASSERT_TRUE(claw.IsGrabbing());
+  Play("mouse aim \"Held crate\"");
+  RunFrames(3);
+  const Transform& eye = *VPCameraAccess::GetMainCamera()->GetTransform();
+  const float along = (13.9f - eye.GetPosition().z) / eye.GetForward().z;
+  const Vec3 onTheWall = eye.GetPosition() + eye.GetForward() * along;
+  for (const std::string_view hand : {"Left hand place", "Right hand place"}) {
+    const Transform& place = At(hand);
+    // Aimed back at the crate they would miss this point by 15 degrees.
+    const Vec3 toAimed = (onTheWall - place.GetPosition()).Normalized();
+    EXPECT_GT(Dot(place.GetForward(), toAimed), 0.98f) << hand;
+  }
+}
+
 TEST_F(FlatScreenTest, TheTipKeysTurnThePossessedMechsHandsAboutTheirAimWhileHeld) {
   BootAlone(
       R"({"name": "Aimed wall", "position": [-4, 1.2, 6], "layer": "ExteriorFixed",

@@ -1,12 +1,16 @@
 #include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
 
+#include <algorithm>
+
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
 #include "game/core/game_layers.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/arms/mech_tool_manager.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/objects/grabbing/grabber.h"
 #include "game/objects/hands/vp_object_caster.h"
+#include "game/objects/object/vp_object.h"
 #include "game/rhythm/base/qm_rhythm_game_controller.h"
 #include "game/rhythm/game/vp_rhythm_game_manager.h"
 #include "game/shell/globals/vp_globals.h"
@@ -144,13 +148,27 @@ Vec3 VP2DMechArmController::FindAimPoint() const {
   // stands beside it as near as its hands, such as an enemy that has rolled up against it; it skips
   // the interior, which shares the world's coordinates, the volumes that only sense the mech, which
   // the tools' own rays pass through as well, and the mech's own body and tools, which would turn
-  // the arms back at themselves.
+  // the arms back at themselves. What the tools hold is passed over too: hung on the arm's line, it
+  // would hold the arms' aim on itself wherever the view turned.
   const float shoulders = Math::Max(0.0f, Dot(_armsRoot->GetPosition() - origin, direction));
   const Vec3 start = origin + direction * shoulders;
   const LayerMask notTheMech = ~LayerMask::Of({GameLayers::kMech, GameLayers::kMechTool});
-  const RayHit hit = Physics::Raycast({start, direction}, _maxCastDistance,
-                                      VPObjectCaster::InActiveSpace(notTheMech), Triggers::Ignore);
-  return hit ? hit.point : origin + direction * _maxCastDistance;
+  std::vector<RayHit> hits =
+      Physics::RaycastAll({start, direction}, _maxCastDistance,
+                          VPObjectCaster::InActiveSpace(notTheMech), Triggers::Ignore);
+  std::ranges::sort(hits, {}, &RayHit::distance);
+  for (const RayHit& hit : hits) {
+    if (!IsHeldByTheTools(hit)) return hit.point;
+  }
+  return origin + direction * _maxCastDistance;
+}
+
+bool VP2DMechArmController::IsHeldByTheTools(const RayHit& hit) {
+  const Ref<VPObject> object = VPObject::TryGetObjectByCollider(hit.collider);
+  if (!object || !object->isGrabbed) return false;
+  return std::ranges::any_of(object->grabbers, [](const Ref<IGrabber>& grabber) {
+    return grabber && grabber->GetMb().As<VPTool>();
+  });
 }
 
 }  // namespace vp

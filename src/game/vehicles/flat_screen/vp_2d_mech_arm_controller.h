@@ -7,6 +7,7 @@ namespace vp {
 
 class Base2dMechArmInputProvider;
 class MechHandManager;
+struct RayHit;
 
 /// Lends the real mech's arms and tools to the third-person mech, and aims them along a ray. While
 /// a rhythm song plays, the mouse (or the right stick) moves one hand about a plane in front of the
@@ -40,6 +41,7 @@ class VP2DMechArmController final : public Component {
   void WhenWoken() override;
   void WhenDisabled() override;
   Vec3 FindAimPoint() const;
+  static bool IsHeldByTheTools(const RayHit& hit);
   void ReachForNotes();
   void WavePuppet(VPInput::Hand waving);
   /// Moves `reach` as far as the mouse has moved this frame, within the box.
