@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/core/components/contacts/data_body_collision_trigger.h"
 #include "game/core/game_layers.h"
+#include "game/enemies/larvae/charm/puppet_projectile.h"
 #include "game/enemies/robots/drone/hover_drone_spawn_group.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/cockpit/analog_mech_throttle.h"
@@ -1326,6 +1327,33 @@ TEST_F(FlatScreenTest, WithAPuppetsMouthHeldWideTheMouseWavesItUntilItSings) {
   RunSeconds(0.5f);
   EXPECT_FALSE(puppet.IsSinging());
   EXPECT_NE(bar->ComposeHints().find("Mouse look"), std::string::npos) << bar->ComposeHints();
+}
+
+TEST_F(FlatScreenTest, TheMouseDrawnDownLobsThePuppetsGlobAndHoldsTheViewMeanwhile) {
+  BootAlone({});
+  Tap(Key::P);
+  RunSeconds(0.5f);
+  Mech().handManager->SetToolQuickForMechHand(Mech().puppetTool, VPInput::Hand::right);
+  RunSeconds(0.4f);
+  const PuppetTool& puppet = *Mech().puppetTool;
+  const Transform& view = *VPCameraAccess::GetMainCamera()->GetTransform();
+  const Vec3 looked = view.GetForward();
+  const auto flying = [&puppet] {
+    return std::ranges::count_if(puppet.GetProjectilePool(),
+                                 [](const Ref<PuppetProjectile>& glob) { return glob->isSpawned; });
+  };
+  ASSERT_EQ(flying(), 0);
+  // As a stick pulled halfway back for a second and let go.
+  Play("mouse by 0 -200 over 0.6");
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
+  EXPECT_NE(bar->ComposeHints().find("Mouse draw"), std::string::npos) << bar->ComposeHints();
+  Play("mouse by 0 -230 over 0.6");
+  EXPECT_LT(Angle(view.GetForward(), looked), 1.0f) << "the view holds still as the glob is drawn";
+  RunFrames(3);
+  EXPECT_FALSE(puppet.IsDrawingAGlob());
+  ASSERT_EQ(flying(), 1);
+  Play("mouse by 100 0 over 0.3");
+  EXPECT_GT(Angle(view.GetForward(), looked), 5.0f) << "and looks about again once it is lobbed";
 }
 
 }  // namespace

@@ -115,6 +115,11 @@ bool PuppetTool::IsMouthHeldWide() const {
   return isEquipped && isReceivingHandInputs && VPInput::GetTrigger(lastTickedHand) >= kSingTrigger;
 }
 
+bool PuppetTool::IsDrawingAGlob() const {
+  return isEquipped && aimingModule &&
+         aimingModule->GetState() == PuppetToolAimingModule::AimingState::Aiming;
+}
+
 void PuppetTool::UpdateSinging() {
   if (!IsMouthHeldWide()) {
     SetIsSinging(false);

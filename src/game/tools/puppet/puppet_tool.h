@@ -38,6 +38,8 @@ class PuppetTool final : public VPTool {
   bool IsSinging() const { return isSinging; }
   /// On the mech, its trigger is pulled far enough for a swing to make it sing.
   bool IsMouthHeldWide() const;
+  /// Its glob is drawn back, to be lobbed once let go.
+  bool IsDrawingAGlob() const;
   /// Paused between two songs.
   Ref<VPAudio::VPAudioEmitter> GetSingEmitter() const { return singEmitter.Get(); }
   float GetSingEmitterLoudnessLerp() const { return singEmitterLoudnessLerp; }

@@ -131,8 +131,9 @@ std::string FlatScreenHelpBar::ComposeHints() const {
   if (!atLevers && (inMech || Permitted(Ability::DataTeleport))) {
     hints.Add(input->MoveControls(), "walk");
   }
-  // In a song the mouse moves the mech's striking hand, and with a puppet's mouth held wide its
-  // hand; the view holds still meanwhile. In a flying headset the view is where it flies.
+  // In a song the mouse moves the mech's striking hand, with a puppet's mouth held wide its hand,
+  // and drawn down it draws the puppet's glob back; the view holds still meanwhile. In a flying
+  // headset the view is where it flies.
   const Ref<PilotableHeadset> headset =
       inMech ? nullptr : VP2DDataBodyController::GetPilotedHeadset();
   std::string_view look = headset ? "steer" : "look";
@@ -140,6 +141,8 @@ std::string FlatScreenHelpBar::ComposeHints() const {
     look = "strike";
   } else if (inMech && VP2DMechArmController::IsWavingPuppet()) {
     look = "wave";
+  } else if (inMech && VP2DMechArmController::IsDrawingAGlob()) {
+    look = "draw";
   }
   hints.Add(input->LookControls(), look);
   if (headset) {

@@ -89,6 +89,11 @@ bool VP2DMechArmController::IsWavingPuppet() {
   return mech && mech->puppetTool && mech->puppetTool->IsMouthHeldWide();
 }
 
+bool VP2DMechArmController::IsDrawingAGlob() {
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  return mech && mech->puppetTool && mech->puppetTool->IsDrawingAGlob();
+}
+
 void VP2DMechArmController::UpdateArms() {
   EvenMoreExtensions::SetWorldFromWorld(*_handManager->armShouldersRoot, *_armsRoot);
   if (IsReachingForNotes()) {

@@ -21,8 +21,13 @@ class VP2DMechArmController final : public Component {
   static bool IsReachingForNotes();
   /// The puppet's mouth is held wide: the mouse waves its hand, and the camera holds still.
   static bool IsWavingPuppet();
-  /// Either of the two: the mouse moves a hand, not the view.
-  static bool IsMovingAHand() { return IsReachingForNotes() || IsWavingPuppet(); }
+  /// The puppet's glob is drawn back, as its stick is pulled: the mouse draws it, and the camera
+  /// holds still so that the lob goes where the view looked as the draw began.
+  static bool IsDrawingAGlob();
+  /// Any of these: the mouse works a hand, not the view.
+  static bool IsMovingAHand() {
+    return IsReachingForNotes() || IsWavingPuppet() || IsDrawingAGlob();
+  }
 
   void UpdateArms();
   void IterateTool(VPInput::Hand hand);
