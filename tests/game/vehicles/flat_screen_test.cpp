@@ -2,6 +2,7 @@
 #include "engine/input/input.h"
 #include "engine/input/script/input_script.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
@@ -1244,6 +1245,27 @@ TEST_F(FlatScreenTest, ThePilotableHeadsetIsSwitchedOnAndFlownFromTheDesk) {
   RunFrames(2);
   EXPECT_FALSE(headset.IsHeadsetOn());
   EXPECT_FALSE(headset.Yole()->IsSteeredFromDesk());
+}
+
+// Getting up from the headset's seat hands the walk back to the data body; at a desk the body keeps
+// its own walk, on the floor of the hangar, and walks out of it.
+TEST_F(FlatScreenTest, GettingUpFromThePilotableHeadsetLeavesTheDeskBodyOnItsOwnWalk) {
+  Boot();
+  PilotableHeadset& headset = *VPPlayerGlobals::I->pilotableHeadset;
+  headset.Init();
+  headset.AddPlayer();
+  RunFrames(2);
+  headset.ResetHeadsetAndPlayer(true);
+  RunSeconds(1.0f);
+  const DataBodyLocomotion& headsetWalk = *VPGlobals::GetPlayer()->dataLocomotion;
+  EXPECT_FALSE(headsetWalk.IsEnabled());
+  EXPECT_FALSE(Find<CapsuleCollider>("Flat body")->IsEnabled());
+  EXPECT_NEAR(At("Flat body").GetPosition().y, At("Hangar return point").GetPosition().y, 0.05f);
+  // Out through the doorway, past its lintel.
+  Play("mouse aim \"Hangar doorway\" from \"Flat body/Gaze\"");
+  Hold(Key::W, 216);
+  RunFrames();
+  EXPECT_LT(At("Flat body").GetPosition().x, At("Hangar doorway").GetPosition().x - 0.5f);
 }
 
 TEST_F(FlatScreenTest, ASpawnIntoThePilotableHeadsetSeatsTheDeskPlayerThereSwitchedOn) {

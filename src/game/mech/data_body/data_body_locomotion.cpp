@@ -72,6 +72,14 @@ void DataBodyLocomotion::QuickTurner::StopQuickTurn() {
   isQuickTurnInProgress = false;
 }
 
+// At a desk the data body is walked by the desk's own controller, and this walk is there only to
+// mark it as the data body: it stays off, even for a caller that hands the walk back to the body,
+// as a headset's seat does when the player gets up, lest the headset rig's walk, capsule and all,
+// take the body over.
+void DataBodyLocomotion::WhenEnabled() {
+  if (VPGlobals::I && VPGlobals::I->currentGameMode == VPGameMode::NonVr) SetEnabled(false);
+}
+
 void DataBodyLocomotion::WhenStarted() {
   minSlopeNormalDot = Math::Cos(maxWalkableSlopeDegrees * Math::kDegToRad);
   cRadiusLocal = capsule->GetRadius();

@@ -106,6 +106,7 @@ class DataBodyLocomotion final : public Component {
     RayHit blockingHit;
   };
 
+  void WhenEnabled() override;
   void WhenStarted() override;
   void EveryFrame() override;
   void EveryPhysicsStep() override;
