@@ -244,9 +244,9 @@ class BatteryPuzzleTest : public QuietPlaceTest {
     daverud->GetSceneObject()->SetActive(true);
     RunFrames(2);
     StandAt(kInMainRoom);
-    ASSERT_TRUE(VPStageManager::Find()->TryStartSequence(
-        Content::Load<BatteryPuzzleSequence>("templates/interior/battery_puzzle")));
-    puzzle = VPStageManager::Find()->playingSequence.As<BatteryPuzzleSequence>();
+    // The scene's own, which goes inactive as it ends, as in the story.
+    puzzle = Find<BatteryPuzzleSequence>("Quiet place/Battery puzzle");
+    ASSERT_TRUE(VPStageManager::Find()->TryStartSequence(puzzle));
     Ref<VPNpc> zozivo;
     ASSERT_TRUE(VPDirectory::GetReference(NpcIdentity::Zozivo, zozivo));
     rat = zozivo->FindComponent<RoroRat>();
@@ -307,8 +307,21 @@ TEST_F(BatteryPuzzleTest, ItEndsOnlyWithTheMechPoweredAndThePlayerBackInTheMainR
   RunSeconds(3.0f);
   EXPECT_EQ(VPStageManager::Find()->playingSequence, puzzle) << "an unpowered mech keeps it going";
   PowerUp();
-  ASSERT_TRUE(RunUntil([&] { return !puzzle; }, 10.0f));
+  ASSERT_TRUE(RunUntil([&] { return !puzzle->GetSceneObject()->IsActiveInHierarchy(); }, 10.0f));
   EXPECT_EQ(SavedStep(), Step::VacuumTutorial);
+}
+
+TEST_F(BatteryPuzzleTest, ZozivoStopsFleeingThePlayerWithThePuzzleThatEndsAtOnce) {
+  // Already upstairs as Daverud's call ends, the player ends the puzzle the moment it does.
+  EnterBatteryRoom();
+  ASSERT_TRUE(RunUntil([&] { return puzzle->IsInMainSequence(); }, 30.0f));
+  EXPECT_TRUE(rat->IsVentPopping());
+  PowerUp();
+  ASSERT_TRUE(RunUntil([&] { return Spoke("btr_daverudCallPlayerUp"); }, 10.0f));
+  StandAt(kInMainRoom);
+  ASSERT_TRUE(RunUntil([&] { return !puzzle->GetSceneObject()->IsActiveInHierarchy(); }, 20.0f));
+  RunSeconds(3.0f);
+  EXPECT_FALSE(rat->IsVentPopping());
 }
 
 /// The vacuum tutorial that the scene keeps, with Daverud about and the player in the main room.

@@ -167,9 +167,15 @@ Routine BatteryPuzzleSequence::SequenceBody() {
   TaskSystem::AddTask(AllTaksEnum::Heap1_Report_to_Vudav, TaskSystem::kRestored,
                       TaskSystem::kAppend);
   co_yield daverudSource->PlayAndAwaitDialogue(daverudCallPlayerUp);
-  Runner::AddThread(BarksToGoUp(), this);
+  RoutineHandle barks = Runner::AddThread(BarksToGoUp(), this);
   if (lowerLevelElevator) lowerLevelElevator->isLocked = false;
   while (!Duzu9000::i->IsMechPowered() || !IsPlayerInMainRoom()) co_yield Wait::NextFrame();
+  // A player already upstairs ends the puzzle before the barks hear them there, through this
+  // sequence's own trigger: Zozivo leaves the player be with it, rather than flee them for good.
+  if (barks.IsActive()) {
+    barks.StopIfActive();
+    LeavePlayerBe();
+  }
 }
 
 Routine BatteryPuzzleSequence::C_WaitForTouchOrTimeout() {
@@ -203,10 +209,14 @@ Routine BatteryPuzzleSequence::BarksToGoUp() {
   const DialogueInstancePtr goUp = ZozivoVoice()->PlayDialogueImmediately(endDialogue);
   while (!IsPlayerInMainRoom()) co_yield Wait::NextFrame();
   if (goUp) goUp->StopAtNextInterruptPoint();
+  co_yield LeavePlayerBe();
+}
+
+RoutineHandle BatteryPuzzleSequence::LeavePlayerBe() {
   hideFromPlayer = false;
   rat->DisableVentPoppingBehavior(nullptr);
   rat->HideOnColliderEnter = true;
-  co_yield Runner::AddThread(rat->TryToHide(), rat);
+  return Runner::AddThread(rat->TryToHide(), rat);
 }
 
 void BatteryPuzzleSequence::EveryFrame() {

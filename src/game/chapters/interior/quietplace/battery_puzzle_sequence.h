@@ -67,6 +67,8 @@ class BatteryPuzzleSequence final : public VPSequenceBigCoroutine,
   Routine C_WaitForTouchOrTimeout();
   Routine C_RemindUntilPowered();
   Routine BarksToGoUp();
+  /// Zozivo no longer hides from the player nor pops between his vents, and goes into hiding.
+  RoutineHandle LeavePlayerBe();
   bool IsBodyPaused() const { return sequenceCoroutine.IsPaused(); }
   bool IsPlayerInMainRoom() const;
   Ref<VPDialogueSource> ZozivoVoice() const;

@@ -100,6 +100,8 @@ class RoroRat final : public Component {
   void EnableVentPoppingBehaviour(Ref<RatVent> vA, Ref<RatVent> vB);
   /// With a home vent other than the current one, he goes there.
   void DisableVentPoppingBehavior(Ref<RatVent> homeVent);
+  /// Whether a player who comes close sends him to his other vent.
+  bool IsVentPopping() const { return changeVentsWhenPlayerGetsTooClose; }
   /// Each frame: out of the vent furthest from the player, back in once the player comes near.
   void ObservePlayerFromDistance();
   /// Each frame: out of the vent closest to the player, back in once the player moves off.
