@@ -774,7 +774,7 @@ TEST_F(FlatScreenTest, ACarriedHeadsetGoesOnOnceItsSceneIsThere) {
   EXPECT_TRUE(RightHand().IsAvailable()) << "the hand is free in the headset's scene";
 }
 
-TEST_F(FlatScreenTest, AHeadsetWornInTheMechLeavesTheBodyItsSizeAndPace) {
+TEST_F(FlatScreenTest, AHeadsetWornInTheMechLeavesTheBodyWhereItWasWithItsSizeAndPace) {
   // Going on, a headset takes the camera out of the interior, whose space is a tenth of the
   // world's, and the player's root keeps the camera's scale there.
   Boot(R"({"name": "Headset", "template": "@templates/objects/wearable_headset",
@@ -784,6 +784,8 @@ TEST_F(FlatScreenTest, AHeadsetWornInTheMechLeavesTheBodyItsSizeAndPace) {
   VPHeadsetManager& manager = *VPGlobals::I->headsetManager;
   headset.StartSceneLoad();
   RunSeconds(1.0f);
+  Walk("Flat body", Key::A);
+  const Vec3 putOn = At("Flat body").GetPosition();
   headset.AttachToFace(false);
   RunSeconds(0.5f);
   ASSERT_EQ(manager.GetStackCount(), 1);
@@ -793,8 +795,10 @@ TEST_F(FlatScreenTest, AHeadsetWornInTheMechLeavesTheBodyItsSizeAndPace) {
   manager.RemoveAllHeadsets();
   RunSeconds(1.0f);
   ASSERT_EQ(VPGlobals::GetBodyMode(), BodyMode::Data);
+  EXPECT_LT(Distance(At("Flat body").GetPosition(), putOn), 0.05f)
+      << "back where the headset went on, not at the controls";
   EXPECT_NEAR(At("Flat body").GetLocalScale().y, 1.0f, 0.001f) << "back in the mech";
-  EXPECT_NEAR(Walk("Flat body", Key::S), 3.0f, 0.01f);
+  EXPECT_NEAR(Walk("Flat body", Key::D), 3.0f, 0.01f) << "back the way it came";
   EXPECT_NEAR(At("Flat body/Gaze").GetPosition().y - Root().GetPosition().y, 1.6f, 0.01f)
       << "the eye that points stands at the body's height";
 }

@@ -1,6 +1,7 @@
 #include "game/mech/transition/base_mind_body_transitioner.h"
 
 #include "engine/scene/prelude.h"
+#include "game/mech/spawn/vp_spawn_manager.h"
 #include "game/render/camera/vp_camera_access.h"
 
 namespace vp {
@@ -10,6 +11,12 @@ VP_DESCRIBE(BaseMindBodyTransitioner, Component) {
   VP_OPERATIONS(HardCutToData, FishEyeToData, ForceTransitionToMech, ForceTransitionToDataBody);
   VP_READOUT("bodyMode", self.GetBodyMode());
   VP_READOUT("isPlayingTransition", self.IsPlayingTransition());
+}
+
+Ref<Transform> BaseMindBodyTransitioner::GetDataBodyStart() const {
+  const Ref<VPSpawnManager> manager = VPSpawnManager::Instance;
+  const Ref<Transform> wanted = manager ? manager->GetInteriorOverrideSpawnPt() : nullptr;
+  return wanted ? wanted : GetDataBodyDefaultStartTrans();
 }
 
 void BaseMindBodyTransitioner::TeleportMechAndBody(Vec3 startPos, Quat startRot,

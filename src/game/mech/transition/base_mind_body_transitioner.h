@@ -52,6 +52,9 @@ class BaseMindBodyTransitioner : public Component {
   virtual void SetLastMechInteriorLocalPos(Vec3 position) = 0;
   virtual Ref<Transform> GetDataBodyDefaultStartTrans() const = 0;
   virtual void SetDataBodyDefaultStartTrans(Ref<Transform> start) = 0;
+  /// Where the data body starts in the interior: where the spawn manager asks, such as where a
+  /// headset was put on, or else the default start.
+  Ref<Transform> GetDataBodyStart() const;
 
   /// Ends possession at once; does nothing otherwise. With `grabArmsIfAppropriate`, a hand that
   /// grips finds its lever in it.

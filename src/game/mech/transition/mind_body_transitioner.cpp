@@ -151,12 +151,6 @@ VPTransform MindBodyTransitioner::TakeMovingPlatformDelta() {
           Quat::AngleAxis(std::exchange(movingPlatformRotYDelta, 0.0f), Vec3::Up())};
 }
 
-Ref<Transform> MindBodyTransitioner::GetDataBodyStart() const {
-  const Ref<VPSpawnManager> manager = VPSpawnManager::Instance;
-  const Ref<Transform> wanted = manager ? manager->GetInteriorOverrideSpawnPt() : nullptr;
-  return wanted ? wanted : dataBodyStartTrans;
-}
-
 Ref<MindMechArmLever> MindBodyTransitioner::GetLever(Hand side) const {
   return mech->controlCenter->ArmLevers.at(ToInt(side));
 }

@@ -61,7 +61,6 @@ class MindBodyTransitioner final : public BaseMindBodyTransitioner {
   void SetUp();
   void StartPossession(VPInput::Hand requestingHand);
 
-  Ref<Transform> GetDataBodyStart() const;
   Ref<MindMechArmLever> GetLever(VPInput::Hand side) const;
   /// The controller that works the lever of that side.
   VPInput::Hand GetHandForLever(VPInput::Hand side) const;

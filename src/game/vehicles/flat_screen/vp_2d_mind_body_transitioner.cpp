@@ -192,7 +192,7 @@ Routine VP2DMindBodyTransitioner::C_TransitionToMech() {
 Routine VP2DMindBodyTransitioner::C_TransitionToDataBody() {
   LeadRealMech();
   _dataBodyController->OnPreMove();
-  PlaceDataBodyInMech(_realMechPose);
+  PlaceDataBodyInMech(_realMechPose, _dataBodyStartTransform);
   _dataBodyController->OnPostMove();
   FinishTransition();
   co_return;
@@ -209,7 +209,7 @@ void VP2DMindBodyTransitioner::TeleportMechAndBody(const TeleportArgs& args) {
     case SpawnConfig::StandaloneDataBody:
       return PlaceStandaloneDataBody(pose);
     case SpawnConfig::DataBodyInMech:
-      return PlaceDataBodyInMech(pose);
+      return PlaceDataBodyInMech(pose, GetDataBodyStart());
     case SpawnConfig::PossessingMech:
       return PlacePossessedMech(pose);
     case SpawnConfig::PilotableHeadset:
@@ -267,13 +267,11 @@ void VP2DMindBodyTransitioner::PlaceStandaloneDataBody(const VPTransform& pose) 
   VPGlobals::GetPlayer()->SetPlayerRenderersSpace(VPSpaces::World);
 }
 
-void VP2DMindBodyTransitioner::PlaceDataBodyInMech(const VPTransform& pose) {
+void VP2DMindBodyTransitioner::PlaceDataBodyInMech(const VPTransform& pose, Ref<Transform> start) {
   _currentBodyMode = BodyMode::Data;
   pose.applyToAbsoluteValuesOf(*_mainMechControllerRoot);
   PlaceThirdPersonMech(pose);
-  if (_dataBodyStartTransform) {
-    EvenMoreExtensions::SetWorldFromWorld(*_dataBodyRoot, *_dataBodyStartTransform);
-  }
+  if (start) EvenMoreExtensions::SetWorldFromWorld(*_dataBodyRoot, *start);
   RestoreDataBodyScale();
 
   SetActive(*_dataBodyRoot, true);

@@ -81,7 +81,9 @@ class VP2DMindBodyTransitioner final : public BaseMindBodyTransitioner {
   void KeepGround();
 
   void PlaceStandaloneDataBody(const VPTransform& pose);
-  void PlaceDataBodyInMech(const VPTransform& pose);
+  /// A spawn into the interior puts the body where the spawn manager asks, such as back where a
+  /// headset went on; leaving the possessed mech puts it at the controls.
+  void PlaceDataBodyInMech(const VPTransform& pose, Ref<Transform> start);
   void PlacePossessedMech(const VPTransform& pose);
   void RestoreDataBodyScale();
   void SeatInHeadset(const VPTransform& pose);
