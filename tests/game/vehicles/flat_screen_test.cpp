@@ -602,6 +602,42 @@ TEST_F(FlatScreenTest, TheTipKeysTurnThePossessedMechsHandsAboutTheirAimWhileHel
   EXPECT_GT(Dot(hand.GetUp(), -right), 0.99f) << "and to the left";
 }
 
+TEST_F(FlatScreenTest, HeldCtrlReachesThePossessedMechsHandsOutAndTheMouseSweepsThem) {
+  BootAlone(
+      R"({"name": "Aimed wall", "position": [-4, 1.2, 6], "layer": "ExteriorFixed",
+                "components": {"BoxCollider": {"size": [1, 1, 0.2]}}})");
+  ExpectTheArmsToAimAt("Aimed wall");
+  const Transform& hand = At("Left hand place");
+  const Transform& view = *VPCameraAccess::GetMainCamera()->GetTransform();
+  // Where the hand rests, on the mech's model, which sways as it idles.
+  const Vec3 restOnModel = hand.GetLocalPosition();
+  const auto fromRest = [&] {
+    return hand.GetPosition() - hand.GetParent()->TransformPoint(restOnModel);
+  };
+  const Vec3 aim = hand.GetForward();
+  const float heading = view.GetEuler().y;
+
+  Input::Feed::SetKey(Key::LeftControl, true);
+  RunSeconds(0.5f);
+  EXPECT_NEAR(fromRest().Length(), 1.4f, 0.02f) << "an arm's stretch";
+  EXPECT_GT(Dot(fromRest().Normalized(), aim), 0.99f) << "along the aim";
+  const Vec3 reached = fromRest();
+  Play("mouse by 80 0 over 8 frames");
+  const Vec3 swept = fromRest() - reached;
+  EXPECT_NEAR(swept.Length(), 0.48f, 0.02f);
+  EXPECT_GT(Dot(swept.Normalized(), view.GetRight()), 0.98f) << "across the view, to the right";
+  EXPECT_GT(Dot(hand.GetForward(), aim), 0.999f) << "still pointing the way it did";
+  EXPECT_NEAR(Math::DeltaAngle(heading, view.GetEuler().y), 0.0f, 0.01f) << "the view holds still";
+  Play("mouse by 400 0 over 8 frames");
+  EXPECT_NEAR(Distance(fromRest(), reached), 0.6f, 0.02f) << "no further than an arm swings";
+
+  Input::Feed::SetKey(Key::LeftControl, false);
+  RunSeconds(0.5f);
+  EXPECT_NEAR(fromRest().Length(), 0.0f, 0.01f) << "back once let go";
+  Play("mouse by 80 0 over 8 frames");
+  EXPECT_GT(Math::Abs(Math::DeltaAngle(heading, view.GetEuler().y)), 1.0f) << "the mouse looks";
+}
+
 TEST_F(FlatScreenTest, AButtonIsPressedWhenTheHandArrives) {
   BootAlone(R"({"name": "Bell", "template": "@templates/objects/button", "rotation": [-90, 0, 0],
                 "position": [0, 1.6, 1.59], "overrides": {"Cap": {"layer": "ExteriorDynamic"}}})");

@@ -132,8 +132,8 @@ std::string FlatScreenHelpBar::ComposeHints() const {
     hints.Add(input->MoveControls(), "walk");
   }
   // In a song the mouse moves the mech's striking hand, with a puppet's mouth held wide its hand,
-  // and drawn down it draws the puppet's glob back; the view holds still meanwhile. In a flying
-  // headset the view is where it flies.
+  // drawn down it draws the puppet's glob back, and with the hands reached out it sweeps both of
+  // them; the view holds still meanwhile. In a flying headset the view is where it flies.
   const Ref<PilotableHeadset> headset =
       inMech ? nullptr : VP2DDataBodyController::GetPilotedHeadset();
   std::string_view look = headset ? "steer" : "look";
@@ -143,6 +143,8 @@ std::string FlatScreenHelpBar::ComposeHints() const {
     look = "wave";
   } else if (inMech && VP2DMechArmController::IsDrawingAGlob()) {
     look = "draw";
+  } else if (inMech && VP2DMechArmController::IsReachingOut()) {
+    look = "sweep";
   }
   hints.Add(input->LookControls(), look);
   if (headset) {
@@ -178,6 +180,7 @@ std::string FlatScreenHelpBar::ComposeHints() const {
       hints.Add(tipKeys, "twist");
     } else if (mech && mech->clawManipulatorTool && mech->clawManipulatorTool->IsGrabbing()) {
       hints.Add(tipKeys, "tip");
+      hints.Add(input->NameOf(Intent2D::ReachOut), "reach out");
     }
     if (ShopVacTool::CachedIsVacuumingGooEnabled()) {
       hints.Add(input->NameOfEitherHand(Intent::SlowMo), "slow time");

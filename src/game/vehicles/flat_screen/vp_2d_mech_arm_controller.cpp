@@ -15,6 +15,7 @@
 #include "game/rhythm/game/vp_rhythm_game_manager.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/input/flat_screen/mech_arm_input_providers.h"
+#include "game/shell/input/flat_screen/vp_2d_input.h"
 #include "game/tools/framework/vp_tool.h"
 #include "game/tools/puppet/puppet_tool.h"
 
@@ -36,6 +37,12 @@ constexpr float kIdleHandDrop = 0.8f;
 /// How far ahead of the mech's middle the reaching hand strikes: where a headset player, who stands
 /// there, swings, and so where the notes' timing is judged alike for both.
 constexpr float kStrikeDepth = 0.1f;
+/// A held reach-out stretches the hands along their aim as far ahead of the mech as a headset
+/// player's outstretched arms take them, in about a third of a second, and the mouse sweeps them
+/// about as far as those arms swing; let go, they come back as fast.
+constexpr float kMostStretch = 1.4f;
+constexpr Vec2 kSweepReach{0.6f, 0.4f};
+constexpr float kStretchSpeed = 4.0f;  // metres a second
 /// A wrist turns about a quarter turn either way, in half a second.
 constexpr float kMostTip = 90.0f;
 constexpr float kTipSpeed = 180.0f;  // degrees a second
@@ -68,6 +75,8 @@ void VP2DMechArmController::WhenWoken() {
 /// the player drove.
 void VP2DMechArmController::WhenDisabled() {
   tip = 0.0f;
+  stretch = 0.0f;
+  reach = Vec2::Zero();
   if (_handManager) shouldersHome.applyToLocalValuesOf(*_handManager->armShouldersRoot);
 }
 
@@ -84,6 +93,11 @@ bool VP2DMechArmController::IsReachingForNotes() {
          rhythm->Controller()->CurrentPlayStatus() == QMRhythmGameController::PlayStatus::Playing;
 }
 
+bool VP2DMechArmController::IsReachingOut() {
+  const auto input = VPInput::instance.As<IVP2DInput>();
+  return input && input->Get2DButton(Intent2D::ReachOut);
+}
+
 bool VP2DMechArmController::IsWavingPuppet() {
   const Ref<VPMech> mech = VPGlobals::GetMech();
   return mech && mech->puppetTool && mech->puppetTool->IsMouthHeldWide();
@@ -96,14 +110,19 @@ bool VP2DMechArmController::IsDrawingAGlob() {
 
 void VP2DMechArmController::UpdateArms() {
   EvenMoreExtensions::SetWorldFromWorld(*_handManager->armShouldersRoot, *_armsRoot);
+  const Vec3 aimPoint = FindAimPoint();
   if (IsReachingForNotes()) {
     ReachForNotes();
+    AimHands(aimPoint);
   } else if (IsWavingPuppet()) {
     WavePuppet(VPGlobals::GetMech()->puppetTool->mechArmSide);
+    AimHands(aimPoint);
   } else {
-    RestHands();
+    ReachOut(aimPoint);
   }
-  const Vec3 aimPoint = FindAimPoint();
+}
+
+void VP2DMechArmController::AimHands(Vec3 aimPoint) {
   // A turn to the right about the aim is a negative one about the hand's forward axis.
   const Quat turn = Quat::AngleAxis(-tip, Vec3::Forward());
   for (const Ref<Transform>& target : {_leftHandTarget, _rightHandTarget}) {
@@ -137,10 +156,32 @@ void VP2DMechArmController::WavePuppet(Hand waving) {
   }
 }
 
-void VP2DMechArmController::RestHands() {
-  reach = Vec2::Zero();
+void VP2DMechArmController::ReachOut(Vec3 aimPoint) {
+  // A glob that the mouse draws back keeps the mouse for itself.
+  const bool reachingOut = IsReachingOut() && !IsDrawingAGlob();
+  const float step = kStretchSpeed * Time::Delta();
+  stretch = Math::MoveTowards(stretch, reachingOut ? kMostStretch : 0.0f, step);
+  if (reachingOut) {
+    FollowTheMouse(-kSweepReach, kSweepReach);
+  } else {
+    reach = MoveTowards(reach, Vec2::Zero(), step);
+  }
   for (const Hand hand : {Hand::left, Hand::right}) {
-    GetHandTarget(hand)->SetLocalPosition(RestOf(hand));
+    Transform& target = *GetHandTarget(hand);
+    target.SetLocalPosition(RestOf(hand));
+    // No further than what the aim is on: a hand that reaches for it stops there.
+    const Vec3 toAim = aimPoint - target.GetPosition();
+    const float length = toAim.Length();
+    if (length > 0.0f) {
+      target.SetPosition(target.GetPosition() + toAim / length * Math::Min(stretch, length));
+    }
+  }
+  AimHands(aimPoint);
+  // The sweep carries the hands across the view and keeps the way that they point, as a swept
+  // arm does, so that what the claw holds at the end of its leash sweeps as far as they do.
+  for (const Hand hand : {Hand::left, Hand::right}) {
+    Transform& target = *GetHandTarget(hand);
+    target.SetLocalPosition(target.GetLocalPosition() + Vec3(reach.x, reach.y, 0.0f));
   }
 }
 

@@ -13,7 +13,9 @@ struct RayHit;
 /// a rhythm song plays, the mouse (or the right stick) moves one hand about a plane in front of the
 /// mech, the one on the side where it is, as a headset player's hand strikes the notes; while the
 /// mech holds a puppet's mouth wide open, it waves the puppet's hand about its place, as a headset
-/// player swings the puppet to make it sing.
+/// player swings the puppet to make it sing. Otherwise a held key stretches both hands out along
+/// their aim and the mouse sweeps them across the view, as a headset player reaches out and rubs
+/// with what the claw holds.
 class VP2DMechArmController final : public Component {
  public:
   /// A rhythm song plays: the mouse moves a hand to its notes, and the camera holds still meanwhile
@@ -24,9 +26,12 @@ class VP2DMechArmController final : public Component {
   /// The puppet's glob is drawn back, as its stick is pulled: the mouse draws it, and the camera
   /// holds still so that the lob goes where the view looked as the draw began.
   static bool IsDrawingAGlob();
+  /// The reach-out key is held: the mouse sweeps the stretched-out hands, and the camera holds
+  /// still.
+  static bool IsReachingOut();
   /// Any of these: the mouse works a hand, not the view.
   static bool IsMovingAHand() {
-    return IsReachingForNotes() || IsWavingPuppet() || IsDrawingAGlob();
+    return IsReachingForNotes() || IsWavingPuppet() || IsDrawingAGlob() || IsReachingOut();
   }
 
   void UpdateArms();
@@ -51,7 +56,10 @@ class VP2DMechArmController final : public Component {
   void WavePuppet(VPInput::Hand waving);
   /// Moves `reach` as far as the mouse has moved this frame, within the box.
   void FollowTheMouse(Vec2 lowest, Vec2 highest);
-  void RestHands();
+  /// Out along the aim while the reach-out key is held, and swept by the mouse; back to their rests
+  /// once it is let go. Aims them.
+  void ReachOut(Vec3 aimPoint);
+  void AimHands(Vec3 aimPoint);
   Vec3& RestOf(VPInput::Hand hand) { return hand == VPInput::Hand::left ? leftRest : rightRest; }
 
   Ref<Transform> _armsRoot;  // where the shoulders go
@@ -67,7 +75,8 @@ class VP2DMechArmController final : public Component {
   float tip = 0.0f;  // degrees that both hands are turned about their aim, to the right
   Vec2 reach;  // where the hand that the mouse moves is, in metres right and up: the reaching one
                // from between the two rests, in the plane where it strikes; the waving one from
-               // its own rest
+               // its own rest; both stretched-out ones from where they reach
+  float stretch = 0.0f;  // metres that both hands reach out along their aim
 };
 
 }  // namespace vp

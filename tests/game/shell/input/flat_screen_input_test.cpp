@@ -59,6 +59,7 @@ TEST_F(FlatScreenInputTest, EveryDeskKeyHoldsItsIntents) {
       {Key::X, {}, {}, {ThrowHeld}, {}},
       {Key::C, {}, {}, {TipLeft}, {}},
       {Key::V, {}, {}, {TipRight}, {}},
+      {Key::LeftControl, {}, {}, {ReachOut}, {}},
   };
   const auto input = Find<PcVPInput>("PcInput");
   input->SetAsInstance();

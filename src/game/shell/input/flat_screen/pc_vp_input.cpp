@@ -33,6 +33,9 @@ std::string NameOfKey(Key key) {
     case Key::LeftShift:
     case Key::RightShift:
       return "Shift";
+    case Key::LeftControl:
+    case Key::RightControl:
+      return "Ctrl";
     case Key::Escape:
       return "Esc";
     default:
@@ -73,7 +76,7 @@ void PcVPInput::OnSetSingleton() {
       {Intent2D::ToggleRunAndWalk, {Key::Z}},   {Intent2D::NotificationMenu, {Key::N}},
       {Intent2D::SwingHeld, {Key::MouseRight}}, {Intent2D::ThrowHeld, {Key::X}},
       {Intent2D::WristMenu, {Key::M}},          {Intent2D::TipLeft, {Key::C}},
-      {Intent2D::TipRight, {Key::V}},
+      {Intent2D::TipRight, {Key::V}},           {Intent2D::ReachOut, {Key::LeftControl}},
   };
   CaptureCursor();
 }

@@ -21,10 +21,13 @@ enum class Intent2D {
   /// turns, tipping what their tools hold; let go, they turn back level.
   TipLeft,
   TipRight,
+  /// Held, the possessed mech's hands reach out along their aim, and the mouse sweeps them across
+  /// the view, which holds still meanwhile; let go, they come back.
+  ReachOut,
   COUNT,
 };
 VP_ENUM(Intent2D, ChangeToolLeft, ChangeToolRight, Jump, BoostButton, ToggleRunAndWalk,
-        NotificationMenu, SwingHeld, ThrowHeld, WristMenu, TipLeft, TipRight);
+        NotificationMenu, SwingHeld, ThrowHeld, WristMenu, TipLeft, TipRight, ReachOut);
 
 /// Reached by casting the active input: `VPInput::instance.As<IVP2DInput>()`. An intent without a
 /// key or button is never held.
