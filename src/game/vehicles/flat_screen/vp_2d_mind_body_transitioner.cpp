@@ -231,13 +231,7 @@ void VP2DMindBodyTransitioner::SeatInHeadset(const VPTransform& pose) {
   }
   headset->Init();
   _currentBodyMode = BodyMode::Data;
-  SetActive(*_dataBodyRoot, true);
-  SetThirdPersonMechActive(false);
-  SetActive(*_staticMechIntRoot, true);
-  _staticMechContainerRoot->SetActive(true);
-  UseDataBodyCamera();
-  VPStaticInterior::SetPlayerSpace(VPSpaces::MechInterior, /*keepCameraOffsets=*/true);
-  VPGlobals::GetPlayer()->SetPlayerRenderersSpace(VPSpaces::MechInterior);
+  ShowDataBodyInMech();
 
   headset->Yole()->ResetToNeutral();
   _dataBodyController->OnPreMove();
@@ -274,11 +268,14 @@ void VP2DMindBodyTransitioner::PlaceDataBodyInMech(const VPTransform& pose, Ref<
   if (start) EvenMoreExtensions::SetWorldFromWorld(*_dataBodyRoot, *start);
   RestoreDataBodyScale();
 
+  ShowDataBodyInMech();
+}
+
+void VP2DMindBodyTransitioner::ShowDataBodyInMech() {
   SetActive(*_dataBodyRoot, true);
   SetThirdPersonMechActive(false);
   SetActive(*_staticMechIntRoot, true);
   _staticMechContainerRoot->SetActive(true);
-
   UseDataBodyCamera();
   VPStaticInterior::SetPlayerSpace(VPSpaces::MechInterior, /*keepCameraOffsets=*/true);
   VPGlobals::GetPlayer()->SetPlayerRenderersSpace(VPSpaces::MechInterior);

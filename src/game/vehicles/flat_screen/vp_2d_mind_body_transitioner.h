@@ -84,6 +84,8 @@ class VP2DMindBodyTransitioner final : public BaseMindBodyTransitioner {
   /// A spawn into the interior puts the body where the spawn manager asks, such as back where a
   /// headset went on; leaving the possessed mech puts it at the controls.
   void PlaceDataBodyInMech(const VPTransform& pose, Ref<Transform> start);
+  /// The small body aboard: its root, the interior and its camera on, the third-person mech off.
+  void ShowDataBodyInMech();
   void PlacePossessedMech(const VPTransform& pose);
   void RestoreDataBodyScale();
   void SeatInHeadset(const VPTransform& pose);
