@@ -1391,7 +1391,7 @@ TEST_F(FlatScreenTest, WithAPuppetsMouthHeldWideTheMouseWavesItUntilItSings) {
   EXPECT_NE(bar->ComposeHints().find("Mouse look"), std::string::npos) << bar->ComposeHints();
 }
 
-TEST_F(FlatScreenTest, TheMouseDrawnDownLobsThePuppetsGlobAndHoldsTheViewMeanwhile) {
+TEST_F(FlatScreenTest, TheMouseDrawnDownLobsThePuppetsGlobWhereTheViewLookedAsTheDrawBegan) {
   BootAlone({});
   Tap(Key::P);
   RunSeconds(0.5f);
@@ -1399,23 +1399,24 @@ TEST_F(FlatScreenTest, TheMouseDrawnDownLobsThePuppetsGlobAndHoldsTheViewMeanwhi
   RunSeconds(0.4f);
   const PuppetTool& puppet = *Mech().puppetTool;
   const Transform& view = *VPCameraAccess::GetMainCamera()->GetTransform();
+  // The right arm follows the right hand place.
+  const Transform& arm = At("Right hand place");
   const Vec3 looked = view.GetForward();
+  const Vec3 aimed = arm.GetForward();
   const auto flying = [&puppet] {
     return std::ranges::count_if(puppet.GetProjectilePool(),
                                  [](const Ref<PuppetProjectile>& glob) { return glob->isSpawned; });
   };
   ASSERT_EQ(flying(), 0);
   // As a stick pulled halfway back for a second and let go.
-  Play("mouse by 0 -200 over 0.6");
-  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
-  EXPECT_NE(bar->ComposeHints().find("Mouse draw"), std::string::npos) << bar->ComposeHints();
-  Play("mouse by 0 -230 over 0.6");
-  EXPECT_LT(Angle(view.GetForward(), looked), 1.0f) << "the view holds still as the glob is drawn";
+  Play("mouse by 0 -430 over 1.2");
+  EXPECT_GT(Angle(view.GetForward(), looked), 5.0f) << "the view looks down meanwhile";
+  EXPECT_LT(Angle(arm.GetForward(), aimed), 1.0f) << "the arm keeps its aim";
   RunFrames(3);
   EXPECT_FALSE(puppet.IsDrawingAGlob());
   ASSERT_EQ(flying(), 1);
   Play("mouse by 100 0 over 0.3");
-  EXPECT_GT(Angle(view.GetForward(), looked), 5.0f) << "and looks about again once it is lobbed";
+  EXPECT_GT(Angle(arm.GetForward(), aimed), 5.0f) << "and follows the view again once it is lobbed";
 }
 
 }  // namespace

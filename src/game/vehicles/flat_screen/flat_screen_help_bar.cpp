@@ -132,8 +132,8 @@ std::string FlatScreenHelpBar::ComposeHints() const {
     hints.Add(input->MoveControls(), "walk");
   }
   // In a song the mouse moves the mech's striking hand, with a puppet's mouth held wide its hand,
-  // drawn down it draws the puppet's glob back, and with the hands reached out it sweeps both of
-  // them; the view holds still meanwhile. In a flying headset the view is where it flies.
+  // and with the hands reached out it sweeps both of them; the view holds still meanwhile. In a
+  // flying headset the view is where it flies.
   const Ref<PilotableHeadset> headset =
       inMech ? nullptr : VP2DDataBodyController::GetPilotedHeadset();
   std::string_view look = headset ? "steer" : "look";
@@ -141,8 +141,6 @@ std::string FlatScreenHelpBar::ComposeHints() const {
     look = "strike";
   } else if (inMech && VP2DMechArmController::IsWavingPuppet()) {
     look = "wave";
-  } else if (inMech && VP2DMechArmController::IsDrawingAGlob()) {
-    look = "draw";
   } else if (inMech && VP2DMechArmController::IsReachingOut()) {
     look = "sweep";
   }

@@ -110,7 +110,10 @@ bool VP2DMechArmController::IsDrawingAGlob() {
 
 void VP2DMechArmController::UpdateArms() {
   EvenMoreExtensions::SetWorldFromWorld(*_handManager->armShouldersRoot, *_armsRoot);
-  const Vec3 aimPoint = FindAimPoint();
+  // The mouse that draws a glob back also turns the view, as it must to look down at all: the arms
+  // keep the aim that they had as the draw began, where the glob is lobbed.
+  if (!IsDrawingAGlob()) heldAim = FindAimPoint();
+  const Vec3 aimPoint = heldAim;
   if (IsReachingForNotes()) {
     ReachForNotes();
     AimHands(aimPoint);

@@ -23,15 +23,15 @@ class VP2DMechArmController final : public Component {
   static bool IsReachingForNotes();
   /// The puppet's mouth is held wide: the mouse waves its hand, and the camera holds still.
   static bool IsWavingPuppet();
-  /// The puppet's glob is drawn back, as its stick is pulled: the mouse draws it, and the camera
-  /// holds still so that the lob goes where the view looked as the draw began.
+  /// The puppet's glob is drawn back, as its stick is pulled: the mouse draws it, and the arms hold
+  /// their aim meanwhile, so that the lob goes where the view looked as the draw began.
   static bool IsDrawingAGlob();
   /// The reach-out key is held: the mouse sweeps the stretched-out hands, and the camera holds
   /// still.
   static bool IsReachingOut();
   /// Any of these: the mouse works a hand, not the view.
   static bool IsMovingAHand() {
-    return IsReachingForNotes() || IsWavingPuppet() || IsDrawingAGlob() || IsReachingOut();
+    return IsReachingForNotes() || IsWavingPuppet() || IsReachingOut();
   }
 
   void UpdateArms();
@@ -73,6 +73,7 @@ class VP2DMechArmController final : public Component {
   Vec3 leftRest;              // the hand targets' local positions when they wake
   Vec3 rightRest;
   float tip = 0.0f;  // degrees that both hands are turned about their aim, to the right
+  Vec3 heldAim;      // where the arms aim: the dot's point, held while a glob is drawn back
   Vec2 reach;  // where the hand that the mouse moves is, in metres right and up: the reaching one
                // from between the two rests, in the plane where it strikes; the waving one from
                // its own rest; both stretched-out ones from where they reach
