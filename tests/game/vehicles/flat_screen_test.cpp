@@ -618,8 +618,8 @@ TEST_F(FlatScreenTest, HeldCtrlReachesThePossessedMechsHandsOutAndTheMouseSweeps
   const float heading = view.GetEuler().y;
 
   Input::Feed::SetKey(Key::LeftControl, true);
-  RunSeconds(0.5f);
-  EXPECT_NEAR(fromRest().Length(), 1.4f, 0.02f) << "an arm's stretch";
+  RunSeconds(0.7f);
+  EXPECT_NEAR(fromRest().Length(), 2.0f, 0.02f) << "an arm's stretch";
   EXPECT_GT(Dot(fromRest().Normalized(), aim), 0.99f) << "along the aim";
   const Vec3 reached = fromRest();
   Play("mouse by 80 0 over 8 frames");
@@ -632,7 +632,7 @@ TEST_F(FlatScreenTest, HeldCtrlReachesThePossessedMechsHandsOutAndTheMouseSweeps
   EXPECT_NEAR(Distance(fromRest(), reached), 0.6f, 0.02f) << "no further than an arm swings";
 
   Input::Feed::SetKey(Key::LeftControl, false);
-  RunSeconds(0.5f);
+  RunSeconds(0.7f);
   EXPECT_NEAR(fromRest().Length(), 0.0f, 0.01f) << "back once let go";
   Play("mouse by 80 0 over 8 frames");
   EXPECT_GT(Math::Abs(Math::DeltaAngle(heading, view.GetEuler().y)), 1.0f) << "the mouse looks";

@@ -37,10 +37,11 @@ constexpr float kIdleHandDrop = 0.8f;
 /// How far ahead of the mech's middle the reaching hand strikes: where a headset player, who stands
 /// there, swings, and so where the notes' timing is judged alike for both.
 constexpr float kStrikeDepth = 0.1f;
-/// A held reach-out stretches the hands along their aim as far ahead of the mech as a headset
-/// player's outstretched arms take them, in about a third of a second, and the mouse sweeps them
-/// about as far as those arms swing; let go, they come back as fast.
-constexpr float kMostStretch = 1.4f;
+/// A held reach-out stretches the hands along their aim, in half a second, as far ahead of the mech
+/// as a headset player's outstretched arms take them, such as from a tub's edge to the one bathing
+/// in it, and the mouse sweeps them about as far as those arms swing; let go, they come back as
+/// fast.
+constexpr float kMostStretch = 2.0f;
 constexpr Vec2 kSweepReach{0.6f, 0.4f};
 constexpr float kStretchSpeed = 4.0f;  // metres a second
 /// A wrist turns about a quarter turn either way, in half a second.
