@@ -28,7 +28,12 @@ VP_DESCRIBE(AudioSource, Component) {
   VP_READOUT("isPlaying", self.IsPlaying());
 }
 
-AudioSource::AudioSource() { oneShots.reserve(kOneShotsReserved); }
+AudioSource::AudioSource() {
+  oneShots.reserve(kOneShotsReserved);
+  AudioSystem::Get().CountSource(+1);
+}
+
+AudioSource::~AudioSource() { AudioSystem::Get().CountSource(-1); }
 
 void AudioSource::WhenEnabled() {
   if (playOnEnable) Play();

@@ -19,6 +19,7 @@ class SpatialAudioSource;
 class AudioSource final : public Component {
  public:
   AudioSource();
+  ~AudioSource() override;
 
   Ref<AudioClip> GetClip() const { return main.clip; }
   /// Another clip than the present one stops that one and rewinds. One-shots play on.

@@ -65,6 +65,13 @@ void AudioSystem::Add(AudioSource& source) {
   if (!std::exchange(source.isListed, true)) sources.emplace_back(source);
 }
 
+void AudioSystem::CountSource(int change) {
+  sourceCount = static_cast<size_t>(static_cast<ptrdiff_t>(sourceCount) + change);
+  if (sourceCount > sources.capacity()) {
+    sources.reserve(std::max(sourceCount, 2 * sources.capacity()));
+  }
+}
+
 void AudioSystem::OpenDevice() {
   hasChosenOutput = true;
   try {

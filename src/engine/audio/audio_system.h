@@ -19,6 +19,9 @@ class AudioSystem {
   uint64_t NewVoiceId() { return ++lastVoiceId; }
   /// It stays listed until it has nothing more to play.
   void Add(AudioSource& source);
+  /// Each source counts itself as it is made and unmade, so that the list of those that play has
+  /// room for all of them, and playing takes nothing from the heap.
+  void CountSource(int change);
 
   void BeginFrame();
   void UpdateOutput();
@@ -50,6 +53,7 @@ class AudioSystem {
   double fraction = 0.0;  // of a sample, carried from frame to frame
   uint64_t lastVoiceId = 0;
   std::vector<Ref<AudioSource>> sources;
+  size_t sourceCount = 0;
 
   std::unique_ptr<AudioRenderer> renderer;
   uint32_t soundDevice = 0;

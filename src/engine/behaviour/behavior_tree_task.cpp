@@ -55,6 +55,9 @@ BehaviorTreeTaskRef BehaviorTreeTask::GetSelfRef() {
     if (table.free.empty()) {
       refSlot = static_cast<uint32_t>(table.slots.size());
       table.slots.emplace_back();
+      // Room for every slot to be freed, taken as the table grows, so that freeing a task takes
+      // nothing from the heap.
+      table.free.reserve(table.slots.capacity());
     } else {
       refSlot = table.free.back();
       table.free.pop_back();

@@ -42,6 +42,9 @@ struct NavPath {
 /// Queries on the meshes of the enabled `NavSurface`s.
 namespace Navigation {
 
+/// The most corners that a found path has: a path found again and again can keep room for them.
+inline constexpr int kMostPathCorners = 256;
+
 /// The nearest point of a mesh, if one lies within `maxDistance`.
 std::optional<NavHit> FindNearest(Vec3 point, float maxDistance, NavFilter filter = {});
 

@@ -114,13 +114,19 @@ void LineRenderer::GatherPoints(std::vector<Vec3>& points) const {
   if (loop && !positions.empty()) points.push_back(toWorld.TransformPoint(positions[0]));
 }
 
+size_t TrailRenderer::CountLiving(float frame) const {
+  constexpr float kMostReserved = 1024.0f;
+  return static_cast<size_t>(frame > 0.0f ? Math::Clamp(time / frame, 0.0f, kMostReserved) : 0.0f) +
+         2;
+}
+
+// A trail's first points take their room as it wakes, at the headset's frame rate, so that a
+// pooled trail's first flight takes nothing from the heap.
+void TrailRenderer::WhenWoken() { samples.reserve(CountLiving(Time::kSimulatedFrame)); }
+
 void TrailRenderer::AddPosition(Vec3 position) {
   if (samples.size() == samples.capacity()) {
-    // A point a frame, each living `time` seconds: room for all of them at once.
-    constexpr float kMostReserved = 1024.0f;
-    const float perTrail =
-        Time::Delta() > 0.0f ? Math::Min(time / Time::Delta(), kMostReserved) : 0.0f;
-    samples.reserve(std::max(2 * samples.capacity(), static_cast<size_t>(perTrail) + 2));
+    samples.reserve(std::max(2 * samples.capacity(), CountLiving(Time::Delta())));
   }
   samples.push_back({position, Time::Now()});
 }

@@ -91,8 +91,11 @@ class TrailRenderer final : public RibbonRenderer {
     float birthTime;
   };
 
+  void WhenWoken() override;
   void AfterFrame() override;
   void GatherPoints(std::vector<Vec3>& points) const override;
+  /// Room for a point a frame of that length, each living `time` seconds.
+  size_t CountLiving(float frame) const;
 
   std::vector<Sample> samples;
 };

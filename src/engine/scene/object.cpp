@@ -43,6 +43,10 @@ Object::Object() {
     table.freeSlots.push_back(table.slots.size());
     table.slots.push_back({nullptr, 1});
     detail::objectSlots = table.slots.data();
+    // Room for every slot to be freed and every object retired, taken as the table grows, so that
+    // destroying takes nothing from the heap.
+    table.freeSlots.reserve(table.slots.capacity());
+    table.retired.reserve(table.slots.capacity());
   }
   slot = table.freeSlots.back();
   table.freeSlots.pop_back();

@@ -44,6 +44,15 @@ Ref<VPAudioManager> VPAudioManager::Find() { return instance; }
 void VPAudioManager::WhenWoken() {
   instance = this;
   mixer->ClearAllInputs();
+  // Any pooled emitter may feed any group: room for all of them now, so that playing takes nothing
+  // from the heap.
+  size_t emitters = 0;
+  for (const Ref<VPAudioPool> pool : {flatPool, spatializedPool}) {
+    if (pool) emitters += static_cast<size_t>(std::max(pool->poolSize, 0));
+  }
+  for (const auto& group : mixer->allMixers) {
+    if (group) group->inputs.reserve(emitters);
+  }
   sfxMixer = mixer->GetMixerGroup(VPMixer::SFX);
   musicMixer = mixer->GetMixerGroup(VPMixer::Music);
   dialogueMixer = mixer->GetMixerGroup(VPMixer::Dialogue);

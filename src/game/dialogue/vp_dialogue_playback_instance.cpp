@@ -1,5 +1,6 @@
 #include "game/dialogue/vp_dialogue_playback_instance.h"
 
+#include "engine/base/block_pool.h"
 #include "engine/scene/prelude.h"
 #include "game/core/logging/wren_logger.h"
 #include "game/core/scene/hierarchy_helpers.h"
@@ -23,7 +24,8 @@ DialogueInstancePtr VPDialoguePlaybackInstance::Make(Ref<VPDialogueData> data,
                                                      const BeatInstancePtr& owningBeat,
                                                      float clipInTime) {
   if (!data) Fail("{} was given no line to say", owner->GetLabel());
-  const DialogueInstancePtr instance(new VPDialoguePlaybackInstance);
+  // From the block pool: barks and lines come and go all through a fight.
+  const auto instance = MakePooledShared<VPDialoguePlaybackInstance>(MadeInMake());
   instance->data = data;
   instance->owner = owner;
   instance->owningBeat = owningBeat;

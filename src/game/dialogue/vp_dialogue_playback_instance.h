@@ -10,6 +10,11 @@ namespace vp {
 class VPDialoguePlaybackInstance final
     : public IDialogueActionOwner,
       public std::enable_shared_from_this<VPDialoguePlaybackInstance> {
+  /// Only `Make` names it, so that every line starts there.
+  struct MadeInMake {
+    explicit MadeInMake() = default;
+  };
+
  public:
   enum class PlaybackState { Queued, PlayingClip, Interrupted, Paused, NotPlaying };
 
@@ -26,6 +31,7 @@ class VPDialoguePlaybackInstance final
   static DialogueInstancePtr Make(Ref<VPDialogueData> data, Ref<VPDialogueSource> owner,
                                   const BeatInstancePtr& owningBeat = nullptr,
                                   float clipInTime = 0.0f);
+  explicit VPDialoguePlaybackInstance(MadeInMake) {}
   /// Nobody speaks, and nobody has for longer than this.
   static bool NoDialoguePlayedWithinTimeDelta(float timeDelta);
 
@@ -87,8 +93,6 @@ class VPDialoguePlaybackInstance final
 
  private:
   friend class VPDialogueSource;
-
-  VPDialoguePlaybackInstance() = default;
 
   /// Called once a frame while it is the head of the queue.
   bool CheckHasEnded();

@@ -85,6 +85,33 @@ TEST_F(RoutesTest, AWaypointWalkEndsOnceOrLoopsUntilCancelled) {
   EXPECT_EQ(outcomes, (std::vector{true, false}));
 }
 
+TEST_F(RoutesTest, AnAwaitedWalkReportsOnceAndOneWhoseWaiterStopsEndsUnheard) {
+  Boot(kTriangle);
+  const auto walk =
+      legs->AssignAndAwaitMovementTask(Find("Corner b")->GetTransform(), true, Record());
+  ASSERT_TRUE(RunUntil([&] { return walk.HasEnded(); }));
+  EXPECT_TRUE(walk.GetResult());
+  EXPECT_EQ(std::exchange(outcomes, {}), std::vector{true});
+
+  // The walk goes on without its waiter, and its end reaches nobody.
+  const auto stopped =
+      legs->AssignAndAwaitMovementTask(Find("Corner c")->GetTransform(), true, Record());
+  stopped.Stop();
+  EXPECT_TRUE(legs->HasTask());
+  legs->CancelTask();
+  EXPECT_FALSE(legs->HasTask());
+  RunFrames(2);
+  EXPECT_TRUE(outcomes.empty());
+
+  // A waiter whose walk is replaced hears that it failed.
+  const auto replaced =
+      legs->AssignAndAwaitMovementTask(Find("Corner a")->GetTransform(), true, Record());
+  legs->AssignMovementTask(Find("Corner c")->GetTransform(), true);
+  ASSERT_TRUE(RunUntil([&] { return replaced.HasEnded(); }));
+  EXPECT_FALSE(replaced.GetResult());
+  EXPECT_EQ(outcomes, std::vector{false});
+}
+
 TEST_F(RoutesTest, AGuideHoldsAtAWaypointUntilTheMechCatchesUp) {
   Boot(
       R"({"name": "Guided way", "components": {"NPCWaypointPath": {"waypointPath": ["Halt", "Way out"]}}, "children": [

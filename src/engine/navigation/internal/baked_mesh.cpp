@@ -10,7 +10,7 @@ namespace vp::navigation {
 namespace {
 
 constexpr int kSearchNodes = 8192;
-constexpr int kMostCorners = 256;
+constexpr int kMostCorners = Navigation::kMostPathCorners;
 
 constexpr size_t kMostAreas = 16;
 /// A goal this far off the mesh still gives a partial path towards it.

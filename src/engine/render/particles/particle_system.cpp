@@ -15,6 +15,7 @@ constexpr float kMinDuration = 0.01f;
 
 struct BusySystems {
   std::vector<Ref<ParticleSystem>> list;
+  size_t made = 0;  // systems that exist: the list keeps room for all of them
 };
 
 /// The velocity that the drift adds at an offset from the emitter, both along the emitter's axes.
@@ -75,7 +76,39 @@ void ParticleSystem::Schedule() {
   if (!std::exchange(isScheduled, true)) Immortal<BusySystems>().list.emplace_back(this);
 }
 
-void ParticleSystem::WhenWoken() { random = RandomStream(GetInstanceId()); }
+// Every system counts itself as it is made, so that the list of busy ones has room for all of
+// them, and starting one takes nothing from the heap.
+ParticleSystem::ParticleSystem() {
+  BusySystems& busy = Immortal<BusySystems>();
+  if (++busy.made > busy.list.capacity()) {
+    busy.list.reserve(std::max(busy.made, 2 * busy.list.capacity()));
+  }
+}
+
+ParticleSystem::~ParticleSystem() { --Immortal<BusySystems>().made; }
+
+void ParticleSystem::WhenWoken() {
+  random = RandomStream(GetInstanceId());
+  ReserveParticles(0);
+}
+
+void ParticleSystem::ReserveParticles(int count) {
+  particles.reserve(static_cast<size_t>(
+      Math::Min(Math::Max(count, CountMostEmitted()), Math::Max(maxParticles, 0))));
+}
+
+int ParticleSystem::CountMostEmitted() const {
+  const float lifetime = Math::Max(startLifetime.GetMax(), 0.0f);
+  const float cycle = Math::Max(duration, kMinDuration);
+  // A looping system's bursts of earlier cycles may still be alive.
+  const float cyclesAlive = loop ? Math::Floor(lifetime / cycle) + 1.0f : 1.0f;
+  float bursting = 0.0f;
+  for (const ParticleBurst& burst : bursts) bursting += Math::Max(burst.count.GetMax(), 0.0f);
+  const float flowing =
+      Math::Max(emissionRate.GetMax(), 0.0f) * (loop ? lifetime : Math::Min(lifetime, cycle));
+  const float most = Math::Ceil(flowing) + 1.0f + bursting * cyclesAlive;
+  return static_cast<int>(Math::Clamp(most, 0.0f, static_cast<float>(Math::Max(maxParticles, 0))));
+}
 
 void ParticleSystem::WhenEnabled() {
   if (playOnWake) {

@@ -61,6 +61,9 @@ VP_ENUM(ParticleSpace, Local, World, Custom);
 /// Disabling it discards its particles. If it was emitting, it goes on when enabled again.
 class ParticleSystem final : public Component {
  public:
+  ParticleSystem();
+  ~ParticleSystem() override;
+
   /// Whether an operation also reaches the systems on active objects below.
   enum class Reach { WithChildren, SelfOnly };
 
@@ -107,6 +110,10 @@ class ParticleSystem final : public Component {
   void Emit(int count);
   /// One particle, with the position and the velocity given in simulation space.
   void EmitAt(Vec3 position, Vec3 velocity);
+  /// Takes room now for `count` live particles, or for as many as its own rate and bursts keep
+  /// alive if that is more, within `maxParticles`: what a pooled effect does as it is made, so that
+  /// playing it takes nothing from the heap.
+  void ReserveParticles(int count);
 
   bool IsEmitting() const { return isEmitting && IsActiveAndEnabled(); }
   /// Emitting, or some particles are still alive.
@@ -139,14 +146,16 @@ class ParticleSystem final : public Component {
   void Schedule();
   Mat4 GetEmitterToSimulation() const;
   float GetCycleShare() const { return duration > 0.0f ? time / duration : 0.0f; }
+  /// The most particles that its own rate and bursts keep alive at once, within `maxParticles`.
+  int CountMostEmitted() const;
   void AdvanceEmission(float seconds);
   void EmitBursts(float from, float to);
   void MoveParticles(float seconds);
   void CollideWithPlane();
   void RemoveDead();
 
-  // From the block pool: pooled effects grow their lists with their first plays, and a list that
-  // grows hands its old room to the next.
+  // From the block pool, with room taken ahead for what it is expected to hold. A list that grows
+  // further hands its old room to the next.
   PooledVector<Particle> particles;
   RandomStream random;  // its own, so that effects do not disturb the game's draws
   float time = 0.0f;

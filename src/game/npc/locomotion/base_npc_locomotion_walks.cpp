@@ -30,11 +30,23 @@ TypedRoutineHandle<bool> BaseNpcLocomotion::AssignAndAwaitMovementTask(
 Routine BaseNpcLocomotion::C_AwaitMovementTask(VPSpatialTarget goal, bool projectTargetOnNav,
                                                FinishCallback callback,
                                                std::shared_ptr<bool> result) {
-  const auto outcome = MakePooledShared<std::optional<bool>>();
-  AssignMovementTask(goal, projectTargetOnNav,
-                     [outcome](bool wasSuccess) { *outcome = wasSuccess; });
-  while (!outcome->has_value()) co_yield Wait::NextFrame();
-  *result = outcome->value();
+  // The record lives in this frame, so that the task's callback holds only its address and takes
+  // nothing from the heap. A frame that ends before the task takes the callback back.
+  std::optional<bool> outcome;
+  const int taskIdx = AssignMovementTask(goal, projectTargetOnNav,
+                                         [&outcome](bool wasSuccess) { outcome = wasSuccess; });
+  struct Unhook {
+    BaseNpcLocomotion& locomotion;
+    const std::optional<bool>& outcome;
+    int taskIdx;
+    ~Unhook() {
+      if (!outcome && locomotion.HasTask() && locomotion.LastMoveTaskIdx == taskIdx) {
+        locomotion.activeTask.OnFinishCallback = nullptr;
+      }
+    }
+  } unhook{*this, outcome, taskIdx};
+  while (!outcome.has_value()) co_yield Wait::NextFrame();
+  *result = *outcome;
   if (callback) callback(*result);
 }
 

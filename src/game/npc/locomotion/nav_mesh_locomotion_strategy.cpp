@@ -34,6 +34,8 @@ Ref<InteriorElevator> FindElevator(Ref<NavLink> link) {
 bool NavMeshLocomotionStrategy::OnInitialized() {
   if (const Ref<NpcLocomotion> walker = Locomotion.As<NpcLocomotion>()) agent = walker->GetAgent();
   if (!agent) return false;
+  // The paths tried as the character is sent keep their room, taken here for the longest at once.
+  pathCache.corners.reserve(Navigation::kMostPathCorners);
   agent->movesTransform = false;
   agent->turnsTransform = false;
   Locomotion->NpcAngularSpeed = agent->angularSpeed;
@@ -98,7 +100,8 @@ void NavMeshLocomotionStrategy::StartLocomotion(const VPSpatialTarget& goal, boo
   isWaitingToLand = IsInMovingCab();
   if (isWaitingToLand) {
     agent->SetEnabled(false);
-    pathCache = {};
+    pathCache.status = NavPathStatus::Invalid;
+    pathCache.corners.clear();
   } else {
     StartAgent();
   }

@@ -49,6 +49,7 @@ ParticleFXInstance::ParticleFXInstance(ParticleFX& ofEffect, int slot, Transform
       ZoExtensions::ZeroLocalPosRot(*copy->GetTransform());
       copy->GetTransform()->SetLocalScale(Vec3::One());
     }
+    copy->ReserveParticles(layer.maxEmit);
     systems.push_back(copy);
     renderers.push_back(copy->FindComponent<Renderer>());
   }

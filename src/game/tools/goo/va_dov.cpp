@@ -177,10 +177,12 @@ Routine vaDov::C_MergeInto(Ref<vaDov> receiver) {
   Splash();
   co_yield Shrink();
   baseObj->rb->SetKinematic(true);
-  const auto travel = [this, receiver, start = GetTransform()->GetPosition()](float t) {
+  // The start is kept on the blob, so that the tween's call is small enough to take no heap.
+  mergeStart = GetTransform()->GetPosition();
+  const auto travel = [this, receiver](float t) {
     if (!receiver) return;
     gooSplitParticles->GetTransform()->SetPosition(
-        Lerp(start, receiver->GetTransform()->GetPosition(), t));
+        Lerp(mergeStart, receiver->GetTransform()->GetPosition(), t));
   };
   co_yield ZoExtensions::zoTween(this, travel, kMergeTravelTime);
   ReturnToPool();

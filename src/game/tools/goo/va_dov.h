@@ -79,6 +79,7 @@ class vaDov final : public VPObjectBehavior {
   Ref<Transform> groundCollisionT;  // the plane on which its splashes land
   float yMeltHeight = 0.0f;
   Ref<Material> gooInstancedSharedMat;
+  Vec3 mergeStart;  // where the particles of a merge set off
   RoutineHandle activeRoutine;
   RoutineHandle magnetRoutine;
 };
