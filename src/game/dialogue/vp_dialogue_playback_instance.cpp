@@ -152,7 +152,7 @@ InterruptDataPtr VPDialoguePlaybackInstance::ExecuteInterruptImmediatelyOrOnDela
   }
   const bool isAtEnd = cut == data->GetLength();
   owner->TryInterruptAfterDelay(interruptInstance, cut - now, false, killAfterInterrupt || isAtEnd);
-  return std::make_shared<VPInterruptData>(VPInterruptData{cut, interruptInstance});
+  return MakePooledShared<VPInterruptData>(VPInterruptData{cut, interruptInstance});
 }
 
 InterruptDataPtr VPDialoguePlaybackInstance::ExecuteInterruptImmediately(
@@ -166,7 +166,7 @@ InterruptDataPtr VPDialoguePlaybackInstance::ExecuteInterruptImmediately(
     if (emitter) emitter->Pause();
   }
   currentInterrupter = owner->PlayDialogueImmediately(interruptInstance, false);
-  return std::make_shared<VPInterruptData>(VPInterruptData{timeOfInterrupt, interruptInstance});
+  return MakePooledShared<VPInterruptData>(VPInterruptData{timeOfInterrupt, interruptInstance});
 }
 
 void VPDialoguePlaybackInstance::ResumeFromInterrupt(float resumeTime) {

@@ -1,5 +1,6 @@
 #include "game/dialogue/vp_dialogue_source.h"
 
+#include "engine/base/block_pool.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/core/game_layers.h"
@@ -187,7 +188,7 @@ InterruptDataPtr VPDialogueSource::TryInterruptWith(const DialogueInstancePtr& i
   if (beat && !beat->TryExecuteInterruptAttemptFromNonplayingSource(*this, instance))
     return nullptr;
   PlayDialogueImmediately(instance, false);
-  return std::make_shared<VPInterruptData>(VPInterruptData{0.0f, instance});
+  return MakePooledShared<VPInterruptData>(VPInterruptData{0.0f, instance});
 }
 
 RoutineHandle VPDialogueSource::TryInterruptAfterDelay(DialogueInstancePtr instance, float delay,
