@@ -319,7 +319,7 @@ add_story_chapter(hotel STILL ROOT "Merge hotel" MILESTONE _155_MergeHotel
                   DESK_SAVE tests/playthrough/saves/story/hotel)
 add_story_chapter(hotel_continue STILL ROOT "Merge hotel" MILESTONE _155_MergeHotel)
 add_story_chapter(cave ROOT "Phoenix cave" MILESTONE _160_PhoenixCave_FirstVisit)
-add_story_chapter(redlight_return STILL ROOT District MILESTONE _210_PlazaDestroyed_ToZodida TASKS 5)
+add_story_chapter(redlight_return ROOT District MILESTONE _210_PlazaDestroyed_ToZodida TASKS 5)
 add_story_chapter(endgame STILL ROOT Climb MILESTONE _230_Climb)
 # The climb's script stops as the board mech's arena loads. The fight keeps no record and starts
 # again with its scene, so the menu's Continue brings the player back to the headset's flight home,
