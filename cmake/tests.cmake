@@ -315,7 +315,7 @@ add_story_chapter(topiary STILL ROOT "Destroyed plaza" MILESTONE _090_PlazaDestr
 add_story_chapter(redlight ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict
                   DESK_SAVE tests/playthrough/saves/story/redlight)
 add_story_chapter(redlight_visit STILL ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
-add_story_chapter(hotel STILL ROOT "Merge hotel" MILESTONE _155_MergeHotel
+add_story_chapter(hotel ROOT "Merge hotel" MILESTONE _155_MergeHotel
                   DESK_SAVE tests/playthrough/saves/story/hotel)
 add_story_chapter(hotel_continue STILL ROOT "Merge hotel" MILESTONE _155_MergeHotel)
 add_story_chapter(cave ROOT "Phoenix cave" MILESTONE _160_PhoenixCave_FirstVisit)
