@@ -317,7 +317,7 @@ add_story_chapter(redlight ROOT District MILESTONE _150_PlazaDestroyed_RedLightD
 add_story_chapter(redlight_visit STILL ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
 add_story_chapter(hotel ROOT "Merge hotel" MILESTONE _155_MergeHotel
                   DESK_SAVE tests/playthrough/saves/story/hotel)
-add_story_chapter(hotel_continue STILL ROOT "Merge hotel" MILESTONE _155_MergeHotel)
+add_story_chapter(hotel_continue ROOT "Merge hotel" MILESTONE _155_MergeHotel)
 add_story_chapter(cave ROOT "Phoenix cave" MILESTONE _160_PhoenixCave_FirstVisit)
 add_story_chapter(redlight_return ROOT District MILESTONE _210_PlazaDestroyed_ToZodida TASKS 5)
 add_story_chapter(endgame STILL ROOT Climb MILESTONE _230_Climb)
