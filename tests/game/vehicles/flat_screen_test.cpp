@@ -1287,6 +1287,38 @@ TEST_F(FlatScreenTest, ThePilotableHeadsetIsSwitchedOnAndFlownFromTheDesk) {
   EXPECT_FALSE(headset.Yole()->IsSteeredFromDesk());
 }
 
+// A headset set down elsewhere in flight, as a new scene or a checkpoint does, flies on along the
+// heading it was set down with: the view, which steers it, turns with it, as a seated player's head
+// does, instead of turning the craft back onto the line it flew before.
+TEST_F(FlatScreenTest, APilotableHeadsetSetDownElsewhereInFlightKeepsItsNewHeading) {
+  Boot(R"({"name": "Beacon"})");
+  PilotableHeadset& headset = *VPPlayerGlobals::I->pilotableHeadset;
+  headset.Init();
+  headset.AddPlayer();
+  RunFrames(2);
+  Play("mouse aim \"Cabin switch/Blade/Grip\" from \"Flat body/Gaze\"\ntap key E");
+  RunSeconds(6.0f);
+  Play("mouse aim \"Pilotable headset/Key\" from \"Flat body/Gaze\"\ntap key E");
+  RunSeconds(0.5f);
+  ASSERT_TRUE(headset.IsHeadsetOn());
+  Hold(Key::W, 20);
+  RunSeconds(1.0f);
+  ASSERT_TRUE(headset.InFlight());
+  Transform& body = *headset.GetTransform();
+  At("Beacon").SetPosition(body.GetPosition() + body.TransformDirection({40, 20, -100}));
+  Play("mouse aim Beacon from \"Flat body/Gaze\"");
+  RunFrames(2);
+
+  const Quat heading = Quat::AngleAxis(90.0f, Vec3::Up());
+  headset.TeleportToPos(body.GetPosition() + Vec3(0, 0, 500), heading, true);
+  Hold(Key::W, 20);
+  RunSeconds(3.0f);
+  const Vec3 nose = heading * Vec3::Back();
+  EXPECT_LT(Angle(-body.GetForward(), nose), 3.0f);
+  EXPECT_LT(Angle(At("Flat body/Gaze").GetForward(), headset.Yole()->GetNeutralForward()), 3.0f);
+  EXPECT_TRUE(headset.Yole()->IsSteeredFromDesk());
+}
+
 // Getting up from the headset's seat hands the walk back to the data body; at a desk the body keeps
 // its own walk, on the floor of the hangar, and walks out of it.
 TEST_F(FlatScreenTest, GettingUpFromThePilotableHeadsetLeavesTheDeskBodyOnItsOwnWalk) {

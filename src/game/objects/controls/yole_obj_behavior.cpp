@@ -61,6 +61,8 @@ void YoleObjBehavior::ResetYole() {
 
 void YoleObjBehavior::ResetToNeutral() {
   GetTransform()->SetLocalRotation(Quat::Identity());
+  // The line it was steered along belongs to where the craft was.
+  deskDirection.reset();
   baseObj->DropMe();
 }
 
@@ -70,6 +72,8 @@ void YoleObjBehavior::SteerFromDesk(std::optional<Vec3> direction) {
   }
   deskDirection = direction;
 }
+
+Vec3 YoleObjBehavior::GetNeutralForward() const { return initialTransform->GetForward(); }
 
 void YoleObjBehavior::EveryFrame() {
   if (deskDirection && !baseObj->isGrabbed) {

@@ -28,7 +28,7 @@ class YoleObjBehavior final : public VPObjectBehavior, public IVPShaderVariantRe
   void Activate();
   /// Also makes it ungrabbable.
   void ResetYole();
-  /// Takes it out of any hand.
+  /// Takes it out of any hand, and off the desk's direction.
   void ResetToNeutral();
   /// The drawn yoke sits on the target instead, facing the other way.
   void SetOverridePositionTarget(Ref<Transform> target) { overridePositionTarget = target; }
@@ -39,6 +39,8 @@ class YoleObjBehavior final : public VPObjectBehavior, public IVPShaderVariantRe
   /// craft turns that way.
   void SteerFromDesk(std::optional<Vec3> direction);
   bool IsSteeredFromDesk() const { return deskDirection.has_value(); }
+  /// The direction in the world along which it holds the craft's course.
+  Vec3 GetNeutralForward() const;
   /// Lays out the grab rings, in that space's coordinates.
   void InitializeRings(VPSpaces space);
 

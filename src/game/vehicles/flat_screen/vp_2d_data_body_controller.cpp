@@ -89,12 +89,19 @@ Ref<PilotableHeadset> VP2DDataBodyController::GetPilotedHeadset() {
 }
 
 void VP2DDataBodyController::Fly(PilotableHeadset& headset) {
+  // A headset set down elsewhere in flight, at a checkpoint or in a new scene, has put its yoke
+  // back to neutral: the view, which is the yoke here, turns with it to where the craft's course is
+  // held, instead of turning the craft back onto the line it flew before.
+  if (_isSteering && !_steeredYoke->IsSteeredFromDesk()) {
+    _flightLine = _steeredYoke->GetNeutralForward();
+  }
   if (_flightLine) LookAlong(*_flightLine);
   Look();
   _flightLine = _realCameraRoot->GetForward();
   // On its dock it keeps still, whatever the view looks at.
   _steeredYoke = headset.Yole();
-  _steeredYoke->SteerFromDesk(headset.InFlight() ? _flightLine : std::nullopt);
+  _isSteering = headset.InFlight();
+  _steeredYoke->SteerFromDesk(_isSteering ? _flightLine : std::nullopt);
 
   AnalogMechThrottle& lever = *headset.Throttle();
   const float push = VPInput::GetTouchPos(VPInput::Hand::left).y;
@@ -107,6 +114,7 @@ void VP2DDataBodyController::LeaveTheControls() {
   _flightLine.reset();
   if (_steeredYoke) _steeredYoke->SteerFromDesk(std::nullopt);
   _steeredYoke = nullptr;
+  _isSteering = false;
 }
 
 void VP2DDataBodyController::LookAlong(Vec3 line) {

@@ -74,6 +74,7 @@ class VP2DDataBodyController final : public Component {
   float _overrideMovementSpeed = 1.0f;
   std::optional<Vec3> _flightLine;  // where the view looked in the world, while it flies
   Ref<YoleObjBehavior> _steeredYoke;
+  bool _isSteering = false;  // the yoke was given the view's line at the last step
 };
 
 }  // namespace vp
