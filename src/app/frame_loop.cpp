@@ -41,18 +41,20 @@ void CatchStopSignals() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-void RunFrames(Host& host, std::optional<InputScript>& script, std::optional<int> frameLimit) {
+bool RunFrames(Host& host, std::optional<InputScript>& script, std::optional<int> frameLimit) {
   int64_t frames = 0;
   while (!script || script->Advance()) {
     if (wasSignalled || Application::IsQuitRequested() || frames == frameLimit) {
-      if (script) Log::Error("{}: the run ended before the script", script->DescribeCurrentStep());
-      return;
+      if (!script) return true;
+      Log::Error("{}: the run ended before the script", script->DescribeCurrentStep());
+      return false;
     }
     if (const std::optional<float> elapsed = host.BeginFrame()) {
       RunFrame(host, *elapsed);
       ++frames;
     }
   }
+  return !script->HasFailed();
 }
 
 }  // namespace vp

@@ -110,13 +110,14 @@ bool Play(const Options& options) {
                          .isHeadless = options.isHeadless,
                          .isFlatScreen = host->IsFlatScreen(),
                          .startScene = startScene});
+  bool scriptHeld = true;
   const bool hasRun = Succeeds([&] {
     LoadFirstScene();
-    RunFrames(*host, script, options.frames);
+    scriptHeld = RunFrames(*host, script, options.frames);
     if (!options.screenshot.empty()) Graphics::WriteScreenshot(options.screenshot);
   });
   Application::Shutdown();
-  return hasRun && (!options.IsSimulated() || Log::GetErrorCount() == 0);
+  return hasRun && scriptHeld && (!options.IsSimulated() || Log::GetErrorCount() == 0);
 }
 
 std::string Count(int count, std::string_view thing) {

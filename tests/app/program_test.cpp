@@ -67,6 +67,8 @@ void ClickCloseButton(::Window window) {
 TEST_F(ProgramTest, ExitsWithTheOutcomeAndSaysWhy) {
   Write("good.txt", "head at 0 2 0 over 0.5\nexpect Head Transform.position.y == 2\nstage Done");
   Write("wrong.txt", "wait 1\nexpect Head Transform.position.y > 5");
+  // A step's own failure fails the run even where its error line is one the script allows.
+  Write("allowed.txt", "allow error the value is\nwait 1\nexpect Head Transform.position.y > 5");
   Write("broken.txt", "wait 1\njump");
   const struct {
     std::vector<std::string> options;
@@ -88,6 +90,7 @@ TEST_F(ProgramTest, ExitsWithTheOutcomeAndSaysWhy) {
       {{"--headless", "--script", "good.txt", "--frames", "5"}, false, "ended before the script"},
       {{"--headless", "--script", "good.txt", "--flat"}, false, "the value is 0"},
       {{"--headless", "--script", "wrong.txt"}, false, "wrong.txt:2"},
+      {{"--headless", "--script", "allowed.txt"}, false, "allowed.txt:3"},
       {{"--headless", "--script", "broken.txt"}, false, "broken.txt:2: expected a step"},
       {{"--headless", "--script", "missing.txt"}, false, "Cannot read the script"},
       {{"--headless", "--frames", "1", "--screenshot", "no/such.png"}, false, "no/such.png"},
