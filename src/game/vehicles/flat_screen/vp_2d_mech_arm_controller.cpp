@@ -176,11 +176,13 @@ void VP2DMechArmController::ReachOut(Vec3 aimPoint) {
     // No further than what the aim is on: a hand that reaches for it stops there.
     const Vec3 toAim = aimPoint - target.GetPosition();
     const float length = toAim.Length();
-    if (length > 0.0f) {
+    // Hands at rest stay exactly there, untouched by a round trip through the world's frame.
+    if (stretch > 0.0f && length > 0.0f) {
       target.SetPosition(target.GetPosition() + toAim / length * Math::Min(stretch, length));
     }
   }
   AimHands(aimPoint);
+  if (reach == Vec2::Zero()) return;
   // The sweep carries the hands across the view and keeps the way that they point, as a swept
   // arm does, so that what the claw holds at the end of its leash sweeps as far as they do.
   for (const Hand hand : {Hand::left, Hand::right}) {
