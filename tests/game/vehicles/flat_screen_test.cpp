@@ -215,6 +215,28 @@ TEST_F(FlatScreenTest, TheBodyWalksIntoATriggerThatLooksForTheDataBody) {
   EXPECT_TRUE(gate->playerInside);
 }
 
+// A volume on the layer that only hands and heads reach sees the desk body's head, as the vent's
+// rooms see it over them while Zozivo's goo carries the body along.
+TEST_F(FlatScreenTest, TheHeadCarriedIntoATriggerThatLooksForTheDataBodyIsSeen) {
+  BootAlone(R"({"name": "Gate", "layer": "InteriorControls",
+                "components": {"BoxCollider": {"isTrigger": true, "size": [1, 0.4, 0.4]},
+                               "DataBodyCollisionTrigger": {}}})");
+  const Ref<DataBodyCollisionTrigger> gate = Find<DataBodyCollisionTrigger>("Gate");
+  int entries = 0;
+  gate->OnPlayerEnter.Add(Player(), [&entries] { ++entries; });
+  // Above the body's own reach.
+  RunFrames(2);
+  At("Gate").SetPosition(At("Flat body/Gaze").GetPosition() + Vec3(0, 0, 3));
+  Transform& root = *VPGlobals::GetPlayerRoot();
+  for (int step = 0; step < 150; ++step) {
+    root.Translate({0, 0, 0.04f});
+    RunFrames(1);
+    if (step == 75) EXPECT_TRUE(gate->playerInside);
+  }
+  EXPECT_EQ(entries, 1);
+  EXPECT_FALSE(gate->playerInside);
+}
+
 TEST_F(FlatScreenTest, TheMechWalksRunsAndBoosts) {
   Boot();
   Tap(Key::P);
@@ -1041,7 +1063,7 @@ TEST_F(FlatScreenTest, TheDeskSpeaksFromTheFlatHead) {
   const Ref<Listener> ear = Find("Ear")->AddComponent<Listener>();
   voice.AddOnSpeakListener(ear);
   RunFrames();
-  EXPECT_EQ(voice.GetTransform()->GetParent(), &At("Flat body/Gaze"));
+  EXPECT_EQ(voice.GetTransform()->GetParent(), &At("Flat body/Gaze/Head"));
 
   Tap(Key::O);
   EXPECT_TRUE(PlayerSpeech::isPlayerTalking);
