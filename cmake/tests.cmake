@@ -307,16 +307,13 @@ add_playthrough(redlight_return CONTINUES cave OPTIONS --scene scenes/SCN_Distri
 add_story_chapter(plaza)
 add_story_chapter(upload ROOT Upload MILESTONE _030_Upload_Daverud)
 add_story_chapter(interior ROOT "Quiet place" MILESTONE _050_QuietPlace TASKS 3 SPAWN "Wake spot")
-add_story_chapter(spa STILL ROOT "Spa" MILESTONE _060_RezovudovWellness
-                  DESK_SAVE tests/playthrough/saves/story/spa)
-add_story_chapter(spa_upload STILL ROOT "Upload of Rezovudov" MILESTONE _070_Upload_Rezovudov
-                  DESK_SAVE tests/playthrough/saves/story/spa_upload)
+add_story_chapter(spa STILL ROOT "Spa" MILESTONE _060_RezovudovWellness)
+add_story_chapter(spa_upload STILL ROOT "Upload of Rezovudov" MILESTONE _070_Upload_Rezovudov)
 add_story_chapter(topiary STILL ROOT "Destroyed plaza" MILESTONE _090_PlazaDestroyed_BeforeTopiary)
 add_story_chapter(redlight ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict
                   DESK_SAVE tests/playthrough/saves/story/redlight)
 add_story_chapter(redlight_visit STILL ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
-add_story_chapter(hotel ROOT "Merge hotel" MILESTONE _155_MergeHotel
-                  DESK_SAVE tests/playthrough/saves/story/hotel)
+add_story_chapter(hotel ROOT "Merge hotel" MILESTONE _155_MergeHotel)
 add_story_chapter(hotel_continue ROOT "Merge hotel" MILESTONE _155_MergeHotel)
 add_story_chapter(cave ROOT "Phoenix cave" MILESTONE _160_PhoenixCave_FirstVisit)
 add_story_chapter(redlight_return ROOT District MILESTONE _210_PlazaDestroyed_ToZodida TASKS 5)
@@ -327,7 +324,6 @@ add_story_chapter(endgame STILL ROOT Climb MILESTONE _230_Climb)
 # boss draws.
 add_story_chapter(board_mech STILL ROOT "Board mech arena" MILESTONE _270_BoardMechBattle
                   DESK_SAVE tests/playthrough/saves/story/board_mech)
-add_story_chapter(epilogue ROOT "Board mech epilogue" MILESTONE _275_BoardMechEpilogue
-                  DESK_SAVE tests/playthrough/saves/story/epilogue)
+add_story_chapter(epilogue ROOT "Board mech epilogue" MILESTONE _275_BoardMechEpilogue)
 # After the end: a saved game at the credits comes back to them, and to the menu as the game's end.
 add_story_chapter(credits_continue ROOT Credits MILESTONE _290_Credits)
