@@ -1,3 +1,6 @@
+#include <string>
+#include <string_view>
+
 #include "engine/input/script/input_script.h"
 #include "engine/physics/joints.h"
 #include "engine/render/shader_values.h"
@@ -36,6 +39,21 @@ constexpr char kLiveBattery[] = R"({
                                         "Battery": {"saveId": "strayCell"}}}}})";
 constexpr char kLedge[] = R"({"name": "Far ledge", "position": [0, 0.5, 20],
   "layer": "ExteriorFixed", "components": {"BoxCollider": {"size": [6, 1, 6]}}})";
+
+/// A worminal at `position` whose clips and worms are `parts`, named as its fields name them, with
+/// a cable from each clip to its own worm.
+std::string WorminalJson(std::string_view position, std::string_view parts) {
+  return std::string(R"({"name": "Worminal", "position": )") + std::string(position) +
+         R"(, "components": {"WorminalAssembly": {
+      "positiveClip": "Plus clip", "negativeClip": "Minus clip",
+      "positiveCable": "Plus cable", "negativeCable": "Minus cable",
+      "positiveTerminal": "Plus worm", "negativeTerminal": "Minus worm",
+      "sfx_OnConnected": {"sound": "@sounds/clang"}, "sfx_OnDisconnected": {"sound": "@sounds/zap"}}},
+    "children": [)" +
+         std::string(parts) + R"(,
+      {"name": "Plus cable", "components": {"SplineRope": {"controlPoints": ["../Plus clip/Rope anchor", "../Plus worm"]}}},
+      {"name": "Minus cable", "components": {"SplineRope": {"controlPoints": ["../Minus clip/Rope anchor", "../Minus worm"]}}}]})";
+}
 
 class PowerTest : public VacuumTest {
  protected:
@@ -278,20 +296,13 @@ TEST_F(PowerTest, AClipLeavesATerminalThatHasNoBattery) {
 }
 
 TEST_F(PowerTest, AWorminalConnectsOnlyWithEachClipOnItsOwnWorm) {
-  BootWith(R"({"name": "Worminal", "position": [40, 0, 0], "components": {"WorminalAssembly": {
-      "positiveClip": "Plus clip", "negativeClip": "Minus clip",
-      "positiveCable": "Plus cable", "negativeCable": "Minus cable",
-      "positiveTerminal": "Plus worm", "negativeTerminal": "Minus worm",
-      "sfx_OnConnected": {"sound": "@sounds/clang"}, "sfx_OnDisconnected": {"sound": "@sounds/zap"}}},
-    "children": [
+  BootWith(WorminalJson("[40, 0, 0]", R"(
       {"name": "Plus clip", "template": "@templates/batteries/clip", "position": [0, 1, 0]},
       {"name": "Minus clip", "template": "@templates/batteries/clip", "position": [1, 1, 0]},
       {"name": "Plus worm", "position": [0, 0.5, 1], "components": {
         "BoxCollider": {"isTrigger": true}, "BatteryTerminal": {"attachBarBounds": ".", "clampSetupAttachPoint": "."}}},
       {"name": "Minus worm", "position": [1, 0.5, 1], "components": {
-        "BoxCollider": {"isTrigger": true}, "BatteryTerminal": {"attachBarBounds": ".", "clampSetupAttachPoint": "."}}},
-      {"name": "Plus cable", "components": {"SplineRope": {"controlPoints": ["../Plus clip/Rope anchor", "../Plus worm"]}}},
-      {"name": "Minus cable", "components": {"SplineRope": {"controlPoints": ["../Minus clip/Rope anchor", "../Minus worm"]}}}]})");
+        "BoxCollider": {"isTrigger": true}, "BatteryTerminal": {"attachBarBounds": ".", "clampSetupAttachPoint": "."}}})"));
   WorminalAssembly& worminal = *Find<WorminalAssembly>("Worminal");
   AlligatorClip& plus = *Find<AlligatorClip>("Worminal/Plus clip");
   AlligatorClip& minus = *Find<AlligatorClip>("Worminal/Minus clip");
@@ -329,12 +340,7 @@ TEST_F(PowerTest, AWorminalConnectsOnlyWithEachClipOnItsOwnWorm) {
 // A clip let go with its jaws open reaches for a worm ahead of the hand, and passes over one that
 // another clip already bites.
 TEST_F(PowerTest, AnOpenClipLetGoPassesOverAWormThatAnotherClipBites) {
-  BootWith(R"({"name": "Worminal", "position": [0.2, 0, 3], "components": {"WorminalAssembly": {
-      "positiveClip": "Plus clip", "negativeClip": "Minus clip",
-      "positiveCable": "Plus cable", "negativeCable": "Minus cable",
-      "positiveTerminal": "Plus worm", "negativeTerminal": "Minus worm",
-      "sfx_OnConnected": {"sound": "@sounds/clang"}, "sfx_OnDisconnected": {"sound": "@sounds/zap"}}},
-    "children": [
+  BootWith(WorminalJson("[0.2, 0, 3]", R"(
       {"name": "Plus clip", "template": "@templates/batteries/clip", "position": [0, 1, -0.5]},
       {"name": "Minus clip", "template": "@templates/batteries/clip", "position": [0.5, 1, -0.5]},
       {"name": "Plus worm", "position": [0, 1.2, 0], "layer": "InteriorDynamic", "components": {
@@ -342,9 +348,7 @@ TEST_F(PowerTest, AnOpenClipLetGoPassesOverAWormThatAnotherClipBites) {
         "BatteryTerminal": {"attachBarBounds": ".", "clampSetupAttachPoint": "."}}},
       {"name": "Minus worm", "position": [0, 1.2, 0.35], "layer": "InteriorDynamic", "components": {
         "BoxCollider": {"isTrigger": true, "size": [0.07, 0.07, 0.12]},
-        "BatteryTerminal": {"attachBarBounds": ".", "clampSetupAttachPoint": "."}}},
-      {"name": "Plus cable", "components": {"SplineRope": {"controlPoints": ["../Plus clip/Rope anchor", "../Plus worm"]}}},
-      {"name": "Minus cable", "components": {"SplineRope": {"controlPoints": ["../Minus clip/Rope anchor", "../Minus worm"]}}}]})");
+        "BatteryTerminal": {"attachBarBounds": ".", "clampSetupAttachPoint": "."}}})"));
   // In the main room, with the worms ahead and the grid's terminals far behind.
   Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::DataBodyInMech);
   RunSeconds(0.3f);

@@ -95,6 +95,10 @@ constexpr std::string_view kFloatingCrate =
     R"({"name": "Crate", "template": "@templates/objects/crate", "position": [50, 5, 0],
         "components": {"RigidBody": {"useGravity": false}}})";
 
+/// A wall ahead of the possessed mech and to its left, for its arms to aim at.
+constexpr char kAimedWall[] = R"({"name": "Aimed wall", "position": [-4, 1.2, 6],
+  "layer": "ExteriorFixed", "components": {"BoxCollider": {"size": [1, 1, 0.2]}}})";
+
 class FlatScreenTest : public PlayerTest {
  protected:
   static void Boot(std::string_view objectsJson = {}) {
@@ -114,6 +118,33 @@ class FlatScreenTest : public PlayerTest {
   static std::string MainCameraName() { return VPCameraAccess::GetMainCamera()->GetName(); }
   static float Signed(float degrees) { return Math::DeltaAngle(0.0f, degrees); }
   static void Play(std::string_view script) { InputScript::Parse(std::string(script)).PlayToEnd(); }
+
+  /// Seats the small body in the pilotable headset beside a "Beacon", and switches it on as a desk
+  /// player does: a click throws the cabin's switch, which lowers the flap, and a click turns the
+  /// key, which starts it.
+  static PilotableHeadset& SeatInThePilotableHeadsetAndSwitchItOn() {
+    Boot(R"({"name": "Beacon"})");
+    PilotableHeadset& headset = *VPPlayerGlobals::I->pilotableHeadset;
+    headset.Init();
+    headset.AddPlayer();
+    RunFrames(2);
+    Play("mouse aim \"Cabin switch/Blade/Grip\" from \"Flat body/Gaze\"\ntap key E");
+    RunSeconds(6.0f);
+    EXPECT_TRUE(headset.GetFlapController()->IsFullyDown());
+    Play("mouse aim \"Pilotable headset/Key\" from \"Flat body/Gaze\"\ntap key E");
+    RunSeconds(0.5f);
+    return headset;
+  }
+
+  /// Possesses the mech with the puppet on its right hand.
+  static PuppetTool& PossessWithThePuppet() {
+    BootAlone({});
+    Tap(Key::P);
+    RunSeconds(0.5f);
+    Mech().handManager->SetToolQuickForMechHand(Mech().puppetTool, VPInput::Hand::right);
+    RunSeconds(0.4f);
+    return *Mech().puppetTool;
+  }
 
   static void Hold(Key key, int frames = 1) {
     Input::Feed::SetKey(key, true);
@@ -154,6 +185,12 @@ class FlatScreenTest : public PlayerTest {
       const Vec3 toAimed = (At(name).GetPosition() - place.GetPosition()).Normalized();
       EXPECT_GT(Dot(place.GetForward(), toAimed), 0.99f) << hand;
     }
+  }
+  /// Takes over the mech and aims its arms at `kAimedWall`; the left hand's place.
+  static const Transform& AimTheArmsAtAWall() {
+    BootAlone(kAimedWall);
+    ExpectTheArmsToAimAt("Aimed wall");
+    return At("Left hand place");
   }
   /// With `kFloatingCrate` booted: takes up the mech's vacuum by `nextTool`, a step that changes
   /// the right arm's tool, and sets the crate 2.5 m before its nozzle; where the crate starts.
@@ -535,9 +572,7 @@ TEST_F(FlatScreenTest, PossessionBringsTheRealMechBackForItsTools) {
 }
 
 TEST_F(FlatScreenTest, ThePossessedMechsArmsAimThroughVolumesThatOnlySenseIt) {
-  BootAlone(
-      R"({"name": "Aimed wall", "position": [-4, 1.2, 6], "layer": "ExteriorFixed",
-                "components": {"BoxCollider": {"size": [1, 1, 0.2]}}},
+  BootAlone(std::string(kAimedWall) + R"(,
                {"name": "Sensing volume", "position": [0, 1.5, 3], "layer": "ExteriorFixed",
                 "components": {"BoxCollider": {"isTrigger": true, "size": [12, 3, 4]}}})");
   ExpectTheArmsToAimAt("Aimed wall");
@@ -545,9 +580,7 @@ TEST_F(FlatScreenTest, ThePossessedMechsArmsAimThroughVolumesThatOnlySenseIt) {
 
 TEST_F(FlatScreenTest, ThePossessedMechsArmsAimPastTheMechsOwnBodyAndTools) {
   // What the mech carries or is made of stands in the view's way, as its shop-vac does.
-  BootAlone(
-      R"({"name": "Aimed wall", "position": [-4, 1.2, 6], "layer": "ExteriorFixed",
-                "components": {"BoxCollider": {"size": [1, 1, 0.2]}}},
+  BootAlone(std::string(kAimedWall) + R"(,
                {"name": "A tool", "position": [-2, 1.2, 3], "layer": "MechTool",
                 "components": {"BoxCollider": {"size": [1.5, 1.5, 0.2]}}},
                {"name": "A hull plate", "position": [-3, 1.2, 4.5], "layer": "Mech",
@@ -607,11 +640,7 @@ TEST_F(FlatScreenTest, ThePossessedMechsArmsAimPastWhatTheClawHolds) {
 }
 
 TEST_F(FlatScreenTest, TheTipKeysTurnThePossessedMechsHandsAboutTheirAimWhileHeld) {
-  BootAlone(
-      R"({"name": "Aimed wall", "position": [-4, 1.2, 6], "layer": "ExteriorFixed",
-                "components": {"BoxCollider": {"size": [1, 1, 0.2]}}})");
-  ExpectTheArmsToAimAt("Aimed wall");
-  const Transform& hand = At("Left hand place");
+  const Transform& hand = AimTheArmsAtAWall();
   const Vec3 aim = hand.GetForward();
   const Vec3 level = hand.GetUp();
   const Vec3 right = hand.GetRight();
@@ -625,11 +654,7 @@ TEST_F(FlatScreenTest, TheTipKeysTurnThePossessedMechsHandsAboutTheirAimWhileHel
 }
 
 TEST_F(FlatScreenTest, HeldCtrlReachesThePossessedMechsHandsOutAndTheMouseSweepsThem) {
-  BootAlone(
-      R"({"name": "Aimed wall", "position": [-4, 1.2, 6], "layer": "ExteriorFixed",
-                "components": {"BoxCollider": {"size": [1, 1, 0.2]}}})");
-  ExpectTheArmsToAimAt("Aimed wall");
-  const Transform& hand = At("Left hand place");
+  const Transform& hand = AimTheArmsAtAWall();
   const Transform& view = *VPCameraAccess::GetMainCamera()->GetTransform();
   // Where the hand rests, on the mech's model, which sways as it idles.
   const Vec3 restOnModel = hand.GetLocalPosition();
@@ -1233,17 +1258,7 @@ TEST_F(FlatScreenTest, ACockpitStationAnswersTheDesk) {
 }
 
 TEST_F(FlatScreenTest, ThePilotableHeadsetIsSwitchedOnAndFlownFromTheDesk) {
-  Boot(R"({"name": "Beacon"})");
-  PilotableHeadset& headset = *VPPlayerGlobals::I->pilotableHeadset;
-  headset.Init();
-  headset.AddPlayer();
-  RunFrames(2);
-  // A click throws the cabin's switch, which lowers the flap, and turns the key, which starts it.
-  Play("mouse aim \"Cabin switch/Blade/Grip\" from \"Flat body/Gaze\"\ntap key E");
-  RunSeconds(6.0f);
-  ASSERT_TRUE(headset.GetFlapController()->IsFullyDown());
-  Play("mouse aim \"Pilotable headset/Key\" from \"Flat body/Gaze\"\ntap key E");
-  RunSeconds(0.5f);
+  PilotableHeadset& headset = SeatInThePilotableHeadsetAndSwitchItOn();
   ASSERT_TRUE(headset.IsHeadsetOn());
   const std::string hints = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend")->ComposeHints();
   EXPECT_NE(hints.find("Mouse steer     W/S throttle     Shift boost     Left click/Right click "
@@ -1313,15 +1328,7 @@ TEST_F(FlatScreenTest, ThePilotableHeadsetIsSwitchedOnAndFlownFromTheDesk) {
 // heading it was set down with: the view, which steers it, turns with it, as a seated player's head
 // does, instead of turning the craft back onto the line it flew before.
 TEST_F(FlatScreenTest, APilotableHeadsetSetDownElsewhereInFlightKeepsItsNewHeading) {
-  Boot(R"({"name": "Beacon"})");
-  PilotableHeadset& headset = *VPPlayerGlobals::I->pilotableHeadset;
-  headset.Init();
-  headset.AddPlayer();
-  RunFrames(2);
-  Play("mouse aim \"Cabin switch/Blade/Grip\" from \"Flat body/Gaze\"\ntap key E");
-  RunSeconds(6.0f);
-  Play("mouse aim \"Pilotable headset/Key\" from \"Flat body/Gaze\"\ntap key E");
-  RunSeconds(0.5f);
+  PilotableHeadset& headset = SeatInThePilotableHeadsetAndSwitchItOn();
   ASSERT_TRUE(headset.IsHeadsetOn());
   Hold(Key::W, 20);
   RunSeconds(1.0f);
@@ -1418,12 +1425,7 @@ TEST_F(FlatScreenTest, TheTipKeysTwistAPluggedGloveUntilItsOutletGives) {
 }
 
 TEST_F(FlatScreenTest, WithAPuppetsMouthHeldWideTheMouseWavesItUntilItSings) {
-  BootAlone({});
-  Tap(Key::P);
-  RunSeconds(0.5f);
-  Mech().handManager->SetToolQuickForMechHand(Mech().puppetTool, VPInput::Hand::right);
-  RunSeconds(0.4f);
-  const PuppetTool& puppet = *Mech().puppetTool;
+  const PuppetTool& puppet = PossessWithThePuppet();
   const Transform& view = *VPCameraAccess::GetMainCamera()->GetTransform();
   const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
   const std::string_view strokes = "mouse by 150 0 over 0.25\nmouse by -150 0 over 0.25";
@@ -1446,12 +1448,7 @@ TEST_F(FlatScreenTest, WithAPuppetsMouthHeldWideTheMouseWavesItUntilItSings) {
 }
 
 TEST_F(FlatScreenTest, TheMouseDrawnDownLobsThePuppetsGlobWhereTheViewLookedAsTheDrawBegan) {
-  BootAlone({});
-  Tap(Key::P);
-  RunSeconds(0.5f);
-  Mech().handManager->SetToolQuickForMechHand(Mech().puppetTool, VPInput::Hand::right);
-  RunSeconds(0.4f);
-  const PuppetTool& puppet = *Mech().puppetTool;
+  const PuppetTool& puppet = PossessWithThePuppet();
   const Transform& view = *VPCameraAccess::GetMainCamera()->GetTransform();
   // The right arm follows the right hand place.
   const Transform& arm = At("Right hand place");
