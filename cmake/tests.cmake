@@ -174,10 +174,11 @@ endfunction()
 # scene (OPTIONS), continues FROM the save of another playthrough that ends where the chapter
 # begins, or from a SAVE folder holding the game as the chapters before would have saved it; its
 # flat chapter takes the same OPTIONS or SAVE. The flat chain grows as its scripts come: it ends
-# before the first chapter that has no flat script yet, unless a later chapter names a DESK_SAVE,
-# the saved game that the headset chain leaves as it begins (tests/playthrough/saves/story/NAME),
-# on which it starts a stretch of its own until the chapters before it are played at a desk too. It plays the same game as the headset's,
-# whose chain the sanitizers watch, and twice as long, so it plays in the release build alone.
+# before the first chapter that has no flat script yet, and a chapter that names a DESK_SAVE, the
+# saved game that the headset chain leaves as it begins (tests/playthrough/saves/story/NAME),
+# starts a stretch of its own on it while the chapter before it is not yet played whole at a desk.
+# It plays the same game as the headset's, whose chain the sanitizers watch, and twice as long, so
+# it plays in the release build alone.
 # The headset's chapters play with the head swaying as a person's does (--sway), but for those
 # marked STILL, whose scripts do not yet hold with a swaying head.
 set_property(GLOBAL PROPERTY story_last "")
@@ -209,8 +210,8 @@ function(add_story_chapter script)
   refuse_headset_steps(${flat_body})
   refuse_headset_steps(${CMAKE_SOURCE_DIR}/tests/playthrough/flat_story_continue)
   set(flat_save ${arg_SAVE})
-  if(flat_gap AND arg_DESK_SAVE)
-    # Until the chapters before it have their flat scripts, this one starts a stretch of its own
+  if(arg_DESK_SAVE)
+    # Until the chapter before it is played whole at a desk, this one starts a stretch of its own
     # on the saved game that the headset chain leaves at its start.
     set(flat_save ${arg_DESK_SAVE})
     set_property(GLOBAL PROPERTY flat_story_gap "")
