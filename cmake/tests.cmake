@@ -309,7 +309,7 @@ add_story_chapter(plaza)
 add_story_chapter(upload ROOT Upload MILESTONE _030_Upload_Daverud)
 add_story_chapter(interior ROOT "Quiet place" MILESTONE _050_QuietPlace TASKS 3 SPAWN "Wake spot")
 add_story_chapter(spa ROOT "Spa" MILESTONE _060_RezovudovWellness)
-add_story_chapter(spa_upload STILL ROOT "Upload of Rezovudov" MILESTONE _070_Upload_Rezovudov)
+add_story_chapter(spa_upload ROOT "Upload of Rezovudov" MILESTONE _070_Upload_Rezovudov)
 add_story_chapter(topiary STILL ROOT "Destroyed plaza" MILESTONE _090_PlazaDestroyed_BeforeTopiary)
 add_story_chapter(redlight ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict
                   DESK_SAVE tests/playthrough/saves/story/redlight)
