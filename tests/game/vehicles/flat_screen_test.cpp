@@ -59,6 +59,8 @@
 #include "game/vehicles/headset/entry/roro_flap_controller.h"
 #include "game/vehicles/headset/flight/headset_lazer.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
+#include "game/vehicles/headset/sonar/sonar_scannable.h"
+#include "game/vehicles/headset/sonar/sonar_scanner.h"
 #include "game/vehicles/wearable/vp_headset.h"
 #include "game/vehicles/wearable/vp_headset_manager.h"
 #include "support/player_test.h"
@@ -119,11 +121,11 @@ class FlatScreenTest : public PlayerTest {
   static float Signed(float degrees) { return Math::DeltaAngle(0.0f, degrees); }
   static void Play(std::string_view script) { InputScript::Parse(std::string(script)).PlayToEnd(); }
 
-  /// Seats the small body in the pilotable headset beside a "Beacon", and switches it on as a desk
-  /// player does: a click throws the cabin's switch, which lowers the flap, and a click turns the
-  /// key, which starts it.
-  static PilotableHeadset& SeatInThePilotableHeadsetAndSwitchItOn() {
-    Boot(R"({"name": "Beacon"})");
+  /// Seats the small body in the pilotable headset beside a "Beacon" and any more objects, and
+  /// switches it on as a desk player does: a click throws the cabin's switch, which lowers the
+  /// flap, and a click turns the key, which starts it.
+  static PilotableHeadset& SeatInThePilotableHeadsetAndSwitchItOn(std::string_view more = {}) {
+    Boot(fmt::format(R"({{"name": "Beacon"}}{})", more));
     PilotableHeadset& headset = *VPPlayerGlobals::I->pilotableHeadset;
     headset.Init();
     headset.AddPlayer();
@@ -1346,6 +1348,43 @@ TEST_F(FlatScreenTest, APilotableHeadsetSetDownElsewhereInFlightKeepsItsNewHeadi
   EXPECT_LT(Angle(-body.GetForward(), nose), 3.0f);
   EXPECT_LT(Angle(At("Flat body/Gaze").GetForward(), headset.Yole()->GetNeutralForward()), 3.0f);
   EXPECT_TRUE(headset.Yole()->IsSteeredFromDesk());
+}
+
+// At a desk the eye sits above the sonar's bracket, which lies out of the view: the bracket is the
+// middle of the view, and a roommate near and slow ahead is scanned aboard once the view looks at
+// her, and not while it looks away.
+TEST_F(FlatScreenTest, AtADeskTheSonarScansTheRoommateThatTheViewLooksAt) {
+  PilotableHeadset& headset = SeatInThePilotableHeadsetAndSwitchItOn(R"(, {"name": "Roomie",
+    "template": "@templates/dialogue/speaker", "components": {
+      "VPNpc": {"identity": "Zodida", "registerIdentOnAwake": false},
+      "SonarScannable": {"isRoomie": true, "passengerName": "Zodida", "npc": ".",
+        "targetName": "Zodida", "beaconRoot": "Marker", "nameText": "Marker:Text"}},
+    "children": [{"name": "Marker", "template": "@templates/ui/label"}]})");
+  const Ref<SceneObject> roomie = Find("Roomie");
+  // Ahead of the nose, on its line, near enough for a strict centre test.
+  const Transform& body = *headset.GetTransform();
+  const float reach = headset.SonarScanner()->GetMinDistanceToScanRoomie();
+  const Vec3 ahead = body.GetPosition() - body.GetForward() * 0.9f * reach;
+  roomie->GetTransform()->SetPosition(ahead);
+  roomie->FindComponent<SonarScannable>()->Register();
+  SonarScanner& scanner = *headset.SonarScanner();
+  // Reckoned from the eye, the bracket is too far below the view for her to line up with it.
+  const Vec3 bracket =
+      Find("Pilotable headset/Sonar scanner/Emitter")->GetTransform()->GetPosition();
+  const Vec3 eye = VPCameraAccess::Get().GetPosition();
+  ASSERT_LT(Dot((bracket - eye).Normalized(), (ahead - bracket).Normalized()), 0.9f * 0.95f);
+
+  At("Beacon").SetPosition(eye + body.TransformDirection({80, 0, -60}));
+  Play("mouse aim Beacon from \"Flat body/Gaze\"");
+  // The first update measures how far she is.
+  for (int update = 0; update < 2; ++update) scanner.SonarUpdate(false);
+  EXPECT_EQ(scanner.RoomieScanTargetName(), "Zodida");
+  EXPECT_FALSE(scanner.PassingCenter());
+  EXPECT_FALSE(scanner.IsScanningRoomie());
+
+  Play("mouse aim Roomie from \"Flat body/Gaze\"");
+  scanner.SonarUpdate(false);
+  EXPECT_TRUE(scanner.IsScanningRoomie());
 }
 
 // Getting up from the headset's seat hands the walk back to the data body; at a desk the body keeps

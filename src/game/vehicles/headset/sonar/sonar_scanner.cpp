@@ -193,7 +193,13 @@ bool SonarScanner::PassingAngle(float& dot) const {
 bool SonarScanner::PassingCenter() const {
   if (!roomieScannable) return false;
   const Vec3 bracket = bracketCenter->GetPosition();
-  const Vec3 fromHead = (bracket - VPCameraAccess::Get().GetPosition()).Normalized();
+  VPCameraAccess& camera = VPCameraAccess::Get();
+  // A desk has no head to move about the cockpit and line the bracket up, and its eye sits above
+  // the bracket, out of the view: there the bracket lies on the middle of the view, and a roommate
+  // is lined up with it when the view looks at it.
+  const bool atDesk = VPGlobals::I && VPGlobals::I->currentGameMode == VPGameMode::NonVr;
+  const Vec3 fromHead =
+      atDesk ? camera.GetForward() : (bracket - camera.GetPosition()).Normalized();
   const Vec3 toCandidate = (roomieScannable->Target()->GetPosition() - bracket).Normalized();
   const float strictness =
       Math::Clamp01(roomieScannable->DistanceToPlayer() / minDistanceToScanRoomie) * kCentreDot;
