@@ -313,7 +313,7 @@ add_story_chapter(spa_upload ROOT "Upload of Rezovudov" MILESTONE _070_Upload_Re
 add_story_chapter(topiary STILL ROOT "Destroyed plaza" MILESTONE _090_PlazaDestroyed_BeforeTopiary)
 add_story_chapter(redlight ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict
                   DESK_SAVE tests/playthrough/saves/story/redlight)
-add_story_chapter(redlight_visit STILL ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
+add_story_chapter(redlight_visit ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
 add_story_chapter(hotel ROOT "Merge hotel" MILESTONE _155_MergeHotel)
 add_story_chapter(hotel_continue ROOT "Merge hotel" MILESTONE _155_MergeHotel)
 add_story_chapter(cave ROOT "Phoenix cave" MILESTONE _160_PhoenixCave_FirstVisit)
