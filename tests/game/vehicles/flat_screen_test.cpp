@@ -103,9 +103,9 @@ constexpr char kAimedWall[] = R"({"name": "Aimed wall", "position": [-4, 1.2, 6]
 
 class FlatScreenTest : public PlayerTest {
  protected:
-  static void Boot(std::string_view objectsJson = {}) {
+  static Ref<VPSceneRoot> Boot(std::string_view objectsJson = {}) {
     UseFlatScreen();
-    BootWith(objectsJson);
+    return BootWith(objectsJson);
   }
   /// Alone at the world's origin, with the eye at a height of 1.6.
   static void BootAlone(std::string_view objectsJson) {
@@ -483,6 +483,23 @@ TEST_F(FlatScreenTest, TheMechFallsOntoStandsOnAndRidesTheGroundAsItsOwnWalkWoul
   Hold(Key::D, 72 * 2);
   RunSeconds(1.0f);
   EXPECT_NE(locomotion.GetCurrentGround(), slab);
+}
+
+TEST_F(FlatScreenTest, AMechFallingThroughTheVoidStartsAgainFromTheCheckpointInEitherBody) {
+  Boot();
+  const Vec3 start = Mech().GetRootPosition();
+  for (const BodyMode body : {BodyMode::Data, BodyMode::Mech}) {
+    if (VPGlobals::GetBodyMode() != body) Tap(Key::P);
+    RunFrames(2);
+    ASSERT_EQ(VPGlobals::GetBodyMode(), body);
+    Mech().motionRoot->SetPosition({500.0f, 0.0f, 0.0f});
+    RunSeconds(2.9f);
+    EXPECT_LT(Mech().GetRootPosition().y, -10.0f) << "still falling";
+    EXPECT_NEAR(Mech().GetRootPosition().x, 500.0f, 0.01f);
+    ASSERT_TRUE(RunUntil([] { return Mech().GetRootPosition().x < 100.0f; }, 3.0f));
+    RunSeconds(3.0f);
+    EXPECT_TRUE(IsNear(Mech().GetRootPosition(), start, 0.05f));
+  }
 }
 
 TEST_F(FlatScreenTest, TheSlingHoldsTheWalkAndTheScrunchCarriesTheDrivenMechOntoItsBud) {

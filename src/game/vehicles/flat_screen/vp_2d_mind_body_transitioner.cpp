@@ -6,6 +6,7 @@
 #include "game/core/game_layers.h"
 #include "game/core/math/rotation_helpers.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/dialogue/vp_global_event_router.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/player/vp_player.h"
@@ -17,6 +18,7 @@
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/shell/scenes/vp_change_scenes.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
@@ -119,7 +121,10 @@ void VP2DMindBodyTransitioner::KeepGround() {
   MechLocomotion& locomotion = *VPGlobals::GetMech()->locomotion;
   const Ref<Collider> before = std::exchange(_ground, nullptr);
   // A tube or a ride holds the mech itself.
-  if (locomotion.IsUnderExteriorControl()) return locomotion.ManuallySetGround(nullptr, Vec3::Up());
+  if (locomotion.IsUnderExteriorControl()) {
+    _fallSeconds = 0.0f;
+    return locomotion.ManuallySetGround(nullptr, Vec3::Up());
+  }
 
   const bool isPossessed = _currentBodyMode == BodyMode::Mech;
   const Ref<Transform> feet = isPossessed ? _mechControllerRoot : _mainMechControllerRoot;
@@ -127,6 +132,7 @@ void VP2DMindBodyTransitioner::KeepGround() {
   const RayHit hit = Physics::Raycast({origin, Vec3::Down()}, kGroundProbeLift + kFallReach,
                                       locomotion.GetGroundMask(), Triggers::Ignore);
   const float gap = hit ? hit.distance - kGroundProbeLift : Math::kInfinity;
+  WatchForAFall(locomotion, gap);
   // The third-person mech's controller falls by itself; the real mech, in which the small body
   // rides, falls here onto what lies below, as its own walk would drop it. Within the reach it
   // stands, as the driven mech leaves it a skin above the ground.
@@ -156,6 +162,17 @@ void VP2DMindBodyTransitioner::KeepGround() {
     part->RotateAround(pivot + shift, Vec3::Up(), turn);
   }
   LeadRealMech();
+}
+
+void VP2DMindBodyTransitioner::WatchForAFall(const MechLocomotion& locomotion, float gap) {
+  if (gap <= locomotion.fallResetDistance || VPChangeScenes::IsChangingScenes) {
+    _fallSeconds = 0.0f;
+    return;
+  }
+  _fallSeconds += Time::Delta();
+  if (_fallSeconds <= locomotion.fallResetDelay) return;
+  _fallSeconds = 0.0f;
+  VPGlobalEventRouter::Instance()->Respawn();
 }
 
 void VP2DMindBodyTransitioner::HardCutToData(bool /*grabArmsIfAppropriate*/) {

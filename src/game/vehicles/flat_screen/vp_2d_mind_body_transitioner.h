@@ -5,6 +5,7 @@
 namespace vp {
 
 class Camera;
+class MechLocomotion;
 class VP2DDataBodyController;
 class VP2DMechController;
 
@@ -79,6 +80,10 @@ class VP2DMindBodyTransitioner final : public BaseMindBodyTransitioner {
   /// below it while the small body is aboard. A scrunch under way takes the
   /// place of this, as it does of the real mech's walk.
   void KeepGround();
+  /// As the real mech's walk does, the level starts again from its checkpoint once the mech has
+  /// found no ground within its locomotion's fall reach for its fall delay, in either body, instead
+  /// of the mech falling through the void for good. `gap` is how far below its feet the ground is.
+  void WatchForAFall(const MechLocomotion& locomotion, float gap);
 
   void PlaceStandaloneDataBody(const VPTransform& pose);
   /// A spawn into the interior puts the body where the spawn manager asks, such as back where a
@@ -125,6 +130,7 @@ class VP2DMindBodyTransitioner final : public BaseMindBodyTransitioner {
   Ref<Collider> _ground;      // under the mech at the last step
   VPTransform _groundPose;    // that ground's pose then
   float _fallSpeed = 0.0f;    // of the real mech, while it falls with the small body aboard
+  float _fallSeconds = 0.0f;  // with no ground within the fall reach
 };
 
 }  // namespace vp
