@@ -1,5 +1,7 @@
 #include "engine/behaviour/behavior_tree_task.h"
 
+#include <algorithm>
+
 #include "engine/base/immortal.h"
 #include "engine/behaviour/behavior_tree_component.h"
 #include "engine/behaviour/internal/behavior_tree_run.h"
@@ -28,6 +30,7 @@ struct TaskSlot {
 struct TaskSlots {
   std::vector<TaskSlot> slots{1};
   std::vector<uint32_t> free;
+  size_t tasksAlive = 0;
 };
 
 TaskSlots& GetTaskSlots() { return Immortal<TaskSlots>(); }
@@ -40,9 +43,21 @@ BehaviorTreeTask* BehaviorTreeTaskRef::Get() const {
   return entry.generation == generation ? entry.task : nullptr;
 }
 
-BehaviorTreeTask::~BehaviorTreeTask() {
-  if (refSlot == 0) return;
+// Every task counts itself as it is made, so that the table has a slot in hand for each task alive
+// and a task handing out its reference in the middle of a fight takes nothing from the heap.
+BehaviorTreeTask::BehaviorTreeTask() {
   TaskSlots& table = GetTaskSlots();
+  const size_t most = ++table.tasksAlive + 1;  // slot 0 stays empty
+  if (table.slots.capacity() < most) {
+    table.slots.reserve(std::max(most, 2 * table.slots.capacity()));
+    table.free.reserve(table.slots.capacity());
+  }
+}
+
+BehaviorTreeTask::~BehaviorTreeTask() {
+  TaskSlots& table = GetTaskSlots();
+  --table.tasksAlive;
+  if (refSlot == 0) return;
   TaskSlot& entry = table.slots[refSlot];
   entry.task = nullptr;
   ++entry.generation;
@@ -55,9 +70,6 @@ BehaviorTreeTaskRef BehaviorTreeTask::GetSelfRef() {
     if (table.free.empty()) {
       refSlot = static_cast<uint32_t>(table.slots.size());
       table.slots.emplace_back();
-      // Room for every slot to be freed, taken as the table grows, so that freeing a task takes
-      // nothing from the heap.
-      table.free.reserve(table.slots.capacity());
     } else {
       refSlot = table.free.back();
       table.free.pop_back();

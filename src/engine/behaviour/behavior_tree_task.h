@@ -43,7 +43,7 @@ class BehaviorTreeTaskRef {
 /// order. A task's member routines and listeners keep it alive, as a shared record's do.
 class BehaviorTreeTask : public std::enable_shared_from_this<BehaviorTreeTask> {
  public:
-  BehaviorTreeTask() = default;
+  BehaviorTreeTask();
   BehaviorTreeTask(const BehaviorTreeTask&) = delete;
   BehaviorTreeTask& operator=(const BehaviorTreeTask&) = delete;
   virtual ~BehaviorTreeTask();

@@ -13,10 +13,21 @@ struct Sentence {
   double dueTime;
 };
 
+/// Objects due at once, destructions nested inside each other's hooks, and components dying in one
+/// destruction, that the lists below have room for from the start.
+constexpr size_t kDueReserved = 64;
+constexpr size_t kDepthsReserved = 4;
+constexpr size_t kDyingReserved = 256;
+
 /// Lists kept for their room, so that destroying takes nothing from the heap once they have held
 /// as many: the objects due, and the dying components of each destruction that a destroy hook
 /// starts inside another.
 struct DestructionLists {
+  DestructionLists() {
+    due.reserve(kDueReserved);
+    for (size_t i = 0; i < kDepthsReserved; ++i) dying.emplace_back().reserve(kDyingReserved);
+  }
+
   std::vector<Ref<Object>> due;
   std::deque<std::vector<Ref<Component>>> dying;
   size_t depth = 0;

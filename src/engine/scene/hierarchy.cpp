@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/immortal.h"
+#include "engine/content/class_info.h"
 #include "engine/content/content.h"
 #include "engine/scene/kernel.h"
 
@@ -32,6 +33,9 @@ Ref<SceneObject> CreateTemplateObject(std::string name, Ref<Transform> parent) {
 }
 
 void Kernel::Attach(SceneObject& object, Component& component) {
+  // Its class is described as it is made, if it was not yet, so that its first start, which may
+  // come in the middle of play, takes nothing from the heap.
+  component.GetClass().GetOrder();
   component.sceneObject = object;
   component.transform = object.transform;
   component.isDying = object.isDying;

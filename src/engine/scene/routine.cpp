@@ -10,7 +10,18 @@ namespace {
 using State = RoutineHandle::State;
 using CoroutineFrame = std::coroutine_handle<Routine::Promise>;
 
+/// Routines waiting at once, and starting within each other's first step, that the lists have room
+/// for from the start: a fight of the booted game keeps some 130 waiting, and a start rarely nests
+/// more than a few deep. Past them the lists grow.
+constexpr size_t kWaitingReserved = 1024;
+constexpr size_t kStartingReserved = 32;
+
 struct Schedule {
+  Schedule() {
+    waiting.reserve(kWaitingReserved);
+    starting.reserve(kStartingReserved);
+  }
+
   std::vector<RoutineHandle> waiting;   // in the order in which they first waited
   std::vector<RoutineHandle> starting;  // those within their first step
   int liveCount = 0;

@@ -12,6 +12,9 @@ namespace {
 
 constexpr Bounds kGiantBounds = Bounds::FromCenterSize(Vec3::Zero(), Vec3::Splat(1e8f));
 constexpr float kItalicSlant = 0.2f;
+/// Characters that a text has room for as it is made, such as a counter's or a line of a display,
+/// so that changing it takes nothing from the heap, also when it wakes in the middle of play.
+constexpr size_t kTextRoom = 64;
 
 // In ems; the heights are from the baseline.
 constexpr float kRuleThickness = 0.06f;
@@ -55,6 +58,8 @@ void Text::SetUseGiantBounds(bool enable) {
     ResetLocalBounds();
   }
 }
+
+Text::Text() { text.reserve(kTextRoom); }
 
 void Text::WhenWoken() {
   Graphic::WhenWoken();

@@ -10,9 +10,13 @@ namespace vp {
 /// `ParseRichText` lists the tags. Layout needs no screen, and is always up to date when read.
 class Text final : public Graphic {
  public:
+  Text();
+
   /// UTF-8, with its tags.
   const std::string& GetText() const { return text; }
   void SetText(std::string_view newText);
+  /// Room for a text of so many bytes, so that setting one takes nothing from the heap.
+  void ReserveText(size_t bytes) { text.reserve(bytes); }
 
   /// Empty for the default font.
   void SetFont(Ref<Font> newFont);

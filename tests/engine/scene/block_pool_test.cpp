@@ -40,6 +40,7 @@ TEST_F(BlockPoolHeapTest, BlocksComeFromTheHeapManyAtATimeAndNeverOverlap) {
   constexpr int kBlocks = 200;
   constexpr std::size_t kSize = 1000;
   std::vector<char*> blocks(kBlocks);
+  BlockPool::Free(BlockPool::Allocate(kSize), kSize);  // the first use readies every size
   const int taken = CountAllocations([&] {
     for (int i = 0; i < kBlocks; ++i) blocks[i] = static_cast<char*>(BlockPool::Allocate(kSize));
   });
@@ -56,6 +57,33 @@ TEST_F(BlockPoolHeapTest, BlocksComeFromTheHeapManyAtATimeAndNeverOverlap) {
             }),
             0);
   for (char* block : blocks) BlockPool::Free(block, kSize);
+#endif
+}
+
+TEST_F(BlockPoolHeapTest, EverySizeHasBlocksInHandAndAGrowingSizeGoesToTheHeapSeldom) {
+#ifdef VP_TEST_SANITIZED
+  GTEST_SKIP() << "Under the address sanitizer the pool hands every block to the heap";
+#else
+  // The first use readies every size; sizes that nothing else takes then have their first in hand.
+  constexpr std::size_t kFirstSize = 3000;
+  constexpr std::size_t kGrowingSize = 2000;
+  EXPECT_GT(CountAllocations([] { BlockPool::Free(BlockPool::Allocate(32), 32); }), 0);
+  void* first = nullptr;
+  EXPECT_EQ(CountAllocations([&] { first = BlockPool::Allocate(kFirstSize); }), 0);
+  BlockPool::Free(first, kFirstSize);
+
+  // 8 blocks of the size come in hand; each trip to the heap then brings as many as were made,
+  // with room to give them all back: 7 trips of at most 2 blocks each for 1,000 of them.
+  constexpr int kBlocks = 1000;
+  std::vector<void*> blocks(kBlocks);
+  const int taken = CountAllocations([&] {
+    for (void*& block : blocks) block = BlockPool::Allocate(kGrowingSize);
+  });
+  EXPECT_LE(taken, 14);
+  EXPECT_EQ(CountAllocations([&] {
+              for (void* block : blocks) BlockPool::Free(block, kGrowingSize);
+            }),
+            0);
 #endif
 }
 

@@ -1,4 +1,5 @@
 #include "probe.h"
+#include "support/sanitized.h"
 
 namespace vp {
 namespace {
@@ -194,6 +195,18 @@ TEST_F(Routines, APausedOneThatNobodyCanResumeIsFreed) {
   actor->StartRoutine(actor->C_Idle()).Pause();
   RunFrames();
   EXPECT_EQ(RoutineHandle::CountLive(), 0);
+}
+
+TEST_F(Routines, AFightsWorthOfRoutinesStartsWithoutTheHeap) {
+#ifdef VP_TEST_SANITIZED
+  GTEST_SKIP() << "Under the address sanitizer the pool hands every block to the heap";
+#else
+  // The list of waiting routines has room for them from the start; runs and frames are pooled.
+  EXPECT_EQ(CountAllocations([&] {
+              for (int i = 0; i < 60; ++i) actor->StartRoutine(actor->C_Idle());
+            }),
+            0);
+#endif
 }
 
 TEST_F(Routines, SteadyFramesAllocateNothing) {
