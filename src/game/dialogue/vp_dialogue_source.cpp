@@ -1,5 +1,7 @@
 #include "game/dialogue/vp_dialogue_source.h"
 
+#include <algorithm>
+
 #include "engine/base/block_pool.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
@@ -14,6 +16,11 @@ namespace vp {
 namespace {
 
 using State = VPDialoguePlaybackInstance::PlaybackState;
+
+/// Lines queued on one source before its queue grows.
+constexpr size_t kQueuedLinesReserved = 4;
+/// Sources that have readied their lists, alive.
+size_t initializedSources = 0;
 
 Routine C_AwaitDialogue(DialogueInstancePtr instance) {
   while (!instance->IsNotPlaying()) co_yield Wait::NextFrame();
@@ -39,6 +46,7 @@ void VPDialogueSource::WhenWoken() { Init(); }
 
 void VPDialogueSource::Init() {
   if (hasInited) return;
+  ReserveLines();
   if (!audioTarget) audioTarget = GetTransform();
   const auto backing = SceneObject::Create("Backing AudioEvent", GetTransform());
   backingEvent = backing->AddComponent<VPAudioEvent>();
@@ -57,7 +65,17 @@ void VPDialogueSource::InitializeFromNpc(Ref<VPNpc> npc) {
   backingEvent->GetSceneObject()->SetName(fmt::format("{0} Backing Event", npc->identity));
 }
 
+void VPDialogueSource::ReserveLines() {
+  dialogueQueue.reserve(kQueuedLinesReserved);
+  // A source plays one line at a time: the list of playing lines has room for one from each.
+  std::vector<DialogueInstancePtr>& playing = VPDialoguePlaybackInstance::PlayingDialogues;
+  if (++initializedSources > playing.capacity()) {
+    playing.reserve(std::max(initializedSources, 2 * playing.capacity()));
+  }
+}
+
 void VPDialogueSource::WhenDestroyed() {
+  if (hasInited) --initializedSources;
   std::erase_if(VPDialoguePlaybackInstance::PlayingDialogues,
                 [this](const auto& playing) { return playing->owner == this; });
 }
@@ -240,10 +258,18 @@ void VPDialogueSource::StopCurrentAtNextInterruptPoint() {
 
 void VPDialogueSource::DropFromQueue(
     FunctionRef<bool(const VPDialoguePlaybackInstance&)> shouldDrop) {
-  std::vector<DialogueInstancePtr> dropped;
-  for (DialogueInstancePtr& instance : std::exchange(dialogueQueue, {})) {
-    (shouldDrop(*instance) ? dropped : dialogueQueue).push_back(std::move(instance));
+  // The lines are all sorted before any is stopped; the queue keeps its room.
+  PooledVector<DialogueInstancePtr> dropped;
+  size_t kept = 0;
+  for (DialogueInstancePtr& instance : dialogueQueue) {
+    if (shouldDrop(*instance)) {
+      dropped.push_back(std::move(instance));
+    } else {
+      dialogueQueue[kept++] = std::move(instance);
+    }
   }
+  dialogueQueue.erase(dialogueQueue.begin() + static_cast<std::ptrdiff_t>(kept),
+                      dialogueQueue.end());
   for (const DialogueInstancePtr& instance : dropped) {
     if (instance->IsInterrupted() || instance->playbackState == State::Paused) {
       instance->Stop();  // nobody else would ever free its paused emitter

@@ -126,6 +126,8 @@ class VPDialogueSource : public Component {
   };
 
   void EveryFrame() override;
+  /// Room for the lines that it queues and plays, so that speaking takes nothing from the heap.
+  void ReserveLines();
   void UpdateHead();
   void StartNextInQueue();
   void BindAudio(VPDialogueData& line);

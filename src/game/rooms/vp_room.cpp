@@ -180,7 +180,7 @@ void VPRoom::SetLOD(VPRoomLODs newLOD, bool allowLower, bool force) {
   OnLodChanged.Raise(currentLOD);
 }
 
-void VPRoom::CullObjects(const std::vector<Ref<VPObject>>& objects, bool culled) const {
+void VPRoom::CullObjects(const PooledVector<Ref<VPObject>>& objects, bool culled) const {
   // From the back, since an object's behaviours may take it out of the room.
   for (size_t i = objects.size(); i-- > 0;) {
     if (i >= objects.size()) continue;

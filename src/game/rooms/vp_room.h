@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/block_pool.h"
 #include "engine/scene/component.h"
 #include "engine/scene/event.h"
 #include "game/rooms/geometry/shared_geometry.h"
@@ -65,8 +66,9 @@ class VPRoom final : public Component, public IVPDetachController {
   std::vector<Ref<Light>> roomLights;
 
   // Each object enters itself, once.
-  std::vector<Ref<VPObject>> ContainedSmallObjects;
-  std::vector<Ref<VPObject>> ContainedLargeObjects;
+  // From the block pool, since they grow and shrink with every object that comes and goes.
+  PooledVector<Ref<VPObject>> ContainedSmallObjects;
+  PooledVector<Ref<VPObject>> ContainedLargeObjects;
 
   /// What this frame's visibility walk has found so far.
   VPRoomLODs workingLOD = VPRoomLODs::RoomLevel0;
@@ -126,7 +128,7 @@ class VPRoom final : public Component, public IVPDetachController {
   void RegisterGeometry(VPRoomManager& manager);
   void AddSharedGeo(VPRoomManager& manager, const SharedGeometry& entry);
   void FindNearbyRooms();
-  void CullObjects(const std::vector<Ref<VPObject>>& objects, bool culled) const;
+  void CullObjects(const PooledVector<Ref<VPObject>>& objects, bool culled) const;
   float BlendInNeighbour(VPPortal& portal, const std::optional<VPPortalPathway>& fromPathway);
   void AddBlendEntry(Ref<EnvironmentProperties> properties, float outsideFactor, float weight);
 

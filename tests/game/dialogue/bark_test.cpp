@@ -10,6 +10,7 @@
 #include "game/rooms/vp_room.h"
 #include "game/shell/save/game_data_manager.h"
 #include "game/shell/save/vp_game_data.h"
+#include "support/sanitized.h"
 
 namespace vp {
 namespace {
@@ -90,6 +91,18 @@ TEST_F(BarkTest, ARefusedBarkKeepsItsLine) {
   EXPECT_FALSE(group.TryInterrupt(ouch, true, true)) << "the speaker is busy";
   EXPECT_EQ(group.TryInterrupt(ouch, true)->playbackInstance->data, Sample("ouch_1"));
   EXPECT_TRUE(group.IsAnyPlaying());
+}
+
+TEST_F(BarkTest, AGroupWithRoomMakesItsFirstInstanceFromThePool) {
+  ouch->useSaveLoad = false;  // a first entry in the save takes room of its own
+  VPBarkContainerInstanceGroup group;
+  group.Reserve(1);
+  const int taken = CountAllocations([&] { group.PreloadBarkInstance(ouch); });
+#ifndef VP_TEST_SANITIZED
+  EXPECT_EQ(taken, 0);
+#endif
+  EXPECT_EQ(group.datas, std::vector{ouch});
+  EXPECT_EQ(group.datasToInstances.at(ouch)->randomPlayedFlags.size(), ouch->dialogue.size());
 }
 
 TEST_F(BarkTest, ASegmentBarksUntilItsConditionHolds) {

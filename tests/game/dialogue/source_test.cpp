@@ -82,8 +82,11 @@ TEST_F(SourceTest, ClearingTheQueueReleasesWhatItDrops) {
   RunFrames(5);
   const auto overplayed = razoze->TryInterruptWith(Sample("ouch_1"))->playbackInstance;
   Sample("ouch_2")->PlayImmediately();
+  const size_t room = razoze->dialogueQueue.capacity();
 
   razoze->StopAndRemoveAllDialogueFromQueue();
+  EXPECT_TRUE(razoze->dialogueQueue.empty());
+  EXPECT_EQ(razoze->dialogueQueue.capacity(), room) << "the queue keeps its room for the next";
   EXPECT_FALSE(emitter);
   EXPECT_TRUE(overplayed->IsNotPlaying());
   EXPECT_TRUE(RunToEnd(waiter, 0.1f));

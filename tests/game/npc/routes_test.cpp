@@ -3,6 +3,7 @@
 #include "game/npc/paths/npc_waypoint_path.h"
 #include "game/npc/paths/simple_movers.h"
 #include "game/npc/paths/waypoint_path.h"
+#include "support/sanitized.h"
 
 namespace vp {
 namespace {
@@ -70,6 +71,7 @@ TEST_F(RoutesTest, AWaypointWalkEndsOnceOrLoopsUntilCancelled) {
   Boot(kTriangle);
   const Ref<WaypointPath> path = Find<WaypointPath>("Triangle");
   std::vector<int> hits;
+  hits.reserve(8);
   const auto onHit = [&](int index) { hits.push_back(index); };
   const int once = legs->AssignWaypointPathTask(path, true, Record(), onHit);
   ASSERT_TRUE(RunUntilIdle());
@@ -77,7 +79,15 @@ TEST_F(RoutesTest, AWaypointWalkEndsOnceOrLoopsUntilCancelled) {
 
   path->isLooping = true;
   const int loop = legs->AssignWaypointPathTask(path, true, Record(), onHit);
-  ASSERT_TRUE(RunUntil([&] { return hits.size() == 7; }));
+  ASSERT_TRUE(RunUntil([&] { return hits.size() == 4; }));
+  // Each leg's task holds the walk itself, so a lap takes nothing from the heap.
+  bool hasLapped = false;
+  const int taken =
+      CountAllocations([&] { hasLapped = RunUntil([&] { return hits.size() == 7; }); });
+  ASSERT_TRUE(hasLapped);
+#ifndef VP_TEST_SANITIZED
+  EXPECT_EQ(taken, 0);
+#endif
   legs->CancelWaypointPathById(once);
   EXPECT_TRUE(legs->HasTask());
   legs->CancelWaypointPathById(loop);

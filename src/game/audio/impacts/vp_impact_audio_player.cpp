@@ -17,12 +17,21 @@ constexpr int maxCollisionSoundsPerFrame = 2;
 constexpr size_t maxCollisionSounds = 10;
 constexpr float minVolThreshold = 0.1f;
 constexpr float maxSqDistanceToPlay = 400.0f;
+/// Sounds that the list, and each event's list of emitters, have room for: the most that the caps
+/// admit at once, and as many again of those that pass them by.
+constexpr size_t kSoundsReserved = 2 * (maxCollisionSounds + 1);
 
 }  // namespace
 
 VP_DESCRIBE(VPImpactAudioPlayer, Component) { VP_FIELDS(impactEvents, volumeMult); }
 
-void VPImpactAudioPlayer::WhenWoken() { instance = this; }
+void VPImpactAudioPlayer::WhenWoken() {
+  instance = this;
+  activeCollisionSounds.reserve(kSoundsReserved);
+  for (Ref<VPAudioEvent> event : impactEvents) {
+    if (event) event->allAttachedEmitters.reserve(kSoundsReserved);
+  }
+}
 
 void VPImpactAudioPlayer::EveryFrame() {
   collisionSoundsPlayedThisFrame = 0;

@@ -75,7 +75,10 @@ LimitedAudioLoopPlayer::LimitedAudioLoopPlayer(Ref<VPAudioEvent> eventData, int 
       maxInInterval(maxWithinInterval),
       taperAsApproachMax(taperAsApproachMax),
       channel(std::move(channel)),
-      activeEmitters(Math::Max(maxTotal, 0)) {}
+      activeEmitters(Math::Max(maxTotal, 0)) {
+  // The event plays every loop that this admits at once: its list has room for them all.
+  if (eventData) eventData->allAttachedEmitters.reserve(activeEmitters.size());
+}
 
 Ref<VPAudioEmitter> LimitedAudioLoopPlayer::TryPlay(int& handle, Ref<Transform> target,
                                                     float fadeInTime) {

@@ -21,14 +21,14 @@ int IndexOf(const Range& collection, const T& item) {
 }
 
 /// Appends unless the list holds an equal element.
-template <typename T>
-void SafeAdd(std::vector<T>& t, const std::type_identity_t<T>& toAdd) {
+template <typename T, typename Allocator>
+void SafeAdd(std::vector<T, Allocator>& t, const std::type_identity_t<T>& toAdd) {
   if (IndexOf(t, toAdd) < 0) t.push_back(toAdd);
 }
 
 /// Removes the first equal element, keeping the order. Returns whether there was one.
-template <typename T>
-bool SafeRemove(std::vector<T>& t, const std::type_identity_t<T>& toRemove) {
+template <typename T, typename Allocator>
+bool SafeRemove(std::vector<T, Allocator>& t, const std::type_identity_t<T>& toRemove) {
   const int index = IndexOf(t, toRemove);
   if (index >= 0) t.erase(t.begin() + index);
   return index >= 0;

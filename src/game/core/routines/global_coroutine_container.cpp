@@ -18,6 +18,10 @@ Routine safeWaitForSecondsSequence(float time, bool realtime, Ref<Component> own
 
 Routine C_EmptyCoroutine() { co_return; }
 
+/// Routines with owners that the list has room for from the start: a fight keeps some 130 routines
+/// waiting, and the list holds those that ended until the next frame's sweep.
+constexpr size_t kThreadsReserved = 1024;
+
 RoutineHandle StartUnlisted(Routine routine) {
   return RoutineHandle::Start(std::move(routine), *GlobalCoroutineContainer::instance);
 }
@@ -90,6 +94,7 @@ void GlobalCoroutineContainer::WhenWoken() {
     return;
   }
   instance = this;
+  threads.reserve(kThreadsReserved);
 }
 
 void GlobalCoroutineContainer::EveryFrame() { ManageThreads(); }

@@ -33,7 +33,7 @@ VP_DESCRIBE(VPBarkContainer, Asset) {
 VP_DESCRIBE(VPBarkContainerInstance) { VP_FIELDS(data); }
 
 BarkInstancePtr VPBarkContainer::MakeInstance() {
-  return std::make_shared<VPBarkContainerInstance>(this);
+  return MakePooledShared<VPBarkContainerInstance>(this);
 }
 
 std::vector<std::string> VPBarkContainer::GetDialogKeys() const {
@@ -173,6 +173,11 @@ void VPBarkContainerInstance::DoReset() {
   randomPlayedFlags.assign(randomPlayedFlags.size(), false);
   isFinished = false;
   needsReset = false;
+}
+
+void VPBarkContainerInstanceGroup::Reserve(size_t containerCount) {
+  datasToInstances.reserve(containerCount);
+  datas.reserve(containerCount);
 }
 
 BarkInstancePtr VPBarkContainerInstanceGroup::PreloadBarkInstance(Ref<VPBarkContainer> container) {

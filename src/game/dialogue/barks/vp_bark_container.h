@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/base/block_pool.h"
 #include "game/dialogue/vp_dialogue_data.h"
 #include "game/dialogue/vp_dialogue_playback_instance.h"
 #include "game/shell/scenes/resettable.h"
@@ -65,7 +66,7 @@ class VPBarkContainerInstance final : public IResettable,
   Ref<VPBarkContainer> data;
   int orderedIndex = 0;
   /// The lines of this cycle that have been played.
-  std::vector<bool> randomPlayedFlags;
+  PooledVector<bool> randomPlayedFlags;
   bool isFinished = false;
   InterruptDataPtr activeInterruptData;
   DialogueInstancePtr activeDgInstance;
@@ -90,9 +91,18 @@ class VPBarkContainerInstance final : public IResettable,
   bool needsReset = false;
 };
 
-/// One instance for each container, made when it is first named.
+/// One instance for each container, made when it is first named. Its instances and their entries
+/// come from the block pool.
 class VPBarkContainerInstanceGroup final : public IResettable {
  public:
+  using InstanceMap = std::unordered_map<
+      Ref<VPBarkContainer>, BarkInstancePtr, std::hash<Ref<VPBarkContainer>>,
+      std::equal_to<Ref<VPBarkContainer>>,
+      BlockPoolAllocator<std::pair<const Ref<VPBarkContainer>, BarkInstancePtr>>>;
+
+  /// Room for as many containers as its owner names, so that naming each the first time grows no
+  /// list. Makes no instance.
+  void Reserve(size_t containerCount);
   /// Replaces the container's instance with a fresh one.
   BarkInstancePtr PreloadBarkInstance(Ref<VPBarkContainer> container);
   InterruptDataPtr TryInterrupt(Ref<VPBarkContainer> container, bool force = false,
@@ -104,7 +114,7 @@ class VPBarkContainerInstanceGroup final : public IResettable {
   bool ResetIgnoresCheckpoints() const override { return false; }
   void DoReset() override;
 
-  std::unordered_map<Ref<VPBarkContainer>, BarkInstancePtr> datasToInstances;
+  InstanceMap datasToInstances;
   /// In order of first use.
   std::vector<Ref<VPBarkContainer>> datas;
 

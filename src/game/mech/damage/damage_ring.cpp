@@ -34,7 +34,12 @@ VP_DESCRIBE(DamageRing, Component) {
   VP_OPERATIONS(Reset);
 }
 
-void DamageRing::WhenWoken() { matInst = AssignMaterialInstance(damageMat); }
+void DamageRing::WhenWoken() {
+  matInst = AssignMaterialInstance(damageMat);
+  // The material holds the marks from the start, so that the first hit takes nothing from the heap;
+  // the ring is not drawn until then.
+  SetSharedVectorArray(matInst, kDamagePoints, damagePoints);
+}
 
 void DamageRing::TakeHit(Vec3 position, float magnitude) {
   damageMat->SetEnabled(true);

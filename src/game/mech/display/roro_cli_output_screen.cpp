@@ -72,6 +72,10 @@ void RoroCliOutputScreen::WhenWoken() {
   outputBuffer.resize(Math::Max(maxNumLines, 1));
   for (std::string& line : outputBuffer) line.reserve(kLineRoom);
   musing.reserve(kLineRoom);
+  // The screen shows every line and the prompt as one text.
+  const size_t screenRoom = outputBuffer.size() * (kLineRoom + 1) + 2 + kPrompt.size();
+  sBuilder.reserve(screenRoom);
+  textMesh->ReserveText(screenRoom);
 }
 
 void RoroCliOutputScreen::WhenStarted() {

@@ -120,6 +120,13 @@ void BaseNpcLocomotion::SubscribeDialogueActions(VPNpc& npc) {
 int BaseNpcLocomotion::AssignMovementTask(VPSpatialTarget goal, bool projectTargetOnNav,
                                           FinishCallback OnTaskFinishCallback,
                                           bool followIndefinitely, bool forceTeleport) {
+  return AssignTask(std::move(goal), projectTargetOnNav, std::move(OnTaskFinishCallback),
+                    followIndefinitely, forceTeleport, nullptr);
+}
+
+int BaseNpcLocomotion::AssignTask(VPSpatialTarget goal, bool projectTargetOnNav,
+                                  FinishCallback OnTaskFinishCallback, bool followIndefinitely,
+                                  bool forceTeleport, std::shared_ptr<Walk> walk) {
   CancelTask();
   if (forceTeleport && std::ranges::none_of(_activeStrategies, IsTeleport)) {
     Fail("Trying to force a teleport locomotion, but NPC {} isn't capable of teleporting!",
@@ -130,7 +137,8 @@ int BaseNpcLocomotion::AssignMovementTask(VPSpatialTarget goal, bool projectTarg
                 .goalTarget = goal,
                 .OnFinishCallback = std::move(OnTaskFinishCallback),
                 .followIndefinitely = followIndefinitely,
-                .forceTeleport = forceTeleport};
+                .forceTeleport = forceTeleport,
+                .walk = std::move(walk)};
   if (projectTargetOnNav) TryProjectOnNav(activeTask.goalPos, activeTask.goalPos);
   DecideLocomotionStrategy(std::move(goal), true, followIndefinitely, forceTeleport);
   return ++LastMoveTaskIdx;
@@ -148,6 +156,7 @@ void BaseNpcLocomotion::FinishTask(bool wasSuccess) {
   CleanUpMoveState();
   const LocomotionTask task = std::exchange(activeTask, {});
   if (task.OnFinishCallback) task.OnFinishCallback(wasSuccess);
+  if (task.walk) IncrementTaskCallback(task.walk, wasSuccess);
 }
 
 void BaseNpcLocomotion::DecideLocomotionStrategy(VPSpatialTarget goalTarget, bool isNewGoal,

@@ -32,6 +32,9 @@ class NavPath;
 /// cancelled, replaced or hopeless. The task is over by then, so the callback may assign the next.
 /// A callback can outlive whoever gave it, so it captures objects by `Ref`.
 class BaseNpcLocomotion : public Component {
+  /// A chain of tasks, kept alive by the task of its present leg.
+  struct Walk;
+
  public:
   enum class LocomotionStatus { InProgress, Failed, ReachedIntermediate, ReachedGoal };
   using FinishCallback = std::function<void(bool wasSuccess)>;
@@ -45,6 +48,9 @@ class BaseNpcLocomotion : public Component {
     FinishCallback OnFinishCallback;
     bool followIndefinitely = false;
     bool forceTeleport = false;
+    /// Of a leg of a walk, which hears the end in place of a callback: held here, it takes nothing
+    /// from the heap as a callback that holds it would.
+    std::shared_ptr<Walk> walk;
   };
 
   BaseNpcLocomotion();
@@ -168,9 +174,6 @@ class BaseNpcLocomotion : public Component {
  private:
   VP_DESCRIBED(BaseNpcLocomotion);
 
-  /// A chain of tasks, kept alive by the callback of its present leg.
-  struct Walk;
-
   void CreateChannel();
   void SubscribeDialogueActions(VPNpc& npc);
   void DecideLocomotionStrategy(VPSpatialTarget goalTarget, bool isNewGoal, bool followIndefinitely,
@@ -184,6 +187,9 @@ class BaseNpcLocomotion : public Component {
   void OnEndStrategy(LocomotionStrategy kind);
   Routine C_AwaitMovementTask(VPSpatialTarget goal, bool projectTargetOnNav,
                               FinishCallback callback, std::shared_ptr<bool> result);
+  /// `AssignMovementTask`, for a leg of `walk` when that is set.
+  int AssignTask(VPSpatialTarget goal, bool projectTargetOnNav, FinishCallback onTaskFinishCallback,
+                 bool followIndefinitely, bool forceTeleport, std::shared_ptr<Walk> walk);
   void AssignLeg(const std::shared_ptr<Walk>& walk);
   void IncrementTaskCallback(const std::shared_ptr<Walk>& walk, bool wasSuccess);
 

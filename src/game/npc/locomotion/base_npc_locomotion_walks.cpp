@@ -111,9 +111,8 @@ void BaseNpcLocomotion::AssignSimpleNavPathTask(std::shared_ptr<SimpleNavMap::Na
 }
 
 void BaseNpcLocomotion::AssignLeg(const std::shared_ptr<Walk>& walk) {
-  const int taskIdx = AssignMovementTask(
-      walk->GetGoal(), walk->projectTargetOnNav,
-      [this, walk](bool wasSuccess) { IncrementTaskCallback(walk, wasSuccess); });
+  const int taskIdx =
+      AssignTask(walk->GetGoal(), walk->projectTargetOnNav, nullptr, false, false, walk);
   if (!walk->route) lastWaypointIndividualMoveTaskIdx = taskIdx;
 }
 

@@ -1,5 +1,6 @@
 #include "game/npc/roommates/roommate_brain.h"
 
+#include <array>
 #include <optional>
 
 #include "engine/animation/animator.h"
@@ -299,7 +300,10 @@ void RoommateBrain::DebugStartLoopingFlourishAnim() {
 }
 
 void RoommateBrain::TriggerFlourish(std::string_view prefix, int number) {
-  animator->SetTrigger(NameHash(fmt::format("{}{}", prefix, number)));
+  // Spelled out in place, since such a name is too long to take nothing from the heap as a string.
+  std::array<char, 64> trigger;
+  const auto end = fmt::format_to_n(trigger.data(), trigger.size(), "{}{}", prefix, number).out;
+  animator->SetTrigger(NameHash(std::string_view(trigger.data(), end)));
 }
 
 void RoommateBrain::SetOddIdeaFurHatEnabled(bool shouldBeEnabled) {

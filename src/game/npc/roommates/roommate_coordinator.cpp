@@ -36,6 +36,9 @@ constexpr VPMilestone kUploadMilestones[kRoommateCount] = {
     VPMilestone::_110_Upload_Bush, VPMilestone::_220_Upload_Zodida};
 /// From the mech's eye. Lines spoken farther out go unnoticed.
 constexpr float kEarshot = 20.0f;
+/// Lines heard playing at once before the list of them grows: the barks of a fight come from the
+/// roommates, the onboard AI and the few characters within earshot.
+constexpr size_t kObservedLinesReserved = 16;
 
 const VPCustomDialogueActionHandle cda_RoommatesToControlPanel(
     "Roommates_GoToControls", "Sends all roommates to crowd around the control panel");
@@ -83,6 +86,7 @@ VP_DESCRIBE(RoommateCoordinator, Component) {
 }
 
 void RoommateCoordinator::WhenWoken() {
+  playingObservedDialogue.reserve(kObservedLinesReserved);
   SubscribeDialogueActions();
   for (Ref<RoommateIdleSequenceBase>& idle : idleSequencePool) {
     std::swap(idle, idleSequencePool[Random::Index(idleSequencePool.size())]);

@@ -1,4 +1,6 @@
 #include "game/npc/roommates/roommate_reaction_manager.h"
+
+#include <array>
 #include "game/enemies/larvae/invasion/larvae_invasion_manager.h"
 #include "game/enemies/larvae/manager/larvae_manager.h"
 
@@ -90,6 +92,12 @@ VP_DESCRIBE(RoommateReactionManager, Component) {
 
 void RoommateReactionManager::InitializeFromRoommate(Ref<RoommateBrain> roommate) {
   owner = roommate;
+  // The brain's player keeps an instance of each container that this barks, from its first bark.
+  const std::array singleBarks{
+      bc_Attacked,         bc_WarnTeleportToRoom,           bc_TeleportToRoom,
+      bc_WalkedIntoByDrip, bc_AttackedDuringLarvaeInvasion, bc_AttackedWithFireExtinguisher,
+      bc_GooBark};
+  owner->barkPlayer.Reserve(singleBarks.size() + bc_CombatBarks.size());
   npc = roommate->npc;
   emotionManager = npc->emotionManager;
   locomotion = npc->locomotion;

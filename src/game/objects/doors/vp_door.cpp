@@ -13,6 +13,9 @@ namespace {
 constexpr float kFullyOpen = 0.999f;
 /// Seconds that it stands open, idle and empty before it closes.
 constexpr float kCloseDelay = 0.8f;
+/// Colliders that it has room for in its doorway before the list grows: the mech's or the body's,
+/// and a few objects and characters.
+constexpr size_t kOccupantsReserved = 8;
 
 }  // namespace
 
@@ -26,6 +29,7 @@ VP_DESCRIBE(VPDoor, Component) {
 }
 
 void VPDoor::WhenWoken() {
+  occupants.reserve(kOccupantsReserved);
   if (ConnectedPortal) ConnectedPortal->Open = false;
 }
 

@@ -8,6 +8,9 @@ namespace vp {
 
 class LarvaeBody;
 
+/// Larvae that one thing has room for before its list of them grows; most hold one or two.
+inline constexpr size_t kInfestersReserved = 4;
+
 /// Something that larvae can burrow into: a loose object, or one of the mech's tools.
 class IInfestable {
  public:

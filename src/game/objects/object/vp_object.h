@@ -386,7 +386,7 @@ class VPObject : public Component,
   std::vector<Ref<Transform>> excludeFromHighlightRoots;
   std::vector<bool> renderersDefaultEnabled;
   std::vector<Ref<Renderer>> highlightRenderers;
-  std::vector<Ref<IGrabber>> highlighters;
+  PooledVector<Ref<IGrabber>> highlighters;  // come and go with every pointing hand
   std::shared_ptr<MaterialGroup> currHighlightGroup;
   std::shared_ptr<MaterialGroup> _entityMatGroup;
   std::vector<Ref<Renderer>> entityGroupExcludedRenderers;

@@ -21,8 +21,6 @@ const PropertyId kVacuumRange("_VacuumRange");
 
 constexpr float kFullBurnWeight = 0.8f;
 constexpr size_t kMaxBites = 2;
-/// Larvae that an object has room for before its list grows; most hold one or two.
-constexpr size_t kInfestersReserved = 4;
 constexpr Vec3 kNoBite = Vec3::Splat(1000.0f);
 
 std::shared_ptr<MaterialGroup> insideMatGroup;

@@ -149,6 +149,9 @@ void MaterialGroup::ForgetDestroyedCopies() {
 
 MaterialGroup::MaterialGroup() {
   constexpr size_t kUsualRoom = 8;
+  // For the name that each use of a pooled group gives it, such as an object's name and a kind.
+  constexpr size_t kNameRoom = 64;
+  name.reserve(kNameRoom);
   for (auto* renderers : {&childRenderers, &groupRenderers}) renderers->reserve(kGroupListRoom);
   for (auto* materials : {&childMats, &groupMats}) materials->reserve(kGroupListRoom);
   controlledProps.reserve(kUsualRoom);

@@ -25,7 +25,7 @@ constexpr size_t kSpareNameRoom = 96;
 /// objects that change their looks, before their entries take from the heap; and the groups that
 /// each entry has room for.
 constexpr size_t kSpareRendererEntries = 256;
-constexpr size_t kUsualGroupsPerRenderer = 4;
+constexpr size_t kUsualGroupsPerRenderer = 8;
 
 }  // namespace
 
@@ -40,6 +40,7 @@ void MaterialRegistry::TopUpSpares() {
                          [](GroupSet& groups) { groups.reserve(kUsualGroupsPerRenderer); });
   spareControllers.Reserve(controllingMatGroupByRenderer, kSpareRendererEntries,
                            [](std::shared_ptr<MaterialGroupBase>&) {});
+  ReserveEntries(kSpareCopies);
   std::erase(spareCopies, nullptr);
   spareCopies.reserve(kSpareCopies);
   while (spareCopies.size() < kSpareCopies) {
@@ -56,6 +57,17 @@ void MaterialRegistry::TopUpSpares() {
     room.reserve(kSpareNameRoom);
     spareNames.push_back(std::move(room));
   }
+}
+
+void MaterialRegistry::ReserveEntries(size_t copies) {
+  const auto reserve = [copies](auto& map) { map.reserve(map.size() + copies); };
+  reserve(dynToStaticMat);
+  reserve(matsToGroups);
+  reserve(instanceOwners);
+  // No more bases than copies come with them.
+  reserve(staticToDynMats);
+  reserve(staticMatDefKeywords);
+  reserve(baseMatTransparencies);
 }
 
 void MaterialRegistry::DestroySpareCopies() {
@@ -81,6 +93,9 @@ Ref<Material> MaterialRegistry::MakeCopy(Ref<Material> base) {
   }
   dynToStaticMat[copy] = base;
   staticToDynMats[base].push_back(copy);
+  // The base's keywords are kept from its first copy on, so that the copy's first change of
+  // features takes nothing from the heap.
+  GetDefaultKeywords(base);
   return copy;
 }
 
@@ -137,6 +152,9 @@ KeywordSet& MaterialRegistry::GetDefaultKeywords(Ref<Material> base) {
 bool MaterialRegistry::OnRendererAddedToGroup(Ref<Renderer> renderer,
                                               const std::shared_ptr<MaterialGroup>& group) {
   GroupSet& groups = spareGroupSets.Take(matGroupsByRenderer, renderer);
+  // An entry made once the spares ran out gets their room, so that it grows no more when it comes
+  // round again as a spare.
+  if (groups.capacity() == 0) groups.reserve(kUsualGroupsPerRenderer);
   const auto entityGroup = std::ranges::find_if(groups, &MaterialGroup::IsEntityGroup);
   if (group->IsEntityGroup && entityGroup != groups.end()) {
     Log::Warning(

@@ -23,7 +23,8 @@ struct MaterialRegistry {
 
   /// Makes spare materials up to their number, each with room for a large material's values and
   /// keywords: copies are made into them first, and so take nothing from the heap. Tops up the
-  /// spare entries of renderers that join groups too.
+  /// spare entries of renderers that join groups too, and gives the books of copies and of their
+  /// base materials room for the entries that the spares bring.
   void TopUpSpares();
   void DestroySpareCopies();
   /// Copies `base` into a spare, or clones it once they are used up, and records the relation.
@@ -49,8 +50,9 @@ struct MaterialRegistry {
   MaterialMap<Ref<Material>> dynToStaticMat;
   MaterialMap<PooledVector<Ref<Material>>> staticToDynMats;
   MaterialMap<std::shared_ptr<MaterialGroupBase>> matsToGroups;
-  std::unordered_map<Ref<Material>, KeywordSet> staticMatDefKeywords;
-  std::unordered_map<Ref<Material>, bool> baseMatTransparencies;
+  /// Filled as each base material is first used.
+  MaterialMap<KeywordSet> staticMatDefKeywords;
+  MaterialMap<bool> baseMatTransparencies;
   /// Taken from the back.
   std::vector<Ref<Material>> spareCopies;
   std::vector<std::string> spareNames;
@@ -77,6 +79,8 @@ struct MaterialRegistry {
   int64_t timeInitialized = 0;
 
  private:
+  /// Buckets for as many copies more, and for their bases.
+  void ReserveEntries(size_t copies);
   std::shared_ptr<MaterialGroupBase> GetGroupShowing(const GroupSet& groups);
   MatGroupKey GetCombinedGroupKey(const GroupSet& groups) const;
   std::shared_ptr<CombinedMaterialGroup> GetNewCombinedGroup(MatGroupKey key,

@@ -31,6 +31,9 @@ namespace vp {
 namespace {
 
 constexpr float kCombatMusicFade = 4.0f;
+/// Resettables that join a level's list while it is played before the list grows: the onboard AI,
+/// the progress of barks that a death puts back, objects and enemies that join as they wake.
+constexpr size_t kJoiningResettables = 64;
 
 struct Respawn {
   VPTransform pose;
@@ -149,6 +152,8 @@ void VPSceneRoot::SetObjectsActive(bool active) {
 }
 
 void VPSceneRoot::Activate() {
+  // Room for what joins the reset list as the level is played, beside what it loaded with.
+  sceneResettables.reserve(sceneResettables.size() + kJoiningResettables);
   lastActivatedTimestamp = Time::Now();
   lastActivatedFrame = Time::FrameCount();
   OnActivate.Raise();

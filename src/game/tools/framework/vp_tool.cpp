@@ -40,6 +40,7 @@ constexpr float kInfestFadeRate = 3.0f;
 }  // namespace
 
 void VPTool::WhenWoken() {
+  infestedEnemies.reserve(kInfestersReserved);
   if (isMechOwnedTool) {
     for (Ref<Collider> collider : FindAllInChildren<Collider>()) {
       const auto [entry, isNew] =
@@ -137,8 +138,8 @@ void VPTool::AddEnemy(Ref<LarvaeBody> larva) {
     infestationMatGroup = VPMaterialManager::GetNewMaterialGroup(infestationGroupName, false);
   }
   if (!infestationMatGroup) return;
-  for (Ref<Renderer> renderer : GetToolAndArmRenderers())
-    infestationMatGroup->AddRenderer(renderer);
+  VisitToolAndArmRenderers(
+      [&](Ref<Renderer> renderer) { infestationMatGroup->AddRenderer(renderer); });
   infestFxLerp = 0.0f;
   SetBlockLerpAndScale(0.0f, k_infestBlockScale);
 }
@@ -173,16 +174,17 @@ Routine VPTool::C_FadeInfestation() {
     co_yield Wait::NextFrame();
   }
   if (!infestationMatGroup) co_return;
-  for (Ref<Renderer> renderer : GetToolAndArmRenderers()) {
-    infestationMatGroup->RemoveRenderer(renderer);
-  }
+  VisitToolAndArmRenderers(
+      [&](Ref<Renderer> renderer) { infestationMatGroup->RemoveRenderer(renderer); });
 }
 
-std::vector<Ref<Renderer>> VPTool::GetToolAndArmRenderers() const {
-  std::vector<Ref<Renderer>> all = infestableRenderers;
-  std::ranges::copy(VPPlayerGlobals::Mech->handManager->GetArmRenderers(lastTickedHand),
-                    std::back_inserter(all));
-  return all;
+void VPTool::VisitToolAndArmRenderers(FunctionRef<void(Ref<Renderer>)> visit) const {
+  // Walked where they lie, so that an infestation lists nothing on the heap.
+  for (Ref<Renderer> renderer : infestableRenderers) visit(renderer);
+  for (Ref<Renderer> renderer :
+       VPPlayerGlobals::Mech->handManager->GetArmRenderers(lastTickedHand)) {
+    visit(renderer);
+  }
 }
 
 void VPTool::SetBlockLerpAndScale(float blockLerp, float blockScale) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/function_ref.h"
 #include "game/core/math/vp_transform.h"
 #include "game/objects/object/haptic_thing.h"
 #include "game/objects/object/infestable.h"
@@ -107,7 +108,7 @@ class VPTool : public Component,
  private:
   VP_DESCRIBED(VPTool);
 
-  std::vector<Ref<Renderer>> GetToolAndArmRenderers() const;
+  void VisitToolAndArmRenderers(FunctionRef<void(Ref<Renderer>)> visit) const;
   void SetBlockLerpAndScale(float blockLerp, float blockScale);
   Routine C_FadeInfestation();
   Routine C_StandardShock(float onTime, float damageMultiplier, Ref<Transform> emitter);

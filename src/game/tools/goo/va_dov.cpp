@@ -36,6 +36,9 @@ constexpr float kPooledAmount = 0.5f;
 constexpr float kMaxSpawnSpeed = 8.0f;
 constexpr float kMagnetRange = 5.0f;
 constexpr float kMergeDistance = 0.5f;
+// Particles in one splash.
+constexpr int kFewestSplashParticles = 5;
+constexpr int kMostSplashParticles = 30;
 
 // Seconds.
 constexpr float kShrinkTime = 0.1f;
@@ -69,7 +72,8 @@ bool vaDov::IsReturnable() const {
 }
 
 int vaDov::GetParticlesFromGooAmount() const {
-  return Math::Clamp(Math::TruncateToInt(_gooAmount * 0.6f) + Random::Range(-3, 6), 5, 30);
+  return Math::Clamp(Math::TruncateToInt(_gooAmount * 0.6f) + Random::Range(-3, 6),
+                     kFewestSplashParticles, kMostSplashParticles);
 }
 
 void vaDov::Init() {
@@ -94,6 +98,8 @@ void vaDov::Init() {
           ->GetTransform();
   groundCollisionT->SetPosition(Vec3::Zero());
   gooSplitParticles->collisionPlane = groundCollisionT;
+  // A blob splashes once at a time, and its splash is gone before it can splash again.
+  gooSplitParticles->ReserveParticles(kMostSplashParticles);
 }
 
 void vaDov::Spawn(Vec3 position, Vec3 velocity, float startingLife, bool animated, float delay,

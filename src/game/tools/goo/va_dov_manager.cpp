@@ -1,5 +1,7 @@
 #include "game/tools/goo/va_dov_manager.h"
 
+#include <algorithm>
+
 #include "engine/physics/physics.h"
 #include "engine/render/particles/particle_system.h"
 #include "engine/scene/prelude.h"
@@ -100,7 +102,12 @@ void vaDovManager::RequestMerge(vaDov& goo1, vaDov& goo2) {
   smaller.MergeInto(larger);
 }
 
-void vaDovManager::StartedInWorld(vaDov& goo) { _activeGoo.push_back(goo); }
+void vaDovManager::StartedInWorld(vaDov& goo) {
+  // Room for this one beside every blob of the pool and every other one placed in the world.
+  const size_t most = _activeGoo.size() + _idleGoo.size() + 1;
+  if (_activeGoo.capacity() < most) _activeGoo.reserve(std::max(most, 2 * _activeGoo.capacity()));
+  _activeGoo.push_back(goo);
+}
 
 void vaDovManager::ResetGoo() {
   for (size_t i = _activeGoo.size(); i-- > 0;) {

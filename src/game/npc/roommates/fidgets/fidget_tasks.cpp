@@ -118,12 +118,22 @@ void FidgetTaskObjectOfInterest::CleanUp() {
 Ref<FidgetSocketIdleBase> FidgetTaskPacepath::GetSocketBase() const { return socket; }
 
 Routine FidgetTaskPacepath::TaskBody() {
-  // A walk that fails or is replaced never reaches the path, so its end counts too.
-  const auto isApproaching = std::make_shared<bool>(true);
-  const auto endApproach = [isApproaching](auto) { *isApproaching = false; };
+  // A walk that fails or is replaced never reaches the path, so its end counts too. The flag lives
+  // in this frame, so that the walk's callbacks hold only its address and take nothing from the
+  // heap; a frame that ends while the walk goes on ends the walk first.
+  bool isApproaching = true;
+  const auto endApproach = [&isApproaching](auto) { isApproaching = false; };
   waypointTaskIdx =
       npc->locomotion->AssignWaypointPathTask(socket->path, true, endApproach, endApproach);
-  while (*isApproaching) co_yield Wait::NextFrame();
+  struct EndWalk {
+    const FidgetTaskPacepath& task;
+    ~EndWalk() {
+      if (task.npc && task.npc->locomotion) {
+        task.npc->locomotion->CancelWaypointPathById(task.waypointTaskIdx);
+      }
+    }
+  } endWalk{*this};
+  while (isApproaching) co_yield Wait::NextFrame();
 
   co_yield WaitFor(socket->k_paceDuration.RandomInRange());
   npc->locomotion->CancelWaypointPathById(waypointTaskIdx);

@@ -74,7 +74,7 @@ uint64_t DialogueSaveData::GetRandomFlags(const std::string& containerName) {
 }
 
 void DialogueSaveData::SaveRandomFlags(const std::string& containerName,
-                                       const std::vector<bool>& playedFlags) {
+                                       const PooledVector<bool>& playedFlags) {
   uint64_t word = 0;
   for (size_t line = 0; line < playedFlags.size(); ++line) {
     if (playedFlags[line]) word |= uint64_t{1} << (line % 64);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/block_pool.h"
 #include "game/shell/save/save_data_object.h"
 
 namespace vp {
@@ -28,7 +29,7 @@ struct DialogueSaveData final : SaveDataObject<DialogueSaveData> {
   void SaveOrderedIndex(const std::string& containerName, int orderedIndex);
   /// Line i has bit i mod 64.
   uint64_t GetRandomFlags(const std::string& containerName);
-  void SaveRandomFlags(const std::string& containerName, const std::vector<bool>& playedFlags);
+  void SaveRandomFlags(const std::string& containerName, const PooledVector<bool>& playedFlags);
 
   /// Gives each key exactly one value.
   void Repair();
