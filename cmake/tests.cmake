@@ -311,8 +311,7 @@ add_story_chapter(interior ROOT "Quiet place" MILESTONE _050_QuietPlace TASKS 3 
 add_story_chapter(spa ROOT "Spa" MILESTONE _060_RezovudovWellness)
 add_story_chapter(spa_upload ROOT "Upload of Rezovudov" MILESTONE _070_Upload_Rezovudov)
 add_story_chapter(topiary STILL ROOT "Destroyed plaza" MILESTONE _090_PlazaDestroyed_BeforeTopiary)
-add_story_chapter(redlight ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict
-                  DESK_SAVE tests/playthrough/saves/story/redlight)
+add_story_chapter(redlight ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
 add_story_chapter(redlight_visit ROOT District MILESTONE _150_PlazaDestroyed_RedLightDistrict)
 add_story_chapter(hotel ROOT "Merge hotel" MILESTONE _155_MergeHotel)
 add_story_chapter(hotel_continue ROOT "Merge hotel" MILESTONE _155_MergeHotel)
