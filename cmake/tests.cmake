@@ -317,7 +317,7 @@ add_story_chapter(hotel ROOT "Merge hotel" MILESTONE _155_MergeHotel)
 add_story_chapter(hotel_continue ROOT "Merge hotel" MILESTONE _155_MergeHotel)
 add_story_chapter(cave ROOT "Phoenix cave" MILESTONE _160_PhoenixCave_FirstVisit)
 add_story_chapter(redlight_return ROOT District MILESTONE _210_PlazaDestroyed_ToZodida TASKS 5)
-add_story_chapter(endgame STILL ROOT Climb MILESTONE _230_Climb)
+add_story_chapter(endgame ROOT Climb MILESTONE _230_Climb)
 # The climb's script stops as the board mech's arena loads. The fight keeps no record and starts
 # again with its scene, so the menu's Continue brings the player back to the headset's flight home,
 # and the fight's own script plays it from there to the epilogue, waiting on whatever attacks the
