@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
+#include "engine/scene/frame.h"
 #include "engine/ui/text.h"
 #include "game/core/components/contacts/data_body_collision_trigger.h"
 #include "game/core/game_layers.h"
@@ -305,6 +306,24 @@ TEST_F(FlatScreenTest, TheMechWalksRunsAndBoosts) {
   LoadObjects(R"({"name": "Pauser", "components": {"Mech2DInputPauser": {"_isPaused": true}}})");
   Find<Mech2DInputPauser>("Pauser")->SetMechInputPause();
   EXPECT_NEAR(Walk("Flat mech"), 0.0f, 1e-3f);
+}
+
+/// The mouse turns the view behind the mech by how far it moves, however long the window's frames
+/// last: 720 pixels are 45 degrees in frames of a headless run's length and in frames ten times as
+/// long.
+TEST_F(FlatScreenTest, TheMouseTurnsTheMechsViewAlikeAtAnyFrameRate) {
+  Boot();
+  Tap(Key::P);
+  for (const int frames : {72, 8}) {
+    const float frameTime = 72 * Time::kSimulatedFrame / static_cast<float>(frames);
+    const float start = At("Chase rig").GetEuler().y;
+    for (int i = 0; i < frames; ++i) {
+      Input::Feed::MoveMouse({720.0f / static_cast<float>(frames), 0.0f});
+      Frame::Run(frameTime);
+    }
+    RunFrames();
+    EXPECT_NEAR(Signed(At("Chase rig").GetEuler().y - start), 45.0f, 0.1f) << frames;
+  }
 }
 
 /// A story that locks the cockpit's throttle or plunger holds the driven mech still or on the

@@ -4,6 +4,7 @@
 #include "engine/scene/prelude.h"
 #include "game/core/game_layers.h"
 #include "game/core/math/vp_transform.h"
+#include "game/shell/input/flat_screen/pc_vp_input.h"
 #include "game/shell/input/vp_input.h"
 #include "game/vehicles/flat_screen/tilt_clamp.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
@@ -32,10 +33,15 @@ void VP2DMechCameraController::AfterFrame() {
   const Vec2 look = VP2DMechArmController::IsMovingAHand()
                         ? Vec2::Zero()
                         : VPInput::GetTouchPos(VPInput::Hand::right);
+  // A stick held over gives a rate, which turns the view for as long as the frame lasts. What the
+  // mouse gives is the frame's own movement already: it turns the view by as much at any frame
+  // rate, as far as it does in a frame of a headless run, and slows with the game's time alike.
+  const float lookTime =
+      VPInput::instance.As<PcVPInput>() ? Time::kSimulatedFrame * Time::GetScale() : delta;
   _rigRoot->SetPosition(
       Lerp(_rigRoot->GetPosition(), _followRoot->GetPosition(), delta * _cameraFollowSpeed));
-  _rigRoot->RotateLocal(Quat::AngleAxis(_cameraTurnSpeed * look.x * delta, Vec3::Up()));
-  _tiltRoot->RotateLocal(Quat::AngleAxis(_cameraTiltSpeed * -look.y * delta, Vec3::Right()));
+  _rigRoot->RotateLocal(Quat::AngleAxis(_cameraTurnSpeed * look.x * lookTime, Vec3::Up()));
+  _tiltRoot->RotateLocal(Quat::AngleAxis(_cameraTiltSpeed * -look.y * lookTime, Vec3::Right()));
   _tiltRoot->SetLocalRotation(ClampTilt(_tiltRoot->GetLocalRotation(), -kMaxTilt, kMaxTilt));
   AvoidScenery();
 }
