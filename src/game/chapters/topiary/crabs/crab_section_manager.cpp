@@ -343,8 +343,9 @@ void CrabSectionManager::OnHeadsetDamage(float currHealth) {
 
 void CrabSectionManager::EveryFrame() {
   if (!IsMechInside()) return;
-  if (turretsDefeated() && hasPlayedFirstCrabConvo && !playedCrabHint && crabPlacard &&
-      crabPlacard->IsSequenceSeen()) {
+  // A pot brought already leaves the hint nothing to ask for.
+  if (turretsDefeated() && hasPlayedFirstCrabConvo && !playedCrabHint && !larvaeInsideTrigger &&
+      crabPlacard && crabPlacard->IsSequenceSeen()) {
     crabHelpTimer += Time::Delta();
     if (crabHelpTimer > kCrabHintDelay) {
       PlayCrabHintConverstaion();
