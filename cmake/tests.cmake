@@ -173,10 +173,8 @@ endfunction()
 # A headset chapter that the one before does not reach yet starts a stretch of its own, in its first
 # scene (OPTIONS), continues FROM the save of another playthrough that ends where the chapter
 # begins, or from a SAVE folder holding the game as the chapters before would have saved it; its
-# flat chapter takes the same OPTIONS or SAVE. The flat chain grows as its scripts come: it ends
-# before the first chapter that has no flat script yet, and a chapter that names a DESK_SAVE, the
-# saved game that the headset chain leaves as it begins (tests/playthrough/saves/story/NAME),
-# starts a stretch of its own on it while the chapter before it is not yet played whole at a desk.
+# flat chapter takes the same OPTIONS or SAVE. The flat chain ends before the first chapter that
+# has no flat script.
 # It plays the same game as the headset's, whose chain the sanitizers watch, and twice as long, so
 # it plays in the release build alone.
 # The headset's chapters play with the head swaying as a person's does (--sway), but for those
@@ -184,7 +182,7 @@ endfunction()
 set_property(GLOBAL PROPERTY story_last "")
 set_property(GLOBAL PROPERTY flat_story_last "")
 function(add_story_chapter script)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "STILL" "ROOT;MILESTONE;TASKS;SPAWN;FROM;SAVE;DESK_SAVE"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "STILL" "ROOT;MILESTONE;TASKS;SPAWN;FROM;SAVE"
                         OPTIONS)
   set(expected ROOT ${arg_ROOT} MILESTONE ${arg_MILESTONE})
   foreach(key TASKS SPAWN)
@@ -209,13 +207,7 @@ function(add_story_chapter script)
   endif()
   refuse_headset_steps(${flat_body})
   refuse_headset_steps(${CMAKE_SOURCE_DIR}/tests/playthrough/flat_story_continue)
-  set(flat_save ${arg_SAVE})
-  if(arg_DESK_SAVE)
-    # Until the chapter before it is played whole at a desk, this one starts a stretch of its own
-    # on the saved game that the headset chain leaves at its start.
-    set(flat_save ${arg_DESK_SAVE})
-    set_property(GLOBAL PROPERTY flat_story_gap "")
-  elseif(flat_gap)
+  if(flat_gap)
     message(WARNING "${flat_body} waits for tests/playthrough/flat/${flat_gap}: each chapter of the "
                     "flat-screen chain plays on the save that the chapter before it left.")
     return()
@@ -226,7 +218,7 @@ function(add_story_chapter script)
   endif()
   if(NOT VENNPORT_SANITIZE)
     set(flat_options --flat ${arg_OPTIONS})
-    add_chain_chapter(flat_story ${script} ${flat_body} "${flat_options}" "${flat_save}" ""
+    add_chain_chapter(flat_story ${script} ${flat_body} "${flat_options}" "${arg_SAVE}" ""
                       ${expected})
   endif()
 endfunction()
