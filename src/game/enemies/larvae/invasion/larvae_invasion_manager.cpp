@@ -114,6 +114,9 @@ const std::vector<Ref<InteriorLarvaeBrain>> kNoInvaders;
 }  // namespace
 
 void LarvaeInvasionManager::WhenWoken() {
+  // Every larva of the pool may be loose inside at once, or caught.
+  invaderLarvae.reserve(larvaePool.size());
+  capturedArenaLarvae.reserve(larvaePool.size());
   if (VPPlayerGlobals::Mech) propManager = VPPlayerGlobals::Mech->propManager;
   roomsToLarvae.clear();
   if (propManager) {

@@ -73,9 +73,9 @@ void BtlTask_PottedState::OnStart() {
 
   VPSpatialTarget look;
   if (larvae->spaceType == VPSpaces::MechInterior) {
-    const std::weak_ptr<BehaviorTreeTask> weak = GetSelf();
-    look = VPSpatialTarget(std::function<VPTransform()>([weak] {
-                             auto* self = Resume<BtlTask_PottedState>(weak);
+    // Held by a small reference, so that the call takes nothing from the heap.
+    look = VPSpatialTarget(std::function<VPTransform()>([ref = GetSelfRef()] {
+                             auto* self = Resume<BtlTask_PottedState>(ref);
                              const Ref<MindHandTool> hand =
                                  self ? self->GetClosestUnbittenHand() : nullptr;
                              return hand ? VPTransform(*hand->GetTransform()) : VPTransform();
