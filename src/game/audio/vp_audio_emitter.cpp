@@ -206,9 +206,13 @@ bool VPAudioEmitter::IsInteriorEmitter() const {
 bool VPAudioEmitter::HasInteriorEmitters() { return !_mechInteriorEmitters.empty(); }
 
 void VPAudioEmitter::ReturnAllInteriorEmitters() {
-  for (const Ref<VPAudioEmitter> emitter : std::exchange(_mechInteriorEmitters, {})) {
+  std::vector<Ref<VPAudioEmitter>> returned = std::exchange(_mechInteriorEmitters, {});
+  for (const Ref<VPAudioEmitter> emitter : returned) {
     if (emitter) emitter->ReturnToPool();
   }
+  // The list keeps its room for the next sounds inside.
+  returned.clear();
+  if (_mechInteriorEmitters.empty()) _mechInteriorEmitters.swap(returned);
 }
 
 void VPAudioEmitter::GlobalPause() {

@@ -12,6 +12,8 @@ namespace {
 
 /// Events that an emitter plays before it goes back to the pool, and before its list grows.
 constexpr size_t kEventsPerEmitterReserved = 4;
+/// Pooled emitters readied so far, of all pools: any of them may play inside the mech at once.
+size_t emittersInitialized = 0;
 
 void Report(std::string_view message) {
   WrenLogger::LogWarning(WrenChannelHandle("VPAudioEvent"), message, false);
@@ -54,6 +56,10 @@ void VPAudioPool::Initialize(VPAudioEmitter& emitter, int index) {
     emitter.spareBackingData = std::make_shared<VPAudioData>();
   }
   emitter.allAttachedEvents.reserve(kEventsPerEmitterReserved);
+  std::vector<Ref<VPAudioEmitter>>& inside = VPAudioEmitter::_mechInteriorEmitters;
+  if (++emittersInitialized > inside.capacity()) {
+    inside.reserve(std::max(emittersInitialized, 2 * inside.capacity()));
+  }
   if (const Ref<AudioSource> source = emitter.spatialAudioSource) {
     source->SetEnabled(false);
     source->spatialize = false;
