@@ -314,7 +314,7 @@ add_story_chapter(endgame ROOT Climb MILESTONE _230_Climb)
 # again with its scene, so the menu's Continue brings the player back to the headset's flight home,
 # and the fight's own script plays it from there to the epilogue, waiting on whatever attacks the
 # boss draws.
-add_story_chapter(board_mech STILL ROOT "Board mech arena" MILESTONE _270_BoardMechBattle)
+add_story_chapter(board_mech ROOT "Board mech arena" MILESTONE _270_BoardMechBattle)
 add_story_chapter(epilogue ROOT "Board mech epilogue" MILESTONE _275_BoardMechEpilogue)
 # After the end: a saved game at the credits comes back to them, and to the menu as the game's end.
 add_story_chapter(credits_continue ROOT Credits MILESTONE _290_Credits)

@@ -176,6 +176,28 @@ TEST_F(BoardMechRigTest, TheCollapseNeverFinishesAndTheCalmingRunsFromWhereItIs)
   EXPECT_TRUE(AmountsAreFinite());
 }
 
+TEST_F(BoardMechRigTest, AMechThroughTheOpenDoorwayIsInsideTheHead) {
+  // The fallen boss may hold its head high, so that a mech on the ground reaches only the lowest
+  // part of the doorway: the inner detector starts right inside the door and reaches the floor.
+  const Ref<BoardMechHead> head = body->headController;
+  const Ref<BoxCollider> inside = head->playerEnterHeadDetector->FindComponent<BoxCollider>();
+  ASSERT_TRUE(inside);
+  const Transform& door = *head->doorRoot->FindInChildren<BoxCollider>()->GetTransform();
+  const Vec3 doorHalf = door.GetLocalScale() * 0.5f;
+  const Transform& self = *head->GetTransform();
+  for (const float up : {-1.0f, 0.0f, 1.0f}) {
+    SCOPED_TRACE(testing::Message() << "up " << up);
+    // Just past the door's inner face, on its middle line.
+    const Vec3 point = door.GetPosition() + door.GetUp() * (doorHalf.y * up * 0.95f) +
+                       self.GetForward() * (doorHalf.z + 0.05f);
+    const Vec3 inBox = inside->GetTransform()->InverseTransformPoint(point) - inside->GetCenter();
+    const Vec3 half = inside->GetSize() * 0.5f;
+    EXPECT_LE(std::abs(inBox.x), half.x);
+    EXPECT_LE(std::abs(inBox.y), half.y);
+    EXPECT_LE(std::abs(inBox.z), half.z);
+  }
+}
+
 TEST_F(BoardMechRigTest, TheHeadTurnsToItsLookTarget) {
   const Vec3 goal = body->Head()->GetPosition() + Vec3(30, 0, 30);
   body->lookTarget = goal;
