@@ -97,7 +97,7 @@ TEST_F(BarkTest, AGroupWithRoomMakesItsFirstInstanceFromThePool) {
   ouch->useSaveLoad = false;  // a first entry in the save takes room of its own
   VPBarkContainerInstanceGroup group;
   group.Reserve(1);
-  const int taken = CountAllocations([&] { group.PreloadBarkInstance(ouch); });
+  [[maybe_unused]] const int taken = CountAllocations([&] { group.PreloadBarkInstance(ouch); });
 #ifndef VP_TEST_SANITIZED
   EXPECT_EQ(taken, 0);
 #endif

@@ -82,7 +82,7 @@ TEST_F(RoutesTest, AWaypointWalkEndsOnceOrLoopsUntilCancelled) {
   ASSERT_TRUE(RunUntil([&] { return hits.size() == 4; }));
   // Each leg's task holds the walk itself, so a lap takes nothing from the heap.
   bool hasLapped = false;
-  const int taken =
+  [[maybe_unused]] const int taken =
       CountAllocations([&] { hasLapped = RunUntil([&] { return hits.size() == 7; }); });
   ASSERT_TRUE(hasLapped);
 #ifndef VP_TEST_SANITIZED
