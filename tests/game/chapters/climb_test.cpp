@@ -1,10 +1,13 @@
 #include <cmath>
 
 #include "engine/animation/timeline/timeline_player.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "game/chapters/endgame/climb/upward_ho_level_controller.h"
 #include "game/chapters/endgame/climb/upward_ho_save_manager.h"
 #include "game/dialogue/vp_global_event_router.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/spawn/vp_spawn_point.h"
 #include "game/render/environment/environment_properties.h"
 #include "game/render/reset/reset_fx_controller.h"
@@ -184,6 +187,67 @@ TEST_F(ClimbLoadTest, ADeathOnANewClimbBringsTheMechBackToTheFirstSegment) {
 
 TEST_F(ClimbLoadTest, ALoadAtTheLastSegmentStartsThereAndADeathComesBackThere) {
   ExpectADeathToReturnToTheStartOf(2);
+}
+
+// The first segment's checkpoint lies on the slab that the tube sets the mech down on, which turns
+// while nobody stands on it: however long the mech was away, a fall into the void brings it back
+// to that slab, standing, in either mode.
+class ClimbFallTest : public PlayerTest {
+ protected:
+  static bool StandsOnTheSlab() {
+    const Ref<Collider> ground = VPGlobals::GetMech()->locomotion->GetCurrentGround();
+    return ground && ground->GetSceneObject()->GetName() == "Landing slab";
+  }
+
+  static void ExpectTheSlabAfterEachFall(BodyMode body) {
+    BootWith();
+    ASSERT_TRUE(RunToEnd(VPLoadMilestone(VPMilestone::_230_Climb).Execute()));
+    VPMech& mech = *VPGlobals::GetMech();
+    const Vec3 start = Find<VPSpawnPoint>("Segment 0/Start")->GetTransform()->GetPosition();
+    ASSERT_TRUE(RunUntil([] { return StandsOnTheSlab(); }, 30.0f));
+    if (VPGlobals::GetBodyMode() != body) {
+      Input::Feed::SetKey(Key::P, true);
+      RunFrames();
+      Input::Feed::SetKey(Key::P, false);
+      ASSERT_TRUE(RunUntil([&] { return VPGlobals::GetBodyMode() == body; }, 3.0f));
+      RunSeconds(1.0f);
+    }
+    for (int fall = 0; fall < 2; ++fall) {
+      // Away on the floor ahead while the slab turns, then off into the gap behind it.
+      mech.motionRoot->SetPosition(start + Vec3{0.0f, 0.0f, 20.0f});
+      RunSeconds(40.0f);
+      if (body == BodyMode::Mech) {
+        mech.motionRoot->SetPosition(start);
+        RunSeconds(1.0f);
+        Input::Feed::SetKey(Key::S, true);
+        EXPECT_TRUE(RunUntil([&] { return mech.GetRootPosition().z < start.z - 10.0f; }, 20.0f));
+        Input::Feed::SetKey(Key::S, false);
+      } else {
+        mech.motionRoot->SetPosition(start + Vec3{0.0f, 0.0f, -20.0f});
+      }
+      ASSERT_TRUE(RunUntil([&] { return mech.GetRootPosition().y < -10.0f; }, 5.0f)) << fall;
+      ASSERT_TRUE(RunUntil([&] { return Distance(mech.GetRootPosition(), start) < 2.0f; }, 15.0f))
+          << fall;
+      ASSERT_TRUE(RunUntil([] { return !VPGlobals::I->resetFXController->IsAnimating(); }, 10.0f));
+      RunSeconds(5.0f);
+      EXPECT_TRUE(StandsOnTheSlab()) << fall;
+      EXPECT_LT(Distance(mech.GetRootPosition(), start), 1.0f) << fall;
+    }
+  }
+};
+
+TEST_F(ClimbFallTest, InTheHeadsetAFallBringsTheMechBackOntoTheSlab) {
+  ExpectTheSlabAfterEachFall(BodyMode::Data);
+}
+
+TEST_F(ClimbFallTest, AtADeskAFallBringsTheMechBackOntoTheSlabWithTheSmallBodyAboard) {
+  UseFlatScreen();
+  ExpectTheSlabAfterEachFall(BodyMode::Data);
+}
+
+TEST_F(ClimbFallTest, AtADeskAFallBringsTheDrivenMechBackOntoTheSlab) {
+  UseFlatScreen();
+  ExpectTheSlabAfterEachFall(BodyMode::Mech);
 }
 
 }  // namespace

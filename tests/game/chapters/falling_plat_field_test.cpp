@@ -6,6 +6,9 @@
 #include <thread>
 
 #include "engine/physics/rigid_body.h"
+#include "game/dialogue/vp_global_event_router.h"
+#include "game/render/reset/reset_fx_controller.h"
+#include "game/shell/globals/vp_globals.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -114,6 +117,38 @@ TEST_F(FallingPlatFieldTest, APlatformWithNoPlaceFarEnoughFromTheMechWaitsAndThe
   field->PlatformTemplates[0].MinDistFromPlayer = 2;
   RunFrames(2);
   EXPECT_EQ(field->CountActive(), 3);
+}
+
+TEST_F(FallingPlatFieldTest, AResetPutsEachLivePlatformBackAsItCameToLiveItsLifeAgain) {
+  BootWith(Field(1, 5));
+  RunFrames(2);
+  const auto field = Find<FallingPlatField>("Field");
+  struct Came {
+    Ref<RigidBody> copy;
+    Vec3 position;
+    Quat rotation;
+  };
+  std::vector<Came> came;
+  for (const auto& inst : field->PlatformTemplates[0].activeInstances) {
+    came.push_back({inst->rb, inst->transform->GetPosition(), inst->transform->GetRotation()});
+  }
+  ASSERT_EQ(came.size(), 3u);
+  RunSeconds(2.0f);  // fallen 2 m, turned 180 degrees
+  VPGlobalEventRouter::Instance()->Respawn();
+  RunFrames();
+  ASSERT_TRUE(RunUntil([] { return !VPGlobals::I->resetFXController->IsAnimating(); }, 10.0f));
+  const auto& live = field->PlatformTemplates[0].activeInstances;
+  const auto find = [&](const Came& one) {
+    return std::ranges::find(live, one.copy, [](const auto& inst) { return inst->rb; });
+  };
+  for (const Came& one : came) {  // a few steps after the wipe has lifted
+    const auto inst = find(one);
+    ASSERT_NE(inst, live.end());
+    EXPECT_LT(Distance((*inst)->transform->GetPosition(), one.position), 0.5f);
+    EXPECT_LT(Angle((*inst)->transform->GetRotation(), one.rotation), 45.0f);
+  }
+  RunSeconds(3.0f);  // past the lives they began with
+  for (const Came& one : came) EXPECT_NE(find(one), live.end()) << "died at its old time";
 }
 
 }  // namespace

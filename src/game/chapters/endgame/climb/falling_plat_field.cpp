@@ -8,6 +8,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
+#include "game/core/components/scenes/scene_root_lookup.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/render/materials/material_group.h"
@@ -17,6 +18,7 @@
 #include "game/rooms/splines/spline_tube.h"
 #include "game/shell/components/transform_changed_resetter.h"
 #include "game/shell/globals/vp_player_globals.h"
+#include "game/shell/scenes/vp_scene_root.h"
 #include "game/shell/time/vp_time_info.h"
 #include "game/tools/claw/claw_manipulator.h"
 #include "game/tools/scrunch/hook_target.h"
@@ -94,6 +96,7 @@ void FallingPlatField::WhenStarted() {
     splinePositions[i] = FieldPath ? FieldPath->GetPoint(static_cast<float>(i) / (kPathPoints - 1))
                                    : GetTransform()->GetPosition();
   }
+  if (const Ref<VPSceneRoot> root = ZoExtensions::GetSceneRoot(*this)) root->AddResettable(this);
 }
 
 void FallingPlatField::BuildTemplate(FallingPlatTemplate& plat) {
@@ -268,6 +271,8 @@ void FallingPlatField::ResetInstance(FallingPlatTemplate& plat, FallingPlatInst&
   inst.rb->MoveRotation(rotation);
   inst.transform->SetPosition(*position);
   inst.transform->SetRotation(rotation);
+  inst.spawnPosition = *position;
+  inst.spawnRotation = rotation;
 
   inst.renderers = plat.instRenderers[inst.rb];
   if (inst.matGroup) {
@@ -323,6 +328,23 @@ void FallingPlatField::Kill(FallingPlatTemplate& plat, InstPtr inst) {
     plat.activeInstObjs.erase(copy);
     if (plat.validInstObjs.contains(copy)) plat.instObjPool.push_back(copy);
     copy->GetSceneObject()->SetActive(false);
+  }
+}
+
+// --- A reset of the level ---
+
+void FallingPlatField::DoReset() {
+  // Each live platform starts its life again where it came, with the turn it came with: one that
+  // turned or sank while nobody stood on it would otherwise no longer hold the mech put back on it.
+  for (FallingPlatTemplate& plat : PlatformTemplates) {
+    for (const InstPtr& inst : plat.activeInstances) {
+      if (!inst->rb) continue;
+      inst->lifeStart = VPTimeInfo::Now();
+      inst->rb->MovePosition(inst->spawnPosition);
+      inst->rb->MoveRotation(inst->spawnRotation);
+      inst->transform->SetPosition(inst->spawnPosition);
+      inst->transform->SetRotation(inst->spawnRotation);
+    }
   }
 }
 

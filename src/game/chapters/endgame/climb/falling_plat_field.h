@@ -12,6 +12,7 @@
 #include "engine/render/shader_values.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/component.h"
+#include "game/shell/scenes/resettable.h"
 
 namespace vp {
 
@@ -28,8 +29,10 @@ class BezierSpline;
 /// A column of debris platforms that fall around the mech's way up: a pooled population kept in a
 /// band around the mech's height along a vertical path, each falling, spinning and dissolving in
 /// and out over its life. A platform the mech stands on, or is pulled to, stops spinning, turns
-/// solid and does not die until it is let go. Every copy is made once, as the field starts.
-class FallingPlatField final : public Component {
+/// solid and does not die until it is let go. Every copy is made once, as the field starts. A reset
+/// of the level puts each live platform back where and as it came, to live its life again, so that
+/// a checkpoint laid on one finds it there, level, however long the mech was away.
+class FallingPlatField final : public Component, public IResettable {
  public:
   static constexpr int kPathPoints = 64;
 
@@ -50,6 +53,8 @@ class FallingPlatField final : public Component {
     float dissolveAmt = 0.0f;
     float dissolveInDur = 0.0f;
     float dissolveOutDur = 0.0f;
+    Vec3 spawnPosition;  ///< where and as it came, for a reset
+    Quat spawnRotation;
   };
   using InstPtr = std::shared_ptr<FallingPlatInst>;
 
@@ -129,6 +134,9 @@ class FallingPlatField final : public Component {
   /// The place along the field of a height, by a search over the path's points.
   float FieldTOfHeight(float y) const;
   int CountActive() const;
+
+  bool ResetIgnoresCheckpoints() const override { return true; }
+  void DoReset() override;
 
  private:
   VP_DESCRIBED(FallingPlatField);
