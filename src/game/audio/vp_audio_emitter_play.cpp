@@ -72,11 +72,7 @@ bool VPAudioEmitter::Play(VPAudioEvent& event, Vec3 position, Quat rotation, Ref
   timeWhenPlayedSeconds = Time::Now();
   frameWhenPlayed = Time::FrameCount();
   lastPlayedEvent = event;
-  // Listed once, however often it plays here before the emitter goes back to the pool, as a
-  // one-shot does on its last emitter.
-  if (std::ranges::count(allAttachedEvents, Ref<VPAudioEvent>(event)) == 0) {
-    allAttachedEvents.emplace_back(event);
-  }
+  allAttachedEvents.emplace_back(event);
   TakeFreshBackingData();
   backingData->CopyFrom(settings);
   ChooseClip();

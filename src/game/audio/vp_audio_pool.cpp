@@ -10,8 +10,9 @@
 namespace vp::VPAudio {
 namespace {
 
-/// Events that an emitter plays before it goes back to the pool, and before its list grows.
-constexpr size_t kEventsPerEmitterReserved = 4;
+/// Plays that an emitter lists before it goes back to the pool, and before its list grows: a
+/// one-shot that plays again on its last emitter, as the onboard AI's hits do, is listed each time.
+constexpr size_t kEventsPerEmitterReserved = 16;
 /// Pooled emitters readied so far, of all pools: any of them may play inside the mech at once.
 size_t emittersInitialized = 0;
 
