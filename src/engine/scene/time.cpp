@@ -40,6 +40,7 @@ double Time::NowPrecise() {
   return IsInPhysicsStep() ? clocks.now - clocks.unsimulated : clocks.now;
 }
 float Time::Delta() { return IsInPhysicsStep() ? clocks.runningStep : clocks.delta; }
+float Time::FrameDelta() { return clocks.delta; }
 float Time::UnscaledNow() { return static_cast<float>(clocks.unscaledNow); }
 float Time::UnscaledDelta() { return clocks.unscaledDelta; }
 

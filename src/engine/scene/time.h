@@ -10,6 +10,8 @@ float Now();
 double NowPrecise();
 /// The scaled length of this frame; inside a physics step, the length of the step.
 float Delta();
+/// The scaled length of this frame, inside a physics step too.
+float FrameDelta();
 
 float UnscaledNow();
 float UnscaledDelta();

@@ -326,6 +326,20 @@ TEST_F(FlatScreenTest, TheMouseTurnsTheMechsViewAlikeAtAnyFrameRate) {
   }
 }
 
+TEST_F(FlatScreenTest, TheMouseTurnsTheDataBodyAlikeAtAnyFrameRate) {
+  Boot();
+  for (const int frames : {72, 8}) {
+    const float frameTime = 72 * Time::kSimulatedFrame / static_cast<float>(frames);
+    const float start = Root().GetEuler().y;
+    for (int i = 0; i < frames; ++i) {
+      Input::Feed::MoveMouse({kPixelsForFullLook / static_cast<float>(frames) * 72.0f, 0.0f});
+      Frame::Run(frameTime);
+    }
+    RunFrames();
+    EXPECT_NEAR(Signed(Root().GetEuler().y - start), 30.0f, 0.1f) << frames;
+  }
+}
+
 /// A story that locks the cockpit's throttle or plunger holds the driven mech still or on the
 /// ground.
 TEST_F(FlatScreenTest, TheDrivenMechKeepsToTheStorysLockedControls) {

@@ -11,6 +11,7 @@
 #include "game/objects/controls/yole_obj_behavior.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
+#include "game/shell/input/flat_screen/pc_vp_input.h"
 #include "game/shell/input/flat_screen/vp_2d_input.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/vehicles/flat_screen/tilt_clamp.h"
@@ -128,7 +129,14 @@ void VP2DDataBodyController::LookAlong(Vec3 line) {
 }
 
 void VP2DDataBodyController::Look() {
-  const Vec2 look = VPInput::GetTouchPos(VPInput::Hand::right) * Time::GetPhysicsStep();
+  // A stick held over gives a rate, which turns the body for as long as the step lasts. What the
+  // mouse gives is the frame's own movement, which each of the frame's steps takes its share of:
+  // it turns the body by as much at any frame rate as in a frame of a headless run.
+  float lookTime = Time::GetPhysicsStep();
+  if (VPInput::instance.As<PcVPInput>()) {
+    lookTime *= Time::kSimulatedFrame * Time::GetScale() / Time::FrameDelta();
+  }
+  const Vec2 look = VPInput::GetTouchPos(VPInput::Hand::right) * lookTime;
   _controller->GetTransform()->RotateLocal(Quat::AngleAxis(look.x * _turnSpeed, Vec3::Up()));
 
   _cameraTiltRoot->RotateLocal(Quat::AngleAxis(-look.y * _lookSensativityX, Vec3::Right()));
