@@ -177,23 +177,18 @@ endfunction()
 # has no flat script.
 # It plays the same game as the headset's, whose chain the sanitizers watch, and twice as long, so
 # it plays in the release build alone.
-# The headset's chapters play with the head swaying as a person's does (--sway), but for those
-# marked STILL, whose scripts do not yet hold with a swaying head.
+# The headset's chapters play with the head swaying as a person's does (--sway).
 set_property(GLOBAL PROPERTY story_last "")
 set_property(GLOBAL PROPERTY flat_story_last "")
 function(add_story_chapter script)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "STILL" "ROOT;MILESTONE;TASKS;SPAWN;FROM;SAVE"
-                        OPTIONS)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ROOT;MILESTONE;TASKS;SPAWN;FROM;SAVE" OPTIONS)
   set(expected ROOT ${arg_ROOT} MILESTONE ${arg_MILESTONE})
   foreach(key TASKS SPAWN)
     if(DEFINED arg_${key})
       list(APPEND expected ${key} ${arg_${key}})
     endif()
   endforeach()
-  set(headset_options ${arg_OPTIONS})
-  if(NOT arg_STILL)
-    list(APPEND headset_options --sway)
-  endif()
+  set(headset_options ${arg_OPTIONS} --sway)
   add_chain_chapter(story ${script} ${CMAKE_SOURCE_DIR}/tests/playthrough/${script}
                     "${headset_options}" "${arg_SAVE}" "${arg_FROM}" ${expected})
 
