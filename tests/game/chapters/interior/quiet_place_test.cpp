@@ -11,6 +11,7 @@
 #include "game/chapters/plaza/tutorial_popup.h"
 #include "game/chapters/spa/reception/mech_to_rezovudov_gym_sequence.h"
 #include "game/chapters/spa/reception/reception_sequence.h"
+#include "game/dialogue/actions/lookupable_object.h"
 #include "game/dialogue/vp_dialogue_data.h"
 #include "game/dialogue/vp_dialogue_playback_instance.h"
 #include "game/dialogue/vp_dialogue_source.h"
@@ -161,6 +162,16 @@ class QuietPlaceContinuedTest : public PlayerTest {
     RunFrames(2);
   }
 };
+
+TEST_F(QuietPlaceContinuedTest, AGameLeftInTheVacuumTutorialTakesItUpAgainWithoutAnError) {
+  // The tutorial starts as the scene's root activates, before the crash's cinematic has woken.
+  ContinueAt(Step::VacuumTutorial);
+  EXPECT_EQ(VPStageManager::Find()->playingSequence,
+            Find<ScriptedSequenceQuietPlaceVacuumTutorial>("Quiet place/Vacuum tutorial"));
+  Ref<LookupableObject> crash;
+  EXPECT_TRUE(LookupableObject::GetFromId("CinematicDataEater", crash, true))
+      << "there for the crash to find";
+}
 
 /// A game continued after the tutorials, with the mech taken along the heap by the metre.
 class HeapWalkTest : public QuietPlaceContinuedTest {

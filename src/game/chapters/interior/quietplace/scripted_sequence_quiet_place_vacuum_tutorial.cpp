@@ -49,10 +49,11 @@ constexpr float kAfterFuelLine = 3.0f;
 bool Plays(const DialogueInstancePtr& line) { return line && line->IsPlayingOrInterrupted(); }
 bool PlaysClip(const DialogueInstancePtr& line) { return line && line->IsPlayingClip(); }
 
+/// A `quiet` look-up logs nothing when the object is not there (yet).
 template <class T>
-Ref<T> Lookup(std::string_view id) {
+Ref<T> Lookup(std::string_view id, bool quiet = false) {
   Ref<LookupableObject> found;
-  if (!LookupableObject::GetFromId(id, found)) return nullptr;
+  if (!LookupableObject::GetFromId(id, found, quiet)) return nullptr;
   return found->FindComponent<T>();
 }
 
@@ -138,7 +139,10 @@ Ref<VPScriptedSequence> ScriptedSequenceQuietPlaceVacuumTutorial::ExecuteSequenc
   if (shopVacTool) {
     shopVacTool->OnVacuumObject.Add(*this, &ScriptedSequenceQuietPlaceVacuumTutorial::OnVacObject);
   }
-  DataEaterEncounter = Lookup<DataEaterCrashCinematic>("CinematicDataEater");
+  // A game continued in the middle of the tutorial starts it as the scene's root activates, before
+  // the scene's own objects have woken and registered: the crash looks again, and only a cinematic
+  // that is missing then is an error.
+  DataEaterEncounter = Lookup<DataEaterCrashCinematic>("CinematicDataEater", true);
   canMindBodyTransition = false;
   canPlayerUseArmControls = false;
   sequenceStartTimestamp = VPTimeInfo::Now();
