@@ -37,12 +37,12 @@ class HeadlessHost final : public Host {
   bool isFlat;
 };
 
-/// A window, played at the desk or by a script. A script has the devices, the focus and the clock
-/// to itself.
+/// A window, played at the desk or by a script. A person's window fits the display; a script has
+/// the devices, the focus, the clock and the window's first size to itself.
 class WindowHost final : public Host {
  public:
   WindowHost(bool isFlat, bool isScripted)
-      : window({.title = kTitle, .feedsInput = !isScripted}),
+      : window({.title = kTitle, .fitsDisplay = !isScripted, .feedsInput = !isScripted}),
         isFlat(isFlat),
         isScripted(isScripted) {}
 

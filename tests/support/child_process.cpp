@@ -55,8 +55,9 @@ int ChildProcess::Wait() {
   return *(exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 }
 
-VirtualDisplay::VirtualDisplay()
-    : server({"Xvfb", "-displayfd", "1", "-noreset", "-screen", "0", "1400x900x24"}) {
+VirtualDisplay::VirtualDisplay(Vec2Int size)
+    : server({"Xvfb", "-displayfd", "1", "-noreset", "-screen", "0",
+              fmt::format("{}x{}x24", size.x, size.y)}) {
   // The server prints the number of its display once it takes connections.
   for (std::string line; !(line = server.ReadLine()).empty();) {
     if (!std::isdigit(line.front())) continue;

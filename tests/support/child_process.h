@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/vector.h"
+
 namespace vp {
 
 /// A program that a test runs. It is ended with this object, or with the test's process.
@@ -33,7 +35,7 @@ class ChildProcess {
 /// An X server without a screen, which is the DISPLAY of this process and its children.
 class VirtualDisplay {
  public:
-  VirtualDisplay();
+  explicit VirtualDisplay(Vec2Int size = {1400, 900});
 
  private:
   ChildProcess server;

@@ -27,6 +27,22 @@ void RequireDisplay() {
   }
 }
 
+/// The smallest size that the window can be made, so that the game keeps a picture to draw.
+constexpr Vec2Int kMinimumSize{320, 180};
+
+/// The largest size of this shape that the display shows whole, less the given frame around the
+/// window; the size itself where it fits.
+Vec2Int FitToDisplay(SDL_Window* window, Vec2Int size, Vec2Int frame) {
+  SDL_Rect usable;
+  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  if (SDL_GetDisplayUsableBounds(Math::Max(display, 0), &usable) != 0) return size;
+  const Vec2 room = Vec2Int{usable.w - frame.x, usable.h - frame.y}.ToFloat();
+  const float scale = Math::Min(1.0f, Math::Min(room.x / size.x, room.y / size.y));
+  if (scale >= 1.0f) return size;
+  return {Math::Max(Math::FloorToInt(size.x * scale), kMinimumSize.x),
+          Math::Max(Math::FloorToInt(size.y * scale), kMinimumSize.y)};
+}
+
 }  // namespace
 
 struct Window::State {
@@ -35,6 +51,7 @@ struct Window::State {
   void HandleDeviceEvent(const SDL_Event& event);
   void FeedMousePosition(int x, int y) const;
   void ApplyCursor() const;
+  void FitWithFrame(Vec2Int asked) const;
 
   SdlLibrary library;
   std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window{nullptr, &SDL_DestroyWindow};
@@ -54,9 +71,12 @@ void Window::State::Open(const Options& options) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
   const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.hasGraphics ? SDL_WINDOW_OPENGL : 0);
+  const Vec2Int size = options.fitsDisplay ? FitToDisplay(nullptr, options.size, {}) : options.size;
   window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, options.size.x, options.size.y, flags));
+                                SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
   if (!window) Fail("SDL_CreateWindow failed: {}", SDL_GetError());
+  SDL_SetWindowMinimumSize(window.get(), kMinimumSize.x, kMinimumSize.y);
+  if (options.fitsDisplay) FitWithFrame(options.size);
   SDL_StopTextInput();
   feedsInput = options.feedsInput;
   if (!options.hasGraphics) return;
@@ -65,6 +85,19 @@ void Window::State::Open(const Options& options) {
   if (!context) Fail("SDL_GL_CreateContext failed for OpenGL 4.3: {}", SDL_GetError());
   SDL_GL_SetSwapInterval(1);
   Graphics::AttachContext();
+}
+
+/// Once the window manager has framed the window, shrinks it further where the frame would push it
+/// off the display, and centres it again.
+void Window::State::FitWithFrame(Vec2Int asked) const {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window.get(), &top, &left, &bottom, &right) != 0) return;
+  const Vec2Int size = FitToDisplay(window.get(), asked, {left + right, top + bottom});
+  Vec2Int now;
+  SDL_GetWindowSize(window.get(), &now.x, &now.y);
+  if (size == now) return;
+  SDL_SetWindowSize(window.get(), size.x, size.y);
+  SDL_SetWindowPosition(window.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void Window::State::HandleWindowEvent(const SDL_WindowEvent& event) {

@@ -13,6 +13,8 @@ class Window {
   struct Options {
     std::string title;
     Vec2Int size{1280, 720};
+    /// Shrinks the window, keeping its shape, where the display cannot show it whole.
+    bool fitsDisplay = false;
     /// Makes an OpenGL context current, and attaches the renderer to it.
     bool hasGraphics = true;
     /// Off while a script plays, so that touching the devices cannot change the run.

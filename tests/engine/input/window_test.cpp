@@ -64,6 +64,21 @@ TEST_F(WindowTest, TakesRealKeysAndMouseAndDrawsAtItsSize) {
   EXPECT_TRUE(Do("windowunmap", [&] { return !window.HasFocus() && !IsKeyHeld(Key::W); }));
 }
 
+TEST(WindowOnASmallDisplayTest, AWindowThatFitsTheDisplayShrinksToItKeepingItsShape) {
+  const VirtualDisplay display({800, 500});
+  {
+    Window fitted(
+        {.title = "Fitted", .size = {1280, 720}, .fitsDisplay = true, .hasGraphics = false});
+    const Vec2Int size = fitted.GetSize();
+    EXPECT_LE(size.x, 800);
+    EXPECT_LE(size.y, 500);
+    EXPECT_NEAR(static_cast<float>(size.x) / size.y, 1280.0f / 720.0f, 0.01f);
+    EXPECT_GE(size.x, 700) << "as large as the display allows";
+  }
+  Window asked({.title = "Test", .size = {1280, 720}, .hasGraphics = false});
+  EXPECT_EQ(asked.GetSize(), (Vec2Int{1280, 720})) << "a script's window keeps its size";
+}
+
 TEST_F(WindowTest, FollowsAGamepadThatIsPluggedAndUnplugged) {
   static Uint16 lowMotor = 0;
   const SDL_VirtualJoystickDesc description{.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION,
