@@ -605,6 +605,25 @@ TEST_F(FlatScreenTest, AStoryForcesEitherBodyWithoutAskingAndTheSwitchAnswersFor
   EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Data);
 }
 
+TEST_F(FlatScreenTest, AFishEyeBackInsideTakesThePlayerOutOfTheMechWhereTheSwitchIsForbidden) {
+  // A larvae lockdown forbids the switch and then sends a possessing player back inside.
+  Boot();
+  Tap(Key::P);
+  ASSERT_EQ(VPGlobals::GetBodyMode(), BodyMode::Mech);
+  Forbid(VPRestrictableAbility::SwapPerspective);
+  Switch().HardCutToData();
+  RunFrames(2);
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Mech)
+      << "a story's cut leaves the desk in the mech";
+
+  Switch().FishEyeToData();
+  RunSeconds(1.0f);
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Data);
+  EXPECT_EQ(MainCameraName(), "Camera");
+  Tap(Key::P);
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Data) << "the switch is still forbidden";
+}
+
 TEST_F(FlatScreenTest, APossessedMechFeelsAHit) {
   Boot();
   Tap(Key::P);

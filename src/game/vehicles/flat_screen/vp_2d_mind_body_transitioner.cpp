@@ -181,7 +181,9 @@ void VP2DMindBodyTransitioner::HardCutToData(bool /*grabArmsIfAppropriate*/) {
 
 void VP2DMindBodyTransitioner::FishEyeToData() {
   VPGlobals::I->fishEyeManager->FishEyeTransition([self = Ref<VP2DMindBodyTransitioner>(this)] {
-    if (self) self->HardCutToData();
+    if (!self) return;
+    self->HardCutToData();
+    self->ForceTransitionToDataBody();
   });
 }
 

@@ -28,8 +28,11 @@ class VP2DMindBodyTransitioner final : public BaseMindBodyTransitioner {
   Vec3 GetLastMechInteriorLocalPos() const override { return lastMechInteriorLocalPos; }
   void SetLastMechInteriorLocalPos(Vec3 position) override { lastMechInteriorLocalPos = position; }
 
-  /// Neither of these changes the body.
+  /// Changes nothing: a story's cut does not take a desk player out of the mech.
   void HardCutToData(bool grabArmsIfAppropriate = false) override;
+  /// Takes the player out of the mech at the fish-eye's peak, without asking for permission. A
+  /// larvae lockdown and the autowalk send a possessing player back inside this way, and the
+  /// lockdown forbids the switch back, so a desk player is never locked out of the small body.
   void FishEyeToData() override;
   /// The ordinary switch, without asking for permission; nothing when the player is in that body.
   void ForceTransitionToMech() override;
