@@ -294,7 +294,7 @@ add_playthrough(redlight_return CONTINUES cave OPTIONS --scene scenes/SCN_Distri
 # The story as one road by input alone, from a new game to the credits.
 add_story_chapter(plaza)
 add_story_chapter(upload ROOT Upload MILESTONE _030_Upload_Daverud)
-add_story_chapter(interior ROOT "Quiet place" MILESTONE _050_QuietPlace TASKS 3 SPAWN "Wake spot")
+add_story_chapter(interior ROOT "Quiet place" MILESTONE _050_QuietPlace TASKS 0 SPAWN "Wake spot")
 add_story_chapter(spa ROOT "Spa" MILESTONE _060_RezovudovWellness)
 add_story_chapter(spa_upload ROOT "Upload of Rezovudov" MILESTONE _070_Upload_Rezovudov)
 add_story_chapter(topiary ROOT "Destroyed plaza" MILESTONE _090_PlazaDestroyed_BeforeTopiary)
@@ -303,7 +303,7 @@ add_story_chapter(redlight_visit ROOT District MILESTONE _150_PlazaDestroyed_Red
 add_story_chapter(hotel ROOT "Merge hotel" MILESTONE _155_MergeHotel)
 add_story_chapter(hotel_continue ROOT "Merge hotel" MILESTONE _155_MergeHotel)
 add_story_chapter(cave ROOT "Phoenix cave" MILESTONE _160_PhoenixCave_FirstVisit)
-add_story_chapter(redlight_return ROOT District MILESTONE _210_PlazaDestroyed_ToZodida TASKS 5)
+add_story_chapter(redlight_return ROOT District MILESTONE _210_PlazaDestroyed_ToZodida TASKS 2)
 add_story_chapter(endgame ROOT Climb MILESTONE _230_Climb)
 # The climb's script stops as the board mech's arena loads. The fight keeps no record and starts
 # again with its scene, so the menu's Continue brings the player back to the headset's flight home,
