@@ -98,32 +98,46 @@ TEST_F(SaveDamage, OneBadNumberCostsThatFieldAloneAndIsWrittenBackMended) {
 }
 
 TEST_F(SaveDamage, ASpaCheckpointThatIsNoneGivesWayToOneThatAgreesWithTheRecord) {
+  constexpr char kYogaRoomDone[] =
+      R"id("Scrunch lesson (ScrunchBudTutorialSequence)","Climbing fight (RockClimbingSequence)",)id"
+      R"id("Hot yoga fight (HotYogaSequence)","Daverud cries (HotYogaDaverudCriesSequence)")id";
   struct Case {
     int saved;
     bool hotYogaDone;
+    std::string_view finished;
     SpaSaveData::Sequence resumed;
   };
-  const Case kCases[] = {{55, false, SpaSaveData::Sequence::scrunch},
-                         {55, true, SpaSaveData::Sequence::yoga},
-                         {-3, true, SpaSaveData::Sequence::yoga},
-                         {-3, false, SpaSaveData::Sequence::asmr},
-                         {85, true, SpaSaveData::Sequence::batteryHallway}};
+  const Case kCases[] = {
+      {55, false, "", SpaSaveData::Sequence::scrunch},
+      {55, true, "", SpaSaveData::Sequence::yoga},
+      {-3, true, "", SpaSaveData::Sequence::yoga},
+      {-3, false, "", SpaSaveData::Sequence::asmr},
+      {85, true, "", SpaSaveData::Sequence::batteryHallway},
+      // Past the yoga room, whose crying Daverud would be looked for again at every start.
+      {55, true, kYogaRoomDone, SpaSaveData::Sequence::meditation},
+      {-3, true, kYogaRoomDone, SpaSaveData::Sequence::meditation},
+      {-3, false, R"id("Scrunch lesson (ScrunchBudTutorialSequence)")id",
+       SpaSaveData::Sequence::climbing},
+      {95, true, R"id("Stadium games (SoccerStadiumSequence)")id", SpaSaveData::Sequence::boss},
+      {105, true, kYogaRoomDone, SpaSaveData::Sequence::boss},
+  };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.saved);
+    SCOPED_TRACE(fmt::format("{} {}", c.saved, c.finished));
     Write("slot0/SpaSaveData_save.vp",
           Record("SceneSaveData",
-                 fmt::format(R"({{"activeSequence":{},"hotYogaMainSequenceCompleted":{}}})",
-                             c.saved, c.hotYogaDone)));
+                 fmt::format(R"({{"genericLevelData":{{"finishedSequences":[{}]}},)"
+                             R"("activeSequence":{},"hotYogaMainSequenceCompleted":{}}})",
+                             c.finished, c.saved, c.hotYogaDone)));
     const std::string warning =
         fmt::format("The spa record holds checkpoint {}, which is none", c.saved);
     const int warned = CountLogged(warning);
+    const int logged = CountLogged("");
     GameDataManager::Initialize();
     const auto spa = VPGameData::Restore<SpaSaveData>();
     EXPECT_EQ(spa->activeSequence, c.resumed);
     EXPECT_EQ(spa->hotYogaMainSequenceCompleted, c.hotYogaDone);
-    EXPECT_EQ(
-        CountLogged(fmt::format("The spa record holds checkpoint {}, which is none", c.saved)),
-        warned + 1);
+    EXPECT_EQ(CountLogged(warning), warned + 1);
+    EXPECT_EQ(CountLogged(""), logged + 1) << "that warning alone";
     GameDataManager::SaveAtQuit();
     EXPECT_NE(Read("slot0/SpaSaveData_save.vp")
                   .find(fmt::format(R"("activeSequence":{},)", ToInt(c.resumed))),

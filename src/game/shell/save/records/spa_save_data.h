@@ -28,7 +28,8 @@ struct SpaSaveData final : SceneSaveData<SpaSaveData> {
   bool hotYogaMainSequenceCompleted = false;
 
   /// A checkpoint that is none, from a damaged file, gives way to the highest one below it, or to
-  /// the yoga room where hot yoga is done already, with a warning.
+  /// the first that the record's flag and finished sequences are had at, such as the yoga room
+  /// where hot yoga is done already, with a warning.
   void Repair();
 
   VP_DESCRIBED(SpaSaveData);
