@@ -152,6 +152,35 @@ TEST_F(MenusTest, SettingsAreWrittenAndTheFactoryResetBootsAnewWithoutThem) {
   EXPECT_FALSE(SettingsManager::Instance->GetSave().SubtitlesEnabled);
 }
 
+TEST_F(MenusTest, AClickOnASettingsValueChoosesItAndElsewhereOnItsRowStepsOn) {
+  using Settings::SettingsManager;
+  const auto click = [](const char* value) {
+    Play(
+        fmt::format("until @BaseContext IsContextBusy == false\nmouse to \"{}\"\nwait 3 frames\n"
+                    "tap key Space\nwait 6 frames",
+                    value));
+  };
+  UseFlatScreen();
+  BootToMenu();
+  Play("mouse at 640 165\nwait 3 frames\ntap key Space\nuntil \"Open settings\" active within 5");
+  click("Open settings");
+  Play("until \"Graphics/Medium\" active within 5");
+  const auto& save = SettingsManager::Instance->GetSave();
+  click("Graphics/High");
+  EXPECT_EQ(save.GraphicsQuality, 2);
+  click("Graphics/Low");
+  EXPECT_EQ(save.GraphicsQuality, 0) << "not the value after the one chosen before";
+  click("Graphics/Low");
+  EXPECT_EQ(save.GraphicsQuality, 0);
+  click("Graphics/Label");
+  EXPECT_EQ(save.GraphicsQuality, 1) << "the row's name steps on to the next value";
+  click("Subtitles/On");
+  click("Subtitles/On");
+  EXPECT_TRUE(save.SubtitlesEnabled);
+  click("Subtitles/Off");
+  EXPECT_FALSE(save.SubtitlesEnabled);
+}
+
 TEST_F(MenusTest, TheMousePointsInTheFlatScreenMode) {
   UseFlatScreen();
   BootToMenu();

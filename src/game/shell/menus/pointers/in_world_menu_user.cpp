@@ -50,6 +50,7 @@ void InWorldMenuUser::EveryFrame() {
   _castEnd->SetPosition(end);
   const Ref<BaseContext> context = GetContextOf(_previousSelectable);
   if (context && IsSelectButton(&VPInput::GetButtonDown, VPInput::Hand::right)) {
+    _previousSelectable->PointAt(_menuCaster->GetRay());
     context->SelectActiveSelectable();
   }
   DrawPointerLine(*_castLineRenderer, *_castOrigin, *_castEnd);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/geometry.h"
 #include "engine/scene/scene_object.h"
 
 namespace vp {
@@ -24,6 +25,8 @@ class MenuCaster {
   }
 
   Ref<Transform> GetCastOrigin() const { return _castOrigin; }
+  /// The ray of the last cast.
+  Ray GetRay() const { return {_castOrigin->GetPosition(), _castOrigin->GetForward()}; }
 
  protected:
   virtual Ref<SceneObject> CastForElement(Vec3& castEndPosition);

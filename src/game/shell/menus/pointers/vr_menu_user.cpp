@@ -123,6 +123,7 @@ void VRMenuUser::UpdateCasting() {
   _castEnd->SetPosition(end);
 
   if (_previousSelectable && IsSelectButton(&VPInput::GetButtonDown, _activeHand)) {
+    _previousSelectable->PointAt(_caster->GetRay());
     GetContextOf(_previousSelectable)->SelectActiveSelectable();
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/geometry.h"
 #include "engine/scene/scene_object.h"
 #include "game/shell/menus/context/menu_sfx.h"
 
@@ -27,6 +28,9 @@ class BaseSelectable : public Component {
   Ref<Transform> GetRoot() const;
   Ref<BaseView> GetView() const { return view; }
   virtual MenuSFX::SFXType GetSfxType() const { return _sfxType; }
+  /// Where the pointer rests on it as it is selected, so that one of several values shown side by
+  /// side can be chosen where it is pointed at.
+  virtual void PointAt(const Ray&) {}
 
  protected:
   virtual void Internal_Init() {}

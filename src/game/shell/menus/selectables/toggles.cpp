@@ -1,11 +1,25 @@
 #include "game/shell/menus/selectables/toggles.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/scene/prelude.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/shell/menus/effects/hover_effects.h"
 #include "game/shell/menus/selectables/buttons.h"
 
 namespace vp::Vennport::Menus {
+namespace {
+
+/// Whether the ray meets the rectangle of the value's own graphic.
+bool IsPointedAt(const BaseHoverAndAltEffectBehaviour& value, const Ray& ray) {
+  const Ref<UiRect> rect = value.FindComponent<UiRect>();
+  float distance = 0.0f;
+  return rect && rect->Raycast(ray, distance);
+}
+
+}  // namespace
 
 VP_DESCRIBE(SimpleToggleSelectable, BaseSelectable) {
   VP_FIELDS(_currentState, _toggledRoot, _label, _toOnSfx, _toOffSfx);
@@ -30,9 +44,17 @@ void BaseToggleSelectable::Internal_Init() {
   SetSelection(_settingAccess ? _settingAccess->GetValue() : _currentSelectionIndex);
 }
 
+// A value pointed at is chosen; elsewhere on the row the selection steps on to the next value.
 Routine BaseToggleSelectable::Internal_OnSelect() {
-  SetSelection(_currentSelectionIndex + 1);
+  SetSelection(pointedIndex >= 0 ? std::exchange(pointedIndex, -1) : _currentSelectionIndex + 1);
   co_return;
+}
+
+void BaseToggleSelectable::PointAt(const Ray& ray) {
+  const auto pointed = std::ranges::find_if(
+      _selections, [&](const auto& value) { return value && IsPointedAt(*value, ray); });
+  pointedIndex =
+      pointed == _selections.end() ? -1 : static_cast<int>(pointed - _selections.begin());
 }
 
 void BaseToggleSelectable::SetSelection(int index) {
@@ -92,8 +114,14 @@ void BoolToggleSelectable::Internal_Init() {
 }
 
 Routine BoolToggleSelectable::Internal_OnSelect() {
-  SetSelection(!_currentSelection);
+  SetSelection(std::exchange(pointedSelection, std::nullopt).value_or(!_currentSelection));
   co_return;
+}
+
+void BoolToggleSelectable::PointAt(const Ray& ray) {
+  pointedSelection.reset();
+  if (_trueSelection && IsPointedAt(*_trueSelection, ray)) pointedSelection = true;
+  if (_falseSelection && IsPointedAt(*_falseSelection, ray)) pointedSelection = false;
 }
 
 void BoolToggleSelectable::SetSelection(bool selection) {

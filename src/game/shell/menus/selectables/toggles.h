@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "game/shell/menus/selectables/base_selectable.h"
 #include "game/shell/menus/settings/setting_access.h"
 
@@ -38,6 +40,7 @@ class BaseToggleSelectable : public BaseSelectable {
   /// Past either end it goes to the other.
   void SetSelection(int index);
   virtual void SaveValue();
+  void PointAt(const Ray& ray) override;
 
  protected:
   void Internal_Init() override;
@@ -49,6 +52,7 @@ class BaseToggleSelectable : public BaseSelectable {
   std::vector<Ref<BaseHoverAndAltEffectBehaviour>> _selections;
   Ref<Settings::IntSettingAccess> _settingAccess;
   int _currentSelectionIndex = 0;
+  int pointedIndex = -1;  // the value under the pointer, or -1
 };
 
 /// The same, but the setting waits for a separate apply button.
@@ -74,6 +78,7 @@ class BoolToggleSelectable final : public BaseSelectable {
  public:
   void SetSelection(bool selection);
   void SaveValue();
+  void PointAt(const Ray& ray) override;
 
  private:
   VP_DESCRIBED(BoolToggleSelectable);
@@ -85,6 +90,7 @@ class BoolToggleSelectable final : public BaseSelectable {
   Ref<BaseHoverAndAltEffectBehaviour> _falseSelection;
   Ref<Settings::BoolSettingAccess> _settingAccess;
   bool _currentSelection = false;
+  std::optional<bool> pointedSelection;  // the value under the pointer
 };
 
 /// Steps a fractional setting up or down, and shows it as a percentage.
