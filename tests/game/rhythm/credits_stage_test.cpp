@@ -19,13 +19,19 @@ TEST_F(CreditsStageTest, TheCreditsStartThemselvesShowEachScoredCreditAndEndInTh
       RunUntil([&] { return controller->CurrentPlayStatus() == PlayStatus::Playing; }, 5.0f));
   const Ref<Transform> animation = Find("Credits animation")->GetTransform();
   const float startZ = animation->GetLocalPosition().z;
-  // The centre credit wears its illustration and puts it on the centre stand when it is missed.
-  ASSERT_TRUE(RunUntil([&] { return controller->ScoreGradeCountF() >= 1; }, 10.0f));
+  // Struck by a hand that rests in its way or missed, a credit is shown once it is graded.
+  const auto graded = [&] {
+    return controller->ScoreGradeCountA() + controller->ScoreGradeCountB() +
+           controller->ScoreGradeCountC() + controller->ScoreGradeCountD() +
+           controller->ScoreGradeCountE() + controller->ScoreGradeCountF();
+  };
+  // The centre credit wears its illustration and puts it on the centre stand.
+  ASSERT_TRUE(RunUntil([&] { return graded() >= 1; }, 10.0f));
   RunSeconds(0.5f);
   EXPECT_EQ(Find<Text>("Center 1")->GetText(), "Vennport");
   EXPECT_EQ(Find("Record")->GetTransform()->GetParent(), Find("Center stand")->GetTransform());
   // The auto credit goes to the right first, and takes its illustration there.
-  ASSERT_TRUE(RunUntil([&] { return controller->ScoreGradeCountF() >= 2; }, 5.0f));
+  ASSERT_TRUE(RunUntil([&] { return graded() >= 2; }, 5.0f));
   RunSeconds(0.5f);
   EXPECT_EQ(Find<Text>("Title")->GetText(), "DIRECTION");
   EXPECT_EQ(Find<Text>("Right 1")->GetText(), "A director");

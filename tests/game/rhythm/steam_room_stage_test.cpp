@@ -1,5 +1,6 @@
 #include "game/rhythm/game/vp_rhythm_game_controller.h"
 #include "game/rhythm/stages/spa_rhythm_game_gameplay_sequence.h"
+#include "game/vehicles/flat_screen/flat_screen_help_bar.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -24,6 +25,25 @@ TEST_F(SteamRoomStageTest, TheSongRunsItsTunnelsAndEndsItsStep55SecondsIntoTheTe
   ASSERT_TRUE(RunUntil(
       [&] { return sequence->playbackState == VPScriptedSequence::PlaybackState::FinishedSuccess; },
       20.0f));
+}
+
+// The song forbids a switch of body, and at a desk only the possessed mech's hands strike, and only
+// its camera shows the lane: the song takes a player who stands in the data body into the mech.
+TEST_F(SteamRoomStageTest, AtADeskTheSongTakesThePlayerFromTheDataBodyIntoTheMech) {
+  UseFlatScreen();
+  BootWith(R"({"name": "Stage", "template": "@templates/rhythm/steam_room_stage"})");
+  Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::DataBodyInMech);
+  RunFrames(2);
+  ASSERT_EQ(Switch().GetBodyMode(), BodyMode::Data);
+  const Ref<VPRhythmGameController> controller = Find<VPRhythmGameController>("Rhythm controller");
+  Find<SpaRhythmGameGameplaySequence>("Steam room sequence")->OvelEventTryStartSequence();
+  RunSeconds(1.0f);
+  EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Data) << "not before the song";
+  ASSERT_TRUE(RunUntil([&] { return controller->CurrentPlayStatus() == PlayStatus::Playing; }));
+  RunFrames(2);
+  EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
+  const std::string hints = Find<FlatScreenHelpBar>("Chase camera/Mech legend")->ComposeHints();
+  EXPECT_NE(hints.find("Mouse strike"), std::string::npos) << hints;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ VP_DESCRIBE(QMRhythmGameController, Component) {
   VP_OPERATIONS(StartGame);
   VP_READOUT("playStatus", self.CurrentPlayStatus());
   VP_READOUT("songTime", self.TimeSinceSongStartSeconds());
+  VP_READOUT("scoreRatio", self.OverallScoreRatio());
 }
 
 namespace {

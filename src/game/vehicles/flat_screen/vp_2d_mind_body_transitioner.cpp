@@ -20,6 +20,7 @@
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/scenes/vp_change_scenes.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
+#include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
 
@@ -74,6 +75,15 @@ void VP2DMindBodyTransitioner::WhenEnabled() {
 }
 
 void VP2DMindBodyTransitioner::EveryFrame() {
+  // Only the possessed mech's hands strike a song's notes at a desk, and only its camera shows the
+  // lane: a song that plays while the player is in the data body, as the steam room's does, takes
+  // them into the mech, whatever the story forbids the player to switch meanwhile. The story puts
+  // the data body back where it wants it once the song is over.
+  if (_currentBodyMode == BodyMode::Data && !_isInTransition &&
+      VP2DMechArmController::IsReachingForNotes()) {
+    ToggleBodyMode();
+    return;
+  }
   if (!transitionPending && !VPInput::GetButtonDown(VPInput::Intent::SwapPerspective)) return;
   if (!VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::SwapPerspective)) return;
   transitionPending = false;
