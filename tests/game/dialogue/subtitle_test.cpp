@@ -1,4 +1,6 @@
 #include "dialogue_test.h"
+#include "engine/content/content.h"
+#include "engine/content/json.h"
 #include "engine/ui/text.h"
 #include "game/dialogue/subtitles/subtitle_display_controller.h"
 #include "game/dialogue/subtitles/subtitle_runner.h"
@@ -131,6 +133,35 @@ TEST_F(WorldTest, EveryBundledSubtitleHasAClipNameOfItsOwn) {
   }
   const SubtitleDatabase database(LocalizationKey::en_US, language->ClipCollections);
   EXPECT_EQ(database.GetClipDictionary().size(), clips);
+}
+
+// Every spoken line shows its words to a player who has subtitles on, in every scene.
+TEST_F(WorldTest, EveryBundledDialogueLineHasASubtitle) {
+  const auto language = Content::Load<SubtitleLanguageCollectionAsset>("dialogue/subtitles/en_US");
+  ASSERT_TRUE(language);
+  const SubtitleDatabase database(LocalizationKey::en_US, language->ClipCollections);
+  const auto hasSubtitle = [&](std::string name) {
+    std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return database.GetClipDictionary().contains(name);
+  };
+  std::vector<std::string> silent;
+  int lines = 0;
+  for (const std::string& file : Content::ListFiles()) {
+    if (!file.ends_with(".json") || file.starts_with("dialogue/subtitles/")) continue;
+    const Json json = Json::Parse(Content::ReadFile(file));
+    if (!json.IsObject()) continue;
+    const Json* assets = json.Find("assets");
+    if (!assets || !assets->IsObject()) continue;
+    for (const Json::Member& asset : assets->AsObject()) {
+      const Json* kind = asset.value.IsObject() ? asset.value.Find("class") : nullptr;
+      if (!kind || !kind->IsText() || kind->AsText() != "VPDialogueData") continue;
+      ++lines;
+      if (!hasSubtitle(asset.name)) silent.push_back(file + "#" + asset.name);
+    }
+  }
+  EXPECT_GT(lines, 1000);
+  EXPECT_TRUE(silent.empty()) << fmt::format("{} lines without a subtitle, as {}", silent.size(),
+                                             silent.empty() ? "" : silent.front());
 }
 
 TEST_F(SubtitleTest, ThePauseMenuHoldsTheLineAndHidesItsSubtitle) {
