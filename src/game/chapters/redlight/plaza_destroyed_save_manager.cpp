@@ -151,14 +151,16 @@ Routine PlazaDestroyedSaveManager::OnLoad() {
   if (cameFrom == VPMilestone::_155_MergeHotel) spawn = mergeHotelFrontDoorSpawn;
 
   if (securityDeskManager) securityDeskManager->OnLoad(milestone);
+  const auto onSaveDataUpdated = [self = Ref<PlazaDestroyedSaveManager>(this)] {
+    if (self) self->OnSaveDataUpdate();
+  };
   if (rldQuestlineController) {
     rldQuestlineController->SetMilestone(milestone);
-    rldQuestlineController->OnSceneLoad(data.QuestlineSaveData,
-                                        [self = Ref<PlazaDestroyedSaveManager>(this)] {
-                                          if (self) self->OnSaveDataUpdate();
-                                        });
+    rldQuestlineController->OnSceneLoad(data.QuestlineSaveData, onSaveDataUpdated);
   }
-  if (securityDeskManager) securityDeskManager->OnSceneLoad(data.SecurityDeskSaveData);
+  if (securityDeskManager) {
+    securityDeskManager->OnSceneLoad(data.SecurityDeskSaveData, onSaveDataUpdated);
+  }
   if (milestone == VPMilestone::_150_PlazaDestroyed_RedLightDistrict && rldQuestlineController) {
     Ref<VPSpawnPoint> questSpawn;
     if (rldQuestlineController->ShouldLoadIntoQuest(questSpawn)) spawn = questSpawn;

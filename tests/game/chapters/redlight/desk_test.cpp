@@ -133,7 +133,32 @@ TEST_F(DeskTicketAfterTalkTest, TheNextVaviraTalkTakesOverZozivosListener) {
   ASSERT_TRUE(RunUntil([&] { return second->playbackState == State::FinishedSuccess; }, 10.0f));
 }
 
+TEST_F(DeskTest, VaviraAsksForANumberOnlyWhileHerDoorIsLocked) {
+  // The door is open once a number is taken, or on a visit after the one where her talk was heard.
+  const auto vavira = Find<VPDialogueSource>("Desk/Vavira");
+  for (const bool locked : {true, false}) {
+    door->SetLocked(locked);
+    Leave();
+    RunFrames(3);
+    EXPECT_EQ(vavira->IsPlaying(), locked) << "locked " << locked;
+    vavira->StopAndRemoveAllDialogueFromQueue();
+    RunFrames(3);
+  }
+}
+
 class DeskManagerTest : public GameTest {};
+
+TEST_F(DeskManagerTest, HearingTheFirstVisitIsToldToTheSaveOnce) {
+  BootWith(R"({"name": "Desk", "components": {"SecurityDeskManager": {}}})");
+  const auto desk = Find<SecurityDeskManager>("Desk");
+  const auto record = std::make_shared<SecurityDeskSaveData>();
+  int told = 0;
+  desk->OnSceneLoad(record, [&] { ++told; });
+  desk->SetHasHeardVaviraFirstVisit(true);
+  desk->SetHasHeardVaviraFirstVisit(true);
+  EXPECT_TRUE(record->HasHeardVaviraFirstVisit);
+  EXPECT_EQ(told, 1);
+}
 
 TEST_F(DeskManagerTest, TheDeskGivesItsFirstTasksByWhereTheMechStands) {
   BootWith(
@@ -141,7 +166,7 @@ TEST_F(DeskManagerTest, TheDeskGivesItsFirstTasksByWhereTheMechStands) {
      "children": [{"name": "Area", "components": {"MechCollisionTrigger": {}}}, {"name": "Blocker"}]})");
   const auto desk = Find<SecurityDeskManager>("Desk");
   desk->OnLoad(VPMilestone::_150_PlazaDestroyed_RedLightDistrict);
-  desk->OnSceneLoad(std::make_shared<SecurityDeskSaveData>());
+  desk->OnSceneLoad(std::make_shared<SecurityDeskSaveData>(), {});
   EXPECT_TRUE(Find("Desk/Blocker")->IsActiveSelf());
   desk->GetSceneObject()->SetActive(true);
   RunSeconds(0.7f);

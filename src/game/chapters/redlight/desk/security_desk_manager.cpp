@@ -35,7 +35,9 @@ void LockDoor(const Ref<SlidingDoor>& door) {
 }  // namespace
 
 void SecurityDeskManager::SetHasHeardVaviraFirstVisit(bool heard) {
-  if (_data) _data->HasHeardVaviraFirstVisit = heard;
+  if (!_data || _data->HasHeardVaviraFirstVisit == heard) return;
+  _data->HasHeardVaviraFirstVisit = heard;
+  if (_onSaveDataUpdated) _onSaveDataUpdated();
 }
 
 void SecurityDeskManager::OnLoad(VPMilestone currentMilestone) {
@@ -63,8 +65,10 @@ void SecurityDeskManager::OnLoad(VPMilestone currentMilestone) {
   }
 }
 
-void SecurityDeskManager::OnSceneLoad(std::shared_ptr<SecurityDeskSaveData> saveData) {
+void SecurityDeskManager::OnSceneLoad(std::shared_ptr<SecurityDeskSaveData> saveData,
+                                      std::function<void()> onSaveDataUpdated) {
   _data = std::move(saveData);
+  _onSaveDataUpdated = std::move(onSaveDataUpdated);
   if (securityDeskTrigger) {
     securityDeskTrigger->OnPlayerEnter.AddUnique(*this,
                                                  &SecurityDeskManager::PlayerIsInSecurityDesk);

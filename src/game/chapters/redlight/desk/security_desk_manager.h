@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -32,8 +34,10 @@ class SecurityDeskManager final : public Component {
 
   /// First at every load, before the quest controller.
   void OnLoad(VPMilestone currentMilestone);
-  /// After the quest controller.
-  void OnSceneLoad(std::shared_ptr<SecurityDeskSaveData> saveData);
+  /// After the quest controller. `onSaveDataUpdated` tells the district's save that the record
+  /// changed.
+  void OnSceneLoad(std::shared_ptr<SecurityDeskSaveData> saveData,
+                   std::function<void()> onSaveDataUpdated);
 
   void LobbyDoors(bool shouldLock);
   void LockMechSzaduzo(bool shouldLock);
@@ -62,6 +66,7 @@ class SecurityDeskManager final : public Component {
   Ref<MechCollisionTrigger> securityDeskTrigger;
 
   std::shared_ptr<SecurityDeskSaveData> _data;
+  std::function<void()> _onSaveDataUpdated;
   bool isInSecurityDeskArea = false;
   VPMilestone currMilestone = VPMilestone::NONE;
 };

@@ -114,7 +114,9 @@ void TakeANumberVaviraSequence::OnEnterTrigger() {
 }
 
 void TakeANumberVaviraSequence::OnExitTrigger() {
-  if (canPointExit) {
+  // A door already open is a number taken, on this visit or on the one that a saved game recalls:
+  // Vavira asks for none.
+  if (canPointExit || (door && !door->IsLocked())) {
     vaviraController->SetAnimation(State::RertunType);
   } else {
     BaseVaviraSequence::OnExitTrigger();
