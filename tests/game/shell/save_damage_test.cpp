@@ -97,6 +97,26 @@ TEST_F(SaveDamage, OneBadNumberCostsThatFieldAloneAndIsWrittenBackMended) {
   EXPECT_EQ(CountLogged(" is damaged"), 2) << "one warning for each file, at the first start only";
 }
 
+TEST_F(SaveDamage, AGooTotalThatCannotBeReadRisesToTheGooOfTheLastFlashback) {
+  // Goo is only ever collected: the total was at least the mark of the last flashback, and less
+  // would have the interior mend the mark down, with errors, at the first start.
+  Write(kMain, MilestoneRecord(50) +
+                   Record("VPGameData+CollectedGooSaveData",
+                          R"({"TotalCollected":1e999,"ReverseCount":3})") +
+                   Record("InteriorQuestSaveData",
+                          R"({"TotalGooCollectedWhenLastFlashbackCompleted":150.5})"));
+  BootWith();
+  RunSeconds(1.0f);
+  EXPECT_EQ(VPGameData::GOO->TotalCollected, 150.5f);
+  EXPECT_EQ(VPGameData::GOO->ReverseCount, 3);
+  EXPECT_EQ(VPGameData::ZOZIVOFLASHBACKDATA->TotalGooCollectedWhenLastFlashbackCompleted, 150.5f);
+  EXPECT_EQ(CountLogged(" is damaged"), 1);
+  EXPECT_EQ(CountLogged("whose TotalCollected: "), 1);
+
+  GameDataManager::SaveAtQuit();
+  EXPECT_NE(Read(kMain).find(R"("TotalCollected":150.5,)"), std::string::npos) << Read(kMain);
+}
+
 TEST_F(SaveDamage, ASpaCheckpointThatIsNoneGivesWayToOneThatAgreesWithTheRecord) {
   constexpr char kYogaRoomDone[] =
       R"id("Scrunch lesson (ScrunchBudTutorialSequence)","Climbing fight (RockClimbingSequence)",)id"

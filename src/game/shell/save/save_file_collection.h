@@ -38,7 +38,8 @@ class JsonSaveFile final : public BaseSaveFile {
 
   /// What the text holds. Of a damaged text, the fields that could be read and the defaults of the
   /// others, or a default record when nothing could be; `damage` then says what was lost. A record
-  /// with a `Repair` gets to mend what the text left inconsistent.
+  /// with a `Repair` gets to mend what the text left inconsistent, and is told the fields that
+  /// started afresh when its `Repair` asks for them.
   static std::shared_ptr<T> ToData(std::string_view text,
                                    std::optional<std::string>* damage = nullptr) {
     auto record = std::make_shared<T>();
@@ -50,7 +51,11 @@ class JsonSaveFile final : public BaseSaveFile {
       return std::make_shared<T>();
     }
     if (damage && !damagedFields.empty()) *damage = DescribeDamagedFields(damagedFields);
-    if constexpr (requires { record->Repair(); }) record->Repair();
+    if constexpr (requires { record->Repair(damagedFields); }) {
+      record->Repair(damagedFields);
+    } else if constexpr (requires { record->Repair(); }) {
+      record->Repair();
+    }
     return record;
   }
 };

@@ -41,6 +41,11 @@ VP_DESCRIBE(VPGameData::CollectedGooSaveData) {
   VP_FIELDS(TotalCollected, TimeInSlowMotion, ReverseCount, BoostCount, EnteredPossesionCount);
 }
 
+void VPGameData::CollectedGooSaveData::Repair(const std::vector<std::string>& damagedFields) {
+  isTotalCollectedLost = std::ranges::any_of(
+      damagedFields, [](std::string_view field) { return field.starts_with("TotalCollected:"); });
+}
+
 VP_DESCRIBE(VPGameData::ChapterSaveData) { VP_FIELDS(UnlockedChapters, MostRecentChapter); }
 
 bool VPGameData::ChapterSaveData::IsChapterUnlocked(std::string_view key) const {
@@ -115,6 +120,12 @@ void VPGameData::RestoreStaticCollections() {
   TOOLS = Restore<UnlockedToolsSaveData>();
   LARVAEARENADATA = Restore<LarvaeArenaSaveData>();
   ZOZIVOFLASHBACKDATA = Restore<InteriorQuestSaveData>();
+  // Goo is only ever collected: a total that the file lost was at least what it stood at when the
+  // last flashback ended, a mark that the interior would otherwise lower to the total.
+  if (GOO->isTotalCollectedLost) {
+    GOO->TotalCollected = std::max(
+        GOO->TotalCollected, ZOZIVOFLASHBACKDATA->TotalGooCollectedWhenLastFlashbackCompleted);
+  }
   BATTERYSAVEDATA = Restore<BatterySaveData>();
   SURVEY = Restore<SurveySelectionSaveData>();
 }

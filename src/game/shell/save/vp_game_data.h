@@ -54,6 +54,10 @@ class VPGameData {
     int ReverseCount = 0;
     int BoostCount = 0;
     int EnteredPossesionCount = 0;
+    /// The file held a total that could not be read. Not saved.
+    bool isTotalCollectedLost = false;
+
+    void Repair(const std::vector<std::string>& damagedFields);
 
     VP_DESCRIBED(CollectedGooSaveData);
   };
