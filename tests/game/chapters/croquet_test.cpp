@@ -38,6 +38,8 @@ class CroquetTest : public PlayerTest {
     vurara = manager->Vurara;
     Razoze::instance->isPostSurvey = true;
     Razoze::instance->SwitchState(Razoze::State::idle);
+    // As Razoze's introduction after the survey gives it.
+    TaskSystem::AddTask(AllTaksEnum::Play_croquet, Time::Now(), TaskSystem::kAppend);
   }
 
   /// A ball in the air, out of the way of the lawn.

@@ -115,7 +115,7 @@ TEST_F(WristTest, RowsStayRightWhenTheListChangesInMidAnimation) {
   EXPECT_EQ(rows,
             (std::vector<std::string>{"Find Vuzi.", "Rot in prison", "Limbo in the Central Plaza",
                                       "Climb!", "Upload Vuzi"}));
-  EXPECT_EQ(CountLogged("Vista Deckwas archived"), 2) << "once as a placeholder, and once here";
+  EXPECT_EQ(CountLogged("Vista Deckwas archived"), 1);
 }
 
 TEST_F(WristTest, OnlyFreshTasksAmongTheFirstSixWaitToBeErased) {

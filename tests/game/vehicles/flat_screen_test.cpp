@@ -43,6 +43,7 @@
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/scenes/vp_scene_root.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/story/tasks/task_system.h"
 #include "game/tools/batteries/battery.h"
 #include "game/tools/claw/claw_manipulator.h"
 #include "game/tools/plug_gun/plug_gun.h"
@@ -1169,6 +1170,8 @@ TEST_F(FlatScreenTest, TheDeskSpeaksFromTheFlatHead) {
 
 TEST_F(FlatScreenTest, TheHelpBarNamesWhatTheMomentNeeds) {
   Boot();
+  // The wrist menu is named once it has a task to show.
+  TaskSystem::AddTask(AllTaksEnum::Play_croquet, Time::Now(), TaskSystem::kAppend);
   const Ref<FlatScreenHelpBar> body = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
   VPGameData::ABILITIES->SetAbility(VPGameData::AbilitiesSaveData::Ability::VoiceBox, false);
   RunFrames();
