@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
@@ -204,6 +206,29 @@ TEST_F(UploadStageTest, AtADeskTheMouseStrikesTheSameNotesForTheSameGrades) {
   EXPECT_TRUE(IsNear(Mech().GetRootPosition(), standing, 0.05f)) << "its own hands never push it";
 }
 
+// A line along the floor runs under the path of each note that comes near, up to the mech.
+TEST_F(UploadStageTest, ALineOnTheFloorLeadsEachNoteToTheMech) {
+  StartSong();
+  ASSERT_TRUE(RunUntil([] { return Controller()->CurrentChapterBeatTime() >= 20.0f; }, 20.0f));
+  const std::vector<Ref<Transform>> lines =
+      Find("Lane marks")->GetTransform()->FindAllInChildren<Transform>();
+  const Vec3 mech = Mech().GetRootPosition();
+  int notes = 0;
+  for (const Ref<TouchNoteObject> note : Find("Lane root")->FindAllInChildren<TouchNoteObject>()) {
+    const Vec3 place = note->GetTransform()->GetPosition();
+    if (place.z < mech.z || place.z > mech.z + 50.0f) continue;
+    ++notes;
+    const bool under = std::ranges::any_of(lines, [&](const Ref<Transform>& line) {
+      const Vec3 middle = line->GetPosition();
+      const float halfLength = line->GetLossyScale().z * 0.5f;
+      return Math::Abs(middle.x - place.x) < 0.05f && middle.z - halfLength <= mech.z &&
+             middle.z + halfLength >= place.z && middle.y < mech.y + 0.1f;
+    });
+    EXPECT_TRUE(under) << "beat " << note->BeatTime;
+  }
+  EXPECT_GT(notes, 0);
+}
+
 TEST_F(UploadStageTest, APauseHoldsTheSongClockAndNothingIsScored) {
   StartSong();
   RunSeconds(8.0f);
@@ -232,6 +257,9 @@ TEST_F(UploadStageTest, AnUnplayedSongEndsWithEveryNoteMissedTheDisplayFoldedAnd
   EXPECT_EQ(TextOf("End screen/Combo"), "MAX COMBO: 0");
   EXPECT_TRUE(IsNear(Find("Top pivot")->GetTransform()->GetLocalRotation(),
                      Quat::AngleAxis(-90.0f, Vec3::Right())));
+  // The end card stays up as the display folds, facing the way that the display faced.
+  EXPECT_TRUE(IsNear(Find("End screen")->GetTransform()->GetRotation(),
+                     Find("Rhythm HUD")->GetTransform()->GetRotation()));
   EXPECT_TRUE(Find("Continue headset")->IsActiveInHierarchy());
   EXPECT_EQ(Sequence()->playbackState, VPScriptedSequence::PlaybackState::Playing);
 }
