@@ -22,6 +22,9 @@ TEST_F(SteamRoomStageTest, TheSongRunsItsTunnelsAndEndsItsStep55SecondsIntoTheTe
   ASSERT_TRUE(RunUntil([&] { return controller->CurrentChapterIndex() == 9; }, 50.0f));
   RunSeconds(54.0f);
   EXPECT_EQ(sequence->playbackState, VPScriptedSequence::PlaybackState::Playing);
+  // The song plays on, its notes coming, for as long as its step waits.
+  EXPECT_EQ(controller->CurrentPlayStatus(), PlayStatus::Playing);
+  EXPECT_EQ(controller->CurrentChapterIndex(), 15);
   ASSERT_TRUE(RunUntil(
       [&] { return sequence->playbackState == VPScriptedSequence::PlaybackState::FinishedSuccess; },
       20.0f));
