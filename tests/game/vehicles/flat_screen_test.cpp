@@ -846,6 +846,47 @@ TEST_F(FlatScreenTest, ACarriedExtinguisherSpraysAtWhatTheDotIsOn) {
   EXPECT_TRUE(extinguisher.nozzleObject->rb->IsKinematic()) << "the nozzle stays in its holder";
 }
 
+/// As a person at a slow window would: the dot on a burning box straight ahead, out of the line of
+/// the nozzle as it rests, and the view drifting while Space is held.
+TEST_F(FlatScreenTest, ACarriedExtinguisherSpraysAlongTheDotsLineAndKeepsStillInTheHand) {
+  Boot();
+  VPObject& box = *Find<VPObject>("Paper box");
+  ASSERT_EQ(FireManager::GetInstance()->SetRandomObjectOnFire().Get(), &box);
+  const FireExtinguisher& extinguisher = *Find<FireExtinguisher>("Extinguisher");
+  const Transform& eye = At("Flat body/Gaze");
+  At("Extinguisher").SetPosition(eye.GetPosition() + eye.GetForward() * 1.2f - Vec3::Up() * 0.2f);
+  Play("mouse aim Extinguisher/Tank from \"Flat body/Gaze\"");
+  Tap(Key::E);
+  RunSeconds(1.0f);
+  ASSERT_TRUE(extinguisher.extinguisherObject->IsGrabbedByPlayer());
+  box.rb->SetKinematic(true);
+  box.GetTransform()->SetPosition(eye.GetPosition() + eye.GetForward() * 1.5f);
+  Play("mouse aim \"Paper box\" from \"Flat body/Gaze\"");
+  RunSeconds(0.5f);
+
+  const Transform& tank = *extinguisher.extinguisherObject->GetTransform();
+  const Transform& tip = *extinguisher.GetNozzleTransform();
+  const auto inView = [&] { return eye.GetRotation().Inverse() * tank.GetRotation(); };
+  const auto offTheDot = [&] {
+    const RayHit dot = Physics::Raycast({eye.GetPosition(), eye.GetForward()}, 5.0f,
+                                        LayerMask::Of({GameLayers::kInteriorDynamic}));
+    const Vec3 toDot = dot.point - tip.GetPosition();
+    return (toDot - tip.GetUp() * Dot(toDot, tip.GetUp())).Length();
+  };
+  Input::Feed::SetKey(Key::Space, true);
+  const Quat held = inView();
+  for (int frame = 0; frame < 48 && box.isBurning; ++frame) {
+    Input::Feed::MoveMouse({frame % 4 < 2 ? 1.0f : -1.0f, 0.0f});
+    Frame::Run(1.0f / 8.0f);
+    EXPECT_LT(Angle(held, inView()), 2.0f) << "degrees turned in the hand by frame " << frame;
+    EXPECT_LT(offTheDot(), 0.05f) << frame;
+    const Transform& foam = At("Foam Inst 0");
+    EXPECT_GT(Dot(foam.GetForward(), tip.GetUp()), 0.99f) << "the foam leaves along the spray";
+  }
+  Input::Feed::SetKey(Key::Space, false);
+  EXPECT_FALSE(box.isBurning) << "put out within 6 s";
+}
+
 TEST_F(FlatScreenTest, AnObjectInTheMechIsCarriedAndDropped) {
   Boot(
       R"({"name": "Unseen crate", "template": "@templates/objects/crate", "position": [0, 1.6, 3.6],
