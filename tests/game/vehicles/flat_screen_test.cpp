@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/core/components/contacts/data_body_collision_trigger.h"
 #include "game/core/game_layers.h"
+#include "game/core/physics/collider_helpers.h"
 #include "game/enemies/larvae/charm/puppet_projectile.h"
 #include "game/enemies/robots/drone/hover_drone_spawn_group.h"
 #include "game/mech/arms/mech_hand_manager.h"
@@ -907,6 +908,33 @@ TEST_F(FlatScreenTest, AnObjectInTheMechIsCarriedAndDropped) {
   EXPECT_EQ(bar->ComposeHints().find("swing"), std::string::npos);
   EXPECT_TRUE(mug->colliders.at(0)->IsEnabled());
   EXPECT_TRUE(RightHand().IsAvailable());
+}
+
+/// Beside a pillar the hand carries a thing into it; put down, it lies on the near side of the
+/// pillar, and a click takes it again.
+TEST_F(FlatScreenTest, AThingPutDownBesideAWallCanBeTakenAgain) {
+  BootAlone(
+      R"({"name": "Carried crate", "template": "@templates/objects/crate", "position": [-0.2, 1.6, 1.2],
+                "components": {"RigidBody": {"useGravity": false}}},
+               {"name": "Pillar", "position": [1, 1.5, 1.25], "layer": "ExteriorFixed",
+                "components": {"BoxCollider": {"size": [2, 3, 1.5]}}})");
+  const Ref<VPObject> crate = Find<VPObject>("Carried crate");
+  const auto isInThePillar = [&] {
+    const Vec3 at = crate->GetTransform()->GetPosition();
+    return at.x > 0.0f && at.z > 0.5f;
+  };
+  Play("mouse aim \"Carried crate\"\ntap key E");
+  RunSeconds(1.0f);
+  ASSERT_EQ(RightHand().GetGrabbedObject(), crate);
+  ASSERT_TRUE(isInThePillar());
+
+  Tap(Key::E);
+  RunSeconds(0.5f);
+  ASSERT_FALSE(crate->isGrabbed);
+  EXPECT_FALSE(isInThePillar());
+  Play("mouse aim \"Carried crate\"\ntap key E");
+  RunSeconds(1.0f);
+  EXPECT_EQ(RightHand().GetGrabbedObject(), crate);
 }
 
 TEST_F(FlatScreenTest, ACarriedThingIsSwungAtWhatTheDotIsOnAndThrownThere) {

@@ -1,10 +1,15 @@
 #include "game/vehicles/flat_screen/vp_2d_data_mind_hand_control.h"
 
+#include <array>
+#include <span>
+
+#include "engine/physics/character_controller.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/prelude.h"
 #include "game/core/game_layers.h"
 #include "game/core/math/ballistic_solver.h"
+#include "game/core/physics/collider_helpers.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/fire/fire_extinguisher.h"
 #include "game/mech/hub/vp_mech.h"
@@ -40,6 +45,10 @@ void SetCollidersEnabled(const VPObject& object, bool enabled) {
     if (collider) collider->SetEnabled(enabled);
   }
 }
+
+// Of what lies between the eye and a thing that is put down.
+constexpr int kMaxSweepHits = 16;
+constexpr float kPutDownGap = 0.01f;  // metres between what is put down and what it came out of
 
 Vec3 FindAimPoint(const Ray& aim, float reach) {
   const RayHit hit =
@@ -87,6 +96,7 @@ bool VP2DDataMindHandControl::CanForceClearHand() {
 }
 
 void VP2DDataMindHandControl::UpdateHand(HandInputs& inputs) {
+  eye = inputs._aim.origin;
   switch (_state) {
     case HandState::Idle:
       return;
@@ -152,6 +162,7 @@ void VP2DDataMindHandControl::Hold(HandInputs& inputs) {
       headset && headset->IsReadyToWear()) {
     headset->AttachToFace(false);
   } else if (inputs.ConsumeGrabDown()) {
+    BringOutOfWalls(*_grabbedObject);
     Drop(false);
     LetGo();
   } else if (inputs._getThrowDown) {
@@ -262,6 +273,38 @@ void VP2DDataMindHandControl::Drop(bool /*playSound*/) {
   _grabbedObject = nullptr;
   _heldLever = nullptr;
   OnRelease.Raise(*this, released);
+}
+
+void VP2DDataMindHandControl::BringOutOfWalls(VPObject& object) const {
+  if (!eye || object.colliders.empty()) return;
+  const Bounds bounds = ZoExtensions::GetBounds(object.colliders);
+  const Vec3 toCentre = bounds.center - *eye;
+  const float distance = toCentre.Length();
+  if (distance < kRestDistance) return;
+  // The first thing between the eye and it that it would stand in, passing by the body that
+  // carries it.
+  const Ref<CharacterController> walker = _handRestingSpot->FindInParents<CharacterController>();
+  const Ref<Transform> body = walker ? walker->GetTransform() : nullptr;
+  const LayerMask solids =
+      VPObjectCaster::InActiveSpace(Layers::GetCollisionMask(object.GetSceneObject()->GetLayer()));
+  std::array<RayHit, kMaxSweepHits> hits;
+  const int found =
+      Physics::RaycastAll({*eye, toCentre / distance}, hits, distance, solids, Triggers::Ignore);
+  const RayHit* nearest = nullptr;
+  for (const RayHit& hit : std::span(hits).first(found)) {
+    if (hit.distance <= 0.0f || (body && hit.collider->GetTransform()->IsChildOf(body))) continue;
+    if (!nearest || hit.distance < nearest->distance) nearest = &hit;
+  }
+  if (!nearest) return;
+  // Out of its face, by as far as the thing reaches past it.
+  const Vec3 face = nearest->normal;
+  const Vec3& half = bounds.extents;
+  const float reach =
+      Math::Abs(face.x) * half.x + Math::Abs(face.y) * half.y + Math::Abs(face.z) * half.z;
+  Transform& carried = *object.GetTransform();
+  carried.SetPosition(carried.GetPosition() +
+                      face * (Dot(nearest->point - bounds.center, face) + reach + kPutDownGap));
+  if (object.rb) object.rb->SetPosition(carried.GetPosition());
 }
 
 void VP2DDataMindHandControl::HandleTriggeredHapticThing(float intensity) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/physics/collider.h"
 #include "game/objects/grabbing/grabber.h"
 #include "game/vehicles/flat_screen/vp_2d_data_mind_interactor.h"
@@ -60,6 +62,10 @@ class VP2DDataMindHandControl final : public Component, public IGrabber {
   /// True when it was there already.
   bool MoveToRest();
   void LetGo();
+  /// The resting spot beside the body may lie inside a wall, a shelf or someone standing by: what
+  /// is put down there comes out toward the eye, into the open, where it can be seen and taken
+  /// again.
+  void BringOutOfWalls(VPObject& object) const;
   void RefreshHeldObjectAnchor();
 
   VPInput::Hand _hand = VPInput::Hand::left;
@@ -80,6 +86,7 @@ class VP2DDataMindHandControl final : public Component, public IGrabber {
   Ref<Transform> ownParent;  // of the hand root, while that hangs from a fixed handle
   float swingTime = -1.0f;   // seconds into a swing; negative when there is none
   Vec3 swingGoal;
+  std::optional<Vec3> eye;  // where the view looks from, as of the last frame
 };
 VP_ENUM(VP2DDataMindHandControl::HandState, Idle, Reaching, Action, Holding, Returning);
 
