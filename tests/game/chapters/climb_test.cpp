@@ -17,6 +17,8 @@
 #include "game/shell/milestones/vp_load_milestone.h"
 #include "game/shell/save/game_data_manager.h"
 #include "game/shell/save/records/endgame_save_data.h"
+#include "game/shell/save/save_manager.h"
+#include "game/shell/save_file_helpers.h"
 #include "game/story/sequences/vp_scripted_sequence.h"
 #include "game/tools/plug_gun/plug_gun.h"
 #include "game/tools/scrunch/scrunch_manager.h"
@@ -96,6 +98,34 @@ TEST_F(ClimbTest, TheMechGoesOnInTheNextTubePastItsEntryPointAndTheSegmentIsSave
   EXPECT_GT(climb->GetLightBlend(), 0.9f);
   RunSeconds(2.0f);
   EXPECT_LT(climb->GetLightBlend(), 0.9f);
+}
+
+TEST_F(ClimbTest, ASegmentThatIsNoneStartsTheClimbAfreshAndIsWrittenBackSo) {
+  BootWith(kClimb);
+  saves = Find<UpwardHoSaveManager>("Climb saves");
+  climb = Find<UpwardHoLevelController>("Climb controller");
+  for (const int stored : {99, -1}) {
+    SCOPED_TRACE(stored);
+    save_files::Write(
+        "slot0/UpwardHoSaveData_save.vp",
+        save_files::Record("SceneSaveData", fmt::format(R"({{"activeSequence":{},)"
+                                                        R"("nTimesSatisfiedChargeReminder":2}})",
+                                                        stored)));
+    GameDataManager::Initialize();
+    ASSERT_TRUE(RunToEnd(saves->Load()));
+    Find("Climb controller")->SetActive(true);
+    RunFrames();
+    EXPECT_EQ(CountLogged(fmt::format("The climb has no segment {}", stored)), 1);
+    EXPECT_EQ(climb->GetCurrSegIndex(), 0);
+    EXPECT_TRUE(Find("First segment")->IsActiveSelf());
+
+    // Once the autosave has written it, a later start finds the segment that this one resumed at.
+    RunSeconds(2.0f);
+    SaveLoad::SaveManager later(GameDataManager::ActiveSave->GetSlotId());
+    const auto written = UpwardHoSaveData::Restore(later);
+    EXPECT_EQ(written->activeSequence, 0);
+    EXPECT_EQ(written->nTimesSatisfiedChargeReminder, 2);
+  }
 }
 
 TEST_F(ClimbTest, TheChargeReminderComesLessOftenWithEachChargeAndStopsAfterThree) {

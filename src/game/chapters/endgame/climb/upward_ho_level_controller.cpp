@@ -88,11 +88,17 @@ UpwardHoLevelController::ClimbSegmentData* UpwardHoLevelController::nextSegment(
 void UpwardHoLevelController::Initialize(UpwardHoSaveManager& manager) {
   saveManager = manager;
   OnNewSegmentReached.Add(manager, &UpwardHoSaveManager::OnNewSegmentReached);
-  startSegIndex = manager.GetData() ? manager.GetData()->activeSequence : 0;
+  const std::shared_ptr<UpwardHoSaveData> data = manager.GetData();
+  startSegIndex = data ? data->activeSequence : 0;
   if (startSegIndex < 0 || startSegIndex >= static_cast<int>(LevelSegments.size())) {
-    // A record from another build of the climb.
+    // A damaged record, or one from another build of the climb. The mended index is written back,
+    // so that the next start finds the segment that this one resumes at.
     Log::Warning("The climb has no segment {}; it starts from the first", startSegIndex);
     startSegIndex = 0;
+    if (data) {
+      data->activeSequence = startSegIndex;
+      data->MarkDirty();
+    }
   }
   currSegIndex = startSegIndex;
 
