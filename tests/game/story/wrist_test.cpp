@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 #include "engine/input/script/input_script.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/dialogue/actions/vp_dialogue_action.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/display/mech_ui.h"
@@ -235,6 +236,30 @@ TEST_F(WristTest, TheFlatScreenKeyReplaysTheLastMessage) {
   Input::Feed::SetKey(Key::N, false);
   EXPECT_TRUE(RunUntil([] { return Word() == "again"; }));
   EXPECT_TRUE(Find("Inner sphere/Word")->IsActiveInHierarchy());
+}
+
+// A desk shows the watch small: its words gather into the whole message, which fits the sphere and
+// stays up to be read, when it comes and when it is replayed.
+TEST_F(WristTest, AtADeskAMessageIsShownWholeAndFitsTheWatch) {
+  UseFlatScreen();
+  BootWith();
+  const std::string message =
+      "SOOOO nervous!! Working on something MAJOR for the show tonight, come and see it at Vude's";
+  const Ref<Text> word = Find<Text>("Inner sphere/Word");
+  const float roomHeight = word->GetSceneObject()->FindComponent<UiRect>()->size.y;
+  Watch().AddNotification(message, Avatar::Zor, false);
+  ASSERT_TRUE(RunUntil([] { return Word().starts_with("SOOOO nervous!!"); }, 5.0f));
+  ASSERT_TRUE(RunUntil([&] { return Word() == message; }, 10.0f));
+  EXPECT_LE(word->GetPreferredSize().y, roomHeight);
+  EXPECT_GT(word->GetLineCount(), 1);
+  RunSeconds(3.0f);
+  EXPECT_EQ(Word(), message);
+  ASSERT_TRUE(RunUntil([] { return !Watch().IsPlayingPop(); }, 10.0f));
+  EXPECT_TRUE(Watch()._notificationList[0]->seen);
+
+  // Replayed, as from the inbox, it gathers whole again.
+  Watch().SetActiveNotificationAndDisplay(Watch()._notificationList[0]);
+  EXPECT_TRUE(RunUntil([&] { return Word() == message; }, 15.0f));
 }
 
 TEST_F(WristTest, AtADeskAKeyOpensTheMenuInViewAndTheDotAndAClickChooseInIt) {

@@ -6,6 +6,7 @@
 #include "engine/render/material.h"
 #include "engine/scene/prelude.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/core/components/aiming/billboards.h"
 #include "game/core/math/easing.h"
@@ -14,6 +15,7 @@
 #include "game/dialogue/actions/vp_custom_dialogue_action_handle.h"
 #include "game/dialogue/actions/vp_dialogue_action.h"
 #include "game/render/materials/vp_material_manager_extensions.h"
+#include "game/shell/globals/vp_globals.h"
 #include "game/story/tasks/task_system.h"
 #include "game/story/wrist/venns_menu.h"
 
@@ -46,6 +48,12 @@ constexpr float kAvatarAlone = 0.7f;
 constexpr float kAvatarMove = 0.25f;
 constexpr float kBeforeWords = 0.25f;
 constexpr float kBeforeClosing = 1.0f;
+/// At a desk, the least time for which a whole message stays up.
+constexpr float kWholeAtLeast = 2.0f;
+
+// Shrinking a message until it fits, a tenth at a time.
+constexpr float kFitStep = 0.9f;
+constexpr int kFitTries = 12;
 
 constexpr float kPulseRate = 6.0f;  // radians per second
 constexpr float kPulseDepth = 0.25f;
@@ -56,6 +64,22 @@ std::vector<Ref<Renderer>> GatherRenderers(const std::vector<Ref<SceneObject>>& 
 }
 
 void Show(const Component& part, bool isShown) { part.GetSceneObject()->SetActive(isShown); }
+
+bool IsAtDesk() { return VPGlobals::I && VPGlobals::I->currentGameMode == VPGameMode::NonVr; }
+
+/// Sets the text at the largest size up to `largest` at which it fits its rectangle whole.
+void FitFontSize(Text& text, std::string_view message, float largest) {
+  text.SetText(message);
+  const Ref<UiRect> rect = text.GetSceneObject()->FindComponent<UiRect>();
+  if (!rect) return;
+  const float room = rect->size.y;
+  float size = largest;
+  text.SetFontSize(size);
+  for (int tries = 0; tries < kFitTries && text.GetPreferredSize().y > room; ++tries) {
+    size *= kFitStep;
+    text.SetFontSize(size);
+  }
+}
 
 }  // namespace
 
@@ -165,13 +189,31 @@ Routine NotificationSystem::C_NotificationUpdate() {
   co_yield C_IntroduceSender();
 
   Show(*messageText, true);
+  // A desk's screen shows the watch small and far off: there the words gather into the message,
+  // which stays whole for as long again as its words took, where a headset shows one at a time.
+  const bool gathers = IsAtDesk();
+  const float wordSize = messageText->GetFontSize();
+  std::string shown;
   for (size_t word = 0; word < splitMessage.size(); ++word) {
-    messageText->SetText(splitMessage[word]);
+    if (!gathers) {
+      messageText->SetText(splitMessage[word]);
+    } else {
+      if (word > 0) shown += ' ';
+      shown += splitMessage[word];
+      FitFontSize(*messageText, shown, wordSize);
+    }
     for (float shownFor = 0.0f; shownFor < wordHold; shownFor += Time::Delta()) {
       co_yield Wait::NextFrame();
     }
   }
+  if (gathers) {
+    const float reading = Math::Max(kWholeAtLeast, wordHold * float(splitMessage.size()));
+    for (float shownFor = 0.0f; shownFor < reading; shownFor += Time::Delta()) {
+      co_yield Wait::NextFrame();
+    }
+  }
   messageText->SetText("");
+  messageText->SetFontSize(wordSize);
   _activeNotification->seen = true;
 
   avatarPivot->SetLocalScale(Vec3::Zero());
