@@ -101,6 +101,34 @@ TEST_F(SubtitleTest, AnArrowPointsAtASpeakerOutOfView) {
   EXPECT_FALSE(glyph->GetSceneObject()->IsActiveSelf());
 }
 
+// The arrow keeps to the rim of the text as the block grows, where it sat among the words while it
+// caught up with a new line.
+TEST_F(SubtitleTest, AnArrowKeepsOutOfTheTextAsLinesCome) {
+  const Ref<Transform> camera = VPCameraAccess::Get().GetMainCameraTransform();
+  const Vec3 behind = camera->GetPosition() + camera->GetRotation() * Vec3(0.0f, -1.0f, -5.0f);
+  const auto space = VPCameraAccess::Get().OffsetFromPlayerRoot;
+  daverud->GetTransform()->SetPosition(space ? space->InverseTransformPoint(behind) : behind);
+  display->AddLine({"Easy, easy. You have been out a while.", NpcIdentity::Daverud});
+  RunSeconds(0.5f);
+  display->AddLine(
+      {"This is my mech, or what is left of it, and you are in it now.", NpcIdentity::Daverud});
+  RunSeconds(0.25f);
+  const auto glyph = Find("Block/Arrows")->FindAllInChildren<Text>().back();
+  ASSERT_TRUE(glyph->GetSceneObject()->IsActiveInHierarchy());
+  // Where the glyph stands among the lines, each drawn from its top down, in the block's frame.
+  const Transform& block = *Find("Display/Block")->GetTransform();
+  const Vec3 at = block.InverseTransformPoint(glyph->GetTransform()->GetPosition());
+  bool amongTheWords = false;
+  for (const Ref<Text>& line : Find("Block/Lines")->FindAllInChildren<Text>()) {
+    if (line->GetText().empty()) continue;
+    const Vec3 top = block.InverseTransformPoint(line->GetTransform()->GetPosition());
+    const Vec2 size = line->GetPreferredSize();
+    amongTheWords |=
+        std::abs(at.x - top.x) < size.x * 0.5f && at.y < top.y && at.y > top.y - size.y;
+  }
+  EXPECT_FALSE(amongTheWords) << fmt::format("at {} {}", at.x, at.y);
+}
+
 TEST_F(WorldTest, SubtitleKeysDropTheScratchMarkAndCursorsLookBack) {
   const auto collection = Create<SubtitleCollectionAsset>();
   for (const char* id : {"Intro_SCR", "intro", "a_scr_b_scr", "c_scr_d"}) {
