@@ -312,6 +312,8 @@ TEST_P(SongClockTest, APauseMidSongGoesOnWithTheClipsNextSample) {
   StepSeconds(3.0f);
   const RoutineHandle resume = VPPauseMenuController::I->ResumeGame();
   ASSERT_TRUE(StepUntil([&] { return !resume.IsActive(); }));
+  // The song goes on once the view is uncovered.
+  Step();
   const int64_t moved = SongStartSample() - songStart;
   EXPECT_GT(moved, 3 * 48000);
   const Ref<AudioSource> song =

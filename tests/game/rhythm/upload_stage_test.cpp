@@ -66,8 +66,21 @@ class UploadStageTest : public PlayerTest {
     return Find<MergeRhythmGameSequence>("Upload sequence");
   }
   static std::string TextOf(std::string_view path) { return Find<Text>(path)->GetText(); }
-  /// Strikes the notes of `kFirstStrikes` as `striker` says, and checks the grade of each.
-  static void ExpectFirstGrades(const Striker& striker);
+  /// Strikes the notes of `kFirstStrikes` as `striker` says, and checks the grade of each; calls
+  /// `between` after the first has been struck and the hand has gone to rest.
+  static void ExpectFirstGrades(const Striker& striker, const std::function<void()>& between = {});
+  /// The tracked hands, which the mech's follow.
+  static Striker TrackedStriker();
+  /// Boots at a desk, where the mouse moves the hand on its side through the same notes at the
+  /// same moments as the headset's hands, and expects them graded alike.
+  static void StrikeAtADesk(const std::function<void()>& between = {});
+  /// Pauses through the menu for three seconds and resumes.
+  static void PauseForThreeSeconds() {
+    VPPauseMenuController::I->OpenMainMenu();
+    ASSERT_TRUE(RunUntil([] { return !Controller()->IsActiveAndEnabled(); }));
+    RunSeconds(3.0f);
+    ASSERT_TRUE(RunToEnd(VPPauseMenuController::I->ResumeGame()));
+  }
 
   /// To the moment the song has been asked for.
   static void StartSong() {
@@ -103,7 +116,8 @@ TEST_F(UploadStageTest, TheSongStartsTwoSecondsOnAndTheLaneRestsFourBeatsBack) {
   EXPECT_NEAR(Find("Lane root")->GetTransform()->GetLocalPosition().z, -8.0f * beat, 0.01f);
 }
 
-void UploadStageTest::ExpectFirstGrades(const Striker& striker) {
+void UploadStageTest::ExpectFirstGrades(const Striker& striker,
+                                        const std::function<void()>& between) {
   VPRhythmGameController& controller = *Controller();
   const auto graded = [&controller] {
     return std::array<int, 6>{controller.ScoreGradeCountA(), controller.ScoreGradeCountB(),
@@ -136,20 +150,20 @@ void UploadStageTest::ExpectFirstGrades(const Striker& striker) {
     }
     ASSERT_EQ(given.size(), 1u);
     EXPECT_NE(std::string(strike.grades).find(given), std::string::npos) << given;
+    if (between && &strike == &kFirstStrikes[0]) between();
   }
 }
 
 /// The mech's hands, moved by the tracked ones, strike the notes as they cross the lane's strike
 /// plane.
-TEST_F(UploadStageTest, TheMechsHandsStrikeNotesOnTheBeatAlongTheirCutDirections) {
-  StartSong();
+Striker UploadStageTest::TrackedStriker() {
   const auto tracker = [](const Strike& strike) -> const Transform& {
     const bool left = strike.part == TrackedPart::LeftHand;
     return *Find(left ? "Left tracker" : "Right tracker")->GetTransform();
   };
-  ExpectFirstGrades({
+  return {
       .windUp =
-          [&](const Strike& strike, Vec3 notePlace) {
+          [tracker](const Strike& strike, Vec3 notePlace) {
             const Vec3 from = tracker(strike).GetPosition();
             const Vec3 windUp = Vec3(notePlace.x, notePlace.y, from.z) - strike.along * 0.3f;
             const Vec3 offset = from - Device().GetNextPose(strike.part).position;
@@ -165,12 +179,24 @@ TEST_F(UploadStageTest, TheMechsHandsStrikeNotesOnTheBeatAlongTheirCutDirections
             const bool left = strike.part == TrackedPart::LeftHand;
             Glide(strike.part, {left ? -0.4f : 0.4f, 0.3f, 0.1f}, 10);
           },
-  });
+  };
+}
+
+TEST_F(UploadStageTest, TheMechsHandsStrikeNotesOnTheBeatAlongTheirCutDirections) {
+  StartSong();
+  ExpectFirstGrades(TrackedStriker());
+}
+
+/// The song's clock stands still through a pause, and so does everything that strikes the notes:
+/// the notes after it are struck as they would have been.
+TEST_F(UploadStageTest, APauseMidSongLosesNoNote) {
+  StartSong();
+  ExpectFirstGrades(TrackedStriker(), [] { PauseForThreeSeconds(); });
 }
 
 /// At a desk the mouse moves the hand on its side through the same notes at the same moments as the
 /// headset's hands above, and they are graded alike; the camera holds still meanwhile.
-TEST_F(UploadStageTest, AtADeskTheMouseStrikesTheSameNotesForTheSameGrades) {
+void UploadStageTest::StrikeAtADesk(const std::function<void()>& between) {
   UseFlatScreen();
   StartSong();
   ASSERT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
@@ -194,16 +220,35 @@ TEST_F(UploadStageTest, AtADeskTheMouseStrikesTheSameNotesForTheSameGrades) {
   };
   const std::string hints = Find<FlatScreenHelpBar>("Chase camera/Mech legend")->ComposeHints();
   EXPECT_NE(hints.find("Mouse strike"), std::string::npos) << hints;
-  ExpectFirstGrades({
-      .windUp =
-          [&](const Strike& strike, Vec3 notePlace) {
-            moveHand(Vec3(notePlace.x, notePlace.y, hand.z) - strike.along * 0.3f, 20);
-          },
-      .swing = [&](const Strike& strike) { moveHand(hand + strike.along * 0.48f, 8); },
-      .rest = [&](const Strike&) { moveHand(hand.WithY(model.GetPosition().y + 0.3f), 10); },
-  });
+  ExpectFirstGrades(
+      {
+          .windUp =
+              [&](const Strike& strike, Vec3 notePlace) {
+                moveHand(Vec3(notePlace.x, notePlace.y, hand.z) - strike.along * 0.3f, 20);
+              },
+          .swing = [&](const Strike& strike) { moveHand(hand + strike.along * 0.48f, 8); },
+          .rest = [&](const Strike&) { moveHand(hand.WithY(model.GetPosition().y + 0.3f), 10); },
+      },
+      between);
   EXPECT_TRUE(IsNear(camera.GetRotation(), view.rotation));
   EXPECT_TRUE(IsNear(Mech().GetRootPosition(), standing, 0.05f)) << "its own hands never push it";
+}
+
+TEST_F(UploadStageTest, AtADeskTheMouseStrikesTheSameNotesForTheSameGrades) { StrikeAtADesk(); }
+
+/// At a desk the hand stays where the mouse left it through the pause.
+TEST_F(UploadStageTest, AtADeskAPauseMidSongLosesNoNoteAndLeavesTheHandWhereItWas) {
+  StrikeAtADesk([] {
+    const auto places = [] {
+      return std::array<Vec3, 2>{Find("Left hand place")->GetTransform()->GetLocalPosition(),
+                                 Find("Right hand place")->GetTransform()->GetLocalPosition()};
+    };
+    const std::array<Vec3, 2> before = places();
+    PauseForThreeSeconds();
+    RunFrames();
+    const std::array<Vec3, 2> after = places();
+    for (int side = 0; side < 2; ++side) EXPECT_TRUE(IsNear(after[side], before[side])) << side;
+  });
 }
 
 // A line along the floor runs under the path of each note that comes near, up to the mech.
@@ -239,6 +284,8 @@ TEST_F(UploadStageTest, APauseHoldsTheSongClockAndNothingIsScored) {
   RunSeconds(10.0f);
   EXPECT_EQ(Controller()->ScoreGradeCountF(), graded);
   ASSERT_TRUE(RunToEnd(VPPauseMenuController::I->ResumeGame()));
+  // The song goes on once the view is uncovered.
+  RunFrames();
   EXPECT_GT(Controller()->DspTimeSongStarted - startedAt, 9.9);
   EXPECT_EQ(Controller()->CurrentPlayStatus(), PlayStatus::Playing);
 }
@@ -271,6 +318,7 @@ TEST_F(UploadStageTest, APauseInTheLeadInMovesTheSongsStartToTheSample) {
   ASSERT_TRUE(RunUntil([] { return !Controller()->IsActiveAndEnabled(); }));
   RunSeconds(3.0f);
   ASSERT_TRUE(RunToEnd(VPPauseMenuController::I->ResumeGame()));
+  RunFrames();
   const double start = Controller()->DspTimeSongStarted;
   EXPECT_GT(start - firstStart, 3.0);
   const Ref<AudioSource> song =

@@ -120,6 +120,19 @@ TEST_F(MenusTest, ChoosingAChapterKeepsOnlyWhatBelongsToNoChapter) {
   EXPECT_TRUE(VPGameData::TOOLS->IsPuppetToolUnlocked);
 }
 
+// A press of the menu button while the menu is still opening or closing is taken once it is ready:
+// the close pressed as the menu appears closes it, and a press just after closing opens it again.
+TEST_F(MenusTest, APressWhileThePauseMenuOpensOrClosesActsOnceItIsReady) {
+  BootToLevel();
+  const Ref<VPSceneRoot> level = VPSceneManager::lastActivatedSceneRoot;
+  Play("tap left menu\nuntil Landing active within 5\ntap left menu");
+  ASSERT_TRUE(RunUntil([&] { return level->IsActive(); }, 5.0f));
+  EXPECT_FALSE(VPPauseMenuController::IS_PAUSE_MENU_OPEN);
+  Play("wait 3 frames\ntap left menu\nuntil Landing active within 5\nwait 1.5");
+  EXPECT_TRUE(VPPauseMenuController::IS_PAUSE_MENU_OPEN);
+  EXPECT_FALSE(level->IsActive());
+}
+
 // A gate that the player leaves by while the menu opens gives way to the game chosen there: two
 // changes at once would pull scenes from under each other.
 TEST_F(MenusTest, AGameChosenInThePauseMenuOvertakesAGateThatWasLeaving) {

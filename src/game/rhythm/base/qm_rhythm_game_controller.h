@@ -83,6 +83,11 @@ class QMRhythmGameController : public Component {
   virtual void UpdateScoreForNote(ChapterObject& chapterObject, size_t note);
 
   void SetPlayStatus(PlayStatus status) { currentPlayStatus = status; }
+  /// For a song whose start has moved: the beat times read earlier in the frame no longer hold.
+  void ForgetTheFramesBeatTimes() {
+    _currentChapterBeatTimeAlreadyCachedThisFrame = false;
+    _nextChapterBeatTimeAlreadyCachedThisFrame = false;
+  }
 
   QMNoteFactoryHelper noteFactoryHelper;
   Ref<QMNotePoolManager> poolManager;

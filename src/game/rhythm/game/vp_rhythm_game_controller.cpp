@@ -19,6 +19,7 @@
 #include "game/rhythm/game/vp_song_data.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/menus/pause/pause_state_helper.h"
+#include "game/shell/menus/pause/vp_pause_menu_controller.h"
 #include "game/shell/menus/settings/settings_manager.h"
 
 namespace vp {
@@ -102,6 +103,9 @@ void VPRhythmGameController::PlayAudio() {
 }
 
 void VPRhythmGameController::UpdateRhythmGame() {
+  if (_resumesOnceUncovered && !Vennport::Menus::VPPauseMenuController::IsUncoveringTheView()) {
+    ResumeNow();
+  }
   if (_rhythmGameControllerIsPaused) return;
   ShowTestScore();
   if (CurrentPlayStatus() == PlayStatus::Finished && !_scoresFinal) {
@@ -130,19 +134,45 @@ void VPRhythmGameController::FollowMech() {
 }
 
 void VPRhythmGameController::OnPauseStateChanged(bool isPaused) {
-  if (isPaused && !_rhythmGameControllerIsPaused) {
+  if (isPaused) {
+    _resumesOnceUncovered = false;
+    if (_rhythmGameControllerIsPaused) return;
     _pauseStartTime = Audio::Now();
     DoPauseAction();
-  } else if (!isPaused && _rhythmGameControllerIsPaused) {
-    _pauseEndTime = Audio::Now();
-    DoResumeActions();
+  } else if (_rhythmGameControllerIsPaused) {
+    // The menu lets the game go on before its transition has uncovered the view: the notes would
+    // pass unseen meanwhile.
+    if (Vennport::Menus::VPPauseMenuController::IsUncoveringTheView()) {
+      HoldTheSong();
+      _resumesOnceUncovered = true;
+      return;
+    }
+    ResumeNow();
   }
+}
+
+void VPRhythmGameController::HoldTheSong() {
+  const Ref<VPAudioEvent::Emitter> music =
+      _musicPlayer ? _musicPlayer->GetLastAttachedEmitter() : nullptr;
+  if (_songHeld || !music || !music->IsPlaying()) return;
+  music->Pause();
+  _songHeld = true;
+}
+
+void VPRhythmGameController::ResumeNow() {
+  _resumesOnceUncovered = false;
+  const Ref<VPAudioEvent::Emitter> music =
+      _musicPlayer ? _musicPlayer->GetLastAttachedEmitter() : nullptr;
+  if (std::exchange(_songHeld, false) && music) music->Resume();
+  _pauseEndTime = Audio::Now();
+  DoResumeActions();
 }
 
 void VPRhythmGameController::DoPauseAction() { _rhythmGameControllerIsPaused = true; }
 
 void VPRhythmGameController::DoResumeActions() {
   _rhythmGameControllerIsPaused = false;
+  ForgetTheFramesBeatTimes();
   const Ref<VPAudioEvent::Emitter> music =
       _musicPlayer ? _musicPlayer->GetLastAttachedEmitter() : nullptr;
   const Ref<AudioSource> song = music ? music->flatSource : nullptr;

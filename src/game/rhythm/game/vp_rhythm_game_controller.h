@@ -75,6 +75,9 @@ class VPRhythmGameController : public QMRhythmGameController {
   VP_DESCRIBED(VPRhythmGameController);
 
   void OnPauseStateChanged(bool isPaused);
+  /// Holds the song where it stands until the pause menu has uncovered the view.
+  void HoldTheSong();
+  void ResumeNow();
   void ShowTestScore();
   void FollowMech();
   int& GradeCount(ScoreGrade grade);
@@ -109,6 +112,8 @@ class VPRhythmGameController : public QMRhythmGameController {
   double _pauseEndTime = 0.0;
   bool _scoresFinal = false;
   bool _rhythmGameControllerIsPaused = false;
+  bool _resumesOnceUncovered = false;  // the pause is over, but the view is still covered
+  bool _songHeld = false;              // its sound is paused by this controller
   std::shared_ptr<PauseStateHelper> _pauseStateHelper;
 };
 VP_ENUM(VPRhythmGameController::ScoreGrade, A, B, C, D, E, F);

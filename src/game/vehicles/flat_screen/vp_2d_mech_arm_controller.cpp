@@ -16,6 +16,7 @@
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/input/flat_screen/mech_arm_input_providers.h"
 #include "game/shell/input/flat_screen/vp_2d_input.h"
+#include "game/shell/menus/pause/vp_pause_menu_controller.h"
 #include "game/tools/framework/vp_tool.h"
 #include "game/tools/puppet/puppet_tool.h"
 
@@ -75,10 +76,13 @@ void VP2DMechArmController::WhenWoken() {
 /// Nothing else places the shoulders on a flat screen: they would stay as far from the real mech as
 /// the player drove.
 void VP2DMechArmController::WhenDisabled() {
+  if (_handManager) shouldersHome.applyToLocalValuesOf(*_handManager->armShouldersRoot);
+  // The pause menu switches the player off and on again: the hands wait where the mouse left them,
+  // as a song's striking hand must.
+  if (Vennport::Menus::VPPauseMenuController::IS_PAUSE_MENU_OPEN) return;
   tip = 0.0f;
   stretch = 0.0f;
   reach = Vec2::Zero();
-  if (_handManager) shouldersHome.applyToLocalValuesOf(*_handManager->armShouldersRoot);
 }
 
 void VP2DMechArmController::IterateTool(VPInput::Hand hand) { _handManager->IterateTool(hand); }

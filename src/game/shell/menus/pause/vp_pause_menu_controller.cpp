@@ -51,15 +51,25 @@ Event<> VPPauseMenuController::onResumeFromPauseMenu;
 void VPPauseMenuController::WhenStarted() { I = this; }
 
 void VPPauseMenuController::EveryFrame() {
-  if (running.IsActive() || VPChangeScenes::IsChangingScenes) return;
+  if (VPChangeScenes::IsChangingScenes) {
+    pressWaiting = false;
+    return;
+  }
+  const bool hasInput = static_cast<bool>(VPInput::instance);
+  // A press while the menu opens or closes waits until it is ready, and then acts.
+  if (hasInput && VPInput::GetButtonDown(VPInput::Intent::MenuButton, VPInput::Hand::left)) {
+    pressWaiting = true;
+  }
+  if (running.IsActive()) return;
   if (_lastOpenAttempt > 0) {
     --_lastOpenAttempt;
     return;
   }
   const Ref<VPSceneRoot> menu = _menuScene->GetSceneRoot();
   IS_PAUSE_MENU_OPEN = menu && menu->IsActive();
-  if (!VPInput::instance || !VPInput::GetButton(VPInput::Intent::MenuButton, VPInput::Hand::left))
-    return;
+  const bool held =
+      hasInput && VPInput::GetButton(VPInput::Intent::MenuButton, VPInput::Hand::left);
+  if (!std::exchange(pressWaiting, false) && !held) return;
   if (IS_PAUSE_MENU_OPEN) {
     ResumeGame();
   } else {

@@ -34,6 +34,9 @@ class VPPauseMenuController final : public Component {
   void LeavePauseMenuFromOther();
   /// Forgets the paused scenes, so that resuming is refused.
   void ClearPauseMenu() { _previouslyActiveScenes.clear(); }
+  /// The game is back but the view is still being uncovered: what the player must see to play,
+  /// such as a song's notes, waits for the end of it.
+  static bool IsUncoveringTheView() { return I && I->running.IsActive() && !IS_PAUSE_MENU_OPEN; }
 
  private:
   VP_DESCRIBED(VPPauseMenuController);
@@ -53,7 +56,8 @@ class VPPauseMenuController final : public Component {
 
   std::vector<VPScene> _previouslyActiveScenes;
   RoutineHandle running;
-  int _lastOpenAttempt = 0;  // frames for which the button is still ignored
+  int _lastOpenAttempt = 0;   // frames for which the button is still ignored
+  bool pressWaiting = false;  // pressed while the menu was opening or closing
   VPSpaces _previousSpace{};
   bool calledFromGameEnd = false;
 };
