@@ -1,4 +1,5 @@
 #include "engine/animation/timeline/timeline_player.h"
+#include "engine/base/files.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/application.h"
@@ -119,6 +120,22 @@ TEST_F(Shell, PlayTimeCountsWhilePlayGoesOnAndIsSaved) {
   const auto saved = GameDataManager::RestoreData<GameDataManager::SaveSlotData>();
   EXPECT_EQ(saved->SlotSaves[0]->TotalPlaytime, slot->TotalPlaytime);
   EXPECT_EQ(saved->SlotSaves[0]->GetTotalPlayTimeString(), "00:01");
+}
+
+// From its first frame on, the main menu is no play, with a game started in the active slot.
+TEST_F(Shell, TheMainMenuCountsNoPlayTime) {
+  Files::WriteAtomically(
+      fmt::format("{}/slot-1/Main_save.vp", Application::GetSetup().dataFolder),
+      "GameDataManager+SaveSlotData\xE2\x8E\x97"
+      R"({"ActiveSaveSlot":0,"SlotSaves":[{"HasStartedGame":true,"TotalPlaytime":5,"LastSaveTime":0},)"
+      R"({"HasStartedGame":false,"TotalPlaytime":0,"LastSaveTime":0},)"
+      R"({"HasStartedGame":false,"TotalPlaytime":0,"LastSaveTime":0}]})"
+      "\xE2\x8E\x98");
+  BootToMenu();
+  RunSeconds(10.0f);
+  const auto slot = GameDataManager::SlotData->GetActiveSlotSave();
+  ASSERT_TRUE(slot->HasStartedGame);
+  EXPECT_EQ(slot->TotalPlaytime, 5);
 }
 
 TEST_F(Shell, ThePauseMenuRefusesWhenItCannotWork) {

@@ -2,6 +2,8 @@
 
 #include "engine/scene/prelude.h"
 #include "game/shell/save/game_data_manager.h"
+#include "game/shell/scenes/vp_scene_manager.h"
+#include "game/shell/scenes/vp_scene_root.h"
 #include "game/shell/time/vp_time_info.h"
 
 namespace vp {
@@ -28,9 +30,12 @@ void DirtySaveWatcher::WhenQuitting() { GameDataManager::SaveAtQuit(); }
 
 void DirtySaveWatcher::CountPlaytime() {
   const float storyClock = VPTimeInfo::Now();
-  // Play goes on while the story's clock runs, and counts as the player lives it: by the wall
-  // clock, through slow motion and long frames. The first frame only starts the count.
-  if (storyClock > lastStoryClock) GameDataManager::AddPlaytime(Time::UnscaledDelta());
+  // Play goes on while the story's clock runs in a level, and counts as the player lives it: by
+  // the wall clock, through slow motion and long frames. The first frame only starts the count.
+  // The menus are no play, nor the boot or a change of levels before one is active.
+  const Ref<VPSceneRoot> level = VPSceneManager::lastActivatedSceneRoot;
+  const bool inALevel = level && level->IsActive();
+  if (storyClock > lastStoryClock && inALevel) GameDataManager::AddPlaytime(Time::UnscaledDelta());
   lastStoryClock = storyClock;
 }
 

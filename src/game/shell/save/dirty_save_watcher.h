@@ -12,8 +12,8 @@ namespace vp {
 
 /// The autosave: writes the active slot, and the global save with the settings, once their records
 /// have stopped changing, and what is left when the game ends. It also counts the active slot's
-/// play time, which stands with the pause-friendly clock: in the menus and while the game is
-/// paused.
+/// play time, which stands with the pause-friendly clock while the game is paused, and wherever no
+/// level is active: in the menus, and at boot.
 class DirtySaveWatcher final : public Component {
  private:
   VP_DESCRIBED(DirtySaveWatcher);
