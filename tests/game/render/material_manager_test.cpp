@@ -1,6 +1,7 @@
 #include "engine/content/content.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
+#include "game/render/materials/material_registry.h"
 #include "game/render/materials/vp_material_manager_extensions.h"
 #include "game/render/materials/vp_shader_variant_lookup.h"
 #include "support/sanitized.h"
@@ -239,6 +240,24 @@ TEST_F(MaterialManagerTest, ANewSetOfGroupsMakesItsCopiesWithoutTheHeap) {
               0);
     EXPECT_EQ(Shown().GetName(), "grey (Hover drone of the plaza swarm (17))");
   }
+}
+
+// A base material's keywords are kept as it is first copied, which may be in the middle of a fight:
+// a tool's first infestation copies the copies that its renderers show. They go into room kept in
+// hand.
+TEST_F(MaterialManagerTest, ABaseFirstSeenKeepsItsKeywordsWithoutTheHeap) {
+#ifdef VP_TEST_SANITIZED
+  GTEST_SKIP() << "Under the address sanitizer the pool hands every block to the heap";
+#endif
+  const auto rebuild = TakeGroup("Left Arm Tools");
+  rebuild->SetShaderFeatures(Features::Rebuild, true);
+  rebuild->AddRenderer(renderer);
+  const Ref<Material> rebuilt = renderer->GetMaterial();
+  ASSERT_FALSE(rebuilt->GetKeywords().empty());
+  MaterialRegistry& registry = MaterialRegistry::Get();
+  const KeywordSet* kept = nullptr;
+  EXPECT_EQ(CountAllocations([&] { kept = &registry.GetDefaultKeywords(rebuilt); }), 0);
+  EXPECT_EQ(kept->GetAll(), rebuilt->GetKeywords());
 }
 
 }  // namespace

@@ -120,7 +120,8 @@ class RoommateReactionManager final : public Component {
   void LookAtListener(const VPDialoguePlaybackInstance& ownLine);
   void TickIdleLooks();
   void StartNewIdleLook();
-  VPSpatialTarget GetIdlePlayerHandTarget() const;
+  /// A point a little above one of the player's hands, which follows it.
+  VPSpatialTarget GetIdlePlayerHandTarget();
   Vec3 GetIdleLookSphereCenter() const;
   Ref<VPObject> FindRandomVPObjectInFrontOfMe();
 
@@ -165,6 +166,7 @@ class RoommateReactionManager final : public Component {
   Ref<BaseNpcLocomotion> locomotion;
 
   std::array<Ref<Collider>, 32> sweepAlloc;
+  Vec3 idleHandOffset;  // of the glance at a hand: drawn anew for each
   bool currentlySettingTargetFlag = false;
   // In pause-friendly seconds.
   float lastManualChoreographyLookDirSetTs = -std::numeric_limits<float>::infinity();

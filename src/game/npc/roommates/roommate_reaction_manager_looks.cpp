@@ -151,14 +151,19 @@ void RoommateReactionManager::StartNewIdleLook() {
   SetLookTarget(glance, true, idleLookAtDuration.RandomInRange());
 }
 
-VPSpatialTarget RoommateReactionManager::GetIdlePlayerHandTarget() const {
+VPSpatialTarget RoommateReactionManager::GetIdlePlayerHandTarget() {
   const std::vector<Ref<IGrabber>>& hands = VPGlobals::GetPlayer()->AllDataHands;
   // With a flat screen there may be fewer than two.
   if (hands.empty()) return PlayerHead();
-  const Ref<Component> hand = hands[Random::Index(std::min<size_t>(hands.size(), 2))]->GetMb();
-  const Vec3 offset = ZoUtil::RandomBetween(kMinHandOffset, kMaxHandOffset);
-  return VPSpatialTarget(std::function<Vec3()>(
-      [hand, offset] { return hand->GetTransform()->GetPosition() + offset; }));
+  const Ref<Transform> hand =
+      hands[Random::Index(std::min<size_t>(hands.size(), 2))]->GetMb()->GetTransform();
+  idleHandOffset = ZoUtil::RandomBetween(kMinHandOffset, kMaxHandOffset);
+  // Two references fit within the function itself, where the offset would not: the look takes
+  // nothing from the heap. It lapses with this manager, whose offset it reads.
+  const Ref<RoommateReactionManager> self = this;
+  return VPSpatialTarget(
+      std::function<Vec3()>([hand, self] { return hand->GetPosition() + self->idleHandOffset; }),
+      self);
 }
 
 Vec3 RoommateReactionManager::GetIdleLookSphereCenter() const {

@@ -51,6 +51,12 @@ void MaterialRegistry::TopUpSpares() {
     spare->SetKeywords(std::move(keywordRoom));
     spareCopies.push_back(spare);
   }
+  spareKeywordLists.reserve(kSpareCopies);
+  while (spareKeywordLists.size() < kSpareCopies) {
+    std::vector<std::string> room;
+    room.reserve(kSpareKeywordRoom);
+    spareKeywordLists.push_back(std::move(room));
+  }
   spareNames.reserve(kSpareNames);
   while (spareNames.size() < kSpareNames) {
     std::string room;
@@ -107,6 +113,17 @@ std::string MaterialRegistry::TakeSpareName() {
   return name;
 }
 
+std::vector<std::string> MaterialRegistry::TakeKeywordRoom(
+    const std::vector<std::string>& keywords) {
+  std::vector<std::string> list;
+  if (!spareKeywordLists.empty()) {
+    list = std::move(spareKeywordLists.back());
+    spareKeywordLists.pop_back();
+  }
+  list.assign(keywords.begin(), keywords.end());
+  return list;
+}
+
 void MaterialRegistry::LeaveSpareName(std::string name) {
   if (spareNames.size() < spareNames.capacity()) spareNames.push_back(std::move(name));
 }
@@ -145,7 +162,7 @@ MaterialGroupBase* MaterialRegistry::FindGroupOf(Ref<Material> material) const {
 
 KeywordSet& MaterialRegistry::GetDefaultKeywords(Ref<Material> base) {
   const auto [entry, isNew] = staticMatDefKeywords.try_emplace(base);
-  if (isNew && base) entry->second.SetAll(base->GetKeywords());
+  if (isNew && base) entry->second.SetAll(TakeKeywordRoom(base->GetKeywords()));
   return entry->second;
 }
 

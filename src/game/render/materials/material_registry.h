@@ -24,7 +24,7 @@ struct MaterialRegistry {
   /// Makes spare materials up to their number, each with room for a large material's values and
   /// keywords: copies are made into them first, and so take nothing from the heap. Tops up the
   /// spare entries of renderers that join groups too, and gives the books of copies and of their
-  /// base materials room for the entries that the spares bring.
+  /// base materials room for the entries that the spares bring, with room for each base's keywords.
   void TopUpSpares();
   void DestroySpareCopies();
   /// Copies `base` into a spare, or clones it once they are used up, and records the relation.
@@ -56,6 +56,9 @@ struct MaterialRegistry {
   /// Taken from the back.
   std::vector<Ref<Material>> spareCopies;
   std::vector<std::string> spareNames;
+  /// Taken from the back, for the keywords of each base as it is first seen: a base is often a copy
+  /// itself, which a second group copies again.
+  std::vector<std::vector<std::string>> spareKeywordLists;
 
   std::vector<std::shared_ptr<MaterialGroupBase>> allActiveMatGroups;
   std::map<VPFeatureRequest, std::shared_ptr<MaterialGroup>> globalFeatureGroupsByRequest;
@@ -81,6 +84,8 @@ struct MaterialRegistry {
  private:
   /// Buckets for as many copies more, and for their bases.
   void ReserveEntries(size_t copies);
+  /// The keywords in a spare list, or in a plain one once they are used up.
+  std::vector<std::string> TakeKeywordRoom(const std::vector<std::string>& keywords);
   std::shared_ptr<MaterialGroupBase> GetGroupShowing(const GroupSet& groups);
   MatGroupKey GetCombinedGroupKey(const GroupSet& groups) const;
   std::shared_ptr<CombinedMaterialGroup> GetNewCombinedGroup(MatGroupKey key,
