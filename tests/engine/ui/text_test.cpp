@@ -1,5 +1,7 @@
 #include "engine/ui/text.h"
 
+#include <algorithm>
+
 #include "engine/render/graphics.h"
 #include "engine/render/mesh.h"
 #include "engine/ui/screen_text.h"
@@ -118,6 +120,32 @@ TEST_F(TextTest, DrawsUprightAndOverItsPanel) {
   EXPECT_EQ(at(0.1f, 0.9f), Color::Green());
   EXPECT_EQ(at(0.9f, 0.05f), Color::Green());
   EXPECT_EQ(at(0.9f, 0.9f), Color::Blue());
+}
+
+/// Small text, slightly aslant, whose strokes are thinner than a pixel: a line of underscores is
+/// drawn all along, if faint, instead of breaking up where it falls between the pixels' rows.
+TEST_F(TextTest, AStrokeThinnerThanAPixelIsDrawnAllAlongIt) {
+  LoadObjects(R"(
+    {"name": "Eye", "position": [0, 0, -1], "components": {"Camera": {"clear": "Color"}}},
+    {"name": "Panel", "template": "@templates/ui/canvas", "rotation": [0, 0, 4], "children": [
+      {"name": "Label", "components": {"UiRect": {"size": [900, 100]},
+        "Text": {"text": "________________________________", "fontSize": 6, "color": "#00ff00"}}}]})");
+  RunFrames();
+  const Bitmap picture = Graphics::Capture();
+  int first = picture.width, last = -1;
+  std::vector<int> brightest(picture.width, 0);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const uint8_t* pixel = &picture.bytes[(y * picture.width + x) * 4];
+      const int green = pixel[1] - pixel[0];  // over the panel's grey as well as the black
+      brightest[x] = Math::Max(brightest[x], green);
+      if (green > 40) first = Math::Min(first, x), last = Math::Max(last, x);
+    }
+  }
+  ASSERT_GT(last - first, 60) << "a line of 32 glyphs, 7.5 pixels to the em";
+  const int faintest =
+      *std::min_element(brightest.begin() + first + 2, brightest.begin() + last - 1);
+  EXPECT_GT(faintest, 40) << "from x " << first << " to " << last;
 }
 
 TEST_F(TextTest, ScreenTextLastsOneFrame) {
