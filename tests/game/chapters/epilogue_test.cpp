@@ -1,5 +1,7 @@
 #include "engine/animation/animator.h"
 #include "engine/content/content.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/chapters/endgame/epilogue/board_mech_epilogue_sequence.h"
 #include "game/chapters/endgame/epilogue/epilogue_sequence.h"
 #include "game/chapters/endgame/epilogue/ik_body_controller.h"
@@ -105,6 +107,20 @@ TEST_F(MaineTest, TheBodyClosesItsHandsPastAThirdOfTheGripAndKeepsItsHipsLevel) 
   Find("Pelvis")->GetTransform()->SetPosition(Vec3(2, 3, 4));
   RunFrames();
   EXPECT_TRUE(IsNear(Find("Chaser")->GetTransform()->GetPosition(), Vec3(2, 0.9f, 4), 1e-4f));
+}
+
+/// Each boot text, typed to its end, fits the box that it is laid out in, so that none of it runs
+/// off the screen.
+TEST_F(MaineTest, TheBootTextsFitTheirBoxes) {
+  BootToLevel("scenes/SCN_Maine");
+  const EpilogueSequence& ending = *Find<EpilogueSequence>("Ending");
+  for (const auto& [text, typed] : {std::pair(ending.textSequence1, ending.sequence1String),
+                                    std::pair(ending.textSequence2, ending.sequence2String)}) {
+    const Vec2 box = text->GetUiRect()->size;
+    const Vec2 size = text->GetPreferredSize(typed, box.x);
+    EXPECT_LE(size.y, box.y) << typed;
+    EXPECT_LE(size.x, box.x) << typed;
+  }
 }
 
 TEST_F(MaineTest, WithoutTheLookTheEndingGoesOnAndTheMenuStopsTheDrips) {
