@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "engine/input/script/input_script.h"
+#include "engine/render/line_renderer.h"
 #include "engine/scene/application.h"
 #include "engine/ui/text.h"
 #include "game/shell/globals/vp_player_globals.h"
@@ -198,6 +199,7 @@ TEST_F(MenusTest, TheMousePointsInTheFlatScreenMode) {
   UseFlatScreen();
   BootToMenu();
   Play("mouse at 640 165\nwait 3 frames\ntap key Space\nuntil Landing active within 1");
+  EXPECT_FALSE(Find<LineRenderer>("Menu pointer")->IsEnabled()) << "the cursor points, no ray";
 }
 
 TEST_F(MenusTest, AHoveredButtonGoesBackWhereItWasAndItsHighlightTurnsRoundSmoothly) {

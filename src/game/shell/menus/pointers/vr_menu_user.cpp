@@ -84,6 +84,9 @@ void VRMenuUser::UseMouse() {
   const Ref<Transform> origin = _debugMouseMenuCaster->GetCastOrigin();
   origin->SetParent(_camera->GetTransform());
   origin->SetLocalPose(Vec3::Zero(), Quat::Identity());
+  // The cursor is the pointer: a ray from a hand that nobody holds, thinning to nothing well short
+  // of the cursor, would only point below it.
+  _lineRenderer->SetEnabled(false);
   FreeCursor(true);
   _caster = _debugMouseMenuCaster;
 }
