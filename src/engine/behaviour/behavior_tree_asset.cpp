@@ -35,7 +35,7 @@ class BehaviorTreeAsset::Checker {
   /// Reads the plain fields, and leaves references to the trees.
   class FieldReader final : public ValueReader {
    public:
-    FieldReader() : ValueReader(UnknownMembers::Refuse) {}
+    FieldReader() : ValueReader(UnknownMembers::Refuse, Numbers::Finite) {}
   };
 
   void CheckVariables() {
@@ -173,6 +173,15 @@ BehaviorTreeValue BehaviorTreeAsset::ReadValue(BehaviorTreeVariable::Kind kind, 
     ReadJson(json, value);
     return value;
   };
+  const auto readFinite = [&json]<class T>(T value) -> BehaviorTreeValue {
+    ReadJson(json, value);
+    if constexpr (std::is_same_v<T, float>) {
+      if (!std::isfinite(value)) json.FailExpecting("a finite number");
+    } else {
+      if (!value.IsFinite()) json.FailExpecting("finite numbers");
+    }
+    return value;
+  };
   const auto follow = [&]() -> Ref<Object> {
     const std::string& text = json.AsText();
     if (origin) return FollowReference(*origin, text);
@@ -188,14 +197,14 @@ BehaviorTreeValue BehaviorTreeAsset::ReadValue(BehaviorTreeVariable::Kind kind, 
     case Kind::Int:
       return readAs(0);
     case Kind::Float:
-      return readAs(0.0f);
+      return readFinite(0.0f);
     case Kind::Vector3:
-      return readAs(Vec3());
+      return readFinite(Vec3());
     case Kind::Untyped:
       if (json.IsBool()) return json.AsBool();
       if (json.IsInteger()) return static_cast<int>(json.AsInteger());
-      if (json.IsNumber()) return json.AsFloat();
-      if (json.IsList()) return readAs(Vec3());
+      if (json.IsNumber()) return readFinite(0.0f);
+      if (json.IsList()) return readFinite(Vec3());
       return follow();
     case Kind::Transform:
     case Kind::SceneObject:

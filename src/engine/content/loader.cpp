@@ -139,7 +139,7 @@ void VisitReferences(RecordView record, const std::string& prefix, ReferenceVisi
 class Loader::Reader final : public ValueReader {
  public:
   Reader(Loader& owner, const Job& reading)
-      : ValueReader(UnknownMembers::Refuse), loader(owner), job(reading) {}
+      : ValueReader(UnknownMembers::Refuse, Numbers::Finite), loader(owner), job(reading) {}
 
   using ValueReader::ReadClass;
 

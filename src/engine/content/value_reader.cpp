@@ -1,6 +1,7 @@
 #include "engine/content/value_reader.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/content/content.h"
 #include "engine/content/value_copier.h"
@@ -42,6 +43,31 @@ std::vector<Ref<Object>> WithComponents(Object& object) {
   return objects;
 }
 
+/// The first number within that is not finite. JSON has no such numbers, so they come as texts.
+const Json* FindNonFinite(const Json& json) {
+  if (json.IsText()) {
+    const std::string& text = json.AsText();
+    return text == "NaN" || text == "Infinity" || text == "-Infinity" ? &json : nullptr;
+  }
+  if (json.IsNumber()) return std::isfinite(json.AsNumber()) ? nullptr : &json;
+  if (json.IsList()) {
+    for (const Json& element : json.AsList()) {
+      if (const Json* found = FindNonFinite(element)) return found;
+    }
+  }
+  if (json.IsObject()) {
+    for (const Json::Member& member : json.AsObject()) {
+      if (const Json* found = FindNonFinite(member.value)) return found;
+    }
+  }
+  return nullptr;
+}
+
+/// Whether its JSON may hold texts, which are no numbers whatever they spell.
+bool HoldsTexts(const ValueType& type) {
+  return *type.id == typeid(std::string) || *type.id == typeid(Json);
+}
+
 }  // namespace
 
 FieldError::FieldError(std::string_view member, const std::exception& cause)
@@ -60,6 +86,9 @@ void ValueReader::Read(const ValueType& type, void* value, const Json& json) {
   switch (type.kind) {
     case Kind::Plain:
       type.read(json, value);
+      if (numbers == Numbers::Finite && !HoldsTexts(type)) {
+        if (const Json* number = FindNonFinite(json)) number->FailExpecting("a finite number");
+      }
       break;
     case Kind::Enum:
       ReadEnum(type, value, json);

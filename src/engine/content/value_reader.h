@@ -14,8 +14,11 @@ class FieldError : public Error {
 class ValueReader {
  public:
   enum class UnknownMembers { Refuse, Ignore };
+  /// What content takes is finite: "NaN" and "Infinity" are refused in any number it reads.
+  enum class Numbers { Any, Finite };
 
-  explicit ValueReader(UnknownMembers unknownMembers) : unknown(unknownMembers) {}
+  explicit ValueReader(UnknownMembers unknownMembers, Numbers numbers = Numbers::Any)
+      : unknown(unknownMembers), numbers(numbers) {}
   virtual ~ValueReader() = default;
 
   void Read(const ValueType& type, void* value, const Json& json);
@@ -55,6 +58,7 @@ class ValueReader {
                           const ValueType* event);
 
   UnknownMembers unknown;
+  Numbers numbers;
 };
 
 /// The object itself if `cast` accepts it, or else its first component that it accepts.

@@ -224,6 +224,10 @@ VP_DESCRIBE(CharacterController, Collider) {
   VP_READOUT("isGrounded", self.IsGrounded());
 }
 
+void CharacterController::WhenLoaded() {
+  if (radius < 0.0f) Fail("radius: expected 0 or more, found {}", radius);
+}
+
 void CharacterController::Describe(Vec3 scale, physics::Geometry& geometry) const {
   geometry = physics::Geometry::Capsule(center, radius, height, 1, scale);
 }

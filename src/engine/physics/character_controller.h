@@ -41,6 +41,10 @@ class CharacterController final : public Collider {
   float GetSkinWidth() const { return skinWidth; }
   void SetSkinWidth(float value) { SetMeasure(skinWidth, value); }
 
+  /// Refuses a negative radius, which the shape would take as positive and the game's ground
+  /// probes would not.
+  void WhenLoaded() override;
+
  private:
   VP_DESCRIBED(CharacterController);
   void Describe(Vec3 scale, physics::Geometry& geometry) const override;
