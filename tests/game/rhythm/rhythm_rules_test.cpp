@@ -44,6 +44,36 @@ TEST_F(RhythmRulesTest, ASongTimeFindsTheChapterThatBeganStrictlyBeforeIt) {
   EXPECT_FLOAT_EQ(song->GetChapterBeatLength(*map.SortedChapters()[1]), 60.0f);
 }
 
+TEST_F(RhythmRulesTest, ASongWithoutATempoOrWithANoteOutsideItsChapterDoesNotLoad) {
+  // 60 s at 120 beats a minute: a chapter of 120 beats.
+  const std::pair<const char*, const char*> kCases[] = {
+      {R"({"Tempo": 0})", "MapData.Chapters.0.Tempo: expected beats a minute above 0, found 0"},
+      {R"({"Tempo": 120}, {"Tempo": -60, "StartTimeSeconds": 30})",
+       "MapData.Chapters.1.Tempo: expected beats a minute above 0, found -60"},
+      {R"({"Tempo": 120, "TouchNoteData": [{"BeatTime": 4}, {"BeatTime": 1e30}]})",
+       "MapData.Chapters.0.TouchNoteData.1.BeatTime: expected a beat from 0 to the chapter's 120, "
+       "found 1e+30"},
+      {R"({"Tempo": 120, "WallNoteData": [{"BeatTime": -2}]})",
+       "MapData.Chapters.0.WallNoteData.0.BeatTime: expected a beat from 0"},
+      {R"({"Tempo": 120}, {"Tempo": 120, "StartTimeSeconds": 50,
+          "TunnelNoteData": [{"BeatTime": 21}]})",
+       "MapData.Chapters.1.TunnelNoteData.0.BeatTime: expected a beat from 0 to the chapter's 20, "
+       "found 21"},
+  };
+  for (const auto& [chapters, problem] : kCases) {
+    ExpectError(problem);
+    const std::string path = fmt::format("bad_song_{}", Log::GetErrorCount());
+    Content::AddMemoryFile(path + ".json", fmt::format(R"({{"class": "VPSongData",
+      "_songAudio": {{"class": "SynthClip", "length": 60, "volume": 0}},
+      "MapData": {{"Chapters": [{}]}}}})",
+                                                       chapters));
+    EXPECT_FALSE(Content::Load<VPSongData>(path)) << problem;
+  }
+  EXPECT_TRUE(
+      Song(60.0f, R"({"Tempo": 120, "TouchNoteData": [{"BeatTime": 0}, {"BeatTime": 120}]})"))
+      << "the chapter's first and last beats";
+}
+
 TEST_F(RhythmRulesTest, NotesComeIntoPlayTwoAndAHalfBeatsEarlyAndLeaveABeatAfterTheirEnd) {
   TouchNoteData touch;
   touch.BeatTime = 8.0f;

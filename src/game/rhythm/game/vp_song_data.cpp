@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
+#include "engine/content/content.h"
 #include "engine/content/describe.h"
+#include "engine/math/scalar.h"
 
 namespace vp {
 
@@ -58,6 +60,45 @@ std::vector<QMNoteDataPtr> VPChapterData::NotesInternal() const {
 
 std::vector<QMChapterDataPtr> VPMapData::ChaptersInternal() const {
   return {Chapters.begin(), Chapters.end()};
+}
+
+namespace {
+
+/// Each note whose start lies outside the chapter's beats.
+template <class Note>
+void CheckStarts(const std::vector<std::shared_ptr<Note>>& notes, std::string_view place,
+                 float chapterBeats, std::vector<std::string>& problems) {
+  for (size_t i = 0; i < notes.size(); ++i) {
+    if (!notes[i]) continue;
+    const float beat = notes[i]->BeatTime;
+    if (beat >= 0.0f && beat <= chapterBeats) continue;
+    problems.push_back(
+        fmt::format("{}.{}.BeatTime: expected a beat from 0 to the chapter's {}, found {}", place,
+                    i, chapterBeats, beat));
+  }
+}
+
+}  // namespace
+
+void VPSongData::WhenLoaded() {
+  if (!MapData) return;
+  std::vector<std::string> problems;
+  for (size_t c = 0; c < MapData->Chapters.size(); ++c) {
+    const std::shared_ptr<VPChapterData>& chapter = MapData->Chapters[c];
+    if (!chapter) continue;
+    const std::string place = fmt::format("MapData.Chapters.{}", c);
+    if (!(chapter->Tempo > 0.0f)) {
+      problems.push_back(fmt::format("{}.Tempo: expected beats a minute above 0, found {}", place,
+                                     chapter->Tempo));
+      continue;
+    }
+    const float beats = _songAudio ? GetChapterBeatLength(*chapter) : Math::kInfinity;
+    CheckStarts(chapter->wallNoteData, place + ".WallNoteData", beats, problems);
+    CheckStarts(chapter->splineNoteData, place + ".SplineNoteData", beats, problems);
+    CheckStarts(chapter->touchNoteData, place + ".TouchNoteData", beats, problems);
+    CheckStarts(chapter->tunnelNoteData, place + ".TunnelNoteData", beats, problems);
+  }
+  if (!problems.empty()) throw Content::Problems(std::move(problems));
 }
 
 void VPSongData::SetMap(std::shared_ptr<QMMapData> map) {

@@ -137,6 +137,10 @@ class VPSongData final : public QMSongData {
 
   std::shared_ptr<VPMapData> MapData;
 
+  /// Refuses a chapter whose tempo is not above 0 and a note that starts outside its chapter:
+  /// either would play to the end with nothing to strike.
+  void WhenLoaded() override;
+
  private:
   VP_DESCRIBED(VPSongData);
 };
