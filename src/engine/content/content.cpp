@@ -168,6 +168,29 @@ std::string ReadFile(std::string_view path) {
 
 void SetMaxFileBytes(uint64_t bytes) { Immortal<ContentState>().maxFileBytes = bytes; }
 
+bool IsSceneFile(std::string_view path) {
+  std::string text;
+  try {
+    text = ReadFile(path);
+  } catch (const std::exception&) {
+    return false;
+  }
+  std::string_view rest = text;
+  // Past white space and comments to the next character.
+  const auto next = [&rest]() -> std::string_view& {
+    for (;;) {
+      while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front()))) {
+        rest.remove_prefix(1);
+      }
+      if (!rest.starts_with("//")) return rest;
+      rest.remove_prefix(std::min(rest.find('\n'), rest.size()));
+    }
+  };
+  if (!next().starts_with('{')) return false;
+  rest.remove_prefix(1);
+  return next().starts_with("\"objects\"");
+}
+
 bool HasFile(std::string_view path) {
   try {
     return Immortal<ContentState>().memoryFiles.contains(path) || fs::is_regular_file(Locate(path));

@@ -54,6 +54,9 @@ std::string ReadFile(std::string_view path);
 /// The limit on the size of a file of the folder; `kDefaultMaxFileBytes` until set.
 void SetMaxFileBytes(uint64_t bytes);
 bool HasFile(std::string_view path);
+/// Whether the file, by its full name, holds a scene rather than a template or assets: its first
+/// member is "objects". False when it is missing or cannot be read.
+bool IsSceneFile(std::string_view path);
 /// Puts a file in front of the folder's, for tests and fuzzing.
 void AddMemoryFile(std::string path, std::string bytes);
 

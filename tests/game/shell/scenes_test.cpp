@@ -355,6 +355,8 @@ TEST_F(SceneFlow, ASceneThatNoFileHoldsIsAnErrorOfTheFieldThatNamesIt) {
   EXPECT_NO_THROW(LoadObjects(loader("")));
   ExpectError("Loader (SimpleSceneLoader): sceneToLoad: there is no scene scenes/SCN_Nowhere");
   EXPECT_THROW(LoadObjects(loader("scenes/SCN_Nowhere")), Error);
+  ExpectError("Loader (SimpleSceneLoader): sceneToLoad: templates/objects/vase is no scene");
+  EXPECT_THROW(LoadObjects(loader("templates/objects/vase")), Error);
 }
 
 }  // namespace

@@ -63,6 +63,9 @@ void ReadJson(const Json& json, SceneField& value) {
   if (!path.empty() && !isListedByName && !Content::HasFile(path + ".json")) {
     Fail("there is no scene {}", path);
   }
+  if (!path.empty() && !isListedByName && !Content::IsSceneFile(path + ".json")) {
+    Fail("{} is no scene", path);
+  }
   value = std::move(read);
 }
 
