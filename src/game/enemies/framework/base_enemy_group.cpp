@@ -181,14 +181,21 @@ void BaseEnemyGroup::CheckIfDefeated() {
 
 bool BaseEnemyGroup::CalculateDefeatedness() {
   if (spawnStatus != SpawnStatus::HasSpawned) return false;
-  const int alive = std::ranges::count_if(GetEnemies(), [](Ref<VPEnemy> enemy) {
+  const int alive = CountAlive();
+  CheckMostlyDefeated(alive);
+  _percentDefeated = ShareDefeated(alive);
+  return alive == 0;
+}
+
+int BaseEnemyGroup::CountAlive() const {
+  return std::ranges::count_if(GetEnemies(), [](Ref<VPEnemy> enemy) {
     return !IsDefeatedOrNull(enemy) && !enemy->IsCharmed();
   });
-  CheckMostlyDefeated(alive);
+}
+
+float BaseEnemyGroup::ShareDefeated(int alive) const {
   const int starting = GetNumStartingEnemies();
-  _percentDefeated =
-      1.0f - static_cast<float>(alive) / (starting > 0 ? starting : std::max(alive, 1));
-  return alive == 0;
+  return 1.0f - static_cast<float>(alive) / (starting > 0 ? starting : std::max(alive, 1));
 }
 
 void BaseEnemyGroup::CheckMostlyDefeated(int numEnemiesAlive) {

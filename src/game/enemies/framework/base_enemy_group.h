@@ -45,6 +45,10 @@ class BaseEnemyGroup : public Component, public IResettable {
   int GetNumLivingEnemies() const;
   /// 0..1. Charmed enemies count as defeated.
   float GetPercentDefeated() const { return _percentDefeated; }
+  /// The same share as it stands now over `GetEnemies`, which for an encounter counts each of its
+  /// spawners' enemies as it falls: `GetPercentDefeated` hears of them only once a whole spawner
+  /// is.
+  float CountShareDefeated() const { return ShareDefeated(CountAlive()); }
 
   virtual void Initialize(InitializeMode mode);
   /// False when the spawn is not allowed.
@@ -93,6 +97,9 @@ class BaseEnemyGroup : public Component, public IResettable {
   /// Also updates the share defeated.
   virtual bool CalculateDefeatedness();
   virtual void CheckMostlyDefeated(int numEnemiesAlive);
+  /// Neither defeated nor charmed.
+  int CountAlive() const;
+  float ShareDefeated(int alive) const;
 
   /// Its own position always counts.
   virtual float GetClosestSqrDistOfAnyEnemyForCulling(const Enemies& enemies) const;

@@ -12,9 +12,12 @@
 #include "game/chapters/redlight/quests/rld_quest_reward_obj.h"
 #include "game/chapters/redlight/quests/rld_questline_controller.h"
 #include "game/characters/minor/patrol_and_remains.h"
+#include "game/dialogue/actions/dialogue_action_restriction_manager.h"
 #include "game/dialogue/beats/vp_conversation_beat_data.h"
+#include "game/enemies/framework/enemy_encounter_group.h"
 #include "game/objects/breakables/smash_object.h"
 #include "game/shell/milestones/milestone_manager.h"
+#include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/story/tasks/task_system.h"
 #include "support/player_test.h"
 
@@ -171,6 +174,32 @@ TEST_F(CitizensTest, VizaruLoadedAtTheDozezuvidHandsTheTasksOnAndKeepsOneSpareOf
   vizaru->SetStepComplete(VizarupizziniQuestline::Steps::Ending);
   EXPECT_EQ(vizaru->GetStatus(), Status::Completed);
   EXPECT_FALSE(Find("Stopper")->IsActiveSelf());
+}
+
+TEST_F(CitizensTest, AMuseumWaveFromASpawnerEndsSoonerForEachEnemyThatFalls) {
+  // Four drones of a spawner; three of them fall at once: 30 s of budget at 3/4 a second last 40 s.
+  BootWith(R"({"name": "Battle", "components": {"MuseumDirectorSequence_Battle": {}}},
+    {"name": "Wave", "position": [0, 3, 40], "components": {"EnemyEncounterGroup": {
+      "spawners": ["Wave spawner"]}}, "children": [
+      {"name": "Wave spawner", "components": {"HoverDroneSpawnGroup": {"numToSpawn": 4}}}]})");
+  MuseumDirectorSequence_Battle& battle = *Find<MuseumDirectorSequence_Battle>("Battle");
+  const Ref<EnemyEncounterGroup> wave = Find<EnemyEncounterGroup>("Wave");
+  // Their bolts would end the mech, and with it the wave, in a checkpoint reset.
+  VPAbilityPermission::Instance().dialogueActionRestrictionManager->SetRestrictionsFromDgAction(
+      false, VPRestrictableAbility::TakeMechDamage, VPRestrictableAbility::None);
+  const RoutineHandle fight = battle.StartRoutine(battle.C_Encounter(wave, /*killAll=*/false));
+  RunFrames();
+  ASSERT_EQ(wave->GetEnemies().size(), 4u);
+  const float start = Time::Now();
+  const std::vector<Ref<VPEnemy>> drones = wave->GetEnemies();
+  for (int i = 0; i < 3; ++i) drones[i]->Kill();
+  EXPECT_FLOAT_EQ(wave->CountShareDefeated(), 0.75f);
+  EXPECT_EQ(wave->GetPercentDefeated(), 0.0f) << "the encounter itself waits for its spawner";
+  ASSERT_TRUE(RunToEnd(fight, 45.0f)) << "not the 150 s of a wave counted as none defeated";
+  EXPECT_NEAR(Time::Now() - start, 40.0f, 0.2f);
+  EXPECT_FALSE(wave->isDefeated) << "the survivor stays";
+  VPAbilityPermission::Instance().dialogueActionRestrictionManager->SetRestrictionsFromDgAction(
+      true, VPRestrictableAbility::TakeMechDamage, VPRestrictableAbility::None);
 }
 
 TEST_F(CitizensTest, TheDirectorJudgesTheArtThatSurvived) {

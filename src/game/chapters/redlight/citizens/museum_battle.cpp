@@ -309,7 +309,8 @@ Routine MuseumDirectorSequence_Battle::C_Encounter(Ref<EnemyEncounterGroup> grou
   group->AggroAll();
   float budget = k_waveBudget;
   while (!group->isDefeated) {
-    budget -= std::max(group->GetPercentDefeated(), k_minimumWaveRate) * Time::Delta();
+    // The museum's waves come from spawners: counted as each of their larvae falls.
+    budget -= std::max(group->CountShareDefeated(), k_minimumWaveRate) * Time::Delta();
     if (budget < 0.0f) break;
     co_yield Wait::NextFrame();
   }

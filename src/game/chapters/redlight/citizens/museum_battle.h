@@ -102,6 +102,9 @@ class MuseumDirectorSequence_Battle final
 
   void SetDirectorInWindow();
   void ClearDirectorInWindow() { _shouldStayInWindow = false; }
+  /// A wave: it ends when the group is defeated or its budget is spent, faster the more of it is
+  /// defeated, and with `killAll` its survivors die.
+  Routine C_Encounter(Ref<EnemyEncounterGroup> group, bool killAll);
 
  protected:
   void WhenWoken() override;
@@ -112,7 +115,6 @@ class MuseumDirectorSequence_Battle final
 
   void OnDoorOpened();
   void OnEnemyDefeated(VPEnemy& enemy);
-  Routine C_Encounter(Ref<EnemyEncounterGroup> group, bool killAll);
   Routine C_StayInWindow();
 
   Ref<MuseumDirectorWindowController> _windowController;
