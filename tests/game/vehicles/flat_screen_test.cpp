@@ -888,6 +888,50 @@ TEST_F(FlatScreenTest, ACarriedExtinguisherSpraysAlongTheDotsLineAndKeepsStillIn
   EXPECT_FALSE(box.isBurning) << "put out within 6 s";
 }
 
+/// With the eye behind the nozzle of the carried extinguisher, the dot's line runs through that
+/// nozzle: the spray is aimed past it, and does not turn after its own nozzle.
+TEST_F(FlatScreenTest, ACarriedExtinguisherKeepsStillWithItsOwnNozzleOnTheDot) {
+  Boot();
+  const FireExtinguisher& extinguisher = *Find<FireExtinguisher>("Extinguisher");
+  Transform& eye = At("Flat body/Gaze");
+  At("Extinguisher").SetPosition(eye.GetPosition() + eye.GetForward() * 1.2f - Vec3::Up() * 0.2f);
+  Play("mouse aim Extinguisher/Tank from \"Flat body/Gaze\"\ntap key E\nwait 1");
+  ASSERT_TRUE(extinguisher.extinguisherObject->IsGrabbedByPlayer());
+  const Transform& body = At("Flat body");
+  const Transform& tank = *extinguisher.extinguisherObject->GetTransform();
+  const auto inBody = [&] { return body.GetRotation().Inverse() * tank.GetRotation(); };
+  const Transform& nozzle = At("Tank/Nozzle");
+  const Vec3 ahead = eye.GetForward();
+  const Vec3 toNozzle = nozzle.GetPosition() - eye.GetPosition();
+  eye.SetPosition(eye.GetPosition() + toNozzle - ahead * (Dot(toNozzle, ahead) + 0.3f));
+  const Quat held = inBody();
+  Input::Feed::SetKey(Key::Space, true);
+  float widest = 0.0f;
+  for (int frame = 0; frame < 36; ++frame) {
+    RunFrames();
+    widest = Math::Max(widest, Angle(held, inBody()));
+  }
+  Input::Feed::SetKey(Key::Space, false);
+  EXPECT_LT(widest, 20.0f) << "degrees that it turned in the hand, where it spun round";
+}
+
+/// The dot on the nozzle that is parked on the extinguisher, which cannot be taken by itself, takes
+/// the extinguisher.
+TEST_F(FlatScreenTest, AClickOnTheExtinguishersNozzleTakesTheExtinguisher) {
+  Boot();
+  const FireExtinguisher& extinguisher = *Find<FireExtinguisher>("Extinguisher");
+  const Transform& eye = At("Flat body/Gaze");
+  Transform& stand = At("Extinguisher");
+  stand.SetPosition(eye.GetPosition() + eye.GetForward() * 1.0f - Vec3::Up() * 0.32f);
+  stand.SetRotation(Quat::LookRotation(-eye.GetForward().WithY(0.0f)));
+  RunFrames(2);
+  ASSERT_TRUE(extinguisher.nozzleObject->ungrabbable);
+  Play("mouse aim Extinguisher/Nozzle from \"Flat body/Gaze\"\ntap key E");
+  RunSeconds(1.0f);
+  EXPECT_TRUE(extinguisher.extinguisherObject->IsGrabbedByPlayer());
+  EXPECT_FALSE(extinguisher.nozzleObject->isGrabbed);
+}
+
 TEST_F(FlatScreenTest, AnObjectInTheMechIsCarriedAndDropped) {
   Boot(
       R"({"name": "Unseen crate", "template": "@templates/objects/crate", "position": [0, 1.6, 3.6],
@@ -908,6 +952,27 @@ TEST_F(FlatScreenTest, AnObjectInTheMechIsCarriedAndDropped) {
   EXPECT_EQ(bar->ComposeHints().find("swing"), std::string::npos);
   EXPECT_TRUE(mug->colliders.at(0)->IsEnabled());
   EXPECT_TRUE(RightHand().IsAvailable());
+}
+
+/// A mallet clicked by its head is carried by its grip, its head out before the hand.
+TEST_F(FlatScreenTest, AToolTakenByAnyPartIsHeldByItsGrip) {
+  BootAlone(
+      R"({"name": "Mallet", "position": [0.5, 1.3, 1.2], "rotation": [0, 0, 90], "layer": "ExteriorDynamic",
+          "components": {"RigidBody": {"useGravity": false}, "VPObject": {},
+                         "BoxCollider": {"size": [0.06, 0.9, 0.06], "center": [0, 0.45, 0]}},
+          "children": [
+            {"name": "Grip", "position": [0, 0.08, 0], "rotation": [-90, 0, 0],
+             "components": {"GrabHandle": {"hands": "both", "radius": 0.05}}},
+            {"name": "Head", "position": [0, 0.92, 0], "layer": "ExteriorDynamic",
+             "components": {"BoxCollider": {"size": [0.25, 0.1, 0.1]}}}]})");
+  Play("mouse aim Mallet/Head\ntap key E");
+  RunSeconds(1.0f);
+  ASSERT_EQ(RightHand().GetGrabbedObject(), Find<VPObject>("Mallet"));
+  const VPTransform hand = RightHand().GetGrabAnchor();
+  const Vec3 grip = At("Mallet/Grip").GetPosition();
+  EXPECT_LT(Distance(grip, hand.position), 0.03f) << "held by the grip";
+  const Vec3 shaft = (At("Mallet/Head").GetPosition() - grip).Normalized();
+  EXPECT_GT(Dot(shaft, hand.rotation * Vec3::Forward()), 0.98f) << "the head before the hand";
 }
 
 /// Beside a pillar the hand carries a thing into it; put down, it lies on the near side of the

@@ -14,6 +14,7 @@
 #include "game/mech/fire/fire_extinguisher.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/transition/mind_mech_arm_lever.h"
+#include "game/objects/grabbing/grab_handle.h"
 #include "game/objects/hands/vp_grab_hand_poser.h"
 #include "game/objects/hands/vp_object_caster.h"
 #include "game/objects/object/vp_object.h"
@@ -54,6 +55,20 @@ Vec3 FindAimPoint(const Ray& aim, float reach) {
   const RayHit hit =
       Physics::Raycast(aim, reach, VPObjectCaster::InActiveSpace(kAimLayers), Triggers::Ignore);
   return hit ? hit.point : aim.origin + aim.direction.Normalized() * reach;
+}
+
+/// The same, seen past the parts of what is carried, such as the nozzle parked on a carried
+/// extinguisher: aimed at itself, it would turn after its own nozzle for ever.
+Vec3 FindAimPointPast(const Ray& aim, float reach, const Transform& carried) {
+  std::array<RayHit, kMaxSweepHits> hits;
+  const int found = Physics::RaycastAll(aim, hits, reach, VPObjectCaster::InActiveSpace(kAimLayers),
+                                        Triggers::Ignore);
+  const RayHit* nearest = nullptr;
+  for (const RayHit& hit : std::span(hits).first(found)) {
+    if (hit.collider->GetTransform()->IsChildOf(carried)) continue;
+    if (!nearest || hit.distance < nearest->distance) nearest = &hit;
+  }
+  return nearest ? nearest->point : aim.origin + aim.direction.Normalized() * reach;
 }
 
 }  // namespace
@@ -195,13 +210,25 @@ void VP2DDataMindHandControl::AimSpray(const Ray& aim) {
   // onto the dot's point.
   const Vec3 inObject = _grabbedObject->GetTransform()->InverseTransformDirection(nozzle.GetUp());
   const Vec3 spray = _grabAnchor->GetRotation() * (_hitTarget.rotation.Inverse() * inObject);
-  const Vec3 goal = (FindAimPoint(aim, kThrowReach) - nozzle.GetPosition()).Normalized();
+  const Vec3 goal =
+      (FindAimPointPast(aim, kThrowReach, *extinguisher->GetTransform()) - nozzle.GetPosition())
+          .Normalized();
   _handRoot->SetRotation(Quat::FromTo(spray, goal) * _handRoot->GetRotation());
 }
 
 void VP2DDataMindHandControl::StartSwing(const Ray& aim) {
-  // Through what the dot is on, so that a struck thing goes on along the dot's line.
+  // Through what the dot is on, so that a struck thing goes on along the dot's line: the hand for
+  // what it holds where it was clicked, the far end for a tool held out by its grip, such as a
+  // mallet's head.
   swingGoal = FindAimPoint(aim, kSwingReach) + aim.direction.Normalized() * kSwingFollowThrough;
+  if (heldByGrip) {
+    const Vec3 ahead = _grabAnchor->GetForward();
+    float reach = 0.0f;
+    for (const Vec3 corner : ZoExtensions::GetBounds(_grabbedObject->colliders).GetCorners()) {
+      reach = Math::Max(reach, Dot(corner - _grabAnchor->GetPosition(), ahead));
+    }
+    swingGoal -= ahead * reach;
+  }
   swingTime = 0.0f;
   SetCollidersEnabled(*_grabbedObject, true);
 }
@@ -253,7 +280,12 @@ VPTransform VP2DDataMindHandControl::GetGrabAnchor() const { return *_grabAnchor
 void VP2DDataMindHandControl::Grab(VPObject& object, Vec3 /*point*/, bool /*playSound*/) {
   Ref<GrabHandle> handle;
   object.GetGrabPointFromGrabberPoint(_grabAnchor->GetPosition(), *this, handle);
+  // No arm at a desk shifts its hold: a tool is held by its grip, as it is used, wherever the
+  // click took it.
+  if (!handle) handle = FindGrip(object);
   if (!object.GrabInitialize(*this, handle)) return;
+  heldByGrip = handle != nullptr;
+  if (handle) HoldBy(object, *handle);
   if (_grabHandPoser) _grabHandPoser->LockHandToObject(_cachedHit);
   SetCollidersEnabled(object, false);
   _activeInteractable = object;
@@ -261,6 +293,30 @@ void VP2DDataMindHandControl::Grab(VPObject& object, Vec3 /*point*/, bool /*play
   _heldLever = object.FindComponent<MindMechArmLever>();
   _leverGrip = _cachedHit.point;
   OnGrab.Raise(*this, _grabbedObject);
+}
+
+Ref<GrabHandle> VP2DDataMindHandControl::FindGrip(VPObject& object) const {
+  Ref<GrabHandle> nearest;
+  float nearestDistance = Math::kInfinity;
+  for (Ref<GrabHandle> handle : object.GetGrabHandles()) {
+    if (!handle || handle->occupied || !Allows(handle->hands, _hand)) continue;
+    if (handle->TwoHandedGripOnly && !object.IsGrabbedByPlayer()) continue;
+    const float distance = Distance(handle->GetPos(), _grabAnchor->GetPosition());
+    if (distance < nearestDistance) {
+      nearestDistance = distance;
+      nearest = handle;
+    }
+  }
+  return nearest;
+}
+
+void VP2DDataMindHandControl::HoldBy(const VPObject& object, const GrabHandle& handle) {
+  const Transform& target = *object.GetInteractableTransform();
+  _hitTarget.position = target.InverseTransformPoint(handle.GetPos());
+  if (handle.alignRotationOnGrab) {
+    _hitTarget.rotation = target.GetRotation().Inverse() * handle.GetTransform()->GetRotation();
+  }
+  _heldObjectAnchor = _hitTarget.localToGlobal(target);
 }
 
 void VP2DDataMindHandControl::Drop(bool /*playSound*/) {

@@ -8,6 +8,7 @@
 
 namespace vp {
 
+class GrabHandle;
 class MindMechArmLever;
 class VPGrabHandPoser;
 
@@ -67,6 +68,10 @@ class VP2DDataMindHandControl final : public Component, public IGrabber {
   /// again.
   void BringOutOfWalls(VPObject& object) const;
   void RefreshHeldObjectAnchor();
+  /// The nearest of its grab handles that this hand may take, however far from the hand.
+  Ref<GrabHandle> FindGrip(VPObject& object) const;
+  /// Holds it by the handle, turned as the handle says, in place of where the click took it.
+  void HoldBy(const VPObject& object, const GrabHandle& handle);
 
   VPInput::Hand _hand = VPInput::Hand::left;
   Ref<VPGrabHandPoser> _grabHandPoser;  // may be absent
@@ -86,6 +91,7 @@ class VP2DDataMindHandControl final : public Component, public IGrabber {
   Ref<Transform> ownParent;  // of the hand root, while that hangs from a fixed handle
   float swingTime = -1.0f;   // seconds into a swing; negative when there is none
   Vec3 swingGoal;
+  bool heldByGrip = false;  // by one of its grab handles, not where it was clicked
   std::optional<Vec3> eye;  // where the view looks from, as of the last frame
 };
 VP_ENUM(VP2DDataMindHandControl::HandState, Idle, Reaching, Action, Holding, Returning);

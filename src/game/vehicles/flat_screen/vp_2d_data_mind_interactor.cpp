@@ -1,5 +1,10 @@
 #include "game/vehicles/flat_screen/vp_2d_data_mind_interactor.h"
 
+#include <array>
+#include <span>
+
+#include "engine/physics/physics.h"
+
 #include "engine/scene/prelude.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/transition/mind_mech_arm_lever.h"
@@ -59,8 +64,33 @@ void VP2DDataMindInteractor::Point() {
   RayHit hit;
   if (!_caster->SearchForObject(hit) || !_caster->IsVP2DInteractable(_mostRecentTarget)) {
     _mostRecentTarget = nullptr;
-  } else if (_handInputs.ConsumeGrabDown()) {
-    HandleClick(*_mostRecentTarget, hit);
+    return;
+  }
+  if (IsUntakeablePart(*_mostRecentTarget)) TakeWhatItIsPartOf(hit);
+  if (_handInputs.ConsumeGrabDown()) HandleClick(*_mostRecentTarget, hit);
+}
+
+bool VP2DDataMindInteractor::IsUntakeablePart(const IVP2DInteractable& target) {
+  if (target.GetMode() != VP2DInteractableMode::Grabbable) return false;
+  const Ref<VPObject> object = target.GetMb().As<VPObject>();
+  return object && object->ungrabbable;
+}
+
+void VP2DDataMindInteractor::TakeWhatItIsPartOf(RayHit& hit) {
+  std::array<Ref<Collider>, kMaxNearParts> found;
+  const int count = Physics::OverlapSphere(hit.point, kPartReach, found,
+                                           VPObjectCaster::InActiveSpace(_caster->_layerMask));
+  float nearest = Math::kInfinity;
+  for (const Ref<Collider> collider : std::span(found).first(count)) {
+    const Ref<IVP2DInteractable> target = collider->FindInParents<IVP2DInteractable>();
+    if (!target || IsUntakeablePart(*target)) continue;
+    const Vec3 point = collider->ClosestPoint(hit.point);
+    const float distance = Distance(point, hit.point);
+    if (distance >= nearest) continue;
+    nearest = distance;
+    _mostRecentTarget = target;
+    hit.point = point;
+    hit.collider = collider;
   }
 }
 

@@ -55,6 +55,14 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
   void WhenStarted() override;
   void EveryFrame() override;
   void Point();
+  /// What cannot be taken by itself, such as an extinguisher's nozzle parked on its body.
+  static bool IsUntakeablePart(const IVP2DInteractable& target);
+  /// A click on such a part goes to the nearest thing beside the dot's point that can be taken:
+  /// the extinguisher's body under its nozzle.
+  void TakeWhatItIsPartOf(RayHit& hit);
+
+  static constexpr int kMaxNearParts = 8;
+  static constexpr float kPartReach = 0.1f;  // metres from the dot's point
   void HandleClick(IVP2DInteractable& target, const RayHit& hit);
 
   Ref<VPObjectCaster> _caster;
