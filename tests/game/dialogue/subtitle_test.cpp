@@ -1,3 +1,5 @@
+#include <map>
+
 #include "dialogue_test.h"
 #include "engine/content/content.h"
 #include "engine/content/json.h"
@@ -163,8 +165,10 @@ TEST_F(WorldTest, EveryBundledSubtitleHasAClipNameOfItsOwn) {
   EXPECT_EQ(database.GetClipDictionary().size(), clips);
 }
 
-// Every spoken line shows its words to a player who has subtitles on, in every scene.
-TEST_F(WorldTest, EveryBundledDialogueLineHasASubtitle) {
+// Every spoken line shows its words to a player who has subtitles on, in every scene, and its own
+// words: a line is found by its name alone, so two files' lines of one name would share a subtitle,
+// as the croquet's introduction showed the topiary garden's "Vuzi's garden".
+TEST_F(WorldTest, EveryBundledDialogueLineHasASubtitleOfItsOwn) {
   const auto language = Content::Load<SubtitleLanguageCollectionAsset>("dialogue/subtitles/en_US");
   ASSERT_TRUE(language);
   const SubtitleDatabase database(LocalizationKey::en_US, language->ClipCollections);
@@ -173,6 +177,8 @@ TEST_F(WorldTest, EveryBundledDialogueLineHasASubtitle) {
     return database.GetClipDictionary().contains(name);
   };
   std::vector<std::string> silent;
+  std::map<std::string, std::string> fileOf;
+  std::vector<std::string> shared;
   int lines = 0;
   for (const std::string& file : Content::ListFiles()) {
     if (!file.ends_with(".json") || file.starts_with("dialogue/subtitles/")) continue;
@@ -185,9 +191,15 @@ TEST_F(WorldTest, EveryBundledDialogueLineHasASubtitle) {
       if (!kind || !kind->IsText() || kind->AsText() != "VPDialogueData") continue;
       ++lines;
       if (!hasSubtitle(asset.name)) silent.push_back(file + "#" + asset.name);
+      std::string name = asset.name;
+      std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+      const auto [seen, isNew] = fileOf.try_emplace(name, file);
+      if (!isNew) shared.push_back(seen->second + " and " + file + " both have " + asset.name);
     }
   }
   EXPECT_GT(lines, 1000);
+  EXPECT_TRUE(shared.empty()) << fmt::format("{} lines share a name, as {}", shared.size(),
+                                             shared.empty() ? "" : shared.front());
   EXPECT_TRUE(silent.empty()) << fmt::format("{} lines without a subtitle, as {}", silent.size(),
                                              silent.empty() ? "" : silent.front());
 }
