@@ -4,6 +4,7 @@
 
 #include "app/frame_loop.h"
 #include "engine/content/content.h"
+#include "engine/input/script/script_judge.h"
 #include "engine/math/random.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/application.h"
@@ -106,6 +107,8 @@ bool Play(const Options& options) {
 
   CatchStopSignals();
   const std::unique_ptr<Host> host = Host::Open(options);
+  // A script at a desk does only what a person who sees the screen could.
+  ScriptJudge::HoldToTheScreen(script && host->IsFlatScreen());
   Application::SetSetup({.dataFolder = dataFolder,
                          .isHeadless = options.isHeadless,
                          .isFlatScreen = host->IsFlatScreen(),

@@ -65,7 +65,7 @@ void DrawList::Build(const View& view, Pass pass) {
   for (size_t i = 0; i < all.size(); ++i) {  // a rebuild may enable more
     Renderer& renderer = *all[i];
     if (!TakesPart(renderer, view, pass)) continue;
-    if (renderer.needsRebuild || renderer.rebuildsForEveryView) {
+    if (pass != Pass::Probe && (renderer.needsRebuild || renderer.rebuildsForEveryView)) {
       if (pass != Pass::Screen && renderer.localBounds && !IsInView(renderer, view)) continue;
       renderer.RebuildFor(view);
     }
@@ -88,7 +88,12 @@ bool DrawList::IsInView(Renderer& renderer, const View& view) {
 }
 
 void DrawList::Add(Renderer& renderer, const View& view, Pass pass) {
+  Ref<Mesh> source;  // kept alive while it is read
   const Mesh* mesh = renderer.drawnMesh.Get();
+  if (!mesh && pass == Pass::Probe) {
+    source = renderer.GetSourceMesh();
+    mesh = source.Get();
+  }
   if (!mesh || mesh->GetSubmeshCount() == 0) return;
   const Bounds& sceneBounds = renderer.GetCachedBounds();
   const int slotCount = static_cast<int>(renderer.materials.size());

@@ -26,6 +26,10 @@ class DrawList {
     Scene,
     Shadows,  ///< The opaque meshes that cast one.
     Screen,   ///< The overlay.
+    /// The scene's meshes with the levels of detail as the last frame chose them, and each mesh as
+    /// last drawn, or its source where it was never drawn: a look at what the screen shows that
+    /// changes nothing.
+    Probe,
   };
 
   /// Brings meshes up to date, culls and sorts. The scene pass also chooses the levels of detail.

@@ -8,6 +8,7 @@ namespace vp {
 class MeshRenderer : public Renderer {
  public:
   Ref<Mesh> GetMesh() const { return mesh; }
+  Ref<Mesh> GetSourceMesh() const override { return mesh; }
   void SetMesh(Ref<Mesh> newMesh);
 
  protected:
@@ -28,6 +29,7 @@ class SkinnedMeshRenderer final : public Renderer {
   SkinnedMeshRenderer() { rebuildsForEveryView = true; }
 
   Ref<Mesh> GetMesh() const { return mesh; }
+  Ref<Mesh> GetSourceMesh() const override { return mesh; }
   void SetMesh(Ref<Mesh> newMesh);
   /// One for each bind pose of the mesh. A vertex of a missing bone stays where it is.
   void SetBones(std::vector<Ref<Transform>> newBones);

@@ -51,6 +51,9 @@ class Renderer : public Component {
 
   /// The mesh as it would be drawn now. May be empty.
   Ref<Mesh> GetDrawnMesh();
+  /// The mesh that it draws from, before any bending or building; empty for a kind of renderer that
+  /// builds its own.
+  virtual Ref<Mesh> GetSourceMesh() const { return nullptr; }
 
   void WhenFieldsChanged() override;
 

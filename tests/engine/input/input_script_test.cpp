@@ -1,9 +1,15 @@
 #include "engine/input/script/input_script.h"
 
 #include "engine/base/log_tolerance.h"
+#include "engine/content/content.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input.h"
+#include "engine/input/script/script_judge.h"
 #include "engine/render/camera.h"
+#include "engine/render/drawn_surfaces.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/application.h"
 #include "engine/xr/simulated_headset.h"
 #include "support/world_test.h"
@@ -148,8 +154,8 @@ TEST_F(InputScriptTest, AimsADeskViewByTheMouseAndFollowsWhatItAims) {
 
   button->SetPosition({0, 100, 0});
   ExpectError(
-      "script:1: mouse aim \"Red button\": \"Red button\" is not in the middle of the view "
-      "after 144 frames");
+      "script:1: mouse aim \"Red button\": \"Red button\" is not under the dot in the middle of "
+      "the view after 144 frames");
   EXPECT_FALSE(Play("mouse aim \"Red button\"")) << "above the view's reach";
 
   eye->GetSceneObject()->SetActive(false);
@@ -157,6 +163,96 @@ TEST_F(InputScriptTest, AimsADeskViewByTheMouseAndFollowsWhatItAims) {
     ExpectError(fmt::format("script:1: {}: there is no main camera", line));
     EXPECT_FALSE(Play(line));
   }
+}
+
+/// The game's rules for a desk: a key that its screen does not name is refused, and an aim ends
+/// only on what the view draws under its middle. They hold for this test alone.
+class ScreenRulesTest : public InputScriptTest {
+ protected:
+  ScreenRulesTest() {
+    Find("Eye")->SetActive(false);
+    eye = Spawn<Camera>("Desk eye")->GetTransform();
+    eye->GetSceneObject()->SetTag("MainCamera");
+    eye->GetSceneObject()->AddComponent<MouseLook>();
+    crate = AddBox("Crate", {0, 0, 6}, 1.0f, "black");
+    ScriptJudge::HoldToTheScreen(true);
+  }
+  ~ScreenRulesTest() override {
+    ScriptJudge::SetRules({}, {});
+    ScriptJudge::HoldToTheScreen(false);
+  }
+
+  static Ref<MeshRenderer> AddBox(std::string name, Vec3 position, float size,
+                                  std::string_view material) {
+    const Ref<MeshRenderer> box = Spawn<MeshRenderer>(std::move(name));
+    box->GetTransform()->SetPosition(position);
+    box->GetTransform()->SetLocalScale(Vec3::Splat(size));
+    box->SetMesh(Mesh::OfShape(Shape::Box));
+    box->SetMaterial(Content::Load<Material>(fmt::format("materials/palette#{}", material)));
+    return box;
+  }
+
+  Ref<Transform> eye;
+  Ref<MeshRenderer> crate;
+};
+
+TEST_F(ScreenRulesTest, FindsWhatTheViewDrawsAlongItsMiddleNearestFirst) {
+  const Ref<MeshRenderer> pane = AddBox("Pane", {0, 0, 3}, 1.0f, "glass");
+  const std::vector<DrawnSurface> drawn =
+      FindSurfacesDrawnAt(*eye->FindComponent<Camera>(), {0.5f, 0.5f});
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].renderer, pane.Get());
+  EXPECT_NEAR(drawn[0].distance, 2.5f, 0.001f);
+  EXPECT_FALSE(drawn[0].isOpaque);
+  EXPECT_EQ(drawn[1].renderer, crate.Get());
+  EXPECT_NEAR(drawn[1].distance, 5.5f, 0.001f);
+  EXPECT_TRUE(drawn[1].isOpaque);
+  EXPECT_TRUE(FindSurfacesDrawnAt(*eye->FindComponent<Camera>(), {0.9f, 0.5f}).empty());
+}
+
+TEST_F(ScreenRulesTest, AnAimEndsOnlyOnWhatTheViewDrawsUnhidden) {
+  ScriptJudge::SetRules({}, [] { return true; });
+  AddBox("Pane", {0, 0, 3}, 1.0f, "glass");
+  const Ref<MeshRenderer> wall = AddBox("Wall", {0, 0, 4}, 1.0f, "black");
+  ExpectError(
+      "script:1: mouse aim Crate: \"Crate\" is not under the dot in the middle of the view after "
+      "144 frames: the screen shows \"Wall\" there, 3.50 m off");
+  EXPECT_FALSE(Play("mouse aim Crate")) << "hidden by the wall, not by the glass";
+  EXPECT_TRUE(Play("allow unseen aims\nmouse aim Crate")) << "a script that opts out";
+  ExpectError("script:1: mouse aim Crate: \"Crate\" is not under the dot");
+  EXPECT_FALSE(Play("mouse aim Crate")) << "the next script is held to the rule again";
+
+  wall->GetSceneObject()->SetActive(false);
+  EXPECT_TRUE(Play("mouse aim Crate"));
+  // A part of a drawn thing counts as its whole; a point that the screen shows nothing of does not.
+  SceneObject::Create("Handle", crate->GetTransform());
+  EXPECT_TRUE(Play("mouse aim Crate/Handle"));
+  SceneObject::Create("Nothing here")->GetTransform()->SetPosition({5, 0, 6});
+  ExpectError("the screen shows nothing of it there");
+  EXPECT_FALSE(Play("mouse aim \"Nothing here\""));
+
+  // An eye that stands where the view does may reckon the aim; one elsewhere may not.
+  SceneObject::Create("Gaze", eye);
+  EXPECT_TRUE(Play("mouse aim Crate from Gaze"));
+  SceneObject::Create("Aside", eye)->GetTransform()->SetLocalPosition({0.5f, 0, 0});
+  ExpectError("script:1: mouse aim Crate from Aside: \"Aside\" looks elsewhere than the view");
+  EXPECT_FALSE(Play("mouse aim Crate from Aside"));
+}
+
+TEST_F(ScreenRulesTest, AKeyThatTheScreenDoesNotNameFailsTheStep) {
+  ScriptJudge::SetRules(
+      [](Key key) -> std::optional<std::string> {
+        if (key == Key::Q) return "the bar reads \"E use\"";
+        return std::nullopt;
+      },
+      {});
+  EXPECT_TRUE(Play("tap key E\nrelease key Q"));
+  ExpectError("script:2: press key Q: a person would not press Q now: the bar reads \"E use\"");
+  EXPECT_FALSE(Play("tap key E\npress key Q"));
+  EXPECT_FALSE(Input::IsKeyHeld(Key::Q));
+  EXPECT_TRUE(Play("allow unnamed keys\ntap key Q"));
+  ExpectError("script:1: tap key Q: a person would not press Q now");
+  EXPECT_FALSE(Play("tap key Q"));
 }
 
 TEST_F(InputScriptTest, GlidesRunAlongsideAndGiveVelocities) {
@@ -341,7 +437,8 @@ TEST_F(InputScriptTest, AllowsTheErrorLinesItNamesAndNoOthers) {
     InputScript::Parse("allow warning x", "a.txt");
     ADD_FAILURE();
   } catch (const Error& error) {
-    EXPECT_STREQ(error.what(), "a.txt:1: expected error, found \"warning\"");
+    EXPECT_STREQ(error.what(),
+                 "a.txt:1: expected error, unnamed keys or unseen aims, found \"warning\"");
   }
 }
 

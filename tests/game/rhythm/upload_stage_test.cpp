@@ -21,6 +21,7 @@
 #include "game/rhythm/stages/merge_rhythm_game_sequence.h"
 #include "game/shell/menus/pause/vp_pause_menu_controller.h"
 #include "game/shell/milestones/milestone_manager.h"
+#include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/vehicles/flat_screen/flat_screen_help_bar.h"
 #include "support/player_test.h"
 
@@ -82,6 +83,17 @@ class UploadStageTest : public PlayerTest {
     ASSERT_TRUE(RunToEnd(VPPauseMenuController::I->ResumeGame()));
   }
 
+  /// Whether the arms may change their tools once the song is over and the headset is offered.
+  static bool MayChangeToolsAtTheHeadset() {
+    const VPAbilityPermission& abilities = VPAbilityPermission::Instance();
+    EXPECT_FALSE(abilities.Permitted(VPRestrictableAbility::ChangeToolLeft)) << "in the song";
+    EXPECT_TRUE(RunUntil([] { return Find("Continue headset")->IsActiveInHierarchy(); }, 45.0f));
+    RunFrames();
+    EXPECT_FALSE(abilities.Permitted(VPRestrictableAbility::ShopVacTool)) << "the rest stay";
+    EXPECT_EQ(abilities.Permitted(VPRestrictableAbility::ChangeToolLeft),
+              abilities.Permitted(VPRestrictableAbility::ChangeToolRight));
+    return abilities.Permitted(VPRestrictableAbility::ChangeToolLeft);
+  }
   /// To the moment the song has been asked for.
   static void StartSong() {
     BootToLevel(kUploadScene);
@@ -309,6 +321,18 @@ TEST_F(UploadStageTest, AnUnplayedSongEndsWithEveryNoteMissedTheDisplayFoldedAnd
                      Find("Rhythm HUD")->GetTransform()->GetRotation()));
   EXPECT_TRUE(Find("Continue headset")->IsActiveInHierarchy());
   EXPECT_EQ(Sequence()->playbackState, VPScriptedSequence::PlaybackState::Playing);
+}
+
+TEST_F(UploadStageTest, AtADeskTheArmsMayChangeToolsAgainOnceTheHeadsetIsOffered) {
+  // Only the claw takes the continue headset at a desk: a mech without it must change to it.
+  UseFlatScreen();
+  StartSong();
+  EXPECT_TRUE(MayChangeToolsAtTheHeadset());
+}
+
+TEST_F(UploadStageTest, InAHeadsetTheStageKeepsTheToolsAsTheyAre) {
+  StartSong();
+  EXPECT_FALSE(MayChangeToolsAtTheHeadset());
 }
 
 TEST_F(UploadStageTest, APauseInTheLeadInMovesTheSongsStartToTheSample) {

@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/frame.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/core/components/contacts/data_body_collision_trigger.h"
 #include "game/core/game_layers.h"
 #include "game/core/physics/collider_helpers.h"
@@ -1309,36 +1310,63 @@ TEST_F(FlatScreenTest, TheHelpBarNamesWhatTheMomentNeeds) {
   const Ref<FlatScreenHelpBar> body = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
   VPGameData::ABILITIES->SetAbility(VPGameData::AbilitiesSaveData::Ability::VoiceBox, false);
   RunFrames();
-  EXPECT_EQ(body->ComposeHints(),
-            "WASD walk     Mouse look     Left click use     M tasks     P take over the mech     "
-            "Tab menu");
+  EXPECT_EQ(
+      body->ComposeHints(),
+      "WASD walk     Mouse look     Left click/E use     M tasks     P take over the mech     "
+      "Tab menu");
   VPGameData::ABILITIES->SetAbility(VPGameData::AbilitiesSaveData::Ability::VoiceBox, true);
   const auto noStick = Forbid(VPRestrictableAbility::DataJoystickMove);
   const auto noSwap = Forbid(VPRestrictableAbility::SwapPerspective);
   EXPECT_EQ(body->ComposeHints(),
-            "WASD walk     Mouse look     Left click use     O speak     M tasks     Tab menu")
+            "WASD walk     Mouse look     Left click/E use     O speak     M tasks     Tab menu")
       << "the walk that stands in for a teleport";
   noStick->SetRestriction(VPRestrictableAbility::DataTeleport);
   EXPECT_EQ(body->ComposeHints(),
-            "Mouse look     Left click use     O speak     M tasks     Tab menu");
+            "Mouse look     Left click/E use     O speak     M tasks     Tab menu");
   Tap(Key::M);
   RunSeconds(0.5f);
   EXPECT_EQ(body->ComposeHints(),
-            "Mouse look     Left click use     O speak     M close tasks     Tab menu");
+            "Mouse look     Left click/E use     O speak     M close tasks     Tab menu");
   Tap(Key::M);
   RunSeconds(0.5f);
   Destroy(noSwap->GetSceneObject());
   RunFrames();
 
+  // A key that the bar names may be pressed, and no other but the menu's.
+  EXPECT_EQ(FlatScreenHelpBar::JudgeKey(Key::E), std::nullopt);
+  EXPECT_EQ(FlatScreenHelpBar::JudgeKey(Key::Tab), std::nullopt);
+  EXPECT_NE(FlatScreenHelpBar::JudgeKey(Key::A), std::nullopt) << "the walk is forbidden";
+  EXPECT_EQ(FlatScreenHelpBar::JudgeKey(Key::X),
+            "the help bar does not name it: \"" + body->ComposeHints() + "\"")
+      << "nothing is carried to throw";
+
+  // In the mech, each arm's tool by name under its button, and the key that changes it.
   Tap(Key::P);
-  EXPECT_EQ(Find<FlatScreenHelpBar>("Chase camera/Mech legend")->ComposeHints(),
-            "WASD walk     Mouse look     Space jump     Z run     Shift boost     "
-            "Left click/Right click tools     Q/R change tools     O speak     P go inside     "
-            "Tab menu");
+  const Ref<FlatScreenHelpBar> mech = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
+  EXPECT_EQ(
+      mech->ComposeHints(),
+      "WASD walk     Mouse look     Space jump     Z run     Right click bare hand (left)     "
+      "Q change left tool     Left click bare hand (right)     R change right tool     "
+      "O speak     P go inside     Tab menu");
+  EXPECT_EQ(FlatScreenHelpBar::JudgeKey(Key::A), std::nullopt) << "one of WASD";
+  EXPECT_EQ(FlatScreenHelpBar::JudgeKey(Key::LeftShift),
+            "the help bar does not name it: \"" + mech->ComposeHints() + "\"")
+      << "a walking mech does not boost";
+  Tap(Key::Z);
   RunFrames();
+  EXPECT_NE(mech->ComposeHints().find("Z walk     Shift boost"), std::string::npos);
+  const auto noChange = Forbid(VPRestrictableAbility::ChangeToolLeft);
+  EXPECT_EQ(mech->ComposeHints().find("Q change"), std::string::npos);
+  EXPECT_NE(FlatScreenHelpBar::JudgeKey(Key::Q), std::nullopt);
+  Destroy(noChange->GetSceneObject());
+  RunFrames(2);
+
+  // The entries, each whole, fill lines at full size, and the strip grows to hold them.
   const Ref<Text> mechLine = Find<Text>("Chase camera/Mech legend");
-  EXPECT_EQ(mechLine->GetLineCount(), 1) << "a long line takes a smaller type, not two lines";
-  EXPECT_LT(mechLine->GetFontSize(), Find<Text>("Flat body/Gaze/Body legend")->GetFontSize());
+  EXPECT_EQ(mechLine->GetLineCount(), 3);
+  EXPECT_EQ(mechLine->GetFontSize(), Find<Text>("Flat body/Gaze/Body legend")->GetFontSize());
+  EXPECT_EQ(mechLine->GetSceneObject()->FindComponent<UiRect>()->size.y,
+            Find("Flat body/Gaze/Body legend")->FindComponent<UiRect>()->size.y * 3);
 }
 
 TEST_F(FlatScreenTest, TheHelpBarKeepsOffTheWorldsPanels) {
@@ -1404,7 +1432,7 @@ TEST_F(FlatScreenTest, TheArmRingsAreTakenAimedByTheViewAndLetGo) {
   EXPECT_EQ(hands.GetLeverIndexInHand(VPInput::Hand::left), 0);
   EXPECT_EQ(hands.GetLeverIndexInHand(VPInput::Hand::right), 1);
   const std::string hints = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend")->ComposeHints();
-  EXPECT_NE(hints.find("Left click/Right click tools"), std::string::npos) << hints;
+  EXPECT_NE(hints.find("Right click bare hand (left)"), std::string::npos) << hints;
   EXPECT_NE(hints.find("WASD steer the tools     E let go"), std::string::npos) << hints;
   EXPECT_EQ(hints.find("walk"), std::string::npos) << hints;
   EXPECT_LT(Walk("Flat body"), 0.01f) << "the rings hold the body at the controls";

@@ -1,7 +1,12 @@
 #include "engine/input/gamepad.h"
 #include "engine/input/input.h"
+#include "engine/input/script/script_judge.h"
 #include "engine/input/script/script_steps.h"
 #include "engine/render/camera.h"
+#include "engine/render/drawn_surfaces.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shader_values.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/xr/simulated_headset.h"
 
@@ -14,6 +19,15 @@ constexpr int kTapFrames = 2;
 constexpr int kAimFrames = 144;
 /// How near the middle of the view, in pixels, an aimed object counts as under it.
 constexpr float kAimedPixels = 1.0f;
+/// Nearer than this to the camera lie the view's own marks, its dot and its help bar, which a
+/// person looks past.
+constexpr float kViewMarksDistance = 0.25f;
+/// How far an eye named by `from` may stand from the camera, and turn from its line of sight, and
+/// still look where the view does.
+constexpr float kSameEyeMetres = 0.05f;
+constexpr float kSameEyeDegrees = 1.0f;
+/// The spaces that an eye may be drawn through.
+constexpr int kSpacesToTry = 8;
 
 using Button = std::function<void(bool isDown)>;
 
@@ -29,7 +43,10 @@ SimulatedHeadset& Simulated() { return SimulatedHeadset::Get(); }
 Button TakeButton(ScriptLine& line) {
   if (line.Accept("key")) {
     const Key key = line.TakeEnum<Key>("the name of a key");
-    return [key](bool isDown) { Input::Feed::SetKey(key, isDown); };
+    return [key](bool isDown) {
+      if (isDown) ScriptJudge::JudgePress(key);
+      Input::Feed::SetKey(key, isDown);
+    };
   }
   if (line.Accept("pad")) {
     const auto button = line.TakeEnum<GamepadButton>("a gamepad button");
@@ -105,24 +122,106 @@ Vec2 GetMouseMoveToward(Vec3 point, const Transform& eye, const Camera& camera) 
   return Vec2(seen.x, seen.y) / seen.z * focal;
 }
 
+/// The space that the object is drawn through: that of its renderers, or else of those above it;
+/// 0, the world, when none is drawn through another. Lines and particles, which are never mapped,
+/// say nothing of it.
+int GetSpaceOf(const Transform& object) {
+  for (const auto& renderers : {object.FindAllInChildren<Renderer>(Search::IncludeInactive),
+                                object.FindAllInParents<Renderer>(Search::IncludeInactive)}) {
+    for (const Ref<Renderer>& renderer : renderers) {
+      if (const int space = renderer->GetSpaceIndex()) return space;
+    }
+  }
+  return 0;
+}
+
+/// The object's whole as the screen draws it: itself, or the nearest object above it that has a
+/// renderer of its own or below it.
+Ref<Transform> GetDrawnWhole(Ref<Transform> object) {
+  for (Ref<Transform> at = object; at; at = at->GetParent()) {
+    if (at->FindInChildren<Renderer>()) return at;
+  }
+  return object;
+}
+
+/// World units to the view's own: a camera in a space drawn small, as a body's in the mech's
+/// interior, is scaled with it.
+float GetViewScale(const Camera& camera) {
+  const float scale = Math::Abs(camera.GetTransform()->GetLossyScale().z);
+  return scale > 0.0f ? scale : 1.0f;
+}
+
+/// Whether some space draws the eye where the camera stands, looking where it looks: only then
+/// does the eye see what the view shows.
+bool LooksAsTheView(const Transform& eye, const Camera& camera) {
+  const Transform& view = *camera.GetTransform();
+  for (int space = 0; space < kSpacesToTry; ++space) {
+    const Mat4 toWorld = ShaderGlobals::Get().GetSpaceTransform(space);
+    const Vec3 place = toWorld.TransformPoint(eye.GetPosition());
+    const Vec3 line = toWorld.TransformVector(eye.GetForward()).Normalized();
+    if (Distance(place, view.GetPosition()) <= kSameEyeMetres * GetViewScale(camera) &&
+        Dot(line, view.GetForward()) >= Math::Cos(kSameEyeDegrees * Math::kDegToRad)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// Nothing when the screen draws the object under the middle of the view, unhidden; else what it
+/// draws there instead. Marks of the view itself and what can be seen through do not hide it.
+std::optional<std::string> FindWhatHides(Ref<Transform> whole, const Camera& camera) {
+  const float scale = GetViewScale(camera);
+  for (const DrawnSurface& surface : FindSurfacesDrawnAt(camera, Vec2(0.5f, 0.5f))) {
+    if (surface.distance < kViewMarksDistance * scale) continue;
+    const Transform& drawn = *surface.renderer->GetTransform();
+    if (drawn.IsChildOf(whole)) return std::nullopt;
+    if (surface.isOpaque) {
+      return fmt::format("the screen shows \"{}\" there, {:.2f} m off",
+                         drawn.GetSceneObject()->GetName(), surface.distance / scale);
+    }
+  }
+  return "the screen shows nothing of it there";
+}
+
 /// Moves the mouse frame by frame as a player turns a view whose cursor the game holds: each frame
-/// by how far the object stands from the middle of the view, as seen from the eye (the main
-/// camera's, or an object that looks where the view does, such as a body's gaze where the camera
-/// shows the body's place from elsewhere). With no duration it ends once the object is under the
-/// middle; with one it keeps it there, following it, that long.
+/// by how far the object stands from the middle of the main camera's view, as the screen shows it,
+/// through the space that draws it (as the mech's interior is drawn where the camera sees it from
+/// elsewhere). With no duration it ends once the screen draws the object under the middle, and not
+/// hidden by anything else; with one it keeps it there, following it, that long. An eye named by
+/// `from` must look where the view does.
 Routine C_AimView(std::string name, Vec3 offset, std::string eyeName, int frames) {
   const int limit = frames > 0 ? frames : kAimFrames;
+  std::string unseen;  // what the screen showed in its place, once the object was in the middle
   for (int frame = 0; frame < limit; ++frame) {
+    const bool mustBeSeen = ScriptJudge::AimsMustBeSeen();
     const Ref<Transform> target = GetNamedTransform(name);
     const Camera& camera = GetMainCamera();
-    const Ref<Transform> eye = eyeName.empty() ? camera.GetTransform() : GetNamedTransform(eyeName);
+    if (!eyeName.empty() && mustBeSeen && !LooksAsTheView(*GetNamedTransform(eyeName), camera)) {
+      Fail("\"{}\" looks elsewhere than the view", eyeName);
+    }
+    // Toward the object's image, where the space that draws it puts it, or from an eye that looks
+    // where the view does, in the eye's own space. A script exempt from the rules reckons in the
+    // scene's coordinates from the camera.
     const Vec3 point = target->GetPosition() + target->TransformDirection(offset);
-    const Vec2 move = GetMouseMoveToward(point, *eye, camera);
-    if (frames == 0 && move.Length() <= kAimedPixels) co_return;
+    const int space = mustBeSeen ? GetSpaceOf(*target) : 0;
+    const Vec2 move = eyeName.empty()
+                          ? GetMouseMoveToward(
+                                ShaderGlobals::Get().GetSpaceTransform(space).TransformPoint(point),
+                                *camera.GetTransform(), camera)
+                          : GetMouseMoveToward(point, *GetNamedTransform(eyeName), camera);
+    if (frames == 0 && move.Length() <= kAimedPixels) {
+      if (!mustBeSeen) co_return;
+      const std::optional<std::string> hidden = FindWhatHides(GetDrawnWhole(target), camera);
+      if (!hidden) co_return;
+      unseen = *hidden;
+    }
     Input::Feed::MoveMouse(move);
     co_yield Wait::NextFrame();
   }
-  if (frames == 0) Fail("\"{}\" is not in the middle of the view after {} frames", name, limit);
+  if (frames == 0) {
+    Fail("\"{}\" is not under the dot in the middle of the view after {} frames{}{}", name, limit,
+         unseen.empty() ? "" : ": ", unseen);
+  }
 }
 
 /// Moves the mouse by `by` in all, the same amount each frame, as a hand sweeps it.

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/base/log_tolerance.h"
+#include "engine/input/script/script_judge.h"
 #include "engine/input/script/script_steps.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/application.h"
@@ -32,7 +33,16 @@ Routine ParseFocus(ScriptLine& line) {
 }
 
 Routine ParseAllow(ScriptLine& line) {
-  if (!line.Accept("error")) line.FailExpecting("error");
+  // For a while, until its chapter is mended, a script may do what a person at a desk could not.
+  if (line.Accept("unnamed")) {
+    if (!line.Accept("keys")) line.FailExpecting("keys");
+    return Do([] { ScriptJudge::Exempt(ScriptJudge::Rule::NamedKeys); });
+  }
+  if (line.Accept("unseen")) {
+    if (!line.Accept("aims")) line.FailExpecting("aims");
+    return Do([] { ScriptJudge::Exempt(ScriptJudge::Rule::SeenAims); });
+  }
+  if (!line.Accept("error")) line.FailExpecting("error, unnamed keys or unseen aims");
   return Do([text = line.TakeRest("the text of the error line")] { Log::Tolerate(text); });
 }
 
@@ -123,7 +133,10 @@ InputScript InputScript::Load(const std::string& file) {
 }
 
 bool InputScript::Advance() {
-  if (frames == 0) ReckonNearestFromCamera();
+  if (frames == 0) {
+    ReckonNearestFromCamera();
+    ScriptJudge::ResetExemptions();
+  }
   ++frames;
   std::erase_if(alongside, [this](size_t index) { return !Continue(steps[index]); });
   for (; !hasFailed && current < steps.size(); ++current) {

@@ -139,8 +139,13 @@ Routine MergeRhythmGameSequence::C_Ending() {
   if (daverudAnimator) daverudAnimator->SetEnabled(false);
   mech.eyeHitDetector->SetEnabled(false);
   co_yield C_FoldDisplay(false);
-  // The player goes on through this headset, so it is offered while the stage waits for one.
+  // The player goes on through this headset, so it is offered while the stage waits for one. At a
+  // desk only the claw takes it, so the arms may change their tools again once the song is over.
   _continueHeadset->SetActive(true);
+  if (VPGlobals::I && VPGlobals::I->currentGameMode == VPGameMode::NonVr) {
+    _restrictionController->RemoveRestriction(VPRestrictableAbility::ChangeToolLeft);
+    _restrictionController->RemoveRestriction(VPRestrictableAbility::ChangeToolRight);
+  }
   const VPHeadsetManager& headsets = *VPGlobals::I->headsetManager;
   while (headsets.GetStackCount() == 0) co_yield Wait::NextFrame();
   if (const Ref<VPMech> after = VPGlobals::GetMech()) after->eyeHitDetector->SetEnabled(true);

@@ -1,12 +1,15 @@
 #include "game/vehicles/flat_screen/flat_screen_help_bar.h"
 
 #include <array>
+#include <ranges>
 
+#include "engine/input/script/script_judge.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/fire/fire_extinguisher.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
@@ -16,14 +19,19 @@
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/input/flat_screen/flat_screen_input.h"
+#include "game/shell/input/flat_screen/pc_vp_input.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/shell/time/vp_time_info.h"
 #include "game/story/tasks/task_system.h"
 #include "game/story/wrist/notification_system.h"
 #include "game/tools/claw/claw_manipulator.h"
+#include "game/tools/framework/vp_tool.h"
 #include "game/tools/plug_gun/plug_gun.h"
+#include "game/tools/puppet/puppet_tool.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
+#include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
 
 namespace vp {
@@ -82,10 +90,35 @@ class Hints {
     line += keys;
     line += ' ';
     line += what;
+    named.emplace_back(keys);
+    entries.push_back(fmt::format("{} {}", keys, what));
   }
 
   std::string line;
+  std::vector<std::string> named;    // the keys of each entry, as the line names them
+  std::vector<std::string> entries;  // each entry whole, its keys and what they do
 };
+
+/// How the player reads the name of a mech's tool.
+std::string_view ReadableToolName(std::string_view toolName) {
+  if (toolName == ClawManipulator::TOOL_NAME) return "claw";
+  if (toolName == ShopVacTool::TOOL_NAME) return "vacuum";
+  if (toolName == PlugGun::TOOL_NAME) return "glove";
+  if (toolName == PuppetTool::TOOL_NAME) return "puppet";
+  return "bare hand";
+}
+
+/// Whether a hint's keys, such as "Q/R", "WASD" or "Left click", take in the key.
+bool NamesKey(std::string_view keys, Key key, const PcVPInput& input) {
+  const std::string name = PcVPInput::NameOfKey(key);
+  for (const auto part : std::views::split(keys, '/')) {
+    const std::string_view one(part.begin(), part.end());
+    if (one == name) return true;
+    // The walk's keys are named as one word of their letters.
+    if (one == input.MoveControls() && name.size() == 1 && one.find(name) != one.npos) return true;
+  }
+  return false;
+}
 
 Rect BoundsOf(const std::vector<Vec2>& points) {
   Vec2 low = points.front();
@@ -103,28 +136,85 @@ VP_DESCRIBE(FlatScreenHelpBar, Component) {
   VP_FIELDS(_body, _text, _strip);
   VP_READOUT("hints", self._text->GetText());
   VP_READOUT("shown", self._text->IsEnabled());
-  VP_READOUT("atTop", self.GetTransform()->GetLocalPosition().y == self._topY);
+  VP_READOUT("atTop", self.GetTransform()->GetLocalPosition().y > 0.0f);
+  VP_READOUT("lineCount", self._lineCount);
 }
 
 void FlatScreenHelpBar::WhenWoken() {
+  // A script at a desk does what its screen shows: the keys that a bar names, and aims at what the
+  // view draws under its dot.
+  ScriptJudge::SetRules(&FlatScreenHelpBar::JudgeKey,
+                        [] { return FindInScenes<FlatScreenHelpBar>() != nullptr; });
   _topY = GetTransform()->GetLocalPosition().y;
   _fullFontSize = _text->GetFontSize();
+  _oneLineHeight = FindComponent<UiRect>()->size.y;
+  if (_strip) _oneLineStripHeight = _strip->GetTransform()->GetLocalScale().y;
 }
 
-void FlatScreenHelpBar::FitOnOneLine(const std::string& line) {
+void FlatScreenHelpBar::FitLines(const std::vector<std::string>& entries) {
   constexpr float kUnbounded = 1.0e6f;
   constexpr float kMargin = 0.97f;  // of the strip's width, so that no key touches its ends
   _text->SetFontSize(_fullFontSize);
   const float width = _text->GetRect().width * kMargin;
-  const float needed = _text->GetPreferredSize(line, kUnbounded).x;
-  if (needed > width) _text->SetFontSize(_fullFontSize * width / needed);
-  _text->SetText(line);
+  const auto widthOf = [&](const std::string& text) {
+    return _text->GetPreferredSize(text, kUnbounded).x;
+  };
+  // Whole entries fill each line in turn, up to the most lines that the bar may take.
+  std::vector<std::string> lines;
+  for (const std::string& entry : entries) {
+    if (!lines.empty()) {
+      const std::string longer = lines.back() + std::string(kGap) + entry;
+      if (widthOf(longer) <= width || std::ssize(lines) == kMostLines) {
+        lines.back() = longer;
+        continue;
+      }
+    }
+    lines.push_back(entry);
+  }
+  float widest = 0.0f;
+  for (const std::string& line : lines) widest = Math::Max(widest, widthOf(line));
+  if (widest > width) _text->SetFontSize(_fullFontSize * width / widest);
+
+  // The bar grows downward from the top of the view, or upward from its bottom.
+  const int lineCount = Math::Max(static_cast<int>(lines.size()), 1);
+  _lineCount = lineCount;
+  const Ref<UiRect> rect = FindComponent<UiRect>();
+  rect->size.y = _oneLineHeight * lineCount;
+  if (_strip) {
+    const Ref<Transform> strip = _strip->GetTransform();
+    strip->SetLocalScale(strip->GetLocalScale().WithY(_oneLineStripHeight * lineCount));
+  }
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  _text->SetText(text);
 }
 
-std::string FlatScreenHelpBar::ComposeHints() const {
+float FlatScreenHelpBar::GetLocalYAt(float edgeY) const {
+  const float grown = _oneLineHeight * (_lineCount - 1) * 0.5f * GetTransform()->GetLocalScale().y;
+  return edgeY > 0.0f ? edgeY - grown : edgeY + grown;
+}
+
+struct FlatScreenHelpBar::Composed : Hints {};
+
+std::string FlatScreenHelpBar::ComposeHints() const { return Compose().line; }
+
+std::optional<std::string> FlatScreenHelpBar::JudgeKey(Key key) {
+  if (key == Key::Tab || key == Key::Escape || VPTimeInfo::IsGlobalPaused()) return std::nullopt;
+  const auto input = VPInput::instance.As<PcVPInput>();
+  const Ref<FlatScreenHelpBar> bar = FindInScenes<FlatScreenHelpBar>();
+  if (!input || !bar || !bar->IsEnabled()) return std::nullopt;
+  const Composed hints = bar->Compose();
+  if (std::ranges::any_of(hints.named,
+                          [&](const std::string& keys) { return NamesKey(keys, key, *input); })) {
+    return std::nullopt;
+  }
+  return fmt::format("the help bar does not name it: \"{}\"", hints.line);
+}
+
+FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   const auto input = VPInput::instance.As<FlatScreenInput>();
   if (!input) return {};
-  Hints hints;
+  Composed hints;
   const bool inMech = _body == BodyMode::Mech;
   const bool atLevers = !inMech && VP2DDataBodyController::IsAtTheArmLevers();
   // The desk body walks where a headset would teleport too.
@@ -152,15 +242,25 @@ std::string FlatScreenHelpBar::ComposeHints() const {
   }
   if (inMech) {
     hints.Add(input->NameOf(Intent2D::Jump), "jump");
-    hints.Add(input->NameOf(Intent2D::ToggleRunAndWalk), "run");
-    hints.Add(input->NameOf(Intent2D::BoostButton), "boost");
+    // The boost speeds up only a running mech.
+    const Ref<VP2DMechController> driver = FindInScenes<VP2DMechController>();
+    const bool isRunning = driver && driver->IsInRunMode();
+    hints.Add(input->NameOf(Intent2D::ToggleRunAndWalk), isRunning ? "walk" : "run");
+    if (isRunning) hints.Add(input->NameOf(Intent2D::BoostButton), "boost");
   }
   if (inMech || atLevers) {
-    hints.Add(NameOfBothHands(*input, Intent::PrimaryToolAction), "tools");
-    if (Permitted(Ability::ChangeToolLeft) || Permitted(Ability::ChangeToolRight)) {
-      hints.Add(
-          Pair(input->NameOf(Intent2D::ChangeToolLeft), input->NameOf(Intent2D::ChangeToolRight)),
-          "change tools");
+    // Each arm's tool by name, under the button that works it, and the key that changes it.
+    const Ref<VPMech> mech = VPGlobals::GetMech();
+    const Ref<MechHandManager> arms = mech ? mech->handManager : nullptr;
+    for (const auto [arm, change, ability, side] :
+         {std::tuple{Hand::left, Intent2D::ChangeToolLeft, Ability::ChangeToolLeft, "left"},
+          std::tuple{Hand::right, Intent2D::ChangeToolRight, Ability::ChangeToolRight, "right"}}) {
+      const Ref<VPTool> tool = arms ? arms->GetToolForMechHand(arm) : nullptr;
+      const std::string_view name = ReadableToolName(tool ? tool->GetToolName() : "");
+      hints.Add(input->NameOf(Intent::PrimaryToolAction, arm), fmt::format("{} ({})", name, side));
+      if (Permitted(ability)) {
+        hints.Add(input->NameOf(change), fmt::format("change {} tool", side));
+      }
     }
   }
   if (atLevers) {
@@ -184,7 +284,7 @@ std::string FlatScreenHelpBar::ComposeHints() const {
       hints.Add(input->NameOfEitherHand(Intent::SlowMo), "slow time");
     }
   } else {
-    hints.Add(input->NameOf(Intent::Grab, Hand::right), "use");
+    hints.Add(input->NamesOf(Intent::Grab, Hand::right), "use");
     if (IsCarryingExtinguisher()) hints.Add(input->NameOfCarriedUse(), "spray");
     if (IsCarrying()) {
       hints.Add(input->NameOf(Intent2D::SwingHeld), "swing");
@@ -210,15 +310,18 @@ std::string FlatScreenHelpBar::ComposeHints() const {
               inMech ? "go inside" : "take over the mech");
   }
   hints.Add(input->NameOfEitherHand(Intent::MenuButton), "menu");
-  return hints.line;
+  return hints;
 }
 
 void FlatScreenHelpBar::AfterFrame() {
-  const std::string line = ComposeHints();
-  if (line != _text->GetText()) FitOnOneLine(line);
+  const Composed hints = Compose();
+  if (hints.line != _shownLine) {
+    _shownLine = hints.line;
+    FitLines(hints.entries);
+  }
 
   // The top of the view, or else its bottom, or else nowhere.
-  for (const float localY : {_topY, -_topY}) {
+  for (const float localY : {GetLocalYAt(_topY), GetLocalYAt(-_topY)}) {
     if (IsOverAPanel(OnView(localY))) continue;
     GetTransform()->SetLocalPosition(GetTransform()->GetLocalPosition().WithY(localY));
     Show(true);

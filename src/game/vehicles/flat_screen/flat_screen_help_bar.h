@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/base/function_ref.h"
+#include "engine/input/key.h"
 #include "engine/math/geometry.h"
 #include "engine/scene/component.h"
 #include "game/mech/body_mode.h"
@@ -14,22 +16,35 @@ class Renderer;
 class Text;
 class UiRect;
 
-/// The line of key names along the top of a flat-screen view, kept to one line, under the eye or
-/// the camera that it belongs to: the controls that the moment needs, in the body of `_body`, named
-/// as the active input names them. While a world panel lies behind it, the line goes to the bottom
-/// of the view; while one lies behind that place too, it hides.
+/// The key names along the top of a flat-screen view, under the eye or the camera that it belongs
+/// to: the controls that the moment needs, in the body of `_body`, named as the active input names
+/// them, and in the mech each arm's tool under the button that works it. The entries fill up to
+/// three lines at full size before the type shrinks, and the strip grows to hold them. While a
+/// world panel lies behind it, the bar goes to the bottom of the view; while one lies behind that
+/// place too, it hides.
 class FlatScreenHelpBar final : public Component {
  public:
   /// The line as it reads now; empty without a flat-screen input.
   std::string ComposeHints() const;
 
+  /// Why a person at the keyboard would not press the key now: the bar of the view does not name
+  /// it. Nothing when it does, for Tab and Escape (the menu's, always at hand), in a menu, and
+  /// where no bar is in the view or the keyboard is not the input.
+  static std::optional<std::string> JudgeKey(Key key);
+
  private:
   VP_DESCRIBED(FlatScreenHelpBar);
 
+  struct Composed;
+  Composed Compose() const;
+
   void WhenWoken() override;
   void AfterFrame() override;
-  /// Shows the line in the strip's one line, in a smaller type where the full size would wrap.
-  void FitOnOneLine(const std::string& line);
+  /// Shows the entries, each whole, on as few lines as hold them at full size, up to the most that
+  /// the bar takes, in a smaller type where even those would not hold them.
+  void FitLines(const std::vector<std::string>& entries);
+  /// The bar's local height that puts its outer edge where a one-line bar at `edgeY` has it.
+  float GetLocalYAt(float edgeY) const;
 
   /// What the view shows of the bar's rectangle at a local height, from 0 to 1 across the view;
   /// nothing when it is behind the eye.
@@ -43,8 +58,14 @@ class FlatScreenHelpBar final : public Component {
   Ref<Text> _text;
   Ref<Renderer> _strip;
 
+  static constexpr int kMostLines = 3;
+
   float _fullFontSize = 0.0f;
   float _topY = 0.0f;  // the local height at the top of the view; the bottom one mirrors it
+  float _oneLineHeight = 0.0f;
+  float _oneLineStripHeight = 0.0f;
+  int _lineCount = 1;
+  std::string _shownLine;
 };
 
 }  // namespace vp

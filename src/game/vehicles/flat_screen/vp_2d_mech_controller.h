@@ -23,6 +23,8 @@ class VP2DMechController final : public Component {
   float GetTurnInput() const;
   /// The factor on the walking speed. It takes this frame's press of the run toggle, so ask once.
   float GetMotionMod();
+  /// The run toggle is on: only then does the boost key speed the mech up.
+  bool IsInRunMode() const { return _isInRunMode; }
 
  private:
   VP_DESCRIBED(VP2DMechController);

@@ -15,6 +15,8 @@ class FlatScreenInput : public VPInput, public IVP2DInput {
   /// Empty when it has none.
   virtual std::string NameOf(Intent action, Hand hand) const = 0;
   virtual std::string NameOf(Intent2D intent) const = 0;
+  /// Every control of the intent, as "Left click/E"; by default the one that `NameOf` names.
+  virtual std::string NamesOf(Intent action, Hand hand) const { return NameOf(action, hand); }
   /// That of `first`, or else of the other hand.
   std::string NameOfEitherHand(Intent action, Hand first = Hand::right) const;
   /// The right hand's grab that pulls no trigger: it lets go of what the hands hold still.

@@ -22,7 +22,9 @@ const PcVPInput::Keys& Find(const std::map<AnyIntent, PcVPInput::Keys>& mappings
   return mapping == mappings.end() ? kNoKeys : mapping->second;
 }
 
-std::string NameOfKey(Key key) {
+}  // namespace
+
+std::string PcVPInput::NameOfKey(Key key) {
   switch (key) {
     case Key::MouseLeft:
       return "Left click";
@@ -43,9 +45,11 @@ std::string NameOfKey(Key key) {
   }
 }
 
+namespace {
+
 /// The first key is the one that hints name.
 std::string NameOfKeys(const PcVPInput::Keys& keys) {
-  return keys.empty() ? std::string() : NameOfKey(keys.front());
+  return keys.empty() ? std::string() : PcVPInput::NameOfKey(keys.front());
 }
 
 }  // namespace
@@ -95,6 +99,15 @@ std::string PcVPInput::NameOf(Intent action, Hand hand) const {
 }
 
 std::string PcVPInput::NameOf(Intent2D intent) const { return NameOfKeys(KeysOf(intent)); }
+
+std::string PcVPInput::NamesOf(Intent action, Hand hand) const {
+  std::string names;
+  for (const Key key : KeysOf(action, hand)) {
+    if (!names.empty()) names += '/';
+    names += NameOfKey(key);
+  }
+  return names;
+}
 
 std::string PcVPInput::NameOfLetGo() const {
   for (const Key key : KeysOf(Intent::Grab, Hand::right)) {

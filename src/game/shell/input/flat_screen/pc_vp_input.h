@@ -18,8 +18,12 @@ class PcVPInput final : public FlatScreenInput {
   bool Get2DButton(Intent2D intent) override;
   bool Get2DButtonUp(Intent2D intent) override;
 
+  /// A key as hints name it: "Left click", "Shift", "Q".
+  static std::string NameOfKey(Key key);
+
   std::string NameOf(Intent action, Hand hand) const override;
   std::string NameOf(Intent2D intent) const override;
+  std::string NamesOf(Intent action, Hand hand) const override;
   std::string NameOfLetGo() const override;
   std::string NameOfCarriedUse() const override;
   std::string_view MoveControls() const override { return "WASD"; }

@@ -1,0 +1,74 @@
+#include "engine/render/drawn_surfaces.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/shader.h"
+
+namespace vp {
+namespace {
+
+/// Where the ray meets the triangle, either side; nothing when it passes by or lies behind.
+std::optional<float> MeetTriangle(const Ray& ray, Vec3 a, Vec3 b, Vec3 c) {
+  constexpr float kParallel = 1.0e-9f;
+  const Vec3 ab = b - a;
+  const Vec3 ac = c - a;
+  const Vec3 p = Cross(ray.direction, ac);
+  const float determinant = Dot(ab, p);
+  if (Math::Abs(determinant) < kParallel) return std::nullopt;
+  const Vec3 toOrigin = ray.origin - a;
+  const float u = Dot(toOrigin, p) / determinant;
+  if (u < 0.0f || u > 1.0f) return std::nullopt;
+  const Vec3 q = Cross(toOrigin, ab);
+  const float v = Dot(ray.direction, q) / determinant;
+  if (v < 0.0f || u + v > 1.0f) return std::nullopt;
+  const float distance = Dot(ac, q) / determinant;
+  if (distance < 0.0f) return std::nullopt;
+  return distance;
+}
+
+std::optional<float> MeetDraw(const Ray& ray, const Draw& draw) {
+  const Mat4 toWorld = ShaderGlobals::Get().GetSpaceTransform(draw.space) * *draw.objectToScene;
+  if (!draw.mesh->GetBounds().Transformed(toWorld).IntersectsRay(ray)) return std::nullopt;
+  const MeshData& data = draw.mesh->GetData();
+  const Submesh& submesh = data.submeshes[draw.submesh];
+  if (submesh.topology != Topology::Triangles) return std::nullopt;
+  std::optional<float> nearest;
+  const int count = static_cast<int>(data.positions.size());
+  for (size_t i = 0; i + 2 < submesh.indices.size(); i += 3) {
+    const int ia = submesh.indices[i];
+    const int ib = submesh.indices[i + 1];
+    const int ic = submesh.indices[i + 2];
+    if (Math::Max(ia, Math::Max(ib, ic)) >= count) continue;
+    const std::optional<float> met = MeetTriangle(ray, toWorld.TransformPoint(data.positions[ia]),
+                                                  toWorld.TransformPoint(data.positions[ib]),
+                                                  toWorld.TransformPoint(data.positions[ic]));
+    if (met && (!nearest || *met < *nearest)) nearest = met;
+  }
+  return nearest;
+}
+
+}  // namespace
+
+std::vector<DrawnSurface> FindSurfacesDrawnAt(const Camera& camera, Vec2 viewportPoint) {
+  DrawList list;
+  list.Build(camera.GetView(), DrawList::Pass::Probe);
+  const Ray ray = camera.ViewportToRay(viewportPoint);
+  // Reckoned from the camera, not from the near plane where the ray starts.
+  const Vec3 eye = camera.GetView().GetPosition();
+  std::vector<DrawnSurface> surfaces;
+  for (const Draw& draw : list.GetDraws()) {
+    const std::optional<float> met = MeetDraw(ray, draw);
+    if (!met) continue;
+    const bool isOpaque = draw.material->GetRenderQueue() <= RenderQueue::kLastOpaque;
+    surfaces.push_back({draw.renderer, Distance(eye, ray.GetPoint(*met)), isOpaque});
+  }
+  std::ranges::sort(surfaces, {}, &DrawnSurface::distance);
+  return surfaces;
+}
+
+}  // namespace vp

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/vector.h"
+
+namespace vp {
+
+class Camera;
+class Renderer;
+
+/// A surface that a camera draws where a line of its view crosses it.
+struct DrawnSurface {
+  const Renderer* renderer = nullptr;
+  float distance = 0.0f;  ///< From the camera, in world units.
+  bool isOpaque = false;
+};
+
+/// What the camera draws through a point of its view (x and y over 0..1 from the bottom left),
+/// nearest first, as a frame would draw it: its layers, culled, each mesh as it would be drawn and
+/// through its space. Only triangles are met, from either side. Needs no screen.
+std::vector<DrawnSurface> FindSurfacesDrawnAt(const Camera& camera, Vec2 viewportPoint);
+
+}  // namespace vp
