@@ -15,6 +15,8 @@ namespace {
 /// Where the ray meets the triangle, either side; nothing when it passes by or lies behind.
 std::optional<float> MeetTriangle(const Ray& ray, Vec3 a, Vec3 b, Vec3 c) {
   constexpr float kParallel = 1.0e-9f;
+  // A line through an edge or a corner, as the middle of a view through a sphere's pole, meets it.
+  constexpr float kEdge = 1.0e-5f;
   const Vec3 ab = b - a;
   const Vec3 ac = c - a;
   const Vec3 p = Cross(ray.direction, ac);
@@ -22,10 +24,10 @@ std::optional<float> MeetTriangle(const Ray& ray, Vec3 a, Vec3 b, Vec3 c) {
   if (Math::Abs(determinant) < kParallel) return std::nullopt;
   const Vec3 toOrigin = ray.origin - a;
   const float u = Dot(toOrigin, p) / determinant;
-  if (u < 0.0f || u > 1.0f) return std::nullopt;
+  if (u < -kEdge || u > 1.0f + kEdge) return std::nullopt;
   const Vec3 q = Cross(toOrigin, ab);
   const float v = Dot(ray.direction, q) / determinant;
-  if (v < 0.0f || u + v > 1.0f) return std::nullopt;
+  if (v < -kEdge || u + v > 1.0f + kEdge) return std::nullopt;
   const float distance = Dot(ac, q) / determinant;
   if (distance < 0.0f) return std::nullopt;
   return distance;

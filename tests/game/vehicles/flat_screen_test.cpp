@@ -6,6 +6,8 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
+#include "engine/render/drawn_surfaces.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/frame.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
@@ -1367,6 +1369,19 @@ TEST_F(FlatScreenTest, TheHelpBarNamesWhatTheMomentNeeds) {
   EXPECT_EQ(mechLine->GetFontSize(), Find<Text>("Flat body/Gaze/Body legend")->GetFontSize());
   EXPECT_EQ(mechLine->GetSceneObject()->FindComponent<UiRect>()->size.y,
             Find("Flat body/Gaze/Body legend")->FindComponent<UiRect>()->size.y * 3);
+}
+
+TEST_F(FlatScreenTest, ThePossessedMechsViewHasTheDotInItsMiddle) {
+  Boot();
+  Tap(Key::P);
+  RunFrames(2);
+  ASSERT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
+  // Where the arms aim: the nearest thing that the view draws along its middle.
+  const std::vector<DrawnSurface> drawn =
+      FindSurfacesDrawnAt(*VPCameraAccess::GetMainCamera(), {0.5f, 0.5f});
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_TRUE(drawn.front().renderer->GetTransform()->IsChildOf(
+      Find("Chase camera/Aim dot")->GetTransform()));
 }
 
 TEST_F(FlatScreenTest, TheHelpBarKeepsOffTheWorldsPanels) {
