@@ -6,6 +6,7 @@
 #include "game/chapters/plaza/plaza_escape_save_manager.h"
 #include "game/chapters/plaza/plaza_escape_sequence.h"
 #include "game/chapters/plaza/plaza_main_save_manager.h"
+#include "game/shell/menus/pause/vp_pause_menu_controller.h"
 #include "game/story/tasks/task_system.h"
 #include "support/game_test.h"
 
@@ -107,6 +108,25 @@ TEST_F(PlazaSaveTest, LeavingThePlazaTicksOffItsOptionalBeats) {
   RunFrames(1);
   EXPECT_FALSE(Listed(AllTaksEnum::Play_croquet));
   EXPECT_FALSE(Listed(AllTaksEnum::Tinas_Bar));
+}
+
+// The pause menu switches the plaza's scene off while it is open, which is no leaving: a player who
+// pauses after croquet still has the dating show to find.
+TEST_F(PlazaSaveTest, APauseTicksOffNoBeatOfThePlaza) {
+  const auto manager = BootPlaza();
+  TaskSystem::AddTask(AllTaksEnum::Play_croquet, TaskSystem::kRestored, TaskSystem::kAppend);
+  TaskSystem::AddTask(AllTaksEnum::Tinas_Bar, TaskSystem::kRestored, TaskSystem::kAppend);
+  RunFrames(1);
+  TaskSystem::TaskWasCompleted(AllTaksEnum::Play_croquet, Time::Now());
+  RunSeconds(1.0f);
+  const auto menu = Vennport::Menus::VPPauseMenuController::I;
+  ASSERT_TRUE(menu);
+  menu->OpenMainMenu();
+  ASSERT_TRUE(RunUntil([&] { return !manager->IsActiveAndEnabled(); }, 5.0f));
+  ASSERT_TRUE(RunToEnd(menu->ResumeGame()));
+  RunSeconds(1.0f);
+  EXPECT_TRUE(Listed(AllTaksEnum::Tinas_Bar));
+  EXPECT_FALSE(Listed(AllTaksEnum::Play_croquet));
 }
 
 TEST_F(PlazaSaveTest, TheEscapeResumesInItsSavedSegmentAndBranch) {

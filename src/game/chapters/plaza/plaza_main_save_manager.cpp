@@ -2,6 +2,7 @@
 
 #include "engine/content/describe.h"
 #include "game/chapters/plaza/tutorial_controller.h"
+#include "game/shell/menus/pause/vp_pause_menu_controller.h"
 #include "game/story/tasks/task_system.h"
 
 namespace vp {
@@ -55,7 +56,11 @@ void PlazaMainSaveManager::CompletePlazaTasks() {
   TaskSystem::TaskWasCompleted(AllTaksEnum::Tinas_Bar, TaskSystem::kRestored);
 }
 
-void PlazaMainSaveManager::WhenDisabled() { CompletePlazaTasks(); }
+// The pause menu switches the level's scene off while it is open, and the plaza is not left then.
+void PlazaMainSaveManager::WhenDisabled() {
+  if (Vennport::Menus::VPPauseMenuController::IS_PAUSE_MENU_OPEN) return;
+  CompletePlazaTasks();
+}
 
 void PlazaMainSaveManager::WhenDestroyed() {
   CompletePlazaTasks();
