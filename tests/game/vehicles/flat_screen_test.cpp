@@ -47,6 +47,8 @@
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/scenes/vp_scene_root.h"
 #include "game/shell/time/vp_time_info.h"
+#include "game/story/scheduler/interior_sequence_request.h"
+#include "game/story/scheduler/interior_sequence_scheduler.h"
 #include "game/story/tasks/task_system.h"
 #include "game/tools/batteries/battery.h"
 #include "game/tools/claw/claw_manipulator.h"
@@ -627,6 +629,31 @@ TEST_F(FlatScreenTest, AFishEyeBackInsideTakesThePlayerOutOfTheMechWhereTheSwitc
   EXPECT_EQ(MainCameraName(), "Camera");
   Tap(Key::P);
   EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Data) << "the switch is still forbidden";
+}
+
+TEST_F(FlatScreenTest, ASceneInsideThatForbidsTheSwitchTakesAPossessingPlayerInToSeeIt) {
+  // The roommates' meeting begins while the player drives the mech: it forbids the switch and the
+  // mech's controls until it is over, and is played inside.
+  Boot();
+  Tap(Key::P);
+  ASSERT_EQ(VPGlobals::GetBodyMode(), BodyMode::Mech);
+  Ref<RestrictionController> meeting;
+  const auto request = std::make_shared<InteriorSequenceRequest>(
+      "Meeting", 5000.0f, std::vector<Roommate>{},
+      [&meeting] { meeting = Forbid(VPRestrictableAbility::SwapPerspective); }, nullptr);
+  InteriorSequenceScheduler::Find()->ForceTriggerInteriorSequence(request);
+  ASSERT_TRUE(meeting);
+  RunSeconds(1.0f);
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Data) << "taken out of the mech to the scene";
+  EXPECT_EQ(MainCameraName(), "Camera");
+
+  // Once it is over the player may take the mech over again, and nothing takes them out.
+  meeting->RemoveRestriction(VPRestrictableAbility::SwapPerspective);
+  request->SetSequenceEnded();
+  RunFrames(2);
+  Tap(Key::P);
+  RunSeconds(1.0f);
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Mech);
 }
 
 TEST_F(FlatScreenTest, APossessedMechFeelsAHit) {

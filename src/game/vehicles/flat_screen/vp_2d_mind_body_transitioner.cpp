@@ -19,6 +19,7 @@
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/scenes/vp_change_scenes.h"
+#include "game/story/scheduler/interior_sequence_scheduler.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
@@ -84,6 +85,14 @@ void VP2DMindBodyTransitioner::EveryFrame() {
     ToggleBodyMode();
     return;
   }
+  // A roommates' scene inside the mech, such as their meeting, forbids the switch while it plays:
+  // a player possessing the mech as it begins would stand outside, held still, hearing none of it.
+  // It takes them out of the mech, as a larvae lockdown does.
+  if (_currentBodyMode == BodyMode::Mech && !_isInTransition &&
+      !VPGlobals::I->fishEyeManager->IsAnimating() && IsInteriorSceneHoldingTheSwitch()) {
+    FishEyeToData();
+    return;
+  }
   if (!transitionPending && !VPInput::GetButtonDown(VPInput::Intent::SwapPerspective)) return;
   if (!VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::SwapPerspective)) return;
   transitionPending = false;
@@ -98,6 +107,15 @@ void VP2DMindBodyTransitioner::EveryPhysicsStep() {
   MechLocomotion& locomotion = *VPGlobals::GetMech()->locomotion;
   if (locomotion.IsScrunchRoutineActive() && locomotion.StepScrunch()) return;
   KeepGround();
+}
+
+bool VP2DMindBodyTransitioner::IsInteriorSceneHoldingTheSwitch() const {
+  if (VPAbilityPermission::Instance().Permitted(VPRestrictableAbility::SwapPerspective)) {
+    return false;
+  }
+  if (VP2DMechArmController::IsReachingForNotes()) return false;
+  const auto scheduler = InteriorSequenceScheduler::Find();
+  return scheduler && !scheduler->NoForegroundInternalSequencePlaying();
 }
 
 /// A ride, a tube or a scripted drive holds the real mech under exterior control; a teleport or a

@@ -73,6 +73,8 @@ class VP2DMindBodyTransitioner final : public BaseMindBodyTransitioner {
   void FinishTransition();
 
   bool IsRealMechMovedByOthers() const;
+  /// A foreground interior scene plays and forbids the switch between the bodies.
+  bool IsInteriorSceneHoldingTheSwitch() const;
   /// Puts the real mech where the third-person mech stands, turned to the camera's heading.
   void LeadRealMech();
   /// Carries the third-person mech and its camera rig by the real mech's last move.
