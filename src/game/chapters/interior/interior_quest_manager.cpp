@@ -20,6 +20,7 @@
 #include "game/shell/time/vp_time_info.h"
 #include "game/story/scheduler/interior_sequence_request.h"
 #include "game/story/scheduler/interior_sequence_scheduler.h"
+#include "game/story/tasks/task_system.h"
 #include "game/tools/vacuum_room/vacuum_story_props.h"
 #include "game/vehicles/wearable/vp_headset.h"
 
@@ -449,6 +450,7 @@ Routine InteriorQuestManager::C_Start() {
 void InteriorQuestManager::EveryFrame() {
   if (!isInitialized || VPTimeInfo::Now() - startTime < kChoiceDelay) return;
   ReleaseLapsedRequest();
+  ListGooForZozivo();
   // Flashback 4 is the endgame's to enable, and it makes its request only once the player is in
   // the mech's interior: until it has played, the choice waits for it instead of dropping it,
   // which would leave its headset with no memory to play.
@@ -456,6 +458,22 @@ void InteriorQuestManager::EveryFrame() {
   if (isFlashback4Enabled && !_sequence4->EntireSequenceCompleted) return;
   if (!_requestInQueueOrPlaying && (GetGooStealingSection3Completed() || isFlashback4Enabled)) {
     SetSequenceByGameProgress();
+  }
+}
+
+void InteriorQuestManager::ListGooForZozivo() {
+  // While Zozivo's goo bar shows, the to-do list asks for what fills it; the task is done once the
+  // bar is full and his memory is on offer.
+  const float progress = GetNormalizedProgressToNextHeadset();
+  if (progress < 0.0f) return;
+  const AllTaksEnum task =
+      !GetFlashback1Completed()   ? AllTaksEnum::Zozivo_Zozivo_Demands_gooey_tribue
+      : !GetFlashback2Completed() ? AllTaksEnum::Zozivo_Collect_More_Goo_for_Zozivo
+                                  : AllTaksEnum::Zozivo_Collect_Even_More_Goo_for_Zozivo;
+  if (progress < 1.0f) {
+    TaskSystem::AddTask(task, VPTimeInfo::Now(), TaskSystem::kAppend);
+  } else {
+    TaskSystem::TaskWasCompleted(task, VPTimeInfo::Now());
   }
 }
 

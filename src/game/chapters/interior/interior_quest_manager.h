@@ -175,6 +175,8 @@ class InteriorQuestManager final : public Component {
 
   void WhenStarted() override;
   void EveryFrame() override;
+  /// Lists the goo that Zozivo's bar asks for, and ticks it off once the bar is full.
+  void ListGooForZozivo();
   void WhenDestroyed() override;
 
   Routine C_Start();

@@ -8,6 +8,7 @@
 #include "game/shell/save/vp_game_data.h"
 #include "game/story/scheduler/interior_sequence_request.h"
 #include "game/story/scheduler/interior_sequence_scheduler.h"
+#include "game/story/tasks/task_system.h"
 #include "support/game_test.h"
 
 namespace vp {
@@ -95,6 +96,35 @@ TEST_F(InteriorQuestManagerTest, ProgressToTheFirstHeadsetIsTheShareOfAHundredAn
   InteriorSequenceScheduler::Find()->RequestInteriorSequence(grinding);
   EXPECT_EQ(quests->GetNormalizedProgressToNextHeadset(), -1.0f)
       << "Daverud's grinding comes first";
+}
+
+TEST_F(InteriorQuestManagerTest, TheToDoListAsksForTheGooOfZozivosNextMemoryUntilTheBarIsFull) {
+  // After Rezovudov's upload his second memory is on offer for 150 more goo than the last one took.
+  At(Milestone::_075_RezovudovWellness_PostUpload);
+  Record().Flashback1Completed = true;
+  Duzu9000::i->SetCollectedGoo(200.0f);
+  Record().TotalGooCollectedWhenLastFlashbackCompleted = 150.0f;
+  const Ref<InteriorQuestManager> quests = Start();
+  ASSERT_TRUE(TaskSystem::I);
+  const auto state = [] {
+    for (const auto& task : TaskSystem::I->GetTodoTasks()) {
+      if (task->myTaskEnum == AllTaksEnum::Zozivo_Collect_More_Goo_for_Zozivo) {
+        return task->taskState == TaskSystem::TaskState::InCompleteQueue ? "done" : "listed";
+      }
+    }
+    for (const auto& task : TaskSystem::I->GetArchivedTasks()) {
+      if (task->myTaskEnum == AllTaksEnum::Zozivo_Collect_More_Goo_for_Zozivo) return "done";
+    }
+    return "absent";
+  };
+  RunSeconds(InteriorQuestManager::kChoiceDelay + 0.5f);
+  ASSERT_LT(quests->GetNormalizedProgressToNextHeadset(), 1.0f);
+  ASSERT_STREQ(state(), "listed");
+  EXPECT_EQ(TaskSystem::I->GetTodoTasks().back()->message, "Collect More Goo for Zozivo!");
+
+  Duzu9000::i->SetCollectedGoo(301.0f);
+  RunFrames(2);
+  EXPECT_STREQ(state(), "done") << "the memory is on offer";
 }
 
 TEST_F(InteriorQuestManagerTest, AMarkAboveTheCollectedGooIsLoweredAndSavedAtOnce) {
