@@ -1,3 +1,5 @@
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/text.h"
 #include "game/chapters/spa/autowalk/extinguishable_object_behavior.h"
 #include "game/chapters/spa/autowalk/rezovudov_autowalk_rezovudov_sequence.h"
 #include "game/chapters/spa/autowalk/rezovudov_autowalk_sequence_manager.h"
@@ -5,6 +7,8 @@
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/objects/object/vp_object.h"
+#include "game/rooms/interior/vp_static_interior.h"
+#include "game/rooms/vp_spaces.h"
 #include "game/shell/milestones/milestone_actions.h"
 #include "support/player_test.h"
 
@@ -171,4 +175,23 @@ TEST_F(PlayerTest, ALiftCountsWhenTheHandRisesTwentyCentimetresAboveItsLowestPoi
 }
 
 }  // namespace
+TEST_F(PlayerTest, TheWalksObjectsInsideTheMechAreDrawnWhereTheInteriorIs) {
+  // The sign on Rezovudov's corner among them: brought into the mech, it is drawn with its rooms.
+  BootWith(R"(
+    {"name": "Walk interior", "children": [
+      {"name": "Sign", "template": "@templates/ui/place_sign"}]},
+    {"name": "Manager", "components": {"RezovudovAutowalkSequenceManager": {
+      "InteriorContents": "#Walk interior"}}})");
+  ExpectError("pf_KnifeSwitch_Shoulder_L_Int");  // the walk's switch and door are not aboard here
+  ExpectError("CanopyDoor");
+  Find<RezovudovAutowalkSequenceManager>("Manager")->StartAutowalkSequences();
+  RunFrames(2);
+  const Ref<SceneObject> sign = Find("Walk interior/Sign");
+  ASSERT_TRUE(sign);
+  const auto board = Find<MeshRenderer>("Walk interior/Sign/Board");
+  const auto name = Find<Text>("Walk interior/Sign/Name");
+  EXPECT_EQ(VPStaticInterior::GetRendererSpace(board), VPSpaces::MechInterior);
+  EXPECT_EQ(VPStaticInterior::GetRendererSpace(name), VPSpaces::MechInterior);
+}
+
 }  // namespace vp

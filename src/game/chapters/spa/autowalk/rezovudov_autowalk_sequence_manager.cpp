@@ -22,6 +22,8 @@
 #include "game/npc/roommates/roommate_coordinator.h"
 #include "game/objects/controls/knife_switch.h"
 #include "game/render/camera/vp_camera_access.h"
+#include "game/rooms/interior/vp_static_interior.h"
+#include "game/rooms/vp_spaces.h"
 #include "game/shell/globals/vp_directory.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/milestones/milestone_actions.h"
@@ -106,6 +108,11 @@ void RezovudovAutowalkSequenceManager::Init() {
     InteriorContents->SetParent(mech->sequenceGeoParent);
     InteriorContents->SetPosition(Vec3::Zero());
     InteriorContents->SetRotation(Quat::Identity());
+    // Drawn where the mech's interior is, as a sequence's contents brought into the mech are.
+    if (const Ref<VPStaticInterior> interior =
+            VPStaticInterior::GetSpaceInstance(VPSpaces::MechInterior)) {
+      interior->AddRenderers(*InteriorContents, true);
+    }
   }
   _canopyKnifeSwitch = LookupComponent<KnifeSwitchObjBehavior>(KnifeSwitchLookupID);
   _mechShoulderDoor = LookupComponent<MechShoulderDoor>(CanopyDoorLookupID);
