@@ -4,6 +4,8 @@
 #include "game/chapters/spa/lockers/locker_room_controller.h"
 #include "game/chapters/spa/lockers/locker_room_sequence.h"
 #include "game/chapters/spa/lockers/locker_sequence.h"
+#include "game/dialogue/beats/vp_conversation_beat_data.h"
+#include "game/dialogue/beats/vp_conversation_beat_instance.h"
 #include "game/dialogue/vp_dialogue_data.h"
 #include "game/dialogue/vp_dialogue_playback_instance.h"
 #include "game/dialogue/vp_dialogue_source.h"
@@ -222,7 +224,9 @@ constexpr char kForceFieldRooms[] = R"(
     "lockerRoom2": "../Room 2", "forceFields": ["../Exit 1", "../Exit 2"], "spaSave": "../Progress",
     "cb_HSWW_LockerRoom_1": "@dialogue/spa#cb_HSWW_LockerRoom_1",
     "cb_HSWW_LockerRoom_2": "@dialogue/spa#cb_HSWW_LockerRoom_2"}}},
-  {"name": "Vacuum lesson", "components": {"VacuumLockerSequence": {}}})";
+  {"name": "Vacuum lesson", "components": {"VacuumLockerSequence": {}}},
+  {"name": "Locker rooms", "components": {"LockerRoomSequence": {
+    "lockerConvoData": "@dialogue/spa#cb_Lockers_FirstRoom"}}})";
 
 class SpaLockerSequenceTest : public SpaLockerRoomsTest {
  protected:
@@ -265,6 +269,27 @@ TEST_F(SpaLockerSequenceTest, AnAbortedLockerBeatLeavesTheCheckpoint) {
   lockers->AbortSequence();
   RunFrames(2);
   EXPECT_EQ(Checkpoint(), SpaSaveData::Sequence::asmr);
+}
+
+TEST_F(SpaLockerSequenceTest, AMechThatRunsAheadIntoTheFirstLockerRoomHearsItsTalkWhole) {
+  // The second force-field room's talk still plays as the mech, quick with the larvae, walks into
+  // the first locker room: that room's talk takes both speakers from it.
+  const Ref<LockerSequence> lockers = Find<LockerSequence>("Lockers");
+  ASSERT_TRUE(lockers->TryStartSequence(true));
+  RunFrames(2);
+  lockers->PlayerEnteredRoom2();
+  RunFrames(3);
+  const Ref<VPDialogueSource> voice = Find<VPDialogueSource>("ASMR voice");
+  ASSERT_TRUE(voice->conversationBeatOwner);
+  ASSERT_EQ(voice->conversationBeatOwner->data->GetName(), "cb_HSWW_LockerRoom_2");
+  const BeatInstancePtr secondRoom = voice->conversationBeatOwner;
+
+  Find<LockerRoomSequence>("Locker rooms")->StartLoop();
+  RunFrames(2);
+  EXPECT_FALSE(secondRoom->IsActive()) << "cut off";
+  EXPECT_EQ(CountLogged("is already reserved by"), 0);
+  ASSERT_TRUE(voice->conversationBeatOwner);
+  EXPECT_EQ(voice->conversationBeatOwner->data->GetName(), "cb_Lockers_FirstRoom");
 }
 
 TEST_F(SpaLockerSequenceTest, TheVacuumLessonEndsWhenTheSixthObjectReachesTheBag) {

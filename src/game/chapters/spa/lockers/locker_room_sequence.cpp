@@ -117,7 +117,10 @@ void LockerRoomSequence::EnterRoom(LockerRoom room) {
     case LockerRoom::LockerOne:
       if (showerEntranceDoor) showerEntranceDoor->SetEnabled(false);
       if (controller) controller->UnloadSteamRooms();
-      if (lockerConvoData) convo = lockerConvoData->Play(this);
+      // The force-field rooms' talk may still play for a mech that came through them quickly:
+      // this room's talk takes the speakers from it, as the second room's takes them from the
+      // first's.
+      if (lockerConvoData) convo = lockerConvoData->Play(this, nullptr, false, true);
       if (larvaeSequence) larvaeSequence->OvelEventTryStartSequenceForce();
       break;
     case LockerRoom::Lounge:
