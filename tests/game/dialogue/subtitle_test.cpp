@@ -3,6 +3,7 @@
 #include "dialogue_test.h"
 #include "engine/content/content.h"
 #include "engine/content/json.h"
+#include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "game/dialogue/subtitles/subtitle_display_controller.h"
 #include "game/dialogue/subtitles/subtitle_runner.h"
@@ -216,6 +217,58 @@ TEST_F(SubtitleTest, ThePauseMenuHoldsTheLineAndHidesItsSubtitle) {
   ASSERT_TRUE(RunToEnd(VPPauseMenuController::I->ResumeGame()));
   EXPECT_TRUE(RunUntil([&] { return tour->GetPlaybackTime() > heldAt + 1.0f; }, 2.0f));
   EXPECT_TRUE(Find("Rig/Display")->IsActiveSelf());
+}
+
+class DeskSubtitleTest : public GameTest {
+ protected:
+  DeskSubtitleTest() {
+    UseFlatScreen();
+    BootWith(R"({"name": "Daverud", "template": "@templates/dialogue/speaker",
+                 "position": [0, 1, 3], "components": {"VPNpc": {"identity": "Daverud"}}})");
+    SettingsManager::Instance->SetBoolValue(SettingsManager::Settings::SubtitlesEnabled, true);
+  }
+  ~DeskSubtitleTest() override { Screen::SetSize(window); }
+
+  const Vec2Int window = Screen::GetSize();
+};
+
+// At a desk two speakers' lines of three rows each, stacked, lie whole within the window, however
+// tall or narrow it is, where the lowest ran off its bottom.
+TEST_F(DeskSubtitleTest, StackedLinesLieWithinTheWindowAtAnySize) {
+  const Ref<SubtitleDisplayController> display = SubtitleDisplayController::I;
+  display->AddLine(
+      {"Easy, easy. You have been out a while, and the mech has been walking on all "
+       "that time without you, which is not how I like it.",
+       NpcIdentity::Daverud});
+  display->AddLine(
+      {"This is my mech, or what is left of it, and you are in it now, so mind the "
+       "levers and mind my bench, and mind the goo above all.",
+       NpcIdentity::Razoze});
+  for (const Vec2Int size : {Vec2Int{1280, 720}, Vec2Int{800, 500}, Vec2Int{500, 800}}) {
+    Screen::SetSize(size);
+    RunFrames(3);
+    const Camera& camera = *VPCameraAccess::GetMainCamera();
+    int lines = 0;
+    for (const Ref<SubtitleDisplayObject>& line :
+         Find("Block/Lines")->FindAllInChildren<SubtitleDisplayObject>()) {
+      if (!line->GetSceneObject()->IsActiveInHierarchy()) continue;
+      ++lines;
+      const Transform& at = *line->GetTransform();
+      const Vec2 extent = line->GetSceneObject()->FindComponent<Text>()->GetPreferredSize();
+      EXPECT_GT(line->GetHeight(), 0.12f) << "three rows";
+      const float half = 0.5f * extent.x;
+      for (const Vec3 corner :
+           {Vec3(-half, 0.0f, 0.0f), Vec3(half, 0.0f, 0.0f), Vec3(-half, -line->GetHeight(), 0.0f),
+            Vec3(half, -line->GetHeight(), 0.0f)}) {
+        const Vec3 onScreen = camera.WorldToScreen(at.TransformPoint(corner));
+        EXPECT_GE(onScreen.x, 0.0f) << size.x << "x" << size.y;
+        EXPECT_LE(onScreen.x, static_cast<float>(size.x)) << size.x << "x" << size.y;
+        EXPECT_GE(onScreen.y, 0.0f) << size.x << "x" << size.y;
+        EXPECT_LE(onScreen.y, static_cast<float>(size.y)) << size.x << "x" << size.y;
+      }
+    }
+    EXPECT_EQ(lines, 2);
+  }
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "game/dialogue/subtitles/subtitle_display_controller.h"
 
+#include "engine/render/camera.h"
 #include "engine/scene/prelude.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/npc/body/vp_npc.h"
+#include "game/render/camera/vp_camera_access.h"
 #include "game/rooms/manager/vp_room_manager.h"
 #include "game/rooms/vp_room.h"
 #include "game/shell/globals/vp_directory.h"
+#include "game/shell/input/flat_screen/vp_2d_input.h"
+#include "game/shell/input/vp_input.h"
 #include "game/shell/menus/pause/pause_state_helper.h"
 #include "game/shell/scenes/vp_change_scenes.h"
 
@@ -17,6 +21,8 @@ constexpr NpcIdentity _skippableCharacters[] = {NpcIdentity::Daverud, NpcIdentit
                                                 NpcIdentity::Zozivo};
 constexpr float kOffsetReturnSpeed = 0.5f;
 constexpr float kOffsetArrival = 0.01f;
+/// The share of the view's height and width that a desk's subtitles keep within.
+constexpr float kShareOfTheView = 0.9f;
 
 /// Of UTF-8 text.
 float CountCharacters(std::string_view text) {
@@ -40,6 +46,8 @@ void SubtitleDisplayController::WhenWoken() {
   arrowPool = {_arrowTemplate, _arrowTemplate->GetTransform()->GetParent(), 1};
   _mostRecentLineAnchor = SceneObject::Create("NextLineAnchor", _lineParent)->GetTransform();
   lineParentStart = _lineParent->GetLocalPosition();
+  _block = _lineParent->GetParent();
+  _blockStart = _block->GetLocalPosition();
   _baseTextRectWidth = _template->GetMaxWidth();
   pauseHelper = PauseStateHelper::Create([this](bool isPaused) { SetPauseState(isPaused); });
   VPChangeScenes::enterLoadingScreen.Add(*this, &SubtitleDisplayController::OnEnterLoadingScreen);
@@ -93,7 +101,27 @@ Vec2 SubtitleDisplayController::GetBlockSize() const {
 
 void SubtitleDisplayController::AfterFrame() {
   if (_isPaused) return;
+  KeepWithinTheView();
   for (const auto arrow : _activeArrows) arrow->Tick(GetBlockCenter(), GetBlockSize());
+}
+
+void SubtitleDisplayController::KeepWithinTheView() {
+  const Ref<Camera> camera = VPCameraAccess::GetMainCamera();
+  if (!VPInput::instance.As<IVP2DInput>() || !camera || camera->isOrthographic) return;
+  // The display faces along the view from the eye, so the block's distance ahead gives the half
+  // height and half width of the view there, in the display's own units.
+  const Vec3 start = _displayRoot->GetLocalPosition() + _blockStart;
+  const float halfHeight = start.z * Math::Tan(camera->fieldOfView * 0.5f * Math::kDegToRad);
+  const float halfWidth = halfHeight * camera->GetAspect();
+  if (halfHeight <= 0.0f) return;
+  // Lines stack downward from the block's top: the lowest stands this far below it.
+  const float drop = -Math::Min(GetBlockHeight(), 0.0f);
+  float scale = Math::Min(1.0f, kShareOfTheView * 2.0f * halfWidth / _baseTextRectWidth);
+  if (drop > 0.0f) scale = Math::Min(scale, kShareOfTheView * 2.0f * halfHeight / drop);
+  const float floor = -kShareOfTheView * halfHeight;
+  const float raise = Math::Max(floor - (start.y - drop * scale), 0.0f);
+  _block->SetLocalPosition(_blockStart + Vec3::Up() * raise);
+  _block->SetLocalScale(Vec3::One() * scale);
 }
 
 bool SubtitleDisplayController::IsDistantRoommate(NpcIdentity identity) const {

@@ -53,6 +53,9 @@ class SubtitleDisplayController final : public Component {
   float GetBlockHeight() const;
   Vec3 GetBlockCenter() const;
   Vec2 GetBlockSize() const;
+  /// At a desk, raises the block, and shrinks it where it must, so that its every line lies within
+  /// the window's view, whatever its size.
+  void KeepWithinTheView();
 
   Routine C_RunLines();
   /// True when any has run out.
@@ -87,6 +90,8 @@ class SubtitleDisplayController final : public Component {
   std::map<Ref<SubtitleDisplayObject>, NpcIdentity> _sdoCharacterMapping;
   std::set<NpcIdentity> _suppressedCharacterNames;
   Vec3 lineParentStart;
+  Ref<Transform> _block;  // holds the lines and their arrows
+  Vec3 _blockStart;
   Ref<Transform> _mostRecentLineAnchor;
   RoutineHandle lineRoutine;
   RoutineHandle offsetRoutine;
