@@ -7,6 +7,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawn_surfaces.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/frame.h"
 #include "engine/ui/text.h"
@@ -1783,6 +1784,37 @@ TEST_F(FlatScreenTest, TheMouseDrawnDownLobsThePuppetsGlobWhereTheViewLookedAsTh
   ASSERT_EQ(flying(), 1);
   Play("mouse by 100 0 over 0.3");
   EXPECT_GT(Angle(arm.GetForward(), aimed), 5.0f) << "and follows the view again once it is lobbed";
+}
+
+// The dot grows and turns yellow on a thing that a click would take from here, and stays a plain
+// white dot on one beyond reach, or with nothing under it, where it looked the same on all three.
+TEST_F(FlatScreenTest, TheDotShowsWhetherWhatIsUnderItIsWithinReach) {
+  BootAlone(
+      R"({"name": "Near crate", "template": "@templates/objects/crate", "position": [0, 1.6, 1.2],
+          "scale": 0.3, "components": {"RigidBody": {"isKinematic": true}}},
+         {"name": "Far crate", "template": "@templates/objects/crate", "position": [3, 1.6, 3],
+          "scale": 0.3, "components": {"RigidBody": {"isKinematic": true}}})");
+  Play("mouse aim \"Near crate\" offset 0 3 0 from \"Flat body/Gaze\"");
+  RunFrames(2);
+  const MeshRenderer& dot = *Find<MeshRenderer>("Flat body/Gaze/Aim dot");
+  const Ref<Material> plain = dot.GetMaterial();
+  const float size = At("Flat body/Gaze/Aim dot").GetLocalScale().x;
+  const auto isShowingReach = [&](std::string_view aim) {
+    Play(fmt::format("mouse aim {} from \"Flat body/Gaze\"", aim));
+    RunFrames(2);
+    const bool grown = At("Flat body/Gaze/Aim dot").GetLocalScale().x > 1.5f * size;
+    EXPECT_EQ(grown, dot.GetMaterial() != plain) << aim;
+    return grown;
+  };
+  EXPECT_TRUE(isShowingReach("\"Near crate\""));
+  EXPECT_FALSE(isShowingReach("\"Far crate\""));
+  EXPECT_FALSE(isShowingReach("\"Near crate\" offset 0 3 0"));
+  EXPECT_TRUE(isShowingReach("\"Near crate\""));
+  Play("mouse aim \"Far crate\" from \"Flat body/Gaze\"\npress key W");
+  RunSeconds(1.5f);
+  Input::Feed::SetKey(Key::W, false);
+  RunFrames(2);
+  EXPECT_TRUE(isShowingReach("\"Far crate\"")) << "walked up to it";
 }
 
 }  // namespace

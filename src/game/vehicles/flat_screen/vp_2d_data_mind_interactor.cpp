@@ -4,6 +4,8 @@
 #include <span>
 
 #include "engine/physics/physics.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 
 #include "engine/scene/prelude.h"
 #include "game/mech/player/vp_player.h"
@@ -19,7 +21,9 @@
 namespace vp {
 
 VP_DESCRIBE(VP2DDataMindInteractor, Component) {
-  VP_FIELDS(_caster, _player, _leftHandControl, _rightHandControl);
+  VP_FIELDS(_caster, _player, _leftHandControl, _rightHandControl, _aimDot, _inReachMaterial,
+            _inReachScale);
+  VP_READOUT("isShowingReach", self._isShowingReach);
 }
 
 void VP2DDataMindInteractor::WhenWoken() {
@@ -54,7 +58,9 @@ void VP2DDataMindInteractor::EveryFrame() {
   // While the wrist menu is up, a click chooses in it, and not what lies behind it.
   const Ref<NotificationSystem> watch = NotificationSystem::instance;
   if (watch && watch->IsMenuUp()) _handInputs._getGrabDown = false;
-  if (_rightHandControl->IsAvailable() || _leftHandControl->IsAvailable()) Point();
+  const bool isAHandFree = _rightHandControl->IsAvailable() || _leftHandControl->IsAvailable();
+  if (isAHandFree) Point();
+  ShowReach(isAHandFree && _mostRecentTarget);
   _oldTarget = _mostRecentTarget;
   _rightHandControl->UpdateHand(_handInputs);
   _leftHandControl->UpdateHand(_handInputs);
@@ -115,6 +121,18 @@ void VP2DDataMindInteractor::HandleClick(IVP2DInteractable& target, const RayHit
   } else if (_leftHandControl->IsAvailable()) {
     _leftHandControl->SetActiveInteractable(target, hit);
   }
+}
+
+void VP2DDataMindInteractor::ShowReach(bool isInReach) {
+  if (!_aimDot || isInReach == _isShowingReach) return;
+  _isShowingReach = isInReach;
+  // The plain look is the dot's own, as it was before it first showed a thing within reach.
+  if (isInReach) {
+    _plainMaterial = _aimDot->GetMaterial();
+    _plainScale = _aimDot->GetTransform()->GetLocalScale();
+  }
+  _aimDot->SetMaterial(isInReach && _inReachMaterial ? _inReachMaterial : _plainMaterial);
+  _aimDot->GetTransform()->SetLocalScale(isInReach ? _plainScale * _inReachScale : _plainScale);
 }
 
 }  // namespace vp

@@ -10,6 +10,8 @@ namespace vp {
 
 class IVP2DInput;
 class IVP2DInteractable;
+class Material;
+class MeshRenderer;
 class VP2DDataBodyController;
 class VP2DDataMindHandControl;
 class VPObjectCaster;
@@ -64,16 +66,25 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
   static constexpr int kMaxNearParts = 8;
   static constexpr float kPartReach = 0.1f;  // metres from the dot's point
   void HandleClick(IVP2DInteractable& target, const RayHit& hit);
+  /// The dot grows and takes the in-reach look while what lies under it can be taken or used from
+  /// where the body stands, and is a plain dot otherwise.
+  void ShowReach(bool isInReach);
 
   Ref<VPObjectCaster> _caster;
   Ref<VP2DDataBodyController> _player;
   Ref<VP2DDataMindHandControl> _leftHandControl;
   Ref<VP2DDataMindHandControl> _rightHandControl;
+  Ref<MeshRenderer> _aimDot;
+  Ref<Material> _inReachMaterial;
+  float _inReachScale = 2.0f;  // of the dot's own size
 
   Ref<IVP2DInteractable> _mostRecentTarget;
   Ref<IVP2DInteractable> _oldTarget;
   HandInputs _handInputs;
   Ref<IVP2DInput> _2dInput;
+  Ref<Material> _plainMaterial;
+  Vec3 _plainScale;
+  bool _isShowingReach = false;
 };
 
 }  // namespace vp
