@@ -1740,6 +1740,28 @@ TEST_F(FlatScreenTest, TheTipKeysTwistAPluggedGloveUntilItsOutletGives) {
   }
 }
 
+TEST_F(FlatScreenTest, ATwistBegunAsTheGloveGlidesIntoItsOutletIsNamedAndCounts) {
+  // As a player does who holds the twist the moment the glove stops flying, before it is home.
+  BootAlone(R"({"name": "Socket", "template": "@templates/tools/outlet", "position": [0, 2, 6]})");
+  PunchOutlet& outlet = *Find<PunchOutlet>("Socket");
+  int twists = 0;
+  outlet.OnPlugTwist.Add(outlet, [&twists] { ++twists; });
+  const PlugGun& gun = *Mech().boxingGloveTool;
+  Tap(Key::P);
+  for (int i = 0; i < 4 && !gun.isEquipped; ++i) Play("tap key R\nwait 1.5");
+  ASSERT_TRUE(gun.isEquipped);
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
+  Play("mouse aim Socket\nwait 0.5\ntap key MouseLeft");
+  ASSERT_TRUE(
+      RunUntil([&gun] { return gun.GetPlugState() == PlugGun::PlugState::LockingToOutlet; }, 2.0f));
+  EXPECT_NE(bar->ComposeHints().find("C/V twist"), std::string::npos) << bar->ComposeHints();
+  EXPECT_EQ(FlatScreenHelpBar::JudgeKey(Key::V), std::nullopt);
+  Input::Feed::SetKey(Key::V, true);
+  EXPECT_TRUE(RunUntil([&twists] { return twists > 0; }, 3.0f)) << "turned once home";
+  Input::Feed::SetKey(Key::V, false);
+  EXPECT_EQ(twists, 1);
+}
+
 TEST_F(FlatScreenTest, WithAPuppetsMouthHeldWideTheMouseWavesItUntilItSings) {
   const PuppetTool& puppet = PossessWithThePuppet();
   const Transform& view = *VPCameraAccess::GetMainCamera()->GetTransform();

@@ -64,12 +64,17 @@ bool IsCarryingExtinguisher() {
          });
 }
 
-/// A glove of the mech's is held in an outlet, to be twisted.
+/// A glove of the mech's is held in an outlet, to be twisted, or gliding into one: the twist is
+/// measured from the hand's turn as the outlet caught it, so a turn begun while the glove glides in
+/// counts once it is home.
 bool IsAGlovePlugged(const VPMech& mech) {
-  return std::ranges::any_of(
-      std::array{mech.boxingGloveTool, mech.boxingGloveToolLeft}, [](Ref<PlugGun> gun) {
-        return gun && gun->GetPlugState() == PlugGun::PlugState::PluggedIntoOutlet;
-      });
+  return std::ranges::any_of(std::array{mech.boxingGloveTool, mech.boxingGloveToolLeft},
+                             [](Ref<PlugGun> gun) {
+                               if (!gun) return false;
+                               const PlugGun::PlugState state = gun->GetPlugState();
+                               return state == PlugGun::PlugState::PluggedIntoOutlet ||
+                                      state == PlugGun::PlugState::LockingToOutlet;
+                             });
 }
 
 std::string Pair(const std::string& first, const std::string& second) {
