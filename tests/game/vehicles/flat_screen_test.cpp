@@ -1399,6 +1399,34 @@ TEST_F(FlatScreenTest, TheHelpBarNamesWhatTheMomentNeeds) {
             Find("Flat body/Gaze/Body legend")->FindComponent<UiRect>()->size.y * 3);
 }
 
+TEST_F(FlatScreenTest, TheHelpBarNamesTheClawForAThingAtTheDotThatOnlyItTakes) {
+  // As a ticket of the district's dispenser waits for the claw, which a bare hand cannot take.
+  Boot(R"({"name": "Ticket", "template": "@templates/objects/crate", "position": [-1.5, 3, 4],
+           "components": {"RigidBody": {"useGravity": false}}},
+          {"name": "Far wall", "position": [0, 5, 14], "layer": "ExteriorFixed",
+           "components": {"BoxCollider": {"size": [40, 20, 0.2]}}})");
+  Play("tap key P\nwait 0.5");
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
+  const ClawManipulator& claw = *Mech().clawManipulatorTool;
+  ASSERT_FALSE(claw.isEquipped);
+  Play("mouse aim \"Far wall\" offset 6 0 0");
+  RunFrames(2);
+  EXPECT_EQ(bar->ComposeHints().find("claw"), std::string::npos) << "nothing to take";
+  Play("mouse aim Ticket");
+  RunFrames(2);
+  EXPECT_NE(bar->ComposeHints().find("Q put the claw on, to take it"), std::string::npos)
+      << bar->ComposeHints();
+  for (int i = 0; i < 3 && !claw.isEquipped; ++i) Play("tap key Q\nwait 1.5");
+  ASSERT_TRUE(claw.isEquipped);
+  Play("mouse aim Ticket");
+  RunFrames(2);
+  EXPECT_NE(bar->ComposeHints().find("Right click take"), std::string::npos) << bar->ComposeHints();
+  EXPECT_EQ(bar->ComposeHints().find("put the claw on"), std::string::npos);
+  Play("tap key MouseRight\nwait 1");
+  ASSERT_TRUE(claw.IsGrabbing());
+  EXPECT_EQ(bar->ComposeHints().find("take"), std::string::npos) << "it is taken";
+}
+
 TEST_F(FlatScreenTest, ThePossessedMechsViewHasTheDotInItsMiddle) {
   Boot();
   Tap(Key::P);

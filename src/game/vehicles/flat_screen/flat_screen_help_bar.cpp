@@ -113,6 +113,40 @@ std::string_view ReadableToolName(std::string_view toolName) {
   return "bare hand";
 }
 
+/// What the claw would do with the thing under the possessed mech's dot, for only the claw takes
+/// things: take it, under the button of the arm that wears the claw, where the claw can; where no
+/// arm wears it, and the thing lies within the claw's reach, the key that puts it on an arm.
+void AddTheClawsTake(Hints& hints, const FlatScreenInput& input, const VPMech& mech) {
+  const Ref<ClawManipulator> claw = mech.clawManipulatorTool;
+  const Ref<MechHandManager> arms = mech.handManager;
+  if (!claw || !arms) return;
+  for (const Hand arm : {Hand::left, Hand::right}) {
+    if (arms->GetToolForMechHand(arm) != claw) continue;
+    if (!claw->IsGrabbing() &&
+        claw->currentGrabbableStatus == ClawManipulator::grabbableStatus::grabbable) {
+      hints.Add(input.NameOf(Intent::PrimaryToolAction, arm), "take");
+    }
+    return;
+  }
+  if (!MechHandManager::IsToolPermitted(ClawManipulator::TOOL_NAME)) return;
+  const Ref<VP2DMechArmController> aim = FindInScenes<VP2DMechArmController>();
+  const Ref<VPObject> seen = aim ? aim->GetObjectAtTheDot() : nullptr;
+  const Ref<VPObject> thing = seen ? seen->GetObjectBaseForLeash() : nullptr;
+  if (!thing || !thing->IsNewGrabValid(*claw)) return;
+  const float distance = Distance(claw->GetTransform()->GetPosition(), aim->GetAimPoint());
+  if (distance > ClawManipulator::GetGrabMaxLength()) return;
+  for (const auto [arm, change, ability] :
+       {std::tuple{Hand::left, Intent2D::ChangeToolLeft, Ability::ChangeToolLeft},
+        std::tuple{Hand::right, Intent2D::ChangeToolRight, Ability::ChangeToolRight}}) {
+    const std::vector<Ref<VPTool>>& tools =
+        arm == Hand::left ? arms->GetLeftTools() : arms->GetRightTools();
+    if (Permitted(ability) && std::ranges::find(tools, Ref<VPTool>(claw)) != tools.end()) {
+      hints.Add(input.NameOf(change), "put the claw on, to take it");
+      return;
+    }
+  }
+}
+
 /// Whether a hint's keys, such as "Q/R", "WASD" or "Left click", take in the key.
 bool NamesKey(std::string_view keys, Key key, const PcVPInput& input) {
   const std::string name = PcVPInput::NameOfKey(key);
@@ -267,6 +301,9 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
         hints.Add(input->NameOf(change), fmt::format("change {} tool", side));
       }
     }
+  }
+  if (inMech) {
+    if (const Ref<VPMech> mech = VPGlobals::GetMech()) AddTheClawsTake(hints, *input, *mech);
   }
   if (atLevers) {
     hints.Add(input->MoveControls(), "steer the tools");

@@ -195,7 +195,7 @@ void VP2DMechArmController::ReachOut(Vec3 aimPoint) {
   }
 }
 
-Vec3 VP2DMechArmController::FindAimPoint() const {
+Vec3 VP2DMechArmController::FindAimPoint() {
   Vec3 origin;
   Vec3 direction;
   _armInput->GetInputs(origin, direction);
@@ -214,8 +214,11 @@ Vec3 VP2DMechArmController::FindAimPoint() const {
                           VPObjectCaster::InActiveSpace(notTheMech), Triggers::Ignore);
   std::ranges::sort(hits, {}, &RayHit::distance);
   for (const RayHit& hit : hits) {
-    if (!IsHeldByTheTools(hit)) return hit.point;
+    if (IsHeldByTheTools(hit)) continue;
+    aimedObject = VPObject::TryGetObjectByCollider(hit.collider);
+    return hit.point;
   }
+  aimedObject = nullptr;
   return origin + direction * _maxCastDistance;
 }
 

@@ -7,6 +7,7 @@ namespace vp {
 
 class Base2dMechArmInputProvider;
 class MechHandManager;
+class VPObject;
 struct RayHit;
 
 /// Lends the real mech's arms and tools to the third-person mech, and aims them along a ray. While
@@ -35,6 +36,11 @@ class VP2DMechArmController final : public Component {
   }
 
   void UpdateArms();
+  /// What the arms aim at, under the dot, as they last aimed: nothing where the dot is on the sky
+  /// or on what the tools hold.
+  Ref<VPObject> GetObjectAtTheDot() const { return aimedObject; }
+  /// Where the arms aim, on it or as far as they look.
+  Vec3 GetAimPoint() const { return heldAim; }
   void IterateTool(VPInput::Hand hand);
   /// Held to the left (-1) or the right (1), both hands turn that way about their aim, as far as a
   /// wrist turns, and tip what their tools hold; let go (0), they turn back level. Call it every
@@ -50,7 +56,8 @@ class VP2DMechArmController final : public Component {
 
   void WhenWoken() override;
   void WhenDisabled() override;
-  Vec3 FindAimPoint() const;
+  /// Also keeps the object that it finds there, in `aimedObject`.
+  Vec3 FindAimPoint();
   static bool IsHeldByTheTools(const RayHit& hit);
   void ReachForNotes();
   void WavePuppet(VPInput::Hand waving);
@@ -74,6 +81,7 @@ class VP2DMechArmController final : public Component {
   Vec3 rightRest;
   float tip = 0.0f;  // degrees that both hands are turned about their aim, to the right
   Vec3 heldAim;      // where the arms aim: the dot's point, held while a glob is drawn back
+  Ref<VPObject> aimedObject;  // what lies there
   Vec2 reach;  // where the hand that the mouse moves is, in metres right and up: the reaching one
                // from between the two rests, in the plane where it strikes; the waving one from
                // its own rest; both stretched-out ones from where they reach
