@@ -64,6 +64,23 @@ TEST_F(WindowTest, TakesRealKeysAndMouseAndDrawsAtItsSize) {
   EXPECT_TRUE(Do("windowunmap", [&] { return !window.HasFocus() && !IsKeyHeld(Key::W); }));
 }
 
+TEST_F(WindowTest, ALockedCursorMovesAsFarAsTheMousePastTheScreensEdge) {
+  using namespace Input;
+  ASSERT_TRUE(
+      Do("mousemove --window %1 160 100", [] { return GetMousePosition() == Vec2(160, 99); }));
+  SetCursorLocked(true);
+  window.PumpEvents();
+  // Far past the right edge of the screen.
+  constexpr int kSteps = 30;
+  int moved = 0;
+  while (moved < kSteps &&
+         Do("mousemove_relative -- 100 0", [] { return GetAxis(Axis::MouseX) > 0.0f; })) {
+    ++moved;
+  }
+  SetCursorLocked(false);
+  EXPECT_EQ(moved, kSteps);
+}
+
 TEST(WindowOnASmallDisplayTest, AWindowThatFitsTheDisplayShrinksToItKeepingItsShape) {
   const VirtualDisplay display({800, 500});
   {
