@@ -1846,14 +1846,13 @@ TEST_F(FlatScreenTest, TheDotShowsWhetherWhatIsUnderItIsWithinReach) {
           "scale": 0.3, "components": {"RigidBody": {"isKinematic": true}}})");
   Play("mouse aim \"Near crate\" offset 0 3 0 from \"Flat body/Gaze\"");
   RunFrames(2);
-  const MeshRenderer& dot = *Find<MeshRenderer>("Flat body/Gaze/Aim dot");
-  const Ref<Material> plain = dot.GetMaterial();
+  const Ref<MeshRenderer> yellow = Find<MeshRenderer>("Flat body/Gaze/Aim dot/In reach");
   const float size = At("Flat body/Gaze/Aim dot").GetLocalScale().x;
   const auto isShowingReach = [&](std::string_view aim) {
     Play(fmt::format("mouse aim {} from \"Flat body/Gaze\"", aim));
     RunFrames(2);
     const bool grown = At("Flat body/Gaze/Aim dot").GetLocalScale().x > 1.5f * size;
-    EXPECT_EQ(grown, dot.GetMaterial() != plain) << aim;
+    EXPECT_EQ(grown, yellow->IsEnabled()) << aim;
     return grown;
   };
   EXPECT_TRUE(isShowingReach("\"Near crate\""));

@@ -4,7 +4,6 @@
 #include <span>
 
 #include "engine/physics/physics.h"
-#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 
 #include "engine/scene/prelude.h"
@@ -21,7 +20,7 @@
 namespace vp {
 
 VP_DESCRIBE(VP2DDataMindInteractor, Component) {
-  VP_FIELDS(_caster, _player, _leftHandControl, _rightHandControl, _aimDot, _inReachMaterial,
+  VP_FIELDS(_caster, _player, _leftHandControl, _rightHandControl, _aimDot, _inReachLook,
             _inReachScale);
   VP_READOUT("isShowingReach", self._isShowingReach);
 }
@@ -126,13 +125,12 @@ void VP2DDataMindInteractor::HandleClick(IVP2DInteractable& target, const RayHit
 void VP2DDataMindInteractor::ShowReach(bool isInReach) {
   if (!_aimDot || isInReach == _isShowingReach) return;
   _isShowingReach = isInReach;
-  // The plain look is the dot's own, as it was before it first showed a thing within reach.
-  if (isInReach) {
-    _plainMaterial = _aimDot->GetMaterial();
-    _plainScale = _aimDot->GetTransform()->GetLocalScale();
-  }
-  _aimDot->SetMaterial(isInReach && _inReachMaterial ? _inReachMaterial : _plainMaterial);
-  _aimDot->GetTransform()->SetLocalScale(isInReach ? _plainScale * _inReachScale : _plainScale);
+  // The plain size is the dot's own, as it was before it first showed a thing within reach. The
+  // look in reach is a part of the dot of its own, shown over it, so that the dot's materials stay
+  // those that its space's groups gave it.
+  if (isInReach) _plainScale = _aimDot->GetLocalScale();
+  if (_inReachLook) _inReachLook->SetEnabled(isInReach);
+  _aimDot->SetLocalScale(isInReach ? _plainScale * _inReachScale : _plainScale);
 }
 
 }  // namespace vp

@@ -10,7 +10,6 @@ namespace vp {
 
 class IVP2DInput;
 class IVP2DInteractable;
-class Material;
 class MeshRenderer;
 class VP2DDataBodyController;
 class VP2DDataMindHandControl;
@@ -74,15 +73,14 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
   Ref<VP2DDataBodyController> _player;
   Ref<VP2DDataMindHandControl> _leftHandControl;
   Ref<VP2DDataMindHandControl> _rightHandControl;
-  Ref<MeshRenderer> _aimDot;
-  Ref<Material> _inReachMaterial;
-  float _inReachScale = 2.0f;  // of the dot's own size
+  Ref<Transform> _aimDot;
+  Ref<MeshRenderer> _inReachLook;  // a part of the dot, shown while what lies under it is in reach
+  float _inReachScale = 2.0f;      // of the dot's own size
 
   Ref<IVP2DInteractable> _mostRecentTarget;
   Ref<IVP2DInteractable> _oldTarget;
   HandInputs _handInputs;
   Ref<IVP2DInput> _2dInput;
-  Ref<Material> _plainMaterial;
   Vec3 _plainScale;
   bool _isShowingReach = false;
 };
