@@ -65,7 +65,11 @@ void DrawList::Build(const View& view, Pass pass) {
   for (size_t i = 0; i < all.size(); ++i) {  // a rebuild may enable more
     Renderer& renderer = *all[i];
     if (!TakesPart(renderer, view, pass)) continue;
-    if (pass != Pass::Probe && (renderer.needsRebuild || renderer.rebuildsForEveryView)) {
+    // A probe builds only a mesh that was never drawn, as a frame would build it; without a screen
+    // nothing else builds one.
+    const bool neverDrawn = !renderer.drawnMesh && !renderer.GetSourceMesh();
+    if ((pass != Pass::Probe || neverDrawn) &&
+        (renderer.needsRebuild || renderer.rebuildsForEveryView)) {
       if (pass != Pass::Screen && renderer.localBounds && !IsInView(renderer, view)) continue;
       renderer.RebuildFor(view);
     }

@@ -64,6 +64,7 @@ std::vector<DrawnSurface> FindSurfacesDrawnAt(const Camera& camera, Vec2 viewpor
   const Vec3 eye = camera.GetView().GetPosition();
   std::vector<DrawnSurface> surfaces;
   for (const Draw& draw : list.GetDraws()) {
+    if (draw.renderer && draw.renderer->isShapedByShader) continue;
     const std::optional<float> met = MeetDraw(ray, draw);
     if (!met) continue;
     const bool isOpaque = draw.material->GetRenderQueue() <= RenderQueue::kLastOpaque;

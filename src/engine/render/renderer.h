@@ -22,6 +22,9 @@ class Renderer : public Component {
   bool castsShadows = true;
   /// Hides it and leaves `IsEnabled` alone.
   bool isForcedOff = false;
+  /// Its shader moves the mesh's vertices, as a rope's bends a tube along its points, so that its
+  /// mesh does not tell where the screen shows it: a look at what the screen shows passes it by.
+  bool isShapedByShader = false;
   /// Among transparent draws of one queue, and on the screen, a higher order goes on top.
   int sortingOrder = 0;
 

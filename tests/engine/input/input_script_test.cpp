@@ -11,6 +11,8 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/application.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/xr/simulated_headset.h"
 #include "support/world_test.h"
 
@@ -208,6 +210,24 @@ TEST_F(ScreenRulesTest, FindsWhatTheViewDrawsAlongItsMiddleNearestFirst) {
   EXPECT_NEAR(drawn[1].distance, 5.5f, 0.001f);
   EXPECT_TRUE(drawn[1].isOpaque);
   EXPECT_TRUE(FindSurfacesDrawnAt(*eye->FindComponent<Camera>(), {0.9f, 0.5f}).empty());
+}
+
+// Without a screen nothing is drawn: a flat image, as a panel's button is, is built as a frame
+// would build it, while a tube that its shader bends elsewhere, as a rope's, is not where its mesh
+// says.
+TEST_F(ScreenRulesTest, FindsAnImageNeverDrawnAndPassesByWhatItsShaderShapes) {
+  const Ref<MeshRenderer> hose = AddBox("Hose", {0, 0, 2}, 1.0f, "black");
+  hose->isShapedByShader = true;
+  const Ref<Image> button = Spawn<Image>("Button");
+  button->GetSceneObject()->AddComponent<UiRect>();
+  button->GetTransform()->SetPosition({0, 0, 4});
+  button->GetTransform()->SetLocalScale(Vec3::Splat(0.01f));
+  const std::vector<DrawnSurface> drawn =
+      FindSurfacesDrawnAt(*eye->FindComponent<Camera>(), {0.5f, 0.5f});
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].renderer, button.Get());
+  EXPECT_NEAR(drawn[0].distance, 4.0f, 0.001f);
+  EXPECT_EQ(drawn[1].renderer, crate.Get());
 }
 
 TEST_F(ScreenRulesTest, AnAimEndsOnlyOnWhatTheViewDrawsUnhidden) {

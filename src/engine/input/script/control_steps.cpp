@@ -176,7 +176,10 @@ std::optional<std::string> FindWhatHides(Ref<Transform> whole, const Camera& cam
     const Transform& drawn = *surface.renderer->GetTransform();
     if (drawn.IsChildOf(whole)) return std::nullopt;
     if (surface.isOpaque) {
-      return fmt::format("the screen shows \"{}\" there, {:.2f} m off",
+      // With its parent's name, for a part named as many others are, such as a "Head".
+      const Ref<Transform> parent = drawn.GetParent();
+      return fmt::format("the screen shows \"{}{}{}\" there, {:.2f} m off",
+                         parent ? parent->GetSceneObject()->GetName() : "", parent ? "/" : "",
                          drawn.GetSceneObject()->GetName(), surface.distance / scale);
     }
   }

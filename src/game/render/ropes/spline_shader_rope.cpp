@@ -43,6 +43,7 @@ void SplineShaderRope::WhenStarted() {
   MaterialInstance = AssignMaterialInstance(splineMat);
   SetSharedInt(MaterialInstance, kSegmentCountId, GetPointCount() - 1);
   splineMat->castsShadows = false;
+  splineMat->isShapedByShader = true;
   if (VPStaticInterior::GetRendererSpace(splineMat) == VPSpaces::World) {
     splineMat->SetLocalBounds({splineMat->GetLocalBounds().center, Vec3::Splat(kBoundsExtent)});
   }
