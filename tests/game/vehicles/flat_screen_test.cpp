@@ -1377,8 +1377,10 @@ TEST_F(FlatScreenTest, TheHelpBarNamesWhatTheMomentNeeds) {
       mech->ComposeHints(),
       "WASD walk     Mouse look     Space jump     Z run     Right click bare hand (left)     "
       "Q change left tool     Left click bare hand (right)     R change right tool     "
-      "O speak     P go inside     Tab menu");
+      "Ctrl reach out     O speak     P go inside     Tab menu");
   EXPECT_EQ(FlatScreenHelpBar::JudgeKey(Key::A), std::nullopt) << "one of WASD";
+  EXPECT_EQ(FlatScreenHelpBar::JudgeKey(Key::LeftControl), std::nullopt)
+      << "the hands reach out with nothing in the claw";
   EXPECT_EQ(FlatScreenHelpBar::JudgeKey(Key::LeftShift),
             "the help bar does not name it: \"" + mech->ComposeHints() + "\"")
       << "a walking mech does not boost";

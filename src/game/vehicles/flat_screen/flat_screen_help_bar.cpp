@@ -320,6 +320,11 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
       hints.Add(tipKeys, "twist");
     } else if (mech && mech->clawManipulatorTool && mech->clawManipulatorTool->IsGrabbing()) {
       hints.Add(tipKeys, "tip");
+    }
+    // The hands reach out whenever the mouse is not a song's, a puppet's or a glob's: a thing may
+    // want them before the claw takes it, as the torn bush's base does.
+    if (!VP2DMechArmController::IsReachingForNotes() && !VP2DMechArmController::IsWavingPuppet() &&
+        !VP2DMechArmController::IsDrawingAGlob()) {
       hints.Add(input->NameOf(Intent2D::ReachOut), "reach out");
     }
     if (ShopVacTool::CachedIsVacuumingGooEnabled()) {
