@@ -919,6 +919,46 @@ TEST_F(FlatScreenTest, ACarriedExtinguisherSpraysAlongTheDotsLineAndKeepsStillIn
   EXPECT_FALSE(box.isBurning) << "put out within 6 s";
 }
 
+/// As a person at a window of three frames a second does: each frame runs two physics steps, the
+/// most that one frame takes, and the mouse comes in bursts that turn the view a few degrees to and
+/// fro, the dot coming back onto the burning box. The carried extinguisher follows the hand without
+/// turning in it, sprays where the dot is, and puts the fire out within a 24 s hold, two seconds of
+/// the game's time.
+TEST_F(FlatScreenTest, ACarriedExtinguisherKeepsStillInTheHandAtThreeFramesASecond) {
+  Boot();
+  VPObject& box = *Find<VPObject>("Paper box");
+  ASSERT_EQ(FireManager::GetInstance()->SetRandomObjectOnFire().Get(), &box);
+  const FireExtinguisher& extinguisher = *Find<FireExtinguisher>("Extinguisher");
+  const Transform& eye = At("Flat body/Gaze");
+  At("Extinguisher").SetPosition(eye.GetPosition() + eye.GetForward() * 1.2f - Vec3::Up() * 0.2f);
+  Play("mouse aim Extinguisher/Tank from \"Flat body/Gaze\"");
+  Tap(Key::E);
+  RunSeconds(1.0f);
+  ASSERT_TRUE(extinguisher.extinguisherObject->IsGrabbedByPlayer());
+  box.rb->SetKinematic(true);
+  box.GetTransform()->SetPosition(eye.GetPosition() + eye.GetForward() * 1.5f);
+  Play("mouse aim \"Paper box\" from \"Flat body/Gaze\"");
+  RunSeconds(0.5f);
+
+  const Transform& tank = *extinguisher.extinguisherObject->GetTransform();
+  const auto inView = [&] { return eye.GetRotation().Inverse() * tank.GetRotation(); };
+  const Quat held = inView();
+  Input::Feed::SetKey(Key::Space, true);
+  float widest = 0.0f;
+  for (int frame = 0; frame < 72; ++frame) {
+    Input::Feed::MoveMouse({frame % 2 == 0 ? 120.0f : -120.0f, 0.0f});
+    Frame::Run(1.0f / 3.0f);
+    widest = Math::Max(widest, Angle(held, inView()));
+  }
+  Input::Feed::SetKey(Key::Space, false);
+  EXPECT_LT(widest, 3.0f) << "degrees that it turned in the hand, where it spun round";
+  const Transform& tip = *extinguisher.GetNozzleTransform();
+  const RayHit spray = Physics::Raycast({tip.GetPosition(), tip.GetUp()}, 5.0f,
+                                        LayerMask::Of({GameLayers::kInteriorDynamic}));
+  EXPECT_EQ(spray.GetBody().Get(), box.rb.Get()) << "the spray's line ends on the box";
+  EXPECT_FALSE(box.isBurning);
+}
+
 /// With the eye behind the nozzle of the carried extinguisher, the dot's line runs through that
 /// nozzle: the spray is aimed past it, and does not turn after its own nozzle.
 TEST_F(FlatScreenTest, ACarriedExtinguisherKeepsStillWithItsOwnNozzleOnTheDot) {

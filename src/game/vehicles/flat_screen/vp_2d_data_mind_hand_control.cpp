@@ -272,7 +272,12 @@ void VP2DDataMindHandControl::LetGo() {
 }
 
 void VP2DDataMindHandControl::EveryPhysicsStep() {
-  if (_grabbedObject) _grabbedObject->GrabFixedUpdate();
+  if (!_grabbedObject) return;
+  // The held point as the thing stands after the last step: a slow frame runs several steps, and
+  // each of them, pulled toward the hand from where the thing stood at the frame's start, would
+  // turn it on past the hand again, round and round.
+  if (_activeInteractable) RefreshHeldObjectAnchor();
+  _grabbedObject->GrabFixedUpdate();
 }
 
 VPTransform VP2DDataMindHandControl::GetGrabAnchor() const { return *_grabAnchor; }
