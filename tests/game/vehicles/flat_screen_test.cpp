@@ -157,6 +157,24 @@ class FlatScreenTest : public PlayerTest {
     return *Mech().puppetTool;
   }
 
+  /// Takes the extinguisher with E and turns the dot onto the paper box, set burning 1.5 m ahead.
+  static void TakeTheExtinguisherBeforeABurningBox() {
+    Boot();
+    VPObject& box = *Find<VPObject>("Paper box");
+    ASSERT_EQ(FireManager::GetInstance()->SetRandomObjectOnFire().Get(), &box);
+    const FireExtinguisher& extinguisher = *Find<FireExtinguisher>("Extinguisher");
+    const Transform& eye = At("Flat body/Gaze");
+    At("Extinguisher").SetPosition(eye.GetPosition() + eye.GetForward() * 1.2f - Vec3::Up() * 0.2f);
+    Play("mouse aim Extinguisher/Tank from \"Flat body/Gaze\"");
+    Tap(Key::E);
+    RunSeconds(1.0f);
+    ASSERT_TRUE(extinguisher.extinguisherObject->IsGrabbedByPlayer());
+    box.rb->SetKinematic(true);
+    box.GetTransform()->SetPosition(eye.GetPosition() + eye.GetForward() * 1.5f);
+    Play("mouse aim \"Paper box\" from \"Flat body/Gaze\"");
+    RunSeconds(0.5f);
+  }
+
   static void Hold(Key key, int frames = 1) {
     Input::Feed::SetKey(key, true);
     RunFrames(frames);
@@ -881,20 +899,11 @@ TEST_F(FlatScreenTest, ACarriedExtinguisherSpraysAtWhatTheDotIsOn) {
 /// As a person at a slow window would: the dot on a burning box straight ahead, out of the line of
 /// the nozzle as it rests, and the view drifting while Space is held.
 TEST_F(FlatScreenTest, ACarriedExtinguisherSpraysAlongTheDotsLineAndKeepsStillInTheHand) {
-  Boot();
+  TakeTheExtinguisherBeforeABurningBox();
+  if (HasFatalFailure()) return;
   VPObject& box = *Find<VPObject>("Paper box");
-  ASSERT_EQ(FireManager::GetInstance()->SetRandomObjectOnFire().Get(), &box);
   const FireExtinguisher& extinguisher = *Find<FireExtinguisher>("Extinguisher");
   const Transform& eye = At("Flat body/Gaze");
-  At("Extinguisher").SetPosition(eye.GetPosition() + eye.GetForward() * 1.2f - Vec3::Up() * 0.2f);
-  Play("mouse aim Extinguisher/Tank from \"Flat body/Gaze\"");
-  Tap(Key::E);
-  RunSeconds(1.0f);
-  ASSERT_TRUE(extinguisher.extinguisherObject->IsGrabbedByPlayer());
-  box.rb->SetKinematic(true);
-  box.GetTransform()->SetPosition(eye.GetPosition() + eye.GetForward() * 1.5f);
-  Play("mouse aim \"Paper box\" from \"Flat body/Gaze\"");
-  RunSeconds(0.5f);
 
   const Transform& tank = *extinguisher.extinguisherObject->GetTransform();
   const Transform& tip = *extinguisher.GetNozzleTransform();
@@ -925,20 +934,11 @@ TEST_F(FlatScreenTest, ACarriedExtinguisherSpraysAlongTheDotsLineAndKeepsStillIn
 /// turning in it, sprays where the dot is, and puts the fire out within a 24 s hold, two seconds of
 /// the game's time.
 TEST_F(FlatScreenTest, ACarriedExtinguisherKeepsStillInTheHandAtThreeFramesASecond) {
-  Boot();
+  TakeTheExtinguisherBeforeABurningBox();
+  if (HasFatalFailure()) return;
   VPObject& box = *Find<VPObject>("Paper box");
-  ASSERT_EQ(FireManager::GetInstance()->SetRandomObjectOnFire().Get(), &box);
   const FireExtinguisher& extinguisher = *Find<FireExtinguisher>("Extinguisher");
   const Transform& eye = At("Flat body/Gaze");
-  At("Extinguisher").SetPosition(eye.GetPosition() + eye.GetForward() * 1.2f - Vec3::Up() * 0.2f);
-  Play("mouse aim Extinguisher/Tank from \"Flat body/Gaze\"");
-  Tap(Key::E);
-  RunSeconds(1.0f);
-  ASSERT_TRUE(extinguisher.extinguisherObject->IsGrabbedByPlayer());
-  box.rb->SetKinematic(true);
-  box.GetTransform()->SetPosition(eye.GetPosition() + eye.GetForward() * 1.5f);
-  Play("mouse aim \"Paper box\" from \"Flat body/Gaze\"");
-  RunSeconds(0.5f);
 
   const Transform& tank = *extinguisher.extinguisherObject->GetTransform();
   const auto inView = [&] { return eye.GetRotation().Inverse() * tank.GetRotation(); };
