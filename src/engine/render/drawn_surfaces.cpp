@@ -12,8 +12,22 @@
 namespace vp {
 namespace {
 
-/// Where the ray meets the triangle, either side; nothing when it passes by or lies behind.
-std::optional<float> MeetTriangle(const Ray& ray, Vec3 a, Vec3 b, Vec3 c) {
+/// Which sides of a triangle a draw shows, as the material's "_Cull" has it: 0 culls none, 1 the
+/// front and 2, as by default, the back.
+enum class Sides { Both, Back, Front };
+
+Sides GetDrawnSides(const Material& material, bool isMirrored) {
+  static const PropertyId kCull("_Cull");
+  int cull = material.HasProperty(kCull) ? material.GetInt(kCull) : 2;
+  if (cull < 0 || cull > 2) cull = 2;  // as the screen takes a code that it does not know
+  if (cull == 0) return Sides::Both;
+  // A mirroring transform turns each triangle's winding round, and so its front.
+  return (cull == 2) != isMirrored ? Sides::Front : Sides::Back;
+}
+
+/// Where the ray meets the triangle, on a side that is drawn; nothing when it passes by, lies
+/// behind or meets a side that is culled.
+std::optional<float> MeetTriangle(const Ray& ray, Vec3 a, Vec3 b, Vec3 c, Sides sides) {
   constexpr float kParallel = 1.0e-9f;
   // A line through an edge or a corner, as the middle of a view through a sphere's pole, meets it.
   constexpr float kEdge = 1.0e-5f;
@@ -22,6 +36,9 @@ std::optional<float> MeetTriangle(const Ray& ray, Vec3 a, Vec3 b, Vec3 c) {
   const Vec3 p = Cross(ray.direction, ac);
   const float determinant = Dot(ab, p);
   if (Math::Abs(determinant) < kParallel) return std::nullopt;
+  // The front is the side from which the corners run clockwise, as the screen sees them: there
+  // the line of sight and the turn from the first edge to the second make a positive determinant.
+  if (sides != Sides::Both && (determinant > 0.0f) != (sides == Sides::Front)) return std::nullopt;
   const Vec3 toOrigin = ray.origin - a;
   const float u = Dot(toOrigin, p) / determinant;
   if (u < -kEdge || u > 1.0f + kEdge) return std::nullopt;
@@ -40,15 +57,16 @@ std::optional<float> MeetDraw(const Ray& ray, const Draw& draw) {
   const Submesh& submesh = data.submeshes[draw.submesh];
   if (submesh.topology != Topology::Triangles) return std::nullopt;
   std::optional<float> nearest;
+  const Sides sides = GetDrawnSides(*draw.material, toWorld.Determinant() < 0.0f);
   const int count = static_cast<int>(data.positions.size());
   for (size_t i = 0; i + 2 < submesh.indices.size(); i += 3) {
     const int ia = submesh.indices[i];
     const int ib = submesh.indices[i + 1];
     const int ic = submesh.indices[i + 2];
     if (Math::Max(ia, Math::Max(ib, ic)) >= count) continue;
-    const std::optional<float> met = MeetTriangle(ray, toWorld.TransformPoint(data.positions[ia]),
-                                                  toWorld.TransformPoint(data.positions[ib]),
-                                                  toWorld.TransformPoint(data.positions[ic]));
+    const std::optional<float> met = MeetTriangle(
+        ray, toWorld.TransformPoint(data.positions[ia]), toWorld.TransformPoint(data.positions[ib]),
+        toWorld.TransformPoint(data.positions[ic]), sides);
     if (met && (!nearest || *met < *nearest)) nearest = met;
   }
   return nearest;

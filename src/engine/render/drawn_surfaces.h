@@ -18,7 +18,8 @@ struct DrawnSurface {
 
 /// What the camera draws through a point of its view (x and y over 0..1 from the bottom left),
 /// nearest first, as a frame would draw it: its layers, culled, each mesh as it would be drawn and
-/// through its space. Only triangles are met, from either side. Needs no screen.
+/// through its space. Only triangles are met, from the sides that their material draws. Needs no
+/// screen.
 std::vector<DrawnSurface> FindSurfacesDrawnAt(const Camera& camera, Vec2 viewportPoint);
 
 }  // namespace vp

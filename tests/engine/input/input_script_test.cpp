@@ -212,6 +212,28 @@ TEST_F(ScreenRulesTest, FindsWhatTheViewDrawsAlongItsMiddleNearestFirst) {
   EXPECT_TRUE(FindSurfacesDrawnAt(*eye->FindComponent<Camera>(), {0.9f, 0.5f}).empty());
 }
 
+// A face that the screen culls hides nothing: from inside a shell, as a head seen from within, the
+// view shows what lies beyond it, mirrored or not, while a two-sided shell is met where it is.
+TEST_F(ScreenRulesTest, PassesThroughTheFacesThatTheScreenCulls) {
+  const Camera& camera = *eye->FindComponent<Camera>();
+  const Ref<MeshRenderer> shell = AddBox("Shell", {0, 0, 0.5f}, 2.0f, "black");
+  crate->GetTransform()->SetLocalScale({-1, 1, 1});
+  for (const Vec3 scale : {Vec3(2, 2, 2), Vec3(-2, 2, 2)}) {
+    shell->GetTransform()->SetLocalScale(scale);
+    const std::vector<DrawnSurface> drawn = FindSurfacesDrawnAt(camera, {0.5f, 0.5f});
+    ASSERT_EQ(drawn.size(), 1u) << "a shell scaled " << scale.x;
+    EXPECT_EQ(drawn[0].renderer, crate.Get());
+    EXPECT_NEAR(drawn[0].distance, 5.5f, 0.001f) << "the mirrored crate's near face";
+  }
+  const Ref<Material> twoSided = Content::Load<Material>("materials/palette#black")->Clone();
+  twoSided->SetInt("_Cull", 0);
+  shell->SetMaterial(twoSided);
+  const std::vector<DrawnSurface> drawn = FindSurfacesDrawnAt(camera, {0.5f, 0.5f});
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].renderer, shell.Get());
+  EXPECT_NEAR(drawn[0].distance, 1.5f, 0.001f);
+}
+
 // Without a screen nothing is drawn: a flat image, as a panel's button is, is built as a frame
 // would build it, while a tube that its shader bends elsewhere, as a rope's, is not where its mesh
 // says.
