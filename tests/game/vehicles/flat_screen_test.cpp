@@ -15,6 +15,7 @@
 #include "game/core/components/contacts/data_body_collision_trigger.h"
 #include "game/core/game_layers.h"
 #include "game/core/physics/collider_helpers.h"
+#include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/charm/puppet_projectile.h"
 #include "game/enemies/robots/drone/hover_drone_spawn_group.h"
 #include "game/mech/arms/mech_hand_manager.h"
@@ -759,6 +760,36 @@ TEST_F(FlatScreenTest, ThePossessedMechsArmsAimPastWhatTheClawHolds) {
     const Vec3 toAimed = (onTheWall - place.GetPosition()).Normalized();
     EXPECT_GT(Dot(place.GetForward(), toAimed), 0.98f) << hand;
   }
+}
+
+/// As a person at a window of eight frames a second turns the view at 90 degrees a second, with a
+/// larva on the claw's leash 6 m out: each frame turns the leash 11 degrees in two physics steps,
+/// 400 degrees a second of the game's time. The larva goes round on the leash's end, and passes
+/// by a post that stands outside its circle; without the claw's carry it was flung out wide of
+/// the leash at 70 m/s, onto that post, which killed it.
+TEST_F(FlatScreenTest, AClawedLarvaStaysOnTheClawAsTheViewTurnsInASlowWindow) {
+  Boot(R"({"name": "Larva", "template": "@templates/enemies/larva", "position": [-1, 0.1, 12]},
+          {"name": "Post", "position": [-9.3, 0.6, 0], "layer": "ExteriorFixed",
+           "components": {"BoxCollider": {"size": [0.4, 1.2, 0.4]}}})");
+  Play("tap key P\nwait 0.5");
+  ClawManipulator& claw = *Mech().clawManipulatorTool;
+  for (int i = 0; i < 3 && !claw.isEquipped; ++i) Play("tap key Q\nwait 1.5");
+  ASSERT_TRUE(claw.isEquipped);
+  Play("mouse aim \"Larva/Head\"\ntap key MouseRight\nwait 2");
+  ASSERT_TRUE(claw.IsGrabbing());
+  claw.HardSetGrabDist(6.0f);
+  RunSeconds(3.0f);
+
+  float widest = 0.0f;
+  for (int frame = 0; frame < 48 && claw.IsGrabbing(); ++frame) {
+    Input::Feed::MoveMouse({180.0f, 0.0f});
+    Frame::Run(1.0f / 8.0f);
+    widest = Math::Max(
+        widest, Distance(claw.GetGrabAnchor().position, claw.GetHeldObjectAnchor().position));
+  }
+  EXPECT_TRUE(claw.IsGrabbing());
+  EXPECT_FALSE(Find<LarvaeBody>("Larva")->isMarkedForKill);
+  EXPECT_LT(widest, 1.5f) << "metres between the leash's end and the larva";
 }
 
 TEST_F(FlatScreenTest, TheTipKeysTurnThePossessedMechsHandsAboutTheirAimWhileHeld) {

@@ -63,6 +63,8 @@ class MechHandManager final : public Component, public IVPShaderVariantRequester
   /// For after the world was shifted under the mech.
   void ForceRefreshHandRoots();
   void Initialize2D(Ref<VP2DMechArmController> controller);
+  /// The arms follow the desk's view, not the controllers.
+  bool IsIn2dMode() const { return _isIn2dMode; }
 
   bool IsHidingHideHands() const { return isHidingHands; }
   /// Folds the hands away, or brings them back to their levers, in half a second.

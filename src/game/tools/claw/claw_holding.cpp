@@ -1,8 +1,11 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/mech/arms/mech_hand_manager.h"
+#include "game/mech/hub/vp_mech.h"
 #include "game/objects/grabbing/grab_handle.h"
 #include "game/objects/object/vp_object.h"
+#include "game/shell/globals/vp_player_globals.h"
 #include "game/tools/claw/claw_manipulator.h"
 #include "game/tools/claw/claw_parts.h"
 
@@ -28,6 +31,8 @@ VPTransform ClawManipulator::GetHeldObjectAnchor() const {
 void ClawManipulator::Grab(VPObject& obj, Vec3 grabPoint, bool playSound) {
   if (!obj.rb) return;
   grabbedObject = obj;
+  carriedFrom.reset();
+  carryVelocity = Vec3::Zero();
   const Transform& tool = *GetTransform();
   const Transform& held = *obj.GetTransform();
 
@@ -83,7 +88,12 @@ bool ClawManipulator::HandleHeldCollisionEnter(const Collision& collision) {
 }
 
 void ClawManipulator::EveryPhysicsStep() {
-  if (grabbedObject && HasHeadArrived()) grabbedObject->GrabFixedUpdate();
+  if (grabbedObject && HasHeadArrived()) {
+    grabbedObject->GrabFixedUpdate();
+  } else {
+    carriedFrom.reset();
+    carryVelocity = Vec3::Zero();
+  }
 }
 
 void ClawManipulator::ExecuteCustomGrabLogic() {
@@ -92,35 +102,71 @@ void ClawManipulator::ExecuteCustomGrabLogic() {
   grabLocationWS = body.GetTransform()->TransformPoint(localGrabOffset.position);
   hitPointDistance = Distance(GetTransform()->GetPosition(), grabLocationWS);
   const float farness = Math::Clamp01(Math::Pow(hitPointDistance / kFarDistance, 2.0f));
-  const Vec3 offset = GetGrabAnchor().position - grabLocationWS -
-                      body.GetVelocity() * Time::Delta() * grabCourseCorrection *
-                          Math::Clamp01(hitPointDistance * 0.05f);
-
   if (body.IsKinematic() && grabbedObject->isDetachable) {
+    const Vec3 offset = GetGrabAnchor().position - grabLocationWS -
+                        body.GetVelocity() * Time::Delta() * grabCourseCorrection *
+                            Math::Clamp01(hitPointDistance * 0.05f);
     if (offset.Length() > kDetachDistance) grabbedObject->Detach();
     return;
   }
+  // The body's own motion, apart from what the claw's carry gives it.
+  const Vec3 carry = CarryAlong(body);
+  const Vec3 ownVelocity = body.GetVelocity() - carry;
+  const Vec3 offset =
+      GetGrabAnchor().position - grabLocationWS -
+      ownVelocity * Time::Delta() * grabCourseCorrection * Math::Clamp01(hitPointDistance * 0.05f);
+
   const Vec3 pull = offset * grabForce * (2.0f - farness) * kTunedStep;
   if (body.GetMass() >= weightRotationCutoff) {
     body.AddForceAtPoint(pull, grabLocationWS);
     return;
   }
   body.AddForce(pull);
-  FlyLightBody(body, offset, farness);
+  FlyLightBody(body, ownVelocity, offset, farness);
   if (!grabbedObject->positionOnly && body.GetFreeze() == Freeze::None) TurnLightBody(body);
 }
 
-/// Damps it and takes its weight, the more so the nearer it is.
-void ClawManipulator::FlyLightBody(RigidBody& body, Vec3 offset, float farness) {
-  body.AddForce(-body.GetVelocity() * counterForce / (offset.Length() + 0.1f) * kTunedStep,
+/// At a desk the view turns the claw, by as far as the mouse moved in the frame, however long that
+/// lasted; but a frame counts no more than two physics steps of the game's time. In a slow window
+/// a person's turn therefore sweeps the leash's end round several times faster, in the game's
+/// time, than the pull and its damping can swing a light body after it: it lags, is flung out wide
+/// of the leash at tens of metres a second, and the first thing it meets at that speed breaks it
+/// free (a larva dies of the blow). So the share of the turn that the frame's uncounted time would
+/// have spread is carried with the claw, as a rigid leash would carry it, and the pull follows the
+/// rest as it follows a turn at a full frame rate. The velocity that the carry gives the body;
+/// none in a headset or at a full frame rate.
+Vec3 ClawManipulator::CarryAlong(RigidBody& body) {
+  const VPTransform tool(*GetTransform());
+  const Ref<VPMech> mech = VPPlayerGlobals::Mech;
+  const bool atDesk = mech && mech->handManager && mech->handManager->IsIn2dMode();
+  const std::optional<VPTransform> from = std::exchange(carriedFrom, tool);
+  const float elapsed = Time::UnscaledDelta();
+  const float uncounted =
+      elapsed > 0.0f ? 1.0f - Math::Min(elapsed, Time::GetMaxFrameStep()) / elapsed : 0.0f;
+  Vec3 velocity;
+  if (atDesk && from) {
+    const Quat turn = Slerp(Quat::Identity(), tool.rotation * from->rotation.Inverse(), uncounted);
+    const Vec3 carried = from->position + turn * (grabLocationWS - from->position);
+    velocity = (carried - grabLocationWS) / Time::Delta();
+  }
+  if (velocity == Vec3::Zero() && carryVelocity == Vec3::Zero()) return velocity;
+  // In place of the carry of the last step, which is in the body's velocity still.
+  body.SetVelocity(body.GetVelocity() + velocity - std::exchange(carryVelocity, velocity));
+  return velocity;
+}
+
+/// Damps its own motion and takes its weight, the more so the nearer it is.
+void ClawManipulator::FlyLightBody(RigidBody& body, Vec3 ownVelocity, Vec3 offset, float farness) {
+  body.AddForce(-ownVelocity * counterForce / (offset.Length() + 0.1f) * kTunedStep,
                 ForceKind::Acceleration);
   if (body.UsesGravity()) {
     const float lightness = 1.0f - Math::InverseLerp(2.0f, weightRotationCutoff, body.GetMass());
     body.AddForce(-Physics::GetGravity() * (1.0f - farness) * lightness, ForceKind::Acceleration);
   }
   if (body.GetMass() < weightRotationCutoff / 2.0f && hitPointDistance < kCloseDistance) {
-    body.SetVelocity(Lerp(body.GetVelocity(), offset * 20.0f / (hitPointDistance + 0.25f),
-                          Math::Pow(1.0f - hitPointDistance / kCloseDistance, 4.0f)));
+    const Vec3 carry = body.GetVelocity() - ownVelocity;
+    body.SetVelocity(carry + Lerp(ownVelocity, offset * 20.0f / (hitPointDistance + 0.25f),
+                                  Math::Pow(1.0f - hitPointDistance / kCloseDistance, 4.0f)));
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "engine/math/geometry.h"
 #include "engine/math/gradient.h"
@@ -102,7 +103,8 @@ class ClawManipulator final : public VPTool, public IGrabber {
   // Holding: claw_holding.cpp.
   void EveryPhysicsStep() override;
   bool HasHeadArrived() const { return clawLerp > 0.99f; }
-  void FlyLightBody(RigidBody& body, Vec3 offset, float farness);
+  Vec3 CarryAlong(RigidBody& body);
+  void FlyLightBody(RigidBody& body, Vec3 ownVelocity, Vec3 offset, float farness);
   void TurnLightBody(RigidBody& body);
 
   float touchPadSensitivityY = 1.0f;  // leash metres per second at full stick
@@ -113,7 +115,10 @@ class ClawManipulator final : public VPTool, public IGrabber {
   HapticsProperties _hapticsProperties{5.0f, 0.2f};
   std::vector<Ref<Collider>> GrabberColliders;
   VPTransform localGrabOffset;  // in the held object's space
-  Quat localClawGrabRot;        // the head's, likewise
+  // At a desk: the claw's pose at the last hold step, and the velocity that it gave the held body.
+  std::optional<VPTransform> carriedFrom;
+  Vec3 carryVelocity;
+  Quat localClawGrabRot;  // the head's, likewise
 
   Ref<Transform> wheel, trigger;
   Ref<SceneObject> laserHitSpot;
