@@ -214,13 +214,13 @@ TEST_F(BoardPrisonTest, AtADeskTheDotGripsTheVentAndTheViewDraggedDownPullsTheGo
   const auto play = [](std::string_view script) {
     InputScript::Parse(std::string(script)).PlayToEnd();
   };
-  play("mouse by 0 -1000 over 0.3\nwait 0.3");
+  play("mouse by 0 -667 over 0.3\nwait 0.3");
   const float start = body.GetPosition().z;
   for (int pull = 0; pull < 3; ++pull) {
-    play("press key MouseLeft\nmouse by 0 -600 over 0.4\nrelease key MouseLeft");
+    play("press key MouseLeft\nmouse by 0 -400 over 0.4\nrelease key MouseLeft");
     const float pulled = body.GetPosition().z;
     EXPECT_GT(pulled - start, 0.5f * static_cast<float>(pull + 1)) << pull;
-    play("mouse by 0 600 over 0.2\nwait 0.2");
+    play("mouse by 0 400 over 0.2\nwait 0.2");
     EXPECT_NEAR(body.GetPosition().z, pulled, 0.01f) << "no pull without the grip";
   }
   EXPECT_NEAR(body.GetPosition().x, -0.5f, 0.05f) << "along the vent";

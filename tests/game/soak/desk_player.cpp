@@ -7,7 +7,7 @@
 namespace vp {
 namespace {
 
-constexpr float kPixelsPerDegree = 24.0f;
+constexpr float kPixelsPerDegree = 16.0f;
 constexpr float kEyeHeight = 1.6f;
 
 }  // namespace

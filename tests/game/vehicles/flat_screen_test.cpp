@@ -232,6 +232,22 @@ class FlatScreenTest : public PlayerTest {
     At("Test level").FindChild("Crate")->SetPosition(start);
     return start;
   }
+  /// The same mouse travel turns the view as far across as up or down, on foot, in the mech's
+  /// interior and behind the mech: 160 pixels are 10 degrees either way, measured on the camera
+  /// that draws the view.
+  static void ExpectTheMouseToTurnAndTiltTheViewAlike() {
+    const auto measure = [](Vec2 pixels) {
+      const Vec3 before = VPCameraAccess::GetMainCamera()->GetTransform()->GetForward();
+      Input::Feed::MoveMouse(pixels);
+      RunFrames(3);
+      const Vec3 after = VPCameraAccess::GetMainCamera()->GetTransform()->GetForward();
+      return Angle(before, after);
+    };
+    RunFrames(3);
+    EXPECT_NEAR(measure({160.0f, 0.0f}), 10.0f, 0.2f) << "across";
+    EXPECT_NEAR(measure({0.0f, 160.0f}), 10.0f, 0.2f) << "up";
+    EXPECT_NEAR(measure({0.0f, -320.0f}), 20.0f, 0.2f) << "down";
+  }
 };
 
 TEST_F(FlatScreenTest, TheDataBodyWalksAndLooks) {
@@ -240,7 +256,7 @@ TEST_F(FlatScreenTest, TheDataBodyWalksAndLooks) {
   EXPECT_EQ(Player().AllDataHands.size(), 2u);
   EXPECT_NEAR(Walk("Flat body", Key::S), 3.0f, 0.01f);
   Look({1.0f, 0.0f}, 72);
-  EXPECT_NEAR(Signed(Root().GetEuler().y), 30.0f, 0.1f);
+  EXPECT_NEAR(Signed(Root().GetEuler().y), 45.0f, 0.1f) << "720 pixels, as behind the mech";
 
   Forbid(VPRestrictableAbility::DataTeleport);
   EXPECT_EQ(Walk("Flat body"), 0.0f);
@@ -337,7 +353,7 @@ TEST_F(FlatScreenTest, TheMechWalksRunsAndBoosts) {
 
 /// The mouse turns the view behind the mech by how far it moves, however long the window's frames
 /// last: 720 pixels are 45 degrees in frames of a headless run's length and in frames ten times as
-/// long.
+/// long, as they are for the data body.
 TEST_F(FlatScreenTest, TheMouseTurnsTheMechsViewAlikeAtAnyFrameRate) {
   Boot();
   Tap(Key::P);
@@ -363,7 +379,7 @@ TEST_F(FlatScreenTest, TheMouseTurnsTheDataBodyAlikeAtAnyFrameRate) {
       Frame::Run(frameTime);
     }
     RunFrames();
-    EXPECT_NEAR(Signed(Root().GetEuler().y - start), 30.0f, 0.1f) << frames;
+    EXPECT_NEAR(Signed(Root().GetEuler().y - start), 45.0f, 0.1f) << frames;
   }
 }
 
@@ -1937,6 +1953,23 @@ TEST_F(FlatScreenTest, TheDotShowsWhetherWhatIsUnderItIsWithinReach) {
   Input::Feed::SetKey(Key::W, false);
   RunFrames(2);
   EXPECT_TRUE(isShowingReach("\"Far crate\"")) << "walked up to it";
+}
+
+TEST_F(FlatScreenTest, TheMouseTurnsAndTiltsTheViewOnFootAlike) {
+  BootAlone({});
+  ExpectTheMouseToTurnAndTiltTheViewAlike();
+}
+
+TEST_F(FlatScreenTest, TheMouseTurnsAndTiltsTheViewInTheInteriorAlike) {
+  Boot();
+  ExpectTheMouseToTurnAndTiltTheViewAlike();
+}
+
+TEST_F(FlatScreenTest, TheMouseTurnsAndTiltsTheViewBehindTheMechAlike) {
+  Boot();
+  Tap(Key::P);
+  RunSeconds(0.5f);
+  ExpectTheMouseToTurnAndTiltTheViewAlike();
 }
 
 }  // namespace

@@ -131,15 +131,15 @@ void VP2DDataBodyController::LookAlong(Vec3 line) {
 void VP2DDataBodyController::Look() {
   // A stick held over gives a rate, which turns the body for as long as the step lasts. What the
   // mouse gives is the frame's own movement, which each of the frame's steps takes its share of:
-  // it turns the body by as much at any frame rate as in a frame of a headless run.
-  float lookTime = Time::GetPhysicsStep();
-  if (VPInput::instance.As<PcVPInput>()) {
-    lookTime *= Time::kSimulatedFrame * Time::GetScale() / Time::FrameDelta();
-  }
-  const Vec2 look = VPInput::GetTouchPos(VPInput::Hand::right) * lookTime;
-  _controller->GetTransform()->RotateLocal(Quat::AngleAxis(look.x * _turnSpeed, Vec3::Up()));
+  // it turns the body by as much at any frame rate, and as far as it turns every view at a desk.
+  const float step = Time::GetPhysicsStep();
+  const Vec2 look = VPInput::GetTouchPos(VPInput::Hand::right);
+  const Vec2 degrees = VPInput::instance.As<PcVPInput>()
+                           ? PcVPInput::GetLookDegrees(look) * (step / Time::FrameDelta())
+                           : Vec2(look.x * _turnSpeed, look.y * _lookSensativityX) * step;
+  _controller->GetTransform()->RotateLocal(Quat::AngleAxis(degrees.x, Vec3::Up()));
 
-  _cameraTiltRoot->RotateLocal(Quat::AngleAxis(-look.y * _lookSensativityX, Vec3::Right()));
+  _cameraTiltRoot->RotateLocal(Quat::AngleAxis(-degrees.y, Vec3::Right()));
   const Quat tilt = ClampTilt(_cameraTiltRoot->GetLocalRotation(), _tiltMinimumX, _tiltMaximumX);
   _cameraTiltRoot->SetLocalRotation(tilt);
   _realCameraFollowTransform->SetLocalRotation(_realCameraRoot->GetLocalRotation());

@@ -34,14 +34,14 @@ void VP2DMechCameraController::AfterFrame() {
                         ? Vec2::Zero()
                         : VPInput::GetTouchPos(VPInput::Hand::right);
   // A stick held over gives a rate, which turns the view for as long as the frame lasts. What the
-  // mouse gives is the frame's own movement already: it turns the view by as much at any frame
-  // rate, as far as it does in a frame of a headless run, and slows with the game's time alike.
-  const float lookTime =
-      VPInput::instance.As<PcVPInput>() ? Time::kSimulatedFrame * Time::GetScale() : delta;
+  // mouse gives is the frame's own movement already, which turns every view at a desk alike.
+  const Vec2 degrees = VPInput::instance.As<PcVPInput>()
+                           ? PcVPInput::GetLookDegrees(look)
+                           : Vec2(_cameraTurnSpeed * look.x, _cameraTiltSpeed * look.y) * delta;
   _rigRoot->SetPosition(
       Lerp(_rigRoot->GetPosition(), _followRoot->GetPosition(), delta * _cameraFollowSpeed));
-  _rigRoot->RotateLocal(Quat::AngleAxis(_cameraTurnSpeed * look.x * lookTime, Vec3::Up()));
-  _tiltRoot->RotateLocal(Quat::AngleAxis(_cameraTiltSpeed * -look.y * lookTime, Vec3::Right()));
+  _rigRoot->RotateLocal(Quat::AngleAxis(degrees.x, Vec3::Up()));
+  _tiltRoot->RotateLocal(Quat::AngleAxis(-degrees.y, Vec3::Right()));
   _tiltRoot->SetLocalRotation(ClampTilt(_tiltRoot->GetLocalRotation(), -kMaxTilt, kMaxTilt));
   AvoidScenery();
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/input/key.h"
+#include "engine/scene/time.h"
 #include "game/shell/input/flat_screen/flat_screen_input.h"
 
 namespace vp {
@@ -13,6 +14,13 @@ namespace vp {
 class PcVPInput final : public FlatScreenInput {
  public:
   using Keys = std::vector<Key>;
+
+  /// Degrees that a view turns or tilts for each unit of the right stick that the mouse gives (a
+  /// tenth of a pixel's travel): 1/16 of a degree a pixel, in every view at a desk, at any frame
+  /// rate. Game time slowed down slows it alike.
+  static constexpr float kLookDegrees = 0.625f;
+  /// The turn or tilt, in degrees, for the part of this frame's mouse movement given.
+  static Vec2 GetLookDegrees(Vec2 look) { return look * (kLookDegrees * Time::GetScale()); }
 
   bool Get2DButtonDown(Intent2D intent) override;
   bool Get2DButton(Intent2D intent) override;
