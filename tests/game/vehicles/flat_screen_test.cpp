@@ -351,6 +351,30 @@ TEST_F(FlatScreenTest, TheMechWalksRunsAndBoosts) {
   EXPECT_NEAR(Walk("Flat mech"), 0.0f, 1e-3f);
 }
 
+/// A wall that the boom meets at a slant stops the camera short of it by more than the near plane
+/// reaches, where the camera that stood at the boom's point of contact looked into the wall.
+TEST_F(FlatScreenTest, TheChaseCameraKeepsClearOfAWallThatItsBoomMeetsAtASlant) {
+  Boot();
+  Tap(Key::P);
+  RunFrames(10);
+  const Vec3 pivot = At("Chase pivot").GetPosition();
+  const Vec3 rest = At("Boom end").GetPosition();
+  const Vec3 crossing = pivot + (rest - pivot).Normalized() * 3.0f;
+  const Vec3 level = (rest - pivot).WithY(0.0f).Normalized();
+  // Turned 5 degrees from the boom, with its face through the point 3 m out along it.
+  const float yaw = Math::Atan2(level.x, level.z) * Math::kRadToDeg - 5.0f;
+  const Vec3 center = crossing + Quat::AngleAxis(yaw, Vec3::Up()) * Vec3(0.5f, 0.0f, 0.0f);
+  LoadObjects(fmt::format(
+      R"({{"name": "Slanting wall", "layer": "ExteriorFixed", "position": [{}, {}, {}],
+          "rotation": [0, {}, 0], "components": {{"BoxCollider": {{"size": [1, 6, 8]}}}}}})",
+      center.x, center.y, center.z, yaw));
+  RunFrames(3);
+  const Vec3 camera = At("Chase camera").GetPosition();
+  const Collider& wall = *Find<Collider>("Slanting wall");
+  EXPECT_LT(Distance(At("Boom end").GetPosition(), pivot), 4.3f) << "the wall is in the way";
+  EXPECT_GT(Distance(wall.ClosestPoint(camera), camera), 0.1f);
+}
+
 /// The mouse turns the view behind the mech by how far it moves, however long the window's frames
 /// last: 720 pixels are 45 degrees in frames of a headless run's length and in frames ten times as
 /// long, as they are for the data body.

@@ -13,6 +13,12 @@ namespace vp {
 namespace {
 
 constexpr float kMaxTilt = 50.0f;  // degrees, either way
+/// How near the scenery that pulls the camera in the camera may come, in metres: more than the
+/// corners of its near plane reach, so that a wall that the boom meets at a slant is never seen
+/// from within.
+constexpr float kSceneryClearance = 0.12f;
+/// How far the camera stands ahead of the boom's end, toward the mech.
+constexpr float kCameraAhead = 0.3f;
 
 }  // namespace
 
@@ -49,9 +55,18 @@ void VP2DMechCameraController::AfterFrame() {
 void VP2DMechCameraController::AvoidScenery() {
   const Vec3 target = _cameraTarget->GetPosition();
   const Vec3 rest = _originalCamPosition->GetPosition();
-  const RayHit blocker = Physics::Raycast({target, (rest - target).Normalized()}, _maxDistance,
-                                          LayerMask::Of(GameLayers::kExteriorFixed));
-  _cameraRoot->SetPosition(blocker ? blocker.point : rest);
+  const Ray boom(target, rest - target);
+  const RayHit blocker =
+      Physics::Raycast(boom, _maxDistance, LayerMask::Of(GameLayers::kExteriorFixed));
+  if (!blocker) {
+    _cameraRoot->SetPosition(rest);
+    return;
+  }
+  // The camera, ahead of the boom's end, keeps its distance from a wall met head on; from one met
+  // at a slant the boom draws in further, until the camera stands as far from it as the clearance.
+  const float slant = Math::Abs(Dot(boom.direction, blocker.normal));
+  const float shorter = Math::Max(kSceneryClearance / Math::Max(slant, 1e-3f) - kCameraAhead, 0.0f);
+  _cameraRoot->SetPosition(boom.GetPoint(Math::Max(blocker.distance - shorter, 0.0f)));
 }
 
 VP_DESCRIBE(VP2DMechFixedCameraController, Component) { VP_FIELDS(_cameraRigRoot, _rigFollow); }
