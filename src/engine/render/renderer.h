@@ -25,6 +25,9 @@ class Renderer : public Component {
   /// Its shader moves the mesh's vertices, as a rope's bends a tube along its points, so that its
   /// mesh does not tell where the screen shows it: a look at what the screen shows passes it by.
   bool isShapedByShader = false;
+  /// It marks where an aim meets a surface, as a tool's laser spot does: under the dot it shows
+  /// what it lies on, which it hides from no look at what the screen shows.
+  bool marksTheAim = false;
   /// Among transparent draws of one queue, and on the screen, a higher order goes on top.
   int sortingOrder = 0;
 

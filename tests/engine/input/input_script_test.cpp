@@ -266,6 +266,9 @@ TEST_F(ScreenRulesTest, AnAimEndsOnlyOnWhatTheViewDrawsUnhidden) {
 
   wall->GetSceneObject()->SetActive(false);
   EXPECT_TRUE(Play("mouse aim Crate"));
+  // A spot that marks where the aim meets the crate lies on it and hides nothing.
+  AddBox("Aim spot", {0, 0, 5.45f}, 0.1f, "black")->marksTheAim = true;
+  EXPECT_TRUE(Play("mouse aim Crate"));
   // A part of a drawn thing counts as its whole; a point that the screen shows nothing of does not.
   SceneObject::Create("Handle", crate->GetTransform());
   EXPECT_TRUE(Play("mouse aim Crate/Handle"));

@@ -172,7 +172,7 @@ bool LooksAsTheView(const Transform& eye, const Camera& camera) {
 std::optional<std::string> FindWhatHides(Ref<Transform> whole, const Camera& camera) {
   const float scale = GetViewScale(camera);
   for (const DrawnSurface& surface : FindSurfacesDrawnAt(camera, Vec2(0.5f, 0.5f))) {
-    if (surface.distance < kViewMarksDistance * scale) continue;
+    if (surface.distance < kViewMarksDistance * scale || surface.renderer->marksTheAim) continue;
     const Transform& drawn = *surface.renderer->GetTransform();
     if (drawn.IsChildOf(whole)) return std::nullopt;
     if (surface.isOpaque) {

@@ -3,6 +3,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particles/particle_system.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/core/math/math_helpers.h"
@@ -62,6 +63,11 @@ void ClawManipulator::EquipTool() {
   FollowBudUnlock();
   laserHitSpot->GetTransform()->SetParent(playerGlobalsRoot);
   laserHitSpot->SetActive(false);
+  // The spot lies where the view aims the claw, on what it aims at.
+  for (const Ref<Renderer>& spot :
+       laserHitSpot->GetTransform()->FindAllInChildren<Renderer>(Search::IncludeInactive)) {
+    spot->marksTheAim = true;
+  }
 }
 
 void ClawManipulator::UnequipTool() {
