@@ -1,5 +1,7 @@
 #include "engine/physics/collision.h"
 
+#include <algorithm>
+
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scene_object.h"
@@ -19,6 +21,10 @@ const ContactPoint& Collision::GetContact(int index) const {
     Fail("a collision of {} contacts has no contact {}", contactCount, index);
   }
   return contacts[index];
+}
+
+bool Collision::IsTouching(const Collider& own) const {
+  return std::ranges::count(GetTouching(), Ref<Collider>(&own)) > 0;
 }
 
 Ref<SceneObject> Collision::GetSceneObject() const {

@@ -36,6 +36,7 @@ struct ContactPoint {
 /// A report that two solid colliders touch, as one side sees it.
 struct Collision {
   static constexpr int kMaxContacts = 4;
+  static constexpr int kMaxTouching = 4;
 
   Ref<Collider> collider;     ///< The other side's.
   Ref<RigidBody> body;        ///< The other side's; empty when that is static.
@@ -44,12 +45,22 @@ struct Collision {
   Vec3 impulse;               ///< What the contact gave the receiver in this step, in N s.
   std::array<ContactPoint, kMaxContacts> contacts;
   int contactCount = 0;  ///< At least 1, except in an exit.
+  /// The receiver's colliders that touch `collider` in this step, `ownCollider` first. Each has a
+  /// report of its own, which a hook may stop by switching `collider` off: so a body of several
+  /// colliders can take the reports of one step as one touch. Only `ownCollider` in an exit.
+  std::array<Ref<Collider>, kMaxTouching> touching;
+  int touchingCount = 0;
 
   std::span<const ContactPoint> GetContacts() const {
     return {contacts.data(), size_t(contactCount)};
   }
   /// Throws when out of range.
   const ContactPoint& GetContact(int index) const;
+  std::span<const Ref<Collider>> GetTouching() const {
+    return {touching.data(), size_t(touchingCount)};
+  }
+  /// Whether `own` is among `GetTouching`.
+  bool IsTouching(const Collider& own) const;
   /// Of the other body, or without a body of the other collider.
   Ref<SceneObject> GetSceneObject() const;
   Ref<Transform> GetTransform() const;

@@ -86,6 +86,31 @@ TEST_F(Contacts, ACollisionDescribesTheImpactToEachSide) {
   EXPECT_EQ(crate->collisions.exited, 1);
 }
 
+TEST_F(Contacts, AReportListsEveryColliderOfItsBodyThatTouchesTheOtherInThatStep) {
+  // A body of two boxes side by side, and a slab that appears across both.
+  const Ref<RigidBody> body = MakeOfKind(Kind::Kinematic, {})->GetBody();
+  const Ref<Collider> own = body->GetSceneObject()->FindComponent<Collider>();
+  const Ref<BoxCollider> side =
+      SceneObject::Create("Side", body->GetTransform())->AddComponent<BoxCollider>();
+  side->GetTransform()->SetLocalPosition({1.5f, 0, 0});
+  const Ref<ContactLog> log = body->AddComponent<ContactLog>();
+  RunFrames();
+  const Ref<Collider> slab = MakeOfKind(Kind::Kinematic, {0.75f, 0.9f, 0});
+  slab.As<BoxCollider>()->SetSize({3, 1, 1});
+  // The slab goes at its first report, so the body hears only one of the two.
+  const Ref<ContactLog> slabLog = slab->AddComponent<ContactLog>();
+  slabLog->onEntered = [&](Collider&) { slab->GetSceneObject()->SetActive(false); };
+  RunFrames();
+  ASSERT_EQ(log->collisions.entered, 1);
+  const Collision& hit = log->firstCollision;
+  ASSERT_EQ(hit.GetTouching().size(), 2u);
+  EXPECT_EQ(hit.GetTouching()[0], hit.ownCollider);
+  EXPECT_TRUE(hit.IsTouching(*own));
+  EXPECT_TRUE(hit.IsTouching(*side));
+  ASSERT_EQ(slabLog->firstCollision.GetTouching().size(), 1u) << "a lone collider";
+  EXPECT_EQ(slabLog->firstCollision.GetTouching()[0], slab);
+}
+
 TEST_F(Contacts, KinematicBodiesReportEachOther) {
   const Ref<ContactLog> log = MakeOfKind(Kind::Kinematic, {})->AddComponent<ContactLog>();
   MakeOfKind(Kind::Kinematic, {0.9f, 0, 0});

@@ -32,6 +32,22 @@ void ReadContacts(const btPersistentManifold& manifold, Collision& collision) {
   }
 }
 
+/// `own` and the other colliders of its body that touch `other` now.
+template <size_t N>
+int GatherTouching(const Shape& own, const Shape& other, std::array<Ref<Collider>, N>& touching) {
+  int count = 0;
+  touching[count++] = &own.collider;
+  if (!own.body || own.body->shapes.size() < 2) return count;
+  for (const Pair* pair : other.pairs) {
+    if (!pair->a || pair->meeting != Meeting::Solid || !pair->isTouching) continue;
+    const Shape* sibling = pair->a == &other ? pair->b : pair->a;
+    if (sibling == &own || sibling->body != own.body) continue;
+    if (count == int(N)) break;
+    touching[count++] = &sibling->collider;
+  }
+  return count;
+}
+
 void Tell(SceneObject& object, Touch touch, bool isTrigger, const Collision& collision) {
   if (!collision.collider) return;
   if (isTrigger) {
@@ -55,15 +71,26 @@ void Reports::Add(Touch touch, const Pair& pair) {
     return;
   }
   Collision collision{pair.b->collider, BodyOf(*pair.b), pair.a->collider, pair.approach};
-  if (!isTrigger && touch != Touch::Exited) ReadContacts(*pair.manifold, collision);
-  waiting.push_back({touch, isTrigger, BodyOf(*pair.a), collision});
+  Report& report = waiting.emplace_back(touch, isTrigger, BodyOf(*pair.a), collision);
+  if (isTrigger || touch == Touch::Exited) {
+    report.collision.touching[0] = pair.a->collider;
+    report.collision.touchingCount = 1;
+    report.otherTouching[0] = pair.b->collider;
+    report.otherTouchingCount = 1;
+    return;
+  }
+  ReadContacts(*pair.manifold, report.collision);
+  report.collision.touchingCount = GatherTouching(*pair.a, *pair.b, report.collision.touching);
+  report.otherTouchingCount = GatherTouching(*pair.b, *pair.a, report.otherTouching);
 }
 
 void Reports::AddInPassing(const Pair& pair, Vec3 point, Vec3 normal) {
   Collision collision{pair.b->collider, BodyOf(*pair.b), pair.a->collider, pair.approach};
   collision.contactCount = 1;
   collision.contacts[0] = {point, normal, 0.0f};
-  waiting.push_back({Touch::Entered, false, BodyOf(*pair.a), collision});
+  Report& report = waiting.emplace_back(Touch::Entered, false, BodyOf(*pair.a), collision);
+  report.collision.touchingCount = GatherTouching(*pair.a, *pair.b, report.collision.touching);
+  report.otherTouchingCount = GatherTouching(*pair.b, *pair.a, report.otherTouching);
 }
 
 void Reports::DeliverOneSide(const Report& report) {
@@ -85,6 +112,8 @@ void Reports::Deliver() {
 
     std::swap(collision.collider, collision.ownCollider);
     std::swap(collision.body, report.ownBody);
+    std::swap(collision.touching, report.otherTouching);
+    std::swap(collision.touchingCount, report.otherTouchingCount);
     collision.relativeVelocity = -collision.relativeVelocity;
     collision.impulse = -collision.impulse;
     for (ContactPoint& contact : collision.contacts) contact.normal = -contact.normal;

@@ -26,6 +26,9 @@ class Reports {
     bool isTrigger;
     Ref<RigidBody> ownBody;
     Collision collision;  // as the pair's first shape sees it
+    // What the second shape's body has touching the first.
+    std::array<Ref<Collider>, Collision::kMaxTouching> otherTouching;
+    int otherTouchingCount = 0;
   };
 
   static void DeliverOneSide(const Report& report);

@@ -17,6 +17,7 @@
 #include "game/enemies/robots/drone/hover_drone_spawn_group.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/objects/object/vp_object.h"
+#include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/tools/claw/claw_manipulator.h"
 #include "game/tools/puppet/puppet_tool.h"
@@ -300,6 +301,25 @@ TEST_F(HoverDroneTest, AGrabbedDroneShootsEveryFifthOfASecondThenBreaksFree) {
   ASSERT_TRUE(RunUntil([&] { return drone->GetState() != State::Grabbed; }, 2.6f));
   EXPECT_EQ(drone->GetState(), State::Aiming);
   EXPECT_FALSE(drone->GetObjectBase()->isGrabbed) << "it broke free";
+}
+
+TEST_F(HoverDroneTest, ABoltFromBelowThatReachesTheWeakSpotAndTheBodyTogetherCountsOneAndAHalf) {
+  const auto group = PossessWithGroup({0, 3, 60}, 1);
+  const Ref<HoverDroneBrain> drone = Drones(*group).at(0);
+  // Fast enough to reach the weak spot and the body in one step, from eight places below.
+  for (int i = 0; i < 8; ++i) {
+    drone->DoReset();
+    RunFrames(2);
+    const Vec3 below = drone->GetTransform()->GetPosition() + Vec3(-0.07f + 0.02f * i, -1.5f, 0);
+    const Ref<RicochetProjectileLaser> bolt =
+        VPGlobals::I->droneLaserPool->GetNextAvailableProjectile();
+    bolt->Fire(Vec3::Up(), 40.0f, below, nullptr, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return drone->GetRemainingHealth() < 5.0f; }, 0.5f)) << i;
+    RunFrames(2);
+    EXPECT_EQ(drone->GetRemainingHealth(), 3.5f) << "start " << i;
+    bolt->FullReset();
+    RunSeconds(0.6f);
+  }
 }
 
 TEST(HoverDroneIntercept, SolvesTheShotTime) {

@@ -220,6 +220,9 @@ class HoverDroneBrain final : public VPEnemy {
   float grabLength = 1.0f;
   RoutineHandle emoteRoutine;
   float timeLastHit = -999.0f;
+  // The touch last taken, which the reports of its other colliders in the same step are part of.
+  Ref<Collider> lastContactCollider;
+  double lastContactTime = -1.0;
   RoutineHandle flickerRoutine;
   DamageState currentDamageState = DamageState::Zero;
 

@@ -214,9 +214,14 @@ void HoverDroneBrain::DetachHat() {
 void HoverDroneBrain::WhenCollisionEntered(const Collision& collision) { HandleContact(collision); }
 
 void HoverDroneBrain::HandleContact(const Collision& collision) {
-  const bool weakSpot = collision.ownCollider && collision.ownCollider == weaknessCollider;
+  // Each of the drone's colliders that the other one touches in a step has its report: they are
+  // one touch, which any of them may bring first.
+  if (collision.collider == lastContactCollider && Time::NowPrecise() == lastContactTime) return;
+  lastContactCollider = collision.collider;
+  lastContactTime = Time::NowPrecise();
+  const bool weakSpot = weaknessCollider && collision.IsTouching(*weaknessCollider);
   const float m = weakSpot ? kWeakSpotMultiplier : 1.0f;
-  const bool hatHit = collision.ownCollider && collision.ownCollider == hatCollider &&
+  const bool hatHit = hatCollider && collision.IsTouching(*hatCollider) &&
                       securityHatT->GetSceneObject()->IsActiveSelf();
   const auto knockHatOff = [&] {
     if (hatHit) DetachHat();
