@@ -1997,4 +1997,40 @@ TEST_F(FlatScreenTest, TheMouseTurnsAndTiltsTheViewBehindTheMechAlike) {
 }
 
 }  // namespace
+/// Looking down over the possessed mech's head as far as the view tilts, at a thing on the ground
+/// a step before its feet, as a larva that has come up to it lies, the view sees it past the mech's
+/// head, which is not drawn then, and the body is drawn again once the view looks ahead.
+TEST_F(FlatScreenTest, LookingDownAtTheMechsFeetTheViewSeesPastItsBody) {
+  Boot(R"({"name": "At its feet", "position": [0, 0.1, 2], "scale": [0.4, 0.2, 0.4],
+           "components": {"MeshRenderer": {"mesh": "@builtin/box", "materials": ["@materials/palette#green"]},
+                          "BoxCollider": {}}})");
+  Tap(Key::P);
+  RunSeconds(0.5f);
+  ASSERT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
+  const Transform& model = At("Flat mech/Mech model");
+  const auto behindTheDot = [&] {
+    const std::vector<DrawnSurface> drawn =
+        FindSurfacesDrawnAt(*VPCameraAccess::GetMainCamera(), {0.5f, 0.5f});
+    const Transform& dot = At("Chase camera/Aim dot");
+    for (const DrawnSurface& surface : drawn) {
+      const Transform& seen = *surface.renderer->GetTransform();
+      if (!seen.IsChildOf(dot)) return std::string(seen.GetName());
+    }
+    return std::string();
+  };
+  const auto drawnParts = [&] {
+    return std::ranges::count_if(model.FindAllInChildren<Renderer>(),
+                                 [](const Ref<Renderer>& part) { return part->IsEnabled(); });
+  };
+  const auto whole = drawnParts();
+  ASSERT_GT(whole, 0);
+  Look({0.0f, -1.0f}, 80);
+  RunFrames(2);
+  EXPECT_EQ(behindTheDot(), "At its feet");
+  EXPECT_EQ(drawnParts(), 0) << "the body is not drawn";
+  Look({0.0f, 1.0f}, 60);
+  RunFrames(2);
+  EXPECT_EQ(drawnParts(), whole) << "drawn again";
+}
+
 }  // namespace vp

@@ -1,0 +1,72 @@
+#include "game/vehicles/flat_screen/flat_screen_mech_body_hider.h"
+
+#include <algorithm>
+
+#include "engine/math/bounds.h"
+#include "engine/math/geometry.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/prelude.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/shell/globals/vp_globals.h"
+
+namespace vp {
+namespace {
+
+/// Level or looking up, the view passes over the head, whatever the bounds of the arms say.
+constexpr float kLeastDownwardLook = 0.1f;  // the sine of the angle below level
+
+}  // namespace
+
+VP_DESCRIBE(FlatScreenMechBodyHider, Component) {
+  VP_FIELDS(_eye, _body);
+  VP_READOUT("isHidingTheBody", self.IsHidingTheBody());
+}
+
+void FlatScreenMechBodyHider::AfterFrame() {
+  if (IsTheDotBehindTheBody()) {
+    Hide();
+  } else {
+    Show();
+  }
+}
+
+void FlatScreenMechBodyHider::WhenDisabled() { Show(); }
+
+bool FlatScreenMechBodyHider::IsTheDotBehindTheBody() {
+  if (!_eye || !_body) return false;
+  const Ray middle(_eye->GetPosition(), _eye->GetForward());
+  if (-middle.direction.y < kLeastDownwardLook) return false;
+  _body->FindAllInChildren(_parts);
+  for (const Ref<Renderer>& part : _parts) {
+    if (!part->IsEnabled() && std::ranges::find(_hidden, part) == _hidden.end()) continue;
+    if (part->GetBounds().IntersectsRay(middle)) return true;
+  }
+  return false;
+}
+
+void FlatScreenMechBodyHider::Hide() {
+  if (!_hidden.empty()) return;
+  HideAll(_parts);
+  // The real mech's eye shows on the driven mech's face.
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  if (!mech || !mech->eyeRoot) return;
+  mech->eyeRoot->FindAllInChildren(_parts);
+  HideAll(_parts);
+}
+
+void FlatScreenMechBodyHider::HideAll(const std::vector<Ref<Renderer>>& parts) {
+  for (const Ref<Renderer>& part : parts) {
+    if (!part->IsEnabled()) continue;
+    part->SetEnabled(false);
+    _hidden.push_back(part);
+  }
+}
+
+void FlatScreenMechBodyHider::Show() {
+  for (const Ref<Renderer>& part : _hidden) {
+    if (part) part->SetEnabled(true);
+  }
+  _hidden.clear();
+}
+
+}  // namespace vp
