@@ -20,8 +20,11 @@
 #include "game/rhythm/game/vp_rhythm_game_manager.h"
 #include "game/rhythm/stages/merge_rhythm_game_sequence.h"
 #include "game/shell/menus/pause/vp_pause_menu_controller.h"
+#include "game/shell/milestones/milestone_actions.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/shell/scenes/load_scene_action.h"
+#include "game/shell/scenes/vp_scene_root.h"
 #include "game/vehicles/flat_screen/flat_screen_help_bar.h"
 #include "support/player_test.h"
 
@@ -321,6 +324,34 @@ TEST_F(UploadStageTest, AnUnplayedSongEndsWithEveryNoteMissedTheDisplayFoldedAnd
                      Find("Rhythm HUD")->GetTransform()->GetRotation()));
   EXPECT_TRUE(Find("Continue headset")->IsActiveInHierarchy());
   EXPECT_EQ(Sequence()->playbackState, VPScriptedSequence::PlaybackState::Playing);
+}
+
+TEST_F(UploadStageTest, TheEndCardTurnsToFaceAMechThatWalkedPastIt) {
+  StartSong();
+  ASSERT_TRUE(
+      RunUntil([] { return Controller()->CurrentPlayStatus() == PlayStatus::Finished; }, 40.0f));
+  RunSeconds(2.0f);
+  // Walked down the lane past the card, as a player may while the song plays, and looking back.
+  Switch().TeleportMechAndBody(Vec3(-40, 0, 22), Quat::AngleAxis(180.0f, Vec3::Up()),
+                               VPSpawnPoint::SpawnConfig::PossessingMech);
+  RunSeconds(0.5f);
+  const Transform& card = *Find("End screen")->GetTransform();
+  const Vec3 fromCamera = (card.GetPosition() - HeadPosition()).WithY(0.0f).Normalized();
+  // Its text reads from its -z side: that side faces the camera, the right way round.
+  EXPECT_GT(Dot(card.GetForward(), fromCamera), 0.99f);
+}
+
+TEST_F(UploadStageTest, TheUploadsOnlyWayOnIsTheEscapeThroughTheHeadset) {
+  // No gate of the level leads out of the story before the song, as a sample level's did.
+  const Ref<VPSceneRoot> level = BootToLevel(kUploadScene);
+  const SceneObject& root = *level->GetSceneObject();
+  EXPECT_TRUE(root.FindAllInChildren<LoadSceneAction>(Search::IncludeInactive).empty());
+  const auto ways = root.FindAllInChildren<LoadMilestoneAction>(Search::IncludeInactive);
+  ASSERT_FALSE(ways.empty());
+  for (const Ref<LoadMilestoneAction>& way : ways) {
+    EXPECT_EQ(way->GetMilestone(), VPMilestone::_040_PlazaEscape)
+        << way->GetSceneObject()->GetName();
+  }
 }
 
 TEST_F(UploadStageTest, AtADeskTheArmsMayChangeToolsAgainOnceTheHeadsetIsOffered) {

@@ -1,5 +1,8 @@
 #include "support/upload_test.h"
 
+#include "engine/input/input.h"
+#include "game/rhythm/stages/merge_rhythm_game_sequence.h"
+
 namespace vp {
 namespace {
 
@@ -13,6 +16,31 @@ TEST_F(SpaUploadTest, RezovudovsSongStartsOnArrivalAndItsHeadsetTakesThePlayerTo
       UploadAt(VPMilestone::_070_Upload_Rezovudov, "rhythm/rezovudov_song");
   ASSERT_NO_FATAL_FAILURE(PlaySongOut(*controller, 12));
   // The offered headset flies onto the face of the player who stands on the stage.
+  TakeOfferedHeadsetTo("Rezovudov's headset", false,
+                       VPMilestone::_075_RezovudovWellness_PostUpload);
+}
+
+// As a player did by hand at a desk: once the stage has the mech, W walks it on down the lanes to
+// the figure at their end while the intro and the song play, and it waits there; the headset still
+// goes on.
+TEST_F(SpaUploadTest, AMechThatWalkedDownTheLanesDuringTheSongStillTakesTheHeadset) {
+  UseFlatScreen();
+  BootToLevel("scenes/SCN_UploadRezovudov");
+  const Ref<VPRhythmGameController> controller =
+      UploadAt(VPMilestone::_070_Upload_Rezovudov, "rhythm/rezovudov_song");
+  ASSERT_TRUE(RunUntil(
+      [] { return Find<MergeRhythmGameSequence>("Upload sequence")->IsPlayingOrPaused(); }, 10.0f));
+  RunSeconds(1.0f);
+  Input::Feed::SetKey(Key::W, true);
+  const Transform& figure = *Find("Daverud stand-in")->GetTransform();
+  EXPECT_TRUE(
+      RunUntil([&] { return Mech().GetRootPosition().z > figure.GetPosition().z - 4.0f; }, 30.0f));
+  Input::Feed::SetKey(Key::W, false);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return controller->CurrentPlayStatus() == QMRhythmGameController::PlayStatus::Finished;
+      },
+      40.0f));
   TakeOfferedHeadsetTo("Rezovudov's headset", false,
                        VPMilestone::_075_RezovudovWellness_PostUpload);
 }
