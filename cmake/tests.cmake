@@ -239,6 +239,7 @@ add_playthrough(district_hints SAVE tests/playthrough/saves/after_the_contest OP
 add_playthrough(hotel SAVE tests/playthrough/saves/at_the_hotel OPTIONS --scene scenes/SCN_MergeHotel)
 add_playthrough(hotel_continue CONTINUES hotel OPTIONS --scene scenes/SCN_MergeHotel)
 add_playthrough(bar OPTIONS --scene scenes/SCN_Bar)
+add_playthrough(full_house OPTIONS --scene scenes/SCN_FullHouse)
 add_playthrough(plaza)
 # A new process on the plaza's save: Continue brings back Daverud's upload, where the plaza ended.
 add_playthrough(plaza_continue CONTINUES plaza)
@@ -288,6 +289,7 @@ add_playthrough(wearables OPTIONS --scene scenes/SCN_Plaza)
 # leaves with its lessons done and the mech still standing in the wreckage.
 add_playthrough(bunny_snack SAVE tests/playthrough/saves/before_the_heap OPTIONS --scene scenes/SCN_QuietPlace)
 add_playthrough(rides OPTIONS --scene scenes/SCN_Upload)
+add_playthrough(autowalk_rests OPTIONS --scene scenes/SCN_AutowalkRezovudov)
 add_playthrough(cave OPTIONS --scene scenes/SCN_PhoenixCave)
 add_playthrough(redlight_return CONTINUES cave OPTIONS --scene scenes/SCN_District)
 
