@@ -284,6 +284,19 @@ TEST_F(ScreenRulesTest, AnAimEndsOnlyOnWhatTheViewDrawsUnhidden) {
   EXPECT_FALSE(Play("mouse aim Crate from Aside"));
 }
 
+// Two things drawn in one place, as scoops stacked in a machine: whichever the screen shows there,
+// each of them counts as under the dot, whatever order they are drawn in.
+TEST_F(ScreenRulesTest, AThingDrawnInThePlaceOfAnotherDoesNotHideIt) {
+  ScriptJudge::SetRules({}, [] { return true; });
+  AddBox("Twin", {0, 0, 6}, 1.0f, "white");
+  EXPECT_TRUE(Play("mouse aim Crate"));
+  EXPECT_TRUE(Play("mouse aim Twin"));
+  // One a little nearer still hides the other.
+  AddBox("Cover", {0, 0, 5.98f}, 1.0f, "glow_white");
+  ExpectError("the screen shows \"Cover\" there, 5.48 m off");
+  EXPECT_FALSE(Play("mouse aim Crate"));
+}
+
 TEST_F(ScreenRulesTest, AKeyThatTheScreenDoesNotNameFailsTheStep) {
   ScriptJudge::SetRules(
       [](Key key) -> std::optional<std::string> {

@@ -22,6 +22,9 @@ constexpr float kAimedPixels = 1.0f;
 /// Nearer than this to the camera lie the view's own marks, its dot and its help bar, which a
 /// person looks past.
 constexpr float kViewMarksDistance = 0.25f;
+/// A surface drawn this near the object's own, as another of its kind in the same place, shares
+/// the object's pixels rather than hiding it: which of the two the screen shows there is chance.
+constexpr float kSameDepthMetres = 0.001f;
 /// How far an eye named by `from` may stand from the camera, and turn from its line of sight, and
 /// still look where the view does.
 constexpr float kSameEyeMetres = 0.05f;
@@ -171,19 +174,24 @@ bool LooksAsTheView(const Transform& eye, const Camera& camera) {
 /// draws there instead. Marks of the view itself and what can be seen through do not hide it.
 std::optional<std::string> FindWhatHides(Ref<Transform> whole, const Camera& camera) {
   const float scale = GetViewScale(camera);
+  std::optional<DrawnSurface> hider;  // the nearest opaque surface of something else
   for (const DrawnSurface& surface : FindSurfacesDrawnAt(camera, Vec2(0.5f, 0.5f))) {
     if (surface.distance < kViewMarksDistance * scale || surface.renderer->marksTheAim) continue;
-    const Transform& drawn = *surface.renderer->GetTransform();
-    if (drawn.IsChildOf(whole)) return std::nullopt;
-    if (surface.isOpaque) {
-      // With its parent's name, for a part named as many others are, such as a "Head".
-      const Ref<Transform> parent = drawn.GetParent();
-      return fmt::format("the screen shows \"{}{}{}\" there, {:.2f} m off",
-                         parent ? parent->GetSceneObject()->GetName() : "", parent ? "/" : "",
-                         drawn.GetSceneObject()->GetName(), surface.distance / scale);
+    if (surface.renderer->GetTransform()->IsChildOf(whole)) {
+      if (!hider || surface.distance - hider->distance <= kSameDepthMetres * scale) {
+        return std::nullopt;
+      }
+      break;
     }
+    if (surface.isOpaque && !hider) hider = surface;
   }
-  return "the screen shows nothing of it there";
+  if (!hider) return "the screen shows nothing of it there";
+  // With its parent's name, for a part named as many others are, such as a "Head".
+  const Transform& drawn = *hider->renderer->GetTransform();
+  const Ref<Transform> parent = drawn.GetParent();
+  return fmt::format("the screen shows \"{}{}{}\" there, {:.2f} m off",
+                     parent ? parent->GetSceneObject()->GetName() : "", parent ? "/" : "",
+                     drawn.GetSceneObject()->GetName(), hider->distance / scale);
 }
 
 /// Moves the mouse frame by frame as a player turns a view whose cursor the game holds: each frame
