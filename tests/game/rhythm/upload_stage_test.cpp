@@ -24,6 +24,7 @@
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/scenes/load_scene_action.h"
+#include "game/shell/scenes/vp_change_scenes.h"
 #include "game/shell/scenes/vp_scene_root.h"
 #include "game/vehicles/flat_screen/flat_screen_help_bar.h"
 #include "support/player_test.h"
@@ -352,6 +353,29 @@ TEST_F(UploadStageTest, TheUploadsOnlyWayOnIsTheEscapeThroughTheHeadset) {
     EXPECT_EQ(way->GetMilestone(), VPMilestone::_040_PlazaEscape)
         << way->GetSceneObject()->GetName();
   }
+}
+
+// As a player did by hand at a desk: P takes the mech over at the start, and W walks it straight on
+// for half a minute, through where the sample's gate stood; the story stays in the upload.
+TEST_F(UploadStageTest, AtADeskAMechThatWalksStraightOnStaysInTheUpload) {
+  UseFlatScreen();
+  BootToLevel(kUploadScene);
+  Input::Feed::SetKey(Key::P, true);
+  RunFrames(2);
+  Input::Feed::SetKey(Key::P, false);
+  RunSeconds(1.0f);
+  ASSERT_EQ(VPGlobals::GetBodyMode(), BodyMode::Mech);
+  const float start = Mech().GetRootPosition().z;
+  Input::Feed::SetKey(Key::W, true);
+  bool changed = false;
+  for (int frame = 0; frame < 30 * 72; ++frame) {
+    RunFrames();
+    changed |= VPChangeScenes::IsChangingScenes;
+  }
+  Input::Feed::SetKey(Key::W, false);
+  EXPECT_GT(Mech().GetRootPosition().z, start + 20.0f) << "past where the gate stood";
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(MilestoneManager::Instance->GetCurrentMilestone(), VPMilestone::_030_Upload_Daverud);
 }
 
 TEST_F(UploadStageTest, AtADeskTheArmsMayChangeToolsAgainOnceTheHeadsetIsOffered) {
