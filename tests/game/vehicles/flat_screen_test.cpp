@@ -1261,6 +1261,11 @@ TEST_F(FlatScreenTest, AHandHeldInTheGooCountsAsAHandInItUntilItLetsGo) {
   GooHand& goo = *Find<GooHand>("Pool");
   int fullStays = 0;
   goo.OnHandInGooFullDuration.Add(Player(), [&fullStays] { ++fullStays; });
+  // A click does nothing there: the bar says to hold, while the dot is on the pool.
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
+  RunFrames(2);
+  EXPECT_NE(bar->ComposeHints().find("Left click/E hold to use"), std::string::npos)
+      << bar->ComposeHints();
 
   Input::Feed::SetKey(Key::E, true);
   RunFrames(14);

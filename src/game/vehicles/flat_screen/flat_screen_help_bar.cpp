@@ -30,6 +30,7 @@
 #include "game/tools/puppet/puppet_tool.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
+#include "game/vehicles/flat_screen/vp_2d_data_mind_interactor.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
@@ -331,7 +332,10 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
       hints.Add(input->NameOfEitherHand(Intent::SlowMo), "slow time");
     }
   } else {
-    hints.Add(input->NamesOf(Intent::Grab, Hand::right), "use");
+    // A goo pool holds the hand only while the grab is held, and a click does nothing there.
+    const Ref<VP2DDataMindInteractor> pointer = FindInScenes<VP2DDataMindInteractor>();
+    const bool wantsHold = pointer && pointer->IsOnAHeldHandle();
+    hints.Add(input->NamesOf(Intent::Grab, Hand::right), wantsHold ? "hold to use" : "use");
     if (IsCarryingExtinguisher()) hints.Add(input->NameOfCarriedUse(), "spray");
     if (IsCarrying()) {
       hints.Add(input->NameOf(Intent2D::SwingHeld), "swing");

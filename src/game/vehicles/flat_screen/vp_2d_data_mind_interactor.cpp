@@ -36,6 +36,11 @@ void VP2DDataMindInteractor::OverridePlayerSpeed(float amount) {
   _player->SetOverrideMovementSpeed(amount);
 }
 
+bool VP2DDataMindInteractor::IsOnAHeldHandle() const {
+  return _isShowingReach && _mostRecentTarget &&
+         _mostRecentTarget->GetMode() == VP2DInteractableMode::Fixed;
+}
+
 void VP2DDataMindInteractor::SetLayer(const IVP2DInteractable& interactable, int layer) {
   for (Ref<Collider> collider : interactable.GetColliders()) {
     if (collider) collider->GetSceneObject()->SetLayer(layer);

@@ -47,6 +47,9 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
   };
 
   void OverridePlayerSpeed(float amount) override;
+  /// Whether the dot is on a thing within reach that works only while the grab is held, as a
+  /// goo pool holds the hand that dips in it.
+  bool IsOnAHeldHandle() const;
   static void SetLayer(const IVP2DInteractable& interactable, int layer);
 
  private:
