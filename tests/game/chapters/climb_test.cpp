@@ -280,5 +280,37 @@ TEST_F(ClimbFallTest, AtADeskAFallBringsTheDrivenMechBackOntoTheSlab) {
   ExpectTheSlabAfterEachFall(BodyMode::Mech);
 }
 
+// A desk player who takes the mech over on the first slab and only walks ahead meets the way
+// closed short of the exit tube: the roommates' first talk inside, which adds the climb's task,
+// waits for the first scrunch, and the way opens only once that talk is over.
+class ClimbWalkTest : public PlayerTest {};
+
+TEST_F(ClimbWalkTest, AMechThatOnlyWalksAheadIsStoppedShortOfTheFirstExitTube) {
+  UseFlatScreen();
+  BootWith();
+  ASSERT_TRUE(RunToEnd(VPLoadMilestone(VPMilestone::_230_Climb).Execute()));
+  const Vec3 start = Find<VPSpawnPoint>("Segment 0/Start")->GetTransform()->GetPosition();
+  VPMech& mech = *VPGlobals::GetMech();
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        const Ref<Collider> ground = mech.locomotion->GetCurrentGround();
+        return ground && ground->GetSceneObject()->GetName() == "Landing slab";
+      },
+      30.0f));
+  RunSeconds(2.0f);
+  Input::Feed::SetKey(Key::P, true);
+  RunFrames();
+  Input::Feed::SetKey(Key::P, false);
+  ASSERT_TRUE(RunUntil([] { return VPGlobals::GetBodyMode() == BodyMode::Mech; }, 3.0f));
+  RunSeconds(1.0f);
+  Input::Feed::SetKey(Key::W, true);
+  RunSeconds(40.0f);
+  Input::Feed::SetKey(Key::W, false);
+  const auto climb = Find<UpwardHoLevelController>("Climb controller");
+  EXPECT_EQ(climb->GetCurrSegIndex(), 0);
+  EXPECT_GT(mech.GetRootPosition().z, start.z + 15.0f) << "it walked on over the floor";
+  EXPECT_LT(mech.GetRootPosition().z, 70.0f);
+}
+
 }  // namespace
 }  // namespace vp
