@@ -46,7 +46,8 @@ TEST_F(SteamRoomStageTest, AtADeskTheSongTakesThePlayerFromTheDataBodyIntoTheMec
   RunFrames(2);
   EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
   const std::string hints = Find<FlatScreenHelpBar>("Chase camera/Mech legend")->ComposeHints();
-  EXPECT_NE(hints.find("Mouse strike"), std::string::npos) << hints;
+  EXPECT_NE(hints.find("Mouse sweep a hand through each note along its arrow"), std::string::npos)
+      << hints;
 }
 
 }  // namespace

@@ -235,7 +235,8 @@ void UploadStageTest::StrikeAtADesk(const std::function<void()>& between) {
     hand = to;
   };
   const std::string hints = Find<FlatScreenHelpBar>("Chase camera/Mech legend")->ComposeHints();
-  EXPECT_NE(hints.find("Mouse strike"), std::string::npos) << hints;
+  EXPECT_NE(hints.find("Mouse sweep a hand through each note along its arrow"), std::string::npos)
+      << hints;
   ExpectFirstGrades(
       {
           .windUp =

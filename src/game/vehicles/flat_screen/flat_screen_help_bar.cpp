@@ -43,6 +43,7 @@ using Intent = VPInput::Intent;
 using Ability = VPRestrictableAbility;
 
 constexpr std::string_view kGap = "     ";
+constexpr std::string_view kStrikeHint = "sweep a hand through each note along its arrow";
 
 bool Permitted(Ability ability) { return VPAbilityPermission::Instance().Permitted(ability); }
 
@@ -261,14 +262,15 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   if (!atLevers && (inMech || Permitted(Ability::DataTeleport))) {
     hints.Add(input->MoveControls(), "walk");
   }
-  // In a song the mouse moves the mech's striking hand, with a puppet's mouth held wide its hand,
-  // and with the hands reached out it sweeps both of them; the view holds still meanwhile. In a
-  // flying headset the view is where it flies.
+  // In a song the mouse moves the mech's striking hand, which strikes a note by sweeping through it
+  // the way its arrow points; with a puppet's mouth held wide it moves the puppet's hand, and with
+  // the hands reached out it sweeps both of them; the view holds still meanwhile. In a flying
+  // headset the view is where it flies.
   const Ref<PilotableHeadset> headset =
       inMech ? nullptr : VP2DDataBodyController::GetPilotedHeadset();
   std::string_view look = headset ? "steer" : "look";
   if (inMech && VP2DMechArmController::IsReachingForNotes()) {
-    look = "strike";
+    look = kStrikeHint;
   } else if (inMech && VP2DMechArmController::IsWavingPuppet()) {
     look = "wave";
   } else if (inMech && VP2DMechArmController::IsReachingOut()) {
