@@ -268,6 +268,23 @@ TEST_F(FlatScreenTest, TheDataBodyWalksAndLooks) {
   EXPECT_NEAR(Signed(At("Pointer hands").GetEuler().x), 35.0f, 0.1f);
 }
 
+TEST_F(FlatScreenTest, SubtitlesLieLevelOnTheScreenWhileTheMechLeans) {
+  Boot(R"({"name": "Subtitles", "children": [{"name": "Rig"}],
+    "components": {"SubtitleCameraFollower": {"_subtitleRoot": "Rig", "_catchUpSpeed": 20}}})");
+  ASSERT_EQ(VPGlobals::GetBodyMode(), BodyMode::Data);
+  const Transform& rig = *Find("Subtitles/Rig")->GetTransform();
+  // The small body walks the world by itself while the mech stands leaning elsewhere.
+  Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(),
+                               VPSpawnPoint::SpawnConfig::StandaloneDataBody);
+  Mech().motionRoot->SetRotation(Quat::AngleAxis(40.0f, Vec3::Forward()));
+  Look({0.0f, 1.0f}, 10);
+  RunSeconds(1.0f);
+  const Transform& camera = *VPCameraAccess::GetMainCamera()->GetTransform();
+  ASSERT_LT(Dot(camera.GetUp(), Mech().motionRoot->GetUp()), 0.95f) << "the view does not lean";
+  EXPECT_GT(Dot(rig.GetUp(), camera.GetUp()), 0.999f);
+  EXPECT_GT(Dot(rig.GetForward(), camera.GetForward()), 0.999f);
+}
+
 TEST_F(FlatScreenTest, WhereOnlyATeleportIsPermittedTheWalkIsTheTeleport) {
   Boot();
   const Ref<RestrictionController> stickWalk = Forbid(VPRestrictableAbility::DataJoystickMove);

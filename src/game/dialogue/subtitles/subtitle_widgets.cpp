@@ -9,6 +9,8 @@
 #include "game/render/camera/vp_camera_access.h"
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/shell/input/flat_screen/vp_2d_input.h"
+#include "game/shell/input/vp_input.h"
 
 namespace vp {
 namespace {
@@ -121,7 +123,11 @@ void SubtitleCameraFollower::AfterFrame() {
   _subtitleRoot->SetPosition(_cameraTransform->GetPosition());
   _subtitleRoot->SetLocalScale(_cameraTransform->GetLossyScale());
 
-  const Quat goal = Quat::LookRotation(_cameraTransform->GetForward(), GetPlayerUp());
+  // At a desk the screen is the display: the lines lie level on it, whatever the mech the small
+  // body stands in leans by. In a headset they stand upright to the body.
+  const bool isAtADesk = VPInput::instance.As<IVP2DInput>() != nullptr;
+  const Vec3 up = isAtADesk ? _cameraTransform->GetUp() : GetPlayerUp();
+  const Quat goal = Quat::LookRotation(_cameraTransform->GetForward(), up);
   const Ref<VPMech> mech = VPGlobals::GetMech();
   if (mech && mech->locomotion && mech->locomotion->TurnSpeedAppliedThisFrame > kSnapTurnSpeed) {
     _subtitleRoot->SetRotation(goal);
