@@ -12,6 +12,7 @@
 #include "game/story/wrist/notification_companions.h"
 #include "game/story/wrist/notification_system.h"
 #include "game/story/wrist/venns_menu.h"
+#include "game/vehicles/flat_screen/flat_screen_help_bar.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -260,6 +261,31 @@ TEST_F(WristTest, AtADeskAMessageIsShownWholeAndFitsTheWatch) {
   // Replayed, as from the inbox, it gathers whole again.
   Watch().SetActiveNotificationAndDisplay(Watch()._notificationList[0]);
   EXPECT_TRUE(RunUntil([&] { return Word() == message; }, 15.0f));
+}
+
+TEST_F(WristTest, AtADeskTheMenuWaitsForAPlayingMessageAndTheHelpBarNamesItOnlyOnceItCanOpen) {
+  UseFlatScreen();
+  BootWith();
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
+  const auto tapM = [] {
+    Input::Feed::SetKey(Key::M, true);
+    RunFrames();
+    Input::Feed::SetKey(Key::M, false);
+    RunFrames(2);
+  };
+  Watch().AddNotification("Your place in line: 100,989th", Avatar::Zor, false);
+  RunFrames(2);
+  ASSERT_TRUE(Watch().IsPlayingPop());
+  EXPECT_EQ(bar->ComposeHints().find("M tasks"), std::string::npos) << bar->ComposeHints();
+  EXPECT_NE(FlatScreenHelpBar::JudgeKey(Key::M), std::nullopt);
+  tapM();
+  EXPECT_FALSE(Menu().isMenuOpen) << "as a touch does not open it while a message plays";
+
+  ASSERT_TRUE(RunUntil([] { return !Watch().IsPlayingPop(); }, 15.0f));
+  RunFrames();
+  EXPECT_NE(bar->ComposeHints().find("M tasks"), std::string::npos) << bar->ComposeHints();
+  tapM();
+  EXPECT_TRUE(RunUntil([] { return Menu().isMenuOpen; }, 1.0f));
 }
 
 TEST_F(WristTest, AtADeskAKeyOpensTheMenuInViewAndTheDotAndAClickChooseInIt) {
