@@ -1161,6 +1161,8 @@ TEST_F(FlatScreenTest, AThingPutDownBesideAWallCanBeTakenAgain) {
   EXPECT_EQ(RightHand().GetGrabbedObject(), crate);
 }
 
+/// A carried thing is swung at what the dot is on and thrown there, past a collider against the eye
+/// that the screen does not draw, as a bystander's reaches out past its shape.
 TEST_F(FlatScreenTest, ACarriedThingIsSwungAtWhatTheDotIsOnAndThrownThere) {
   BootAlone(
       R"({"name": "Carried crate", "template": "@templates/objects/crate", "position": [0, 1.6, 1.2],
@@ -1168,7 +1170,9 @@ TEST_F(FlatScreenTest, ACarriedThingIsSwungAtWhatTheDotIsOnAndThrownThere) {
                {"name": "Struck ball", "template": "@templates/objects/ball", "position": [0.6, 0.7, 1.6],
                 "components": {"RigidBody": {"useGravity": false}}},
                {"name": "Far wall", "position": [-3, 1, 6], "layer": "ExteriorFixed",
-                "components": {"BoxCollider": {"size": [2, 2, 0.2]}}})");
+                "components": {"BoxCollider": {"size": [2, 2, 0.2]}}},
+               {"name": "Unseen", "position": [0, -5, 0], "layer": "ExteriorDynamic",
+                "components": {"RigidBody": {"isKinematic": true}, "SphereCollider": {"radius": 0.08}}})");
   const Ref<VPObject> crate = Find<VPObject>("Carried crate");
   Tap(Key::E);
   RunSeconds(1.0f);
@@ -1188,7 +1192,13 @@ TEST_F(FlatScreenTest, ACarriedThingIsSwungAtWhatTheDotIsOnAndThrownThere) {
       IsNear(At("Right pointer/Pointer").GetPosition(), At("Right pointer").GetPosition(), 0.02f));
 
   crate->rb->SetUseGravity(true);
-  Play("mouse aim \"Far wall\"\ntap key X");
+  Play("mouse aim \"Far wall\"");
+  const Vec3 againstTheEye =
+      At("Flat body/Gaze").GetPosition() + At("Flat body/Gaze").GetForward() * 0.2f;
+  Find<RigidBody>("Unseen")->SetPosition(againstTheEye);
+  At("Unseen").SetPosition(againstTheEye);
+  RunFrames(1);
+  Play("tap key X");
   EXPECT_FALSE(crate->isGrabbed);
   EXPECT_FALSE(RightHand().GetGrabbedObject());
   float nearest = Math::kInfinity;

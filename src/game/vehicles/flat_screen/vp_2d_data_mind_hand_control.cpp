@@ -51,10 +51,20 @@ void SetCollidersEnabled(const VPObject& object, bool enabled) {
 constexpr int kMaxSweepHits = 16;
 constexpr float kPutDownGap = 0.01f;  // metres between what is put down and what it came out of
 
+/// Where the dot's line meets something, past what stands against the eye, such as a player walked
+/// up against, whose collider reaches out past the shape that the screen draws of it under the dot.
+constexpr float kAimNearest = 0.4f;  // metres from the eye
+
 Vec3 FindAimPoint(const Ray& aim, float reach) {
-  const RayHit hit =
-      Physics::Raycast(aim, reach, VPObjectCaster::InActiveSpace(kAimLayers), Triggers::Ignore);
-  return hit ? hit.point : aim.origin + aim.direction.Normalized() * reach;
+  std::array<RayHit, kMaxSweepHits> hits;
+  const int found = Physics::RaycastAll(aim, hits, reach, VPObjectCaster::InActiveSpace(kAimLayers),
+                                        Triggers::Ignore);
+  const RayHit* nearest = nullptr;
+  for (const RayHit& hit : std::span(hits).first(found)) {
+    if (hit.distance < kAimNearest) continue;
+    if (!nearest || hit.distance < nearest->distance) nearest = &hit;
+  }
+  return nearest ? nearest->point : aim.origin + aim.direction.Normalized() * reach;
 }
 
 /// The same, seen past the parts of what is carried, such as the nozzle parked on a carried
