@@ -159,6 +159,14 @@ class FlatScreenTest : public PlayerTest {
   }
 
   /// Takes the extinguisher with E and turns the dot onto the paper box, set burning 1.5 m ahead.
+  /// The carried extinguisher's turn seen from the eye: still while it keeps still in the hand.
+  static Quat ExtinguisherInView() {
+    const Transform& eye = At("Flat body/Gaze");
+    const Transform& tank =
+        *Find<FireExtinguisher>("Extinguisher")->extinguisherObject->GetTransform();
+    return eye.GetRotation().Inverse() * tank.GetRotation();
+  }
+
   static void TakeTheExtinguisherBeforeABurningBox() {
     Boot();
     VPObject& box = *Find<VPObject>("Paper box");
@@ -992,10 +1000,7 @@ TEST_F(FlatScreenTest, ACarriedExtinguisherSpraysAlongTheDotsLineAndKeepsStillIn
   VPObject& box = *Find<VPObject>("Paper box");
   const FireExtinguisher& extinguisher = *Find<FireExtinguisher>("Extinguisher");
   const Transform& eye = At("Flat body/Gaze");
-
-  const Transform& tank = *extinguisher.extinguisherObject->GetTransform();
   const Transform& tip = *extinguisher.GetNozzleTransform();
-  const auto inView = [&] { return eye.GetRotation().Inverse() * tank.GetRotation(); };
   const auto offTheDot = [&] {
     const RayHit dot = Physics::Raycast({eye.GetPosition(), eye.GetForward()}, 5.0f,
                                         LayerMask::Of({GameLayers::kInteriorDynamic}));
@@ -1003,11 +1008,12 @@ TEST_F(FlatScreenTest, ACarriedExtinguisherSpraysAlongTheDotsLineAndKeepsStillIn
     return (toDot - tip.GetUp() * Dot(toDot, tip.GetUp())).Length();
   };
   Input::Feed::SetKey(Key::Space, true);
-  const Quat held = inView();
+  const Quat held = ExtinguisherInView();
   for (int frame = 0; frame < 48 && box.isBurning; ++frame) {
     Input::Feed::MoveMouse({frame % 4 < 2 ? 1.0f : -1.0f, 0.0f});
     Frame::Run(1.0f / 8.0f);
-    EXPECT_LT(Angle(held, inView()), 2.0f) << "degrees turned in the hand by frame " << frame;
+    EXPECT_LT(Angle(held, ExtinguisherInView()), 2.0f)
+        << "degrees turned in the hand by frame " << frame;
     EXPECT_LT(offTheDot(), 0.05f) << frame;
     const Transform& foam = At("Foam Inst 0");
     EXPECT_GT(Dot(foam.GetForward(), tip.GetUp()), 0.99f) << "the foam leaves along the spray";
@@ -1026,17 +1032,13 @@ TEST_F(FlatScreenTest, ACarriedExtinguisherKeepsStillInTheHandAtThreeFramesASeco
   if (HasFatalFailure()) return;
   VPObject& box = *Find<VPObject>("Paper box");
   const FireExtinguisher& extinguisher = *Find<FireExtinguisher>("Extinguisher");
-  const Transform& eye = At("Flat body/Gaze");
-
-  const Transform& tank = *extinguisher.extinguisherObject->GetTransform();
-  const auto inView = [&] { return eye.GetRotation().Inverse() * tank.GetRotation(); };
-  const Quat held = inView();
+  const Quat held = ExtinguisherInView();
   Input::Feed::SetKey(Key::Space, true);
   float widest = 0.0f;
   for (int frame = 0; frame < 72; ++frame) {
     Input::Feed::MoveMouse({frame % 2 == 0 ? 120.0f : -120.0f, 0.0f});
     Frame::Run(1.0f / 3.0f);
-    widest = Math::Max(widest, Angle(held, inView()));
+    widest = Math::Max(widest, Angle(held, ExtinguisherInView()));
   }
   Input::Feed::SetKey(Key::Space, false);
   EXPECT_LT(widest, 3.0f) << "degrees that it turned in the hand, where it spun round";
