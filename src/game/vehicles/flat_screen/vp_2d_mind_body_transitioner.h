@@ -37,8 +37,9 @@ class VP2DMindBodyTransitioner final : public BaseMindBodyTransitioner {
   /// The ordinary switch, without asking for permission; nothing when the player is in that body.
   void ForceTransitionToMech() override;
   void ForceTransitionToDataBody() override;
-  /// Switches, either way, in the first frame in which that is permitted.
-  void RequestTransition(VPInput::Hand /*requestingHandSide*/) override {
+  /// Switches, either way, in the first frame in which that is permitted; at a desk no hand
+  /// asks, so the side of the requesting hand makes no difference.
+  void RequestTransition([[maybe_unused]] VPInput::Hand requestingHandSide) override {
     transitionPending = true;
   }
 
