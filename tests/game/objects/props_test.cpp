@@ -234,6 +234,28 @@ TEST_F(PropsTest, TicketsWaitForTheirTurnAndNeverRepeatANumber) {
   EXPECT_TRUE(Find<VPObject>("T2")->ungrabbable);
 }
 
+TEST_F(PropsTest, ASignReadsTheSameFromBehind) {
+  BootOnFoot(R"({"name": "Sign", "template": "@templates/ui/place_sign", "rotation": [0, 30, 0],
+    "overrides": {"Name": {"components": {"Text": {"text": "Varidid's Dock"}}},
+                  "Detail": {"components": {"Text": {"text": "boat rides down the river"}}}}})");
+  for (const auto [front, back] :
+       {std::pair{"Sign/Name", "Sign/Back name"}, std::pair{"Sign/Detail", "Sign/Back detail"}}) {
+    SCOPED_TRACE(back);
+    const Ref<Text> shown = Find<Text>(front);
+    const Ref<Text> behind = Find<Text>(back);
+    EXPECT_EQ(behind->GetText(), shown->GetText());
+    // Each is read from its own -z: the back's faces the way that the board's back does.
+    EXPECT_NEAR(Dot(behind->GetTransform()->GetForward(), shown->GetTransform()->GetForward()), -1,
+                1e-4f);
+    // In front of the post, which stands behind the board.
+    const Vec3 post = At("Sign/Post").GetPosition();
+    const Vec3 out = -behind->GetTransform()->GetForward();
+    EXPECT_GT(Dot(behind->GetTransform()->GetPosition() - post, out),
+              0.5f * At("Sign/Post").GetLossyScale().z);
+  }
+  EXPECT_EQ(Find<Text>("Sign/Back name")->GetText(), "Varidid's Dock");
+}
+
 TEST_F(PropsTest, ALighterSetsWhatItPointsAtOnFire) {
   BootWith(R"({"name": "Tinder", "template": "@templates/objects/mug", "position": [0.2, 1.2, 3.2],
                "components": {"RigidBody": {"isKinematic": true}}},
