@@ -1574,6 +1574,27 @@ TEST_F(FlatScreenTest, TheHelpBarNamesTheClawForAThingAtTheDotThatOnlyItTakes) {
   EXPECT_EQ(bar->ComposeHints().find("take"), std::string::npos) << "it is taken";
 }
 
+TEST_F(FlatScreenTest, AToolKeyPressedAgainDuringASwapChangesTheToolOnceMore) {
+  Boot();
+  Play("tap key P\nwait 0.5");
+  const auto leftTool = [] {
+    return std::string(Mech().handManager->GetToolForMechHand(VPInput::Hand::left)->GetToolName());
+  };
+  // The left arm's tools in the order that Q steps round them, one unhurried press at a time.
+  std::vector<std::string> order;
+  for (int i = 0; i < 4; ++i) {
+    Play("tap key Q\nwait 3");
+    order.push_back(leftTool());
+  }
+  const auto round = std::ranges::find(order.begin() + 1, order.end(), order.front());
+  ASSERT_NE(round, order.end()) << "the tools come round";
+  const auto count = std::distance(order.begin(), round);
+  ASSERT_GE(count, 2);
+  // Two presses, the second while the arm still swaps to the first's tool: two steps on.
+  Play("tap key Q\nwait 0.2\ntap key Q\nwait 6");
+  EXPECT_EQ(leftTool(), order[(3 + 2) % count]);
+}
+
 TEST_F(FlatScreenTest, ThePossessedMechsViewHasTheDotInItsMiddle) {
   Boot();
   Tap(Key::P);

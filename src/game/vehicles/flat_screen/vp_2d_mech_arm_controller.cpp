@@ -7,6 +7,7 @@
 #include "game/core/game_layers.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/arms/mech_tool_manager.h"
+#include "game/mech/arms/roro_arm_ik.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/objects/grabbing/grabber.h"
 #include "game/objects/hands/vp_object_caster.h"
@@ -83,9 +84,33 @@ void VP2DMechArmController::WhenDisabled() {
   tip = 0.0f;
   stretch = 0.0f;
   reach = Vec2::Zero();
+  waitingToolChanges = {};
 }
 
-void VP2DMechArmController::IterateTool(VPInput::Hand hand) { _handManager->IterateTool(hand); }
+namespace {
+
+constexpr int kMostWaitingToolChanges = 3;
+
+int SideIndex(Hand hand) { return hand == Hand::left ? 0 : 1; }
+
+}  // namespace
+
+void VP2DMechArmController::IterateTool(VPInput::Hand hand) {
+  int& waiting = waitingToolChanges[SideIndex(hand)];
+  waiting = Math::Min(waiting + 1, kMostWaitingToolChanges);
+  ChangeWaitingTools();
+}
+
+void VP2DMechArmController::ChangeWaitingTools() {
+  for (const Hand hand : {Hand::left, Hand::right}) {
+    int& waiting = waitingToolChanges[SideIndex(hand)];
+    const Ref<RoroArmIK> arm =
+        hand == Hand::left ? _handManager->leftArmIK : _handManager->rightArmIK;
+    if (waiting == 0 || (arm && !arm->IsReadyForToolSwap())) continue;
+    --waiting;
+    _handManager->IterateTool(hand);
+  }
+}
 
 void VP2DMechArmController::TipHands(float direction) {
   const float goal = Math::Clamp(direction, -1.0f, 1.0f) * kMostTip;
@@ -115,6 +140,7 @@ bool VP2DMechArmController::IsDrawingAGlob() {
 
 void VP2DMechArmController::UpdateArms() {
   EvenMoreExtensions::SetWorldFromWorld(*_handManager->armShouldersRoot, *_armsRoot);
+  ChangeWaitingTools();
   // The mouse that draws a glob back also turns the view, as it must to look down at all: the arms
   // keep the aim that they had as the draw began, where the glob is lobbed.
   if (!IsDrawingAGlob()) heldAim = FindAimPoint();

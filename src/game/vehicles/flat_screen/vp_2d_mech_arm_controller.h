@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "game/core/math/vp_transform.h"
 #include "game/shell/input/vp_input.h"
 
@@ -41,6 +43,8 @@ class VP2DMechArmController final : public Component {
   Ref<VPObject> GetObjectAtTheDot() const { return aimedObject; }
   /// Where the arms aim, on it or as far as they look.
   Vec3 GetAimPoint() const { return heldAim; }
+  /// On to the hand's next tool. A press that comes while that arm still swaps waits for the swap
+  /// to end, as a player who presses the key twice means two changes.
   void IterateTool(VPInput::Hand hand);
   /// Held to the left (-1) or the right (1), both hands turn that way about their aim, as far as a
   /// wrist turns, and tip what their tools hold; let go (0), they turn back level. Call it every
@@ -59,6 +63,8 @@ class VP2DMechArmController final : public Component {
   /// Also keeps the object that it finds there, in `aimedObject`.
   Vec3 FindAimPoint();
   static bool IsHeldByTheTools(const RayHit& hit);
+  /// Makes the tool changes that wait, on each arm that is ready for a swap.
+  void ChangeWaitingTools();
   void ReachForNotes();
   void WavePuppet(VPInput::Hand waving);
   /// Moves `reach` as far as the mouse has moved this frame, within the box.
@@ -85,7 +91,8 @@ class VP2DMechArmController final : public Component {
   Vec2 reach;  // where the hand that the mouse moves is, in metres right and up: the reaching one
                // from between the two rests, in the plane where it strikes; the waving one from
                // its own rest; both stretched-out ones from where they reach
-  float stretch = 0.0f;  // metres that both hands reach out along their aim
+  float stretch = 0.0f;                     // metres that both hands reach out along their aim
+  std::array<int, 2> waitingToolChanges{};  // presses that wait for the arm's swap, left and right
 };
 
 }  // namespace vp
