@@ -1,3 +1,5 @@
+#include "engine/input/input.h"
+#include "game/mech/hub/vp_mech.h"
 #include "game/rhythm/game/vp_rhythm_game_controller.h"
 #include "game/rhythm/stages/spa_rhythm_game_gameplay_sequence.h"
 #include "game/vehicles/flat_screen/flat_screen_help_bar.h"
@@ -48,6 +50,38 @@ TEST_F(SteamRoomStageTest, AtADeskTheSongTakesThePlayerFromTheDataBodyIntoTheMec
   const std::string hints = Find<FlatScreenHelpBar>("Chase camera/Mech legend")->ComposeHints();
   EXPECT_NE(hints.find("Mouse sweep a hand through each note along its arrow"), std::string::npos)
       << hints;
+}
+
+// As a player did by hand at a desk: W, still held from the walk before, went on walking the mech
+// once the song had taken it over, down the hall and away from the lanes, whose notes then flew
+// past unseen. The song holds the mech where the story set it, but for a step aside, as out of a
+// wall that comes down a lane, and the help bar offers that step and no walk.
+TEST_F(SteamRoomStageTest, AtADeskTheSongHoldsTheMechBeforeItsLanesButForAStepAside) {
+  UseFlatScreen();
+  BootWith(R"({"name": "Stage", "template": "@templates/rhythm/steam_room_stage"})");
+  Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::DataBodyInMech);
+  RunFrames(2);
+  const Ref<VPRhythmGameController> controller = Find<VPRhythmGameController>("Rhythm controller");
+  Input::Feed::SetKey(Key::W, true);
+  Find<SpaRhythmGameGameplaySequence>("Steam room sequence")->OvelEventTryStartSequence();
+  ASSERT_TRUE(RunUntil([&] { return controller->CurrentPlayStatus() == PlayStatus::Playing; }));
+  ASSERT_TRUE(RunUntil([&] { return Switch().GetBodyMode() == BodyMode::Mech; }, 3.0f));
+  const Vec3 stood = Mech().GetRootPosition();
+  const Vec3 facing = Mech().motionRoot->GetForward();
+  RunSeconds(8.0f);
+  Input::Feed::SetKey(Key::W, false);
+  EXPECT_LT(Distance(Mech().GetRootPosition(), stood), 0.05f);
+  EXPECT_GT(Dot(Mech().motionRoot->GetForward(), facing), 0.999f) << "turned";
+  const std::string hints = Find<FlatScreenHelpBar>("Chase camera/Mech legend")->ComposeHints();
+  EXPECT_NE(hints.find("A/D step aside"), std::string::npos) << hints;
+  EXPECT_EQ(hints.find("walk"), std::string::npos) << hints;
+
+  Input::Feed::SetKey(Key::A, true);
+  RunSeconds(0.5f);
+  Input::Feed::SetKey(Key::A, false);
+  const Vec3 stepped = Mech().GetRootPosition() - stood;
+  EXPECT_GT(Dot(stepped, -Mech().motionRoot->GetRight()), 0.3f) << "no step aside";
+  EXPECT_LT(Math::Abs(Dot(stepped, facing)), 0.05f) << "walked on";
 }
 
 }  // namespace

@@ -258,8 +258,12 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   Composed hints;
   const bool inMech = _body == BodyMode::Mech;
   const bool atLevers = !inMech && VP2DDataBodyController::IsAtTheArmLevers();
+  // A song holds the mech before its lanes: it only steps aside, and does not run.
+  const bool inSong = inMech && VP2DMechArmController::IsReachingForNotes();
   // The desk body walks where a headset would teleport too.
-  if (!atLevers && (inMech || Permitted(Ability::DataTeleport))) {
+  if (inSong) {
+    hints.Add(input->SideStepControls(), "step aside");
+  } else if (!atLevers && (inMech || Permitted(Ability::DataTeleport))) {
     hints.Add(input->MoveControls(), "walk");
   }
   // In a song the mouse moves the mech's striking hand, which strikes a note by sweeping through it
@@ -269,7 +273,7 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   const Ref<PilotableHeadset> headset =
       inMech ? nullptr : VP2DDataBodyController::GetPilotedHeadset();
   std::string_view look = headset ? "steer" : "look";
-  if (inMech && VP2DMechArmController::IsReachingForNotes()) {
+  if (inSong) {
     look = kStrikeHint;
   } else if (inMech && VP2DMechArmController::IsWavingPuppet()) {
     look = "wave";
@@ -284,6 +288,8 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   }
   if (inMech) {
     hints.Add(input->NameOf(Intent2D::Jump), "jump");
+  }
+  if (inMech && !inSong) {
     // The boost speeds up only a running mech.
     const Ref<VP2DMechController> driver = FindInScenes<VP2DMechController>();
     const bool isRunning = driver && driver->IsInRunMode();

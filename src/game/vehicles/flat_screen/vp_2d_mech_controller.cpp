@@ -69,8 +69,14 @@ void VP2DMechController::EveryFrame() {
   VPAbilityPermission& abilities = VPAbilityPermission::Instance();
   const bool mayWalk =
       abilities.Permitted(VPRestrictableAbility::MechThrottle) && !IsSlingDrawn(mech);
-  const Vec3 motion = mayWalk ? GetMotionInput() : Vec3::Zero();
-  const bool isRunning = _isInRunMode && !_isInputPaused && motion.LengthSquared() > 0.0f;
+  Vec3 motion = mayWalk ? GetMotionInput() : Vec3::Zero();
+  // A song holds the mech before its lanes, as it holds the view: it steps aside, out of a wall
+  // that comes down a lane, but neither walks on nor turns, where a key still held from the walk
+  // before carried it off the stage and the notes flew by unseen.
+  const bool isInSong = VP2DMechArmController::IsReachingForNotes();
+  if (isInSong) motion = Vec3(motion.x, 0.0f, 0.0f);
+  const bool isRunning =
+      _isInRunMode && !isInSong && !_isInputPaused && motion.LengthSquared() > 0.0f;
   LendBoost(isRunning, isRunning && _2dInput->Get2DButton(Intent2D::BoostButton));
 
   if (mech.locomotion->IsUnderExteriorControl()) {
@@ -82,9 +88,10 @@ void VP2DMechController::EveryFrame() {
   } else {
     const bool jump = _2dInput && _2dInput->Get2DButton(Intent2D::Jump) &&
                       abilities.Permitted(VPRestrictableAbility::MechJump);
-    const bool mayTurn = abilities.Permitted(VPRestrictableAbility::MechTurnPulleys);
+    const bool mayTurn = !isInSong && abilities.Permitted(VPRestrictableAbility::MechTurnPulleys);
     _motionController->TurnMech(mayTurn ? GetTurnInput() : 0.0f);
-    _motionController->UpdateMotion(Quat::LookRotation(heading) * motion, view, jump, speedMod);
+    _motionController->UpdateMotion(Quat::LookRotation(heading) * motion, view, jump,
+                                    isInSong ? 1.0f : speedMod);
   }
   _animationArgs = {_motionController->GetVelocity(), heading, _motionController->IsJumping()};
   _lastPosition = GetTransform()->GetPosition();

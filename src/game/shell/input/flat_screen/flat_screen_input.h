@@ -31,6 +31,8 @@ class FlatScreenInput : public VPInput, public IVP2DInput {
   virtual std::string_view LookControls() const = 0;
   /// What pushes a throttle on and pulls it back: the walk's forward and back.
   virtual std::string_view ThrottleControls() const = 0;
+  /// What steps to the left and the right: the walk's sideways.
+  virtual std::string_view SideStepControls() const = 0;
 
  protected:
   /// Puts `test` to the control that `intent` is mapped to; false when there is none.

@@ -37,6 +37,7 @@ class PcVPInput final : public FlatScreenInput {
   std::string_view MoveControls() const override { return "WASD"; }
   std::string_view LookControls() const override { return "Mouse"; }
   std::string_view ThrottleControls() const override { return "W/S"; }
+  std::string_view SideStepControls() const override { return "A/D"; }
 
  private:
   VP_DESCRIBED(PcVPInput);
