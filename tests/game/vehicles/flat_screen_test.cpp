@@ -1115,6 +1115,32 @@ TEST_F(FlatScreenTest, AnObjectInTheMechIsCarriedAndDropped) {
   EXPECT_TRUE(RightHand().IsAvailable());
 }
 
+/// As a player did by hand: the extinguisher, still carried as P took the mech over, fell through
+/// the cockpit's floor behind the hidden body, and back in the body the help bar went on offering
+/// to spray with it. Taking the mech over puts down what the body carries, to be taken again.
+TEST_F(FlatScreenTest, WhatTheBodyCarriesIsPutDownInTheMechWhenTheMechIsTakenOver) {
+  Boot();
+  const Ref<VPObject> mug = Find<VPObject>("Table mug");
+  mug->rb->SetUseGravity(false);
+  mug->GetTransform()->SetPosition(At("Flat body/Gaze").GetPosition() + Vec3::Forward() * 1.5f);
+  Tap(Key::E);
+  RunSeconds(1.5f);
+  ASSERT_EQ(RightHand().GetGrabbedObject(), mug);
+  mug->rb->SetUseGravity(true);
+  const Vec3 carried = mug->GetTransform()->GetPosition();
+  Tap(Key::P);
+  RunSeconds(5.0f);
+  ASSERT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
+  EXPECT_FALSE(mug->isGrabbed);
+  EXPECT_LT(Distance(mug->GetTransform()->GetPosition(), carried), 2.0f) << "fell away";
+  Tap(Key::P);
+  RunSeconds(1.0f);
+  ASSERT_EQ(Switch().GetBodyMode(), BodyMode::Data);
+  EXPECT_TRUE(RightHand().IsAvailable());
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
+  EXPECT_EQ(bar->ComposeHints().find("throw"), std::string::npos) << bar->ComposeHints();
+}
+
 /// A mallet clicked by its head is carried by its grip, its head out before the hand.
 TEST_F(FlatScreenTest, AToolTakenByAnyPartIsHeldByItsGrip) {
   BootAlone(

@@ -120,6 +120,13 @@ bool VP2DDataMindHandControl::CanForceClearHand() {
   return true;
 }
 
+void VP2DDataMindHandControl::PutDown() {
+  if (_state != HandState::Holding || !_grabbedObject) return;
+  BringOutOfWalls(*_grabbedObject);
+  Drop(false);
+  LetGo();
+}
+
 void VP2DDataMindHandControl::UpdateHand(HandInputs& inputs) {
   eye = inputs._aim.origin;
   switch (_state) {

@@ -24,6 +24,9 @@ class VP2DDataMindHandControl final : public Component, public IGrabber {
   void SetActiveInteractable(IVP2DInteractable& interactable, const RayHit& hit);
   /// Drops what it carries. False when the hand is busy in any other way.
   bool CanForceClearHand();
+  /// Puts down what the hand carries, where it stands, as a click would: the body that leaves for
+  /// the mech carries nothing off with it.
+  void PutDown();
   /// Once a frame.
   void UpdateHand(HandInputs& inputs);
   bool IsSwinging() const { return swingTime >= 0.0f; }

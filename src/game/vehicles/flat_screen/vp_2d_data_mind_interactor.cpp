@@ -32,6 +32,11 @@ void VP2DDataMindInteractor::WhenWoken() {
 
 void VP2DDataMindInteractor::WhenStarted() { _2dInput = VPInput::instance.As<IVP2DInput>(); }
 
+void VP2DDataMindInteractor::PutDownWhatIsCarried() {
+  _rightHandControl->PutDown();
+  _leftHandControl->PutDown();
+}
+
 void VP2DDataMindInteractor::OverridePlayerSpeed(float amount) {
   _player->SetOverrideMovementSpeed(amount);
 }

@@ -51,6 +51,8 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
   /// goo pool holds the hand that dips in it.
   bool IsOnAHeldHandle() const;
   static void SetLayer(const IVP2DInteractable& interactable, int layer);
+  /// Both hands put down what they carry.
+  void PutDownWhatIsCarried();
 
  private:
   VP_DESCRIBED(VP2DDataMindInteractor);

@@ -21,6 +21,7 @@
 #include "game/shell/scenes/vp_change_scenes.h"
 #include "game/story/scheduler/interior_sequence_scheduler.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
+#include "game/vehicles/flat_screen/vp_2d_data_mind_interactor.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
@@ -332,6 +333,11 @@ void VP2DMindBodyTransitioner::PlacePossessedMech(const VPTransform& pose) {
   _currentBodyMode = BodyMode::Mech;
   PlaceThirdPersonMech(pose);
 
+  // What the body carries stays in the interior, put down where it stood, as the headset's hands
+  // let go on the way into the mech: carried off, it fell through the floor behind the hidden body.
+  if (const auto hands = _dataBodyRoot->FindInChildren<VP2DDataMindInteractor>()) {
+    hands->PutDownWhatIsCarried();
+  }
   // Those aboard go on talking and walking while the mech is driven, as they do for a headset, and
   // the story waits on them; the player's space keeps the interior out of the view.
   SetActive(*_dataBodyRoot, false);
