@@ -7,6 +7,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawn_surfaces.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/frame.h"
@@ -1598,6 +1599,12 @@ TEST_F(FlatScreenTest, TheHelpBarNamesTheClawForAThingAtTheDotThatOnlyItTakes) {
   Play("tap key MouseRight\nwait 1");
   ASSERT_TRUE(claw.IsGrabbing());
   EXPECT_EQ(bar->ComposeHints().find("take"), std::string::npos) << "it is taken";
+  // Holding it, the claw takes nothing else until it lets go, which the same button does.
+  EXPECT_NE(bar->ComposeHints().find("Right click let go"), std::string::npos)
+      << bar->ComposeHints();
+  Play("tap key MouseRight\nwait 1");
+  EXPECT_FALSE(claw.IsGrabbing());
+  EXPECT_EQ(bar->ComposeHints().find("let go"), std::string::npos) << bar->ComposeHints();
 }
 
 TEST_F(FlatScreenTest, AToolKeyPressedAgainDuringASwapChangesTheToolOnceMore) {
@@ -1653,6 +1660,18 @@ TEST_F(FlatScreenTest, TheHelpBarKeepsOffTheWorldsPanels) {
   RunFrames(2);
   EXPECT_GT(bar.GetLocalPosition().y, 0.0f) << "back at the top";
   EXPECT_TRUE(text->IsEnabled());
+}
+
+TEST_F(FlatScreenTest, TheHelpBarIsDrawnOverTheViewsStreaks) {
+  // The larvae's glitch streaks the whole view, and a black-out covers it: the keys still read.
+  Boot();
+  const int streaks = Find<MeshRenderer>("Fish eye")->GetMaterial()->GetRenderQueue();
+  for (const std::string_view bar : {"Flat body/Gaze/Body legend", "Mech legend"}) {
+    SCOPED_TRACE(bar);
+    EXPECT_GT(Find<Text>(bar)->GetMaterial()->GetRenderQueue(), streaks);
+    EXPECT_GT(Find<MeshRenderer>(fmt::format("{}/Strip", bar))->GetMaterial()->GetRenderQueue(),
+              streaks);
+  }
 }
 
 TEST_F(FlatScreenTest, APanelNamesTheKeyOfItsAction) {

@@ -116,16 +116,18 @@ std::string_view ReadableToolName(std::string_view toolName) {
 }
 
 /// What the claw would do with the thing under the possessed mech's dot, for only the claw takes
-/// things: take it, under the button of the arm that wears the claw, where the claw can; where no
-/// arm wears it, and the thing lies within the claw's reach, the key that puts it on an arm.
+/// things: take it, under the button of the arm that wears the claw, where the claw can, or let go
+/// of what it holds, which it must before it takes another; where no arm wears it, and the thing
+/// lies within the claw's reach, the key that puts it on an arm.
 void AddTheClawsTake(Hints& hints, const FlatScreenInput& input, const VPMech& mech) {
   const Ref<ClawManipulator> claw = mech.clawManipulatorTool;
   const Ref<MechHandManager> arms = mech.handManager;
   if (!claw || !arms) return;
   for (const Hand arm : {Hand::left, Hand::right}) {
     if (arms->GetToolForMechHand(arm) != claw) continue;
-    if (!claw->IsGrabbing() &&
-        claw->currentGrabbableStatus == ClawManipulator::grabbableStatus::grabbable) {
+    if (claw->IsGrabbing()) {
+      hints.Add(input.NameOf(Intent::PrimaryToolAction, arm), "let go");
+    } else if (claw->currentGrabbableStatus == ClawManipulator::grabbableStatus::grabbable) {
       hints.Add(input.NameOf(Intent::PrimaryToolAction, arm), "take");
     }
     return;

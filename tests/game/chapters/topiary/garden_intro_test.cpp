@@ -6,6 +6,8 @@
 #include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
+#include "game/story/questboard/quest_diagrams.h"
+#include "game/story/questboard/questboard.h"
 #include "game/story/scheduler/interior_sequence_request.h"
 #include "game/story/scheduler/interior_sequence_scheduler.h"
 #include "support/player_test.h"
@@ -107,6 +109,24 @@ TEST_F(GardenIntroTest, TheQuestboardMeetingWaitsForTheIntroAndThenHoldsTheMech)
   ASSERT_TRUE(RunUntil([&] { return !meetingPlays(); }, 60.0f));
   RunFrames(2);
   EXPECT_TRUE(throttlePermitted());
+}
+
+// The board that the meeting points at names the garden's quests and what each asks for, and shows
+// their steps as they are reached; the early game's are put away.
+TEST_F(GardenIntroTest, TheQuestboardNamesTheGardensQuests) {
+  MilestoneManager::Instance->SetMilestone(VPMilestone::_100_Topiary_PreUpload);
+  Questboard::Refresh();
+  ASSERT_TRUE(Questboard::Instance);
+  for (const char* shown : {"Crab gate title", "Crab gate ask", "Gazebo title", "Gazebo ask"}) {
+    EXPECT_TRUE(Find(shown)->IsActiveInHierarchy()) << shown;
+  }
+  EXPECT_FALSE(Find("Nursery")->IsActiveInHierarchy());
+  EXPECT_FALSE(Find("Met Zor")->IsActiveInHierarchy());
+  Questboard::SetFlag(CrabGateQuestDiagram::FoundTheNursery);
+  Questboard::SetFlag(GazeeboQuestDiagram::FoundGazeebo);
+  EXPECT_TRUE(Find("Nursery")->IsActiveInHierarchy());
+  EXPECT_TRUE(Find("Found the gazebo")->IsActiveInHierarchy());
+  EXPECT_FALSE(Find("Snail fight")->IsActiveInHierarchy());
 }
 
 }  // namespace

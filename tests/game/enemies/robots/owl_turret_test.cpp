@@ -1,4 +1,5 @@
 #include "engine/physics/rigid_body.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/enemies/robots/turret/owl_face.h"
 #include "game/enemies/robots/turret/owl_turret_brain.h"
 #include "game/enemies/robots/turret/turret_manager.h"
@@ -46,6 +47,10 @@ TEST_F(OwlTurretTest, WakesFightsAndCoolsDown) {
   ASSERT_TRUE(RunUntil([&] { return turret->GetState() == State::Cooldown; }, 1.5f));
   ASSERT_TRUE(RunUntil([&] { return turret->GetState() != State::Cooldown; }, 3.5f));
   EXPECT_EQ(turret->GetState(), State::Aiming) << "it saw the player within 7 s";
+  // The red spot of its sight, on the mech, hides nothing of what it lies on from a look at the
+  // screen.
+  EXPECT_TRUE(Find<MeshRenderer>("Turret/Sight hit")->marksTheAim);
+  EXPECT_TRUE(Find<MeshRenderer>("Turret/Reflection hit")->marksTheAim);
 }
 
 TEST_F(OwlTurretTest, HiddenTurretShowsWithinItsRangeAndHidesBeyondIt) {

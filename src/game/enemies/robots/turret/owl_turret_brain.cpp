@@ -8,6 +8,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particles/particle_system.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/limiters/vp_enemy_sound_event_pool.h"
 #include "game/audio/vp_audio_manager.h"
@@ -166,6 +167,14 @@ void OwlTurretBrain::Init() {
   angerEmote->SetActive(false);
   electricEmote->SetActive(false);
   reflectionRoot->SetActive(false);
+  // The sight's spots lie where its line meets a surface: under the view's dot the screen shows
+  // what they lie on.
+  for (const Ref<SceneObject> spot : {aimHit, refHit}) {
+    for (const Ref<Renderer> shown :
+         spot->GetTransform()->FindAllInChildren<Renderer>(Search::IncludeInactive)) {
+      shown->marksTheAim = true;
+    }
+  }
   TurnFXOff(true);
 }
 
