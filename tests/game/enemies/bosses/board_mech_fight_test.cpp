@@ -4,6 +4,7 @@
 #include "engine/behaviour/behavior_tree_asset.h"
 #include "engine/behaviour/behavior_tree_component.h"
 #include "engine/content/content.h"
+#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "game/audio/vp_audio_manager.h"
@@ -26,9 +27,12 @@
 #include "game/mech/spawn/vp_spawn_point.h"
 #include "game/rooms/splines/bezier_spline.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/shell/milestones/vp_load_milestone.h"
 #include "game/shell/restrictions/vp_restrictable_ability.h"
 #include "game/tools/plug_gun/punch_outlet.h"
+#include "game/vehicles/headset/entry/roro_flap_controller.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
+#include "support/player_test.h"
 
 namespace vp {
 namespace {
@@ -384,6 +388,39 @@ TEST_F(BoardMechFightRoutineTest, AMechLostInTheFightComesBackAtTheRespawnFarthe
       [&] { return Distance(mech->motionRoot->GetPosition(), Vec3(-60, 0, -60)) < 1.0f; }, 15.0f));
   EXPECT_TRUE(mech->containerRoot->GetSceneObject()->IsActiveSelf());
   EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Data);
+}
+
+// A desk player who has flown the headset home and climbed out in the hangar takes the mech over
+// there with P, where the help bar offers it, rather than walking to Daverud at the controls: the
+// fight goes on to his scene, as it does for a player who walks there.
+class BoardMechDeskTest : public PlayerTest {};
+
+TEST_F(BoardMechDeskTest, TakingTheMechOverFromTheHangarGoesOnToDaverudsScene) {
+  using Phase = BoardMechBossSequence::FightPhase;
+  UseFlatScreen();
+  BootWith();
+  ASSERT_TRUE(RunToEnd(VPLoadMilestone(VPMilestone::_270_BoardMechBattle).Execute()));
+  const Ref<BoardMechBossSequence> fight = FindInScenes<BoardMechBossSequence>();
+  ASSERT_TRUE(fight);
+  PilotableHeadset& headset = *FindInScenes<PilotableHeadset>();
+  ASSERT_TRUE(RunUntil([&] { return headset.IsPlayerInside(); }, 5.0f));
+  Input::Feed::SetKey(Key::W, true);
+  RunSeconds(0.8f);
+  Input::Feed::SetKey(Key::W, false);
+  ASSERT_TRUE(RunUntil([&] { return headset.IsDockedOrDocking(); }, 40.0f));
+  ASSERT_TRUE(RunUntil([&] { return !headset.IsPlayerInside(); }, 30.0f));
+  ASSERT_TRUE(RunUntil([&] { return !Mech().flapController->IsInTransition(); }, 10.0f));
+  RunSeconds(2.3f);
+  ASSERT_EQ(VPGlobals::GetBodyMode(), BodyMode::Data);
+  EXPECT_EQ(fight->phase, Phase::HeadsetRescue);
+
+  Input::Feed::SetKey(Key::P, true);
+  RunFrames();
+  Input::Feed::SetKey(Key::P, false);
+  ASSERT_TRUE(RunUntil([] { return VPGlobals::GetBodyMode() == BodyMode::Mech; }, 3.0f));
+  EXPECT_TRUE(RunUntil([&] { return fight->phase == Phase::Intro; }, 5.0f))
+      << "Daverud's scene at the controls";
+  EXPECT_TRUE(RunUntil([&] { return fight->phase == Phase::RunAndHide; }, 60.0f));
 }
 
 class BoardMechArenaTest : public GameTest {};

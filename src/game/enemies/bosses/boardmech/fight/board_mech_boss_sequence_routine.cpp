@@ -337,7 +337,10 @@ Routine BoardMechBossSequence::C_BoardSequence() {
       Log::Warning("{}: no room holds Daverud; the fight goes on without waiting for the player",
                    GetName());
     } else {
-      while (rooms->GetRoomForPosition(playerHead->GetPosition(), daverudNow->Space, false, false,
+      // A player who takes the mech over has reached its controls: a headset's hands take it over
+      // only there, and a desk's key from anywhere inside, where the body is left standing.
+      while (VPGlobals::GetBodyMode() != BodyMode::Mech &&
+             rooms->GetRoomForPosition(playerHead->GetPosition(), daverudNow->Space, false, false,
                                        RoomFilters::InsideOnly) != targetRoom) {
         co_yield Wait::NextFrame();
       }
