@@ -53,6 +53,8 @@
 #include "game/story/scheduler/interior_sequence_request.h"
 #include "game/story/scheduler/interior_sequence_scheduler.h"
 #include "game/story/tasks/task_system.h"
+#include "game/story/wrist/notification_system.h"
+#include "game/story/wrist/venns_menu.h"
 #include "game/tools/batteries/battery.h"
 #include "game/tools/claw/claw_manipulator.h"
 #include "game/tools/plug_gun/plug_gun.h"
@@ -1903,6 +1905,33 @@ TEST_F(FlatScreenTest, AtADeskTheSonarScansTheRoommateThatTheViewLooksAt) {
   Play("mouse aim Roomie from \"Flat body/Gaze\"");
   scanner.SonarUpdate(false);
   EXPECT_TRUE(scanner.IsScanningRoomie());
+}
+
+// Seated in the pilotable headset, whose camera looks from the world while the watch is drawn in
+// the interior's space, M opens the wrist menu in the middle of the view, and it stays open while
+// the player looks at it, as it does on foot, where it opened out of sight and closed again.
+TEST_F(FlatScreenTest, InThePilotableHeadsetsSeatTheWristMenuOpensInTheMiddleOfTheView) {
+  Boot();
+  // Where the interior's coordinates are not the world's.
+  Switch().TeleportMechAndBody(Vec3(30.0f, 0.0f, 40.0f), Quat::Euler(0.0f, 90.0f, 0.0f),
+                               SpawnConfig::DataBodyInMech);
+  RunFrames(3);
+  PilotableHeadset& headset = *VPPlayerGlobals::I->pilotableHeadset;
+  headset.Init();
+  headset.AddPlayer();
+  RunFrames(2);
+  const VennsMenu& menu = *NotificationSystem::instance->FindComponent<VennsMenu>();
+  Tap(Key::M);
+  ASSERT_TRUE(RunUntil([&] { return menu.isMenuOpen; }, 1.0f));
+  RunSeconds(0.5f);
+  const Ref<Transform> space = VPStaticInterior::GetSpaceTransform(VPSpaces::MechInterior);
+  const Vec3 seen =
+      Camera::GetMain()->WorldToViewport(space->TransformPoint(menu.menuTransform->GetPosition()));
+  EXPECT_GT(seen.z, 0.0f) << "before the camera";
+  EXPECT_NEAR(seen.x, 0.5f, 0.05f);
+  EXPECT_NEAR(seen.y, 0.5f, 0.05f);
+  RunSeconds(5.0f);
+  EXPECT_TRUE(menu.isMenuOpen) << "looked at, it stays";
 }
 
 // Getting up from the headset's seat hands the walk back to the data body; at a desk the body keeps

@@ -96,9 +96,12 @@ Routine VennsMenu::OpenCloseTaskMenu(bool shouldOpen) {
   playerActionsRoutine = Runner::AddThread(C_PlayerActions(), this);
 }
 
-const Transform& VennsMenu::GetViewer() {
+const Transform& VennsMenu::GetViewer() const {
   const VPCameraAccess& camera = VPGlobals::GetCameraAccess();
-  return IsInsideHeadset() ? *camera.GetMainCameraTransform() : *camera.GetDataBodyHeadTransform();
+  // At a desk the view looks from the body's head in every seat, in the space that the menu is
+  // drawn in, where the pilotable headset's camera looks from the world's.
+  return IsInsideHeadset() && !isAtDesk ? *camera.GetMainCameraTransform()
+                                        : *camera.GetDataBodyHeadTransform();
 }
 
 void VennsMenu::EveryPhysicsStep() {

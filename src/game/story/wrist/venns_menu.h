@@ -53,7 +53,7 @@ class VennsMenu final : public Component {
 
   void WhenStarted() override;
   void EveryPhysicsStep() override;
-  static const Transform& GetViewer();
+  const Transform& GetViewer() const;
   void FollowWrist(const Transform& viewer, float heightScale);
   void CloseIfAbandoned(const Transform& viewer);
 
