@@ -2,6 +2,8 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/timeline/timeline_player.h"
 #include "engine/content/content.h"
+#include "engine/input/input.h"
+#include "engine/input/script/input_script.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
@@ -10,12 +12,15 @@
 #include "game/dialogue/vp_dialogue_data.h"
 #include "game/npc/attention/npc_attention_controller.h"
 #include "game/npc/locomotion/base_npc_locomotion.h"
+#include "game/shell/globals/vp_globals.h"
 #include "game/shell/milestones/milestone_actions.h"
 #include "game/shell/milestones/milestone_manager.h"
+#include "game/shell/milestones/vp_load_milestone.h"
 #include "game/shell/restrictions/restriction_controller.h"
 #include "game/story/sequences/vp_stage_manager.h"
 #include "game/story/tasks/task_system.h"
 #include "support/game_test.h"
+#include "support/player_test.h"
 
 namespace vp {
 namespace {
@@ -104,6 +109,39 @@ TEST_F(RoroIsBackTest, ThePackGivenDuringTheChantEndsItAndTheAbilitiesComeBackWh
   ASSERT_TRUE(RunUntil(
       [] { return MilestoneManager::CurrentMilestone() == VPMilestone::_153_DestroyedTopiary; },
       20.0f));
+}
+
+// A desk player who, once the pack is aboard and Vuzi and Daverud say to go, takes the mech over
+// and walks out through the cave's way out goes on to Zodida then, where the mech stood in the cave
+// until the 90 s of the leave timer ran out, many minutes at a slow window's frame rate.
+class RoroIsBackDeskTest : public PlayerTest {};
+
+TEST_F(RoroIsBackDeskTest, WalkingOutOfTheCaveOnceThePackIsAboardGoesOnToZodida) {
+  UseFlatScreen();
+  BootWith();
+  // As Derud's upload leaves for it: the cave holds both visits and chooses by where one comes
+  // from.
+  ASSERT_TRUE(
+      RunToEnd(VPLoadMilestone(VPMilestone::_200_PhoenixCave_Return, VPMilestone::_180_Upload_Derud)
+                   .Execute()));
+  ASSERT_TRUE(RunUntil([] { return Listed(Task::Zodida_Bring_the_fanny_pack); }, 120.0f));
+  ASSERT_TRUE(RunUntil([] { return !Find("Return/Fanny pack")->IsActiveSelf(); }, 20.0f));
+  const auto tap = [](Key key) {
+    Input::Feed::SetKey(key, true);
+    RunFrames();
+    Input::Feed::SetKey(key, false);
+    RunFrames(2);
+  };
+  tap(Key::P);
+  ASSERT_TRUE(RunUntil([] { return VPGlobals::GetBodyMode() == BodyMode::Mech; }, 3.0f));
+  InputScript::Parse("mouse aim \"Way out glow\" over 0.5").PlayToEnd();
+  Input::Feed::SetKey(Key::W, true);
+  EXPECT_TRUE(RunUntil(
+      [] {
+        return MilestoneManager::CurrentMilestone() == VPMilestone::_210_PlazaDestroyed_ToZodida;
+      },
+      40.0f));
+  Input::Feed::SetKey(Key::W, false);
 }
 
 TEST_F(RoroIsBackTest, AnAbortLoadsNothing) {

@@ -62,7 +62,7 @@ VP_DESCRIBE(RoroIsBackSequence, VPSequenceBigCoroutine) {
   VP_OPERATIONS(CheckReadyToSacrifice, NeverEndingLoop, DoiBreaksNow, AllAcolytesReadyToDance,
                 AllAcolytesGreet, HeadFliesOver, TellRoroToMoveToGiveDoi, StartEjectionDoi,
                 TheDanceStarts, TheSacrificeHeadFlies, GiveFannyNow, ReadyForSacrifice,
-                SequenceCompleted);
+                SequenceCompleted, MechWalkedOut);
   VP_READOUT("_hasLeft", self.HasLeft());
   VP_READOUT("_isReadyToSacrifice", self.IsReadyToSacrifice());
   VP_READOUT("whichWaypoint", self.GetWhichWaypoint());
@@ -241,7 +241,7 @@ Routine RoroIsBackSequence::SequenceBody() {
     leaveTimer -= Time::Delta();
     barkTimer += Time::Delta();
     if (barkTimer > kLetsGoAfter && bark_LetsGoInstance) bark_LetsGoInstance->TryInterrupt();
-    if (leaveTimer < 0.0f) {
+    if (leaveTimer < 0.0f || hasWalkedOut) {
       _hasLeft = true;
       break;
     }

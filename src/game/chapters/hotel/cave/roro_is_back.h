@@ -128,6 +128,9 @@ class RoroIsBackSequence final : public VPSequenceBigCoroutine {
   void GiveFannyNow();
   void ReadyForSacrifice();
   void SequenceCompleted() { sequenceCompleted = true; }
+  /// Bound to the way out: a mech that has walked out goes on to Zodida once the pack is aboard,
+  /// without waiting out the leave timer.
+  void MechWalkedOut() { hasWalkedOut = true; }
 
   bool HasLeft() const { return _hasLeft; }
   bool IsReadyToSacrifice() const { return _isReadyToSacrifice; }
@@ -193,6 +196,7 @@ class RoroIsBackSequence final : public VPSequenceBigCoroutine {
   BarkInstancePtr bark_LetsGoInstance;
   int whichWaypoint = 0;
   bool _hasLeft = false;
+  bool hasWalkedOut = false;  // through the way out
   bool _isReadyToSacrifice = false;
   bool sequenceCompleted = false;
   Ref<DaverudNpc> daverud;
