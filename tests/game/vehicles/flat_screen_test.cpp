@@ -1907,6 +1907,25 @@ TEST_F(FlatScreenTest, AtADeskTheSonarScansTheRoommateThatTheViewLooksAt) {
   EXPECT_TRUE(scanner.IsScanningRoomie());
 }
 
+// Seated in the pilotable headset the view looks on down into the lap, where the cabin's switch and
+// key lie, past the limit that holds on foot.
+TEST_F(FlatScreenTest, SeatedInThePilotableHeadsetTheViewLooksDownIntoTheLap) {
+  Boot();
+  const auto lookDown = [] {
+    for (int frame = 0; frame < 30; ++frame) {
+      Input::Feed::MoveMouse({0.0f, -200.0f});
+      RunFrames();
+    }
+    return At("Flat body/Gaze").GetLocalEuler().x;
+  };
+  EXPECT_NEAR(lookDown(), 70.0f, 0.5f) << "on foot";
+  PilotableHeadset& headset = *VPPlayerGlobals::I->pilotableHeadset;
+  headset.Init();
+  headset.AddPlayer();
+  RunFrames(2);
+  EXPECT_NEAR(lookDown(), 85.0f, 0.5f) << "seated";
+}
+
 // Seated in the pilotable headset, whose camera looks from the world while the watch is drawn in
 // the interior's space, M opens the wrist menu in the middle of the view, and it stays open while
 // the player looks at it, as it does on foot, where it opened out of sight and closed again.

@@ -26,6 +26,9 @@ constexpr float kSkinWidth = 0.08f;
 // The shares of the view's limits to which the hands follow it.
 constexpr float kHandsUpShare = 0.75f;
 constexpr float kHandsDownShare = 0.5f;
+/// Seated in the pilotable headset the view looks on down into the lap, where the cabin's switch
+/// and key lie below the seat's eye.
+constexpr float kSeatedTiltMaximum = 85.0f;  // degrees
 /// Seconds for a held key to push the throttle from neutral to its forward end.
 constexpr float kLeverSeconds = 1.0f;
 
@@ -140,7 +143,11 @@ void VP2DDataBodyController::Look() {
   _controller->GetTransform()->RotateLocal(Quat::AngleAxis(degrees.x, Vec3::Up()));
 
   _cameraTiltRoot->RotateLocal(Quat::AngleAxis(-degrees.y, Vec3::Right()));
-  const Quat tilt = ClampTilt(_cameraTiltRoot->GetLocalRotation(), _tiltMinimumX, _tiltMaximumX);
+  const Ref<PilotableHeadset> seat =
+      VPPlayerGlobals::I ? VPPlayerGlobals::I->pilotableHeadset : nullptr;
+  const float lowest =
+      seat && seat->PlayerInside() ? Math::Max(_tiltMaximumX, kSeatedTiltMaximum) : _tiltMaximumX;
+  const Quat tilt = ClampTilt(_cameraTiltRoot->GetLocalRotation(), _tiltMinimumX, lowest);
   _cameraTiltRoot->SetLocalRotation(tilt);
   _realCameraFollowTransform->SetLocalRotation(_realCameraRoot->GetLocalRotation());
   _dataBodyHandsRoot->SetLocalRotation(
