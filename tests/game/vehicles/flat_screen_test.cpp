@@ -130,6 +130,16 @@ class FlatScreenTest : public PlayerTest {
   static VP2DDataMindHandControl& RightHand() {
     return *Find<VP2DDataMindHandControl>("Right pointer");
   }
+  /// The room's mug, floated a step before the eye, taken with E into the right hand.
+  static Ref<VPObject> TakeTheTableMug() {
+    const Ref<VPObject> mug = Find<VPObject>("Table mug");
+    mug->rb->SetUseGravity(false);
+    mug->GetTransform()->SetPosition(At("Flat body/Gaze").GetPosition() + Vec3::Forward() * 1.5f);
+    Tap(Key::E);
+    RunSeconds(1.5f);
+    EXPECT_EQ(RightHand().GetGrabbedObject(), mug);
+    return mug;
+  }
   static std::string MainCameraName() { return VPCameraAccess::GetMainCamera()->GetName(); }
   static float Signed(float degrees) { return Math::DeltaAngle(0.0f, degrees); }
   static void Play(std::string_view script) { InputScript::Parse(std::string(script)).PlayToEnd(); }
@@ -1100,12 +1110,8 @@ TEST_F(FlatScreenTest, AnObjectInTheMechIsCarriedAndDropped) {
   Boot(
       R"({"name": "Unseen crate", "template": "@templates/objects/crate", "position": [0, 1.6, 3.6],
            "components": {"RigidBody": {"isKinematic": true}}})");
-  const Ref<VPObject> mug = Find<VPObject>("Table mug");
-  mug->rb->SetUseGravity(false);
-  mug->GetTransform()->SetPosition(At("Flat body/Gaze").GetPosition() + Vec3::Forward() * 1.5f);
-  Tap(Key::E);
-  RunSeconds(1.5f);
-  ASSERT_EQ(RightHand().GetGrabbedObject(), mug);
+  const Ref<VPObject> mug = TakeTheTableMug();
+  ASSERT_TRUE(mug->isGrabbed);
   EXPECT_FALSE(mug->colliders.at(0)->IsEnabled());
   EXPECT_TRUE(IsNear(mug->GetTransform()->GetPosition(), At("Right pointer").GetPosition(), 0.1f));
   const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
@@ -1123,12 +1129,8 @@ TEST_F(FlatScreenTest, AnObjectInTheMechIsCarriedAndDropped) {
 /// to spray with it. Taking the mech over puts down what the body carries, to be taken again.
 TEST_F(FlatScreenTest, WhatTheBodyCarriesIsPutDownInTheMechWhenTheMechIsTakenOver) {
   Boot();
-  const Ref<VPObject> mug = Find<VPObject>("Table mug");
-  mug->rb->SetUseGravity(false);
-  mug->GetTransform()->SetPosition(At("Flat body/Gaze").GetPosition() + Vec3::Forward() * 1.5f);
-  Tap(Key::E);
-  RunSeconds(1.5f);
-  ASSERT_EQ(RightHand().GetGrabbedObject(), mug);
+  const Ref<VPObject> mug = TakeTheTableMug();
+  ASSERT_TRUE(mug->isGrabbed);
   mug->rb->SetUseGravity(true);
   const Vec3 carried = mug->GetTransform()->GetPosition();
   Tap(Key::P);
