@@ -2111,15 +2111,20 @@ TEST_F(FlatScreenTest, TheDotShowsWhetherWhatIsUnderItIsWithinReach) {
   RunFrames(2);
   const Ref<MeshRenderer> yellow = Find<MeshRenderer>("Flat body/Gaze/Aim dot/In reach");
   const float size = At("Flat body/Gaze/Aim dot").GetLocalScale().x;
-  const auto isShowingReach = [&](std::string_view aim) {
+  const FlatScreenHelpBar& bar = *Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
+  // The help bar says to come closer to a thing that the dot is on beyond the hands' reach.
+  const auto isShowingReach = [&](std::string_view aim, bool isTooFar = false) {
     Play(fmt::format("mouse aim {} from \"Flat body/Gaze\"", aim));
     RunFrames(2);
     const bool grown = At("Flat body/Gaze/Aim dot").GetLocalScale().x > 1.5f * size;
     EXPECT_EQ(grown, yellow->IsEnabled()) << aim;
+    EXPECT_EQ(bar.ComposeHints().find("Left click/E use: come closer") != std::string::npos,
+              isTooFar)
+        << aim << ": " << bar.ComposeHints();
     return grown;
   };
   EXPECT_TRUE(isShowingReach("\"Near crate\""));
-  EXPECT_FALSE(isShowingReach("\"Far crate\""));
+  EXPECT_FALSE(isShowingReach("\"Far crate\"", /*isTooFar=*/true));
   EXPECT_FALSE(isShowingReach("\"Near crate\" offset 0 3 0"));
   EXPECT_TRUE(isShowingReach("\"Near crate\""));
   Play("mouse aim \"Far crate\" from \"Flat body/Gaze\"\npress key W");

@@ -345,7 +345,11 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
     // A goo pool holds the hand only while the grab is held, and a click does nothing there.
     const Ref<VP2DDataMindInteractor> pointer = FindInScenes<VP2DDataMindInteractor>();
     const bool wantsHold = pointer && pointer->IsOnAHeldHandle();
-    hints.Add(input->NamesOf(Intent::Grab, Hand::right), wantsHold ? "hold to use" : "use");
+    // The dot may lie on a thing that the hands could take or use from nearer than they stand.
+    const bool isBeyondReach = pointer && pointer->IsOnAThingBeyondReach();
+    hints.Add(input->NamesOf(Intent::Grab, Hand::right), wantsHold       ? "hold to use"
+                                                         : isBeyondReach ? "use: come closer"
+                                                                         : "use");
     if (IsCarryingExtinguisher()) hints.Add(input->NameOfCarriedUse(), "spray");
     if (IsCarrying()) {
       hints.Add(input->NameOf(Intent2D::SwingHeld), "swing");

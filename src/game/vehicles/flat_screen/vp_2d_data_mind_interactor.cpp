@@ -23,6 +23,7 @@ VP_DESCRIBE(VP2DDataMindInteractor, Component) {
   VP_FIELDS(_caster, _player, _leftHandControl, _rightHandControl, _aimDot, _inReachLook,
             _inReachScale);
   VP_READOUT("isShowingReach", self._isShowingReach);
+  VP_READOUT("isBeyondReach", self._isBeyondReach);
 }
 
 void VP2DDataMindInteractor::WhenWoken() {
@@ -70,6 +71,7 @@ void VP2DDataMindInteractor::EveryFrame() {
   const bool isAHandFree = _rightHandControl->IsAvailable() || _leftHandControl->IsAvailable();
   if (isAHandFree) Point();
   ShowReach(isAHandFree && _mostRecentTarget);
+  _isBeyondReach = isAHandFree && !_mostRecentTarget && LooksBeyondReach();
   _oldTarget = _mostRecentTarget;
   _rightHandControl->UpdateHand(_handInputs);
   _leftHandControl->UpdateHand(_handInputs);
@@ -83,6 +85,14 @@ void VP2DDataMindInteractor::Point() {
   }
   if (IsUntakeablePart(*_mostRecentTarget)) TakeWhatItIsPartOf(hit);
   if (_handInputs.ConsumeGrabDown()) HandleClick(*_mostRecentTarget, hit);
+}
+
+bool VP2DDataMindInteractor::LooksBeyondReach() const {
+  const RayHit hit = Physics::Raycast(_caster->GetRay(), kSightBeyondReach,
+                                      VPObjectCaster::InActiveSpace(_caster->_layerMask));
+  if (!hit || hit.distance <= _caster->_maxDistance) return false;
+  const Ref<IVP2DInteractable> target = hit.collider->FindInParents<IVP2DInteractable>();
+  return target && !IsUntakeablePart(*target);
 }
 
 bool VP2DDataMindInteractor::IsUntakeablePart(const IVP2DInteractable& target) {

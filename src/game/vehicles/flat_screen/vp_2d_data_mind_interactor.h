@@ -50,6 +50,9 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
   /// Whether the dot is on a thing within reach that works only while the grab is held, as a
   /// goo pool holds the hand that dips in it.
   bool IsOnAHeldHandle() const;
+  /// Whether the dot is on a thing that a hand could take or use, but from further off than the
+  /// hands reach: the body must come closer first.
+  bool IsOnAThingBeyondReach() const { return _isBeyondReach; }
   static void SetLayer(const IVP2DInteractable& interactable, int layer);
   /// Both hands put down what they carry.
   void PutDownWhatIsCarried();
@@ -67,7 +70,13 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
   /// the extinguisher's body under its nozzle.
   void TakeWhatItIsPartOf(RayHit& hit);
 
+  /// Whether what the dot is on, past the hands' reach, is a thing that they could take or use.
+  bool LooksBeyondReach() const;
+
   static constexpr int kMaxNearParts = 8;
+  /// How far past the hands' reach the dot still tells a thing to come closer to, in metres: about
+  /// the length of a room.
+  static constexpr float kSightBeyondReach = 12.0f;
   static constexpr float kPartReach = 0.1f;  // metres from the dot's point
   void HandleClick(IVP2DInteractable& target, const RayHit& hit);
   /// The dot grows and takes the in-reach look while what lies under it can be taken or used from
@@ -88,6 +97,7 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
   Ref<IVP2DInput> _2dInput;
   Vec3 _plainScale;
   bool _isShowingReach = false;
+  bool _isBeyondReach = false;
 };
 
 }  // namespace vp
