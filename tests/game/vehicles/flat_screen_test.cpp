@@ -2134,6 +2134,27 @@ TEST_F(FlatScreenTest, TheDotShowsWhetherWhatIsUnderItIsWithinReach) {
   EXPECT_TRUE(isShowingReach("\"Far crate\"")) << "walked up to it";
 }
 
+// The help bar says to come closer to a thing beyond the hands' reach but not to one that lies
+// behind a wall, through which the pointer's layers pass: a thing in the next room is not before
+// the eye.
+TEST_F(FlatScreenTest, TheHelpBarSaysToComeCloserOnlyToAThingBeforeTheEye) {
+  BootAlone(
+      R"({"name": "Far crate", "template": "@templates/objects/crate", "position": [3, 1.6, 3],
+          "scale": 0.3, "components": {"RigidBody": {"isKinematic": true}}},
+         {"name": "Walled crate", "template": "@templates/objects/crate", "position": [-3, 1.6, 3],
+          "scale": 0.3, "components": {"RigidBody": {"isKinematic": true}}},
+         {"name": "Wall", "position": [-1.5, 1.6, 1.5], "layer": "ExteriorFixed",
+          "components": {"BoxCollider": {"size": [1, 2, 1]}}})");
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
+  const auto saysToComeCloser = [&](std::string_view aim) {
+    Play(fmt::format("mouse aim {} from \"Flat body/Gaze\"", aim));
+    RunFrames(2);
+    return bar->ComposeHints().find("Left click/E use: come closer") != std::string::npos;
+  };
+  EXPECT_TRUE(saysToComeCloser("\"Far crate\""));
+  EXPECT_FALSE(saysToComeCloser("\"Walled crate\""));
+}
+
 TEST_F(FlatScreenTest, TheMouseTurnsAndTiltsTheViewOnFootAlike) {
   BootAlone({});
   ExpectTheMouseToTurnAndTiltTheViewAlike();

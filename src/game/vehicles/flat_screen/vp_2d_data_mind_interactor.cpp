@@ -7,6 +7,7 @@
 #include "engine/render/mesh_renderer.h"
 
 #include "engine/scene/prelude.h"
+#include "game/core/game_layers.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/transition/mind_mech_arm_lever.h"
 #include "game/objects/hands/vp_object_caster.h"
@@ -91,6 +92,12 @@ bool VP2DDataMindInteractor::LooksBeyondReach() const {
   const RayHit hit = Physics::Raycast(_caster->GetRay(), kSightBeyondReach,
                                       VPObjectCaster::InActiveSpace(_caster->_layerMask));
   if (!hit || hit.distance <= _caster->_maxDistance) return false;
+  // The pointer's layers pass through walls: a thing in the next room lies behind one.
+  constexpr LayerMask kSolids =
+      LayerMask::Of({GameLayers::kExteriorFixed, GameLayers::kInteriorFixed});
+  const RayHit wall = Physics::Raycast(_caster->GetRay(), hit.distance,
+                                       VPObjectCaster::InActiveSpace(kSolids), Triggers::Ignore);
+  if (wall && wall.distance < hit.distance - kPartReach) return false;
   const Ref<IVP2DInteractable> target = hit.collider->FindInParents<IVP2DInteractable>();
   return target && !IsUntakeablePart(*target);
 }
