@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
+#include "engine/input/script/input_script.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "game/audio/vp_audio_emitter.h"
@@ -377,6 +378,26 @@ TEST_F(UploadStageTest, AtADeskAMechThatWalksStraightOnStaysInTheUpload) {
   EXPECT_GT(Mech().GetRootPosition().z, start + 20.0f) << "past where the gate stood";
   EXPECT_FALSE(changed);
   EXPECT_EQ(MilestoneManager::Instance->GetCurrentMilestone(), VPMilestone::_030_Upload_Daverud);
+}
+
+// The stage lies behind the mech's start, and nothing showed it until the mech was on it: turned
+// round at a desk, the view shows its lit pad under the dot, and a walk onto the pad starts the
+// song.
+TEST_F(UploadStageTest, AtADeskTheStagesPadIsSeenOnceTheViewTurnsRoundAndAWalkOntoItStartsTheSong) {
+  UseFlatScreen();
+  BootToLevel(kUploadScene);
+  ASSERT_TRUE(
+      InputScript::Parse("tap key P\nwait 1\nmouse by 2400 0 over 2\n"
+                         "mouse aim \"Rhythm stage pad\"\nmouse aim \"Rhythm stage pad sign\"\n"
+                         "mouse aim \"Rhythm stage pad\"\npress key W")
+          .PlayToEnd());
+  for (int frame = 0;
+       frame < 20 * 72 && Sequence()->playbackState != VPScriptedSequence::PlaybackState::Playing;
+       ++frame) {
+    RunFrames();
+  }
+  Input::Feed::SetKey(Key::W, false);
+  EXPECT_EQ(Sequence()->playbackState, VPScriptedSequence::PlaybackState::Playing);
 }
 
 TEST_F(UploadStageTest, AtADeskTheArmsMayChangeToolsAgainOnceTheHeadsetIsOffered) {
