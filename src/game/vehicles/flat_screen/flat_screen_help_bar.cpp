@@ -9,6 +9,7 @@
 #include "engine/scene/prelude.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "game/chapters/spa/autowalk/rezovudov_autowalk_rezovudov_sequence.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/fire/fire_extinguisher.h"
 #include "game/mech/hub/vp_mech.h"
@@ -53,6 +54,26 @@ bool IsCarrying() {
   return player && std::ranges::any_of(player->AllDataHands, [](Ref<IGrabber> hand) {
            return hand && hand->GetGrabbedObject();
          });
+}
+
+/// Where Rezovudov counts the lifts of what the data hands hold: nowhere, of a thing held since
+/// before he began, which counts only once taken again, or so many lifts so far.
+struct Lifting {
+  bool isCounting = false;
+  bool isTracked = false;
+  int lifts = 0;
+};
+
+Lifting LiftingNow() {
+  const Ref<VPPlayer> player = VPGlobals::GetPlayer();
+  const auto lifting = FindInScenes<RezovudovAutowalkRezovudovSequence>();
+  if (!player || !lifting || !lifting->IsCountingReps()) return {};
+  const auto& lifters = lifting->GetLifters();
+  const bool isTracked = std::ranges::any_of(player->AllDataHands, [&](Ref<IGrabber> hand) {
+    return hand && hand->GetGrabbedObject() &&
+           std::ranges::any_of(lifters, [&](const auto& lifter) { return lifter.grabber == hand; });
+  });
+  return {true, isTracked, lifting->GetNumReps()};
 }
 
 /// A hand of the player's data body holds the extinguisher's body, which sprays.
@@ -282,6 +303,11 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   } else if (inMech && VP2DMechArmController::IsReachingOut()) {
     look = "sweep";
   }
+  // What the body carries rises and falls with the view, and Rezovudov counts its lifts.
+  const Lifting lifting = inMech || atLevers || headset || !IsCarrying() ? Lifting{} : LiftingNow();
+  const std::string lifts = fmt::format("look up and down to lift: {} of {}", lifting.lifts,
+                                        RezovudovAutowalkRezovudovSequence::kRepsForSatisfaction);
+  if (lifting.isTracked) look = lifts;
   hints.Add(input->LookControls(), look);
   if (headset) {
     hints.Add(input->ThrottleControls(), "throttle");
@@ -347,9 +373,10 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
     const bool wantsHold = pointer && pointer->IsOnAHeldHandle();
     // The dot may lie on a thing that the hands could take or use from nearer than they stand.
     const bool isBeyondReach = pointer && pointer->IsOnAThingBeyondReach();
-    hints.Add(input->NamesOf(Intent::Grab, Hand::right), wantsHold       ? "hold to use"
-                                                         : isBeyondReach ? "use: come closer"
-                                                                         : "use");
+    std::string_view use = wantsHold ? "hold to use" : (isBeyondReach ? "use: come closer" : "use");
+    // A thing held since before the lifting began counts only once put down and taken again.
+    if (lifting.isCounting && !lifting.isTracked) use = "put down and take again to lift";
+    hints.Add(input->NamesOf(Intent::Grab, Hand::right), use);
     if (IsCarryingExtinguisher()) hints.Add(input->NameOfCarriedUse(), "spray");
     if (IsCarrying()) {
       hints.Add(input->NameOf(Intent2D::SwingHeld), "swing");

@@ -1,3 +1,4 @@
+#include "engine/input/script/input_script.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/text.h"
 #include "game/chapters/spa/autowalk/extinguishable_object_behavior.h"
@@ -10,6 +11,7 @@
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/rooms/vp_spaces.h"
 #include "game/shell/milestones/milestone_actions.h"
+#include "game/vehicles/flat_screen/flat_screen_help_bar.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -175,6 +177,45 @@ TEST_F(PlayerTest, ALiftCountsWhenTheHandRisesTwentyCentimetresAboveItsLowestPoi
 }
 
 }  // namespace
+// At a desk what the body carries rises and falls with the view: while Rezovudov counts, the help
+// bar says so and how many lifts he has counted, and of a thing carried since before he began,
+// which counts only once taken again, says to put it down and take it again. A player lifted the
+// extinguisher that they had carried in, and nothing on the screen said that nothing counted.
+TEST_F(PlayerTest, AtADeskTheHelpBarSaysHowToLiftAndCountsTheLifts) {
+  UseFlatScreen();
+  BootOnFoot(R"(
+    {"name": "Weight", "position": [0, 1.6, 1.2], "layer": "ExteriorDynamic", "components": {
+      "RigidBody": {"useGravity": false}, "BoxCollider": {"size": [0.2, 0.2, 0.2]}, "VPObject": {}}},
+    {"name": "Lifting", "components": {"RezovudovAutowalkRezovudovSequence": {}}})");
+  const auto bar = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
+  const auto lifting = Find<RezovudovAutowalkRezovudovSequence>("Lifting");
+  const auto play = [](std::string_view script) {
+    ASSERT_TRUE(InputScript::Parse(std::string(script)).PlayToEnd()) << script;
+  };
+  const auto says = [&](std::string_view text) {
+    RunFrames(2);
+    return bar->ComposeHints().find(text) != std::string::npos;
+  };
+  play("mouse aim Weight from \"Flat body/Gaze\"\ntap key E\nwait 1.5");
+  ASSERT_TRUE(Find<VPObject>("Weight")->IsGrabbedByPlayer());
+  EXPECT_FALSE(says("lift")) << bar->ComposeHints();
+
+  ASSERT_TRUE(lifting->TryStartSequence(true));
+  RunFrames(3);
+  ASSERT_TRUE(lifting->IsCountingReps());
+  EXPECT_TRUE(says("Left click/E put down and take again to lift")) << bar->ComposeHints();
+  play("tap key E\nwait 1\nmouse aim Weight from \"Flat body/Gaze\"\ntap key E\nwait 1.5");
+  ASSERT_TRUE(Find<VPObject>("Weight")->IsGrabbedByPlayer());
+  EXPECT_TRUE(says("Mouse look up and down to lift: 0 of 60")) << bar->ComposeHints();
+  EXPECT_TRUE(says("Left click/E use")) << bar->ComposeHints();
+
+  play(
+      "mouse by 0 400 over 0.3\nmouse by 0 -800 over 0.3\nmouse by 0 800 over 0.3\n"
+      "mouse by 0 -800 over 0.3\nmouse by 0 800 over 0.3");
+  ASSERT_GE(lifting->GetNumReps(), 2);
+  EXPECT_TRUE(says(fmt::format("lift: {} of 60", lifting->GetNumReps()))) << bar->ComposeHints();
+}
+
 TEST_F(PlayerTest, TheWalksObjectsInsideTheMechAreDrawnWhereTheInteriorIs) {
   // The sign on Rezovudov's corner among them: brought into the mech, it is drawn with its rooms.
   BootWith(R"(

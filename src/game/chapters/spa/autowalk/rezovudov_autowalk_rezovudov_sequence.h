@@ -59,6 +59,8 @@ class RezovudovAutowalkRezovudovSequence final : public VPSequenceBigCoroutine {
   void DataHandStopGrabbing(IGrabber& grabber, Ref<VPObject> object);
 
   int GetNumReps() const { return numReps; }
+  /// Whether the lifts of what the data hands hold count now.
+  bool IsCountingReps() const { return checkforReps; }
   const std::vector<DataHandWeightLifter>& GetLifters() const { return WeightLiftingHands; }
 
  protected:
