@@ -129,6 +129,14 @@ TEST_F(InputScriptTest, AimsADeskViewByTheMouseAndFollowsWhatItAims) {
   EXPECT_NEAR(Math::DeltaAngle(yaw, eye->GetEuler().y), 2.0f, 0.01f);
   EXPECT_TRUE(Play("mouse aim \"Red button\""));
 
+  // Looking up at the ceiling, with the button below and so behind the view: it looks down to it,
+  // which no turn sideways would bring it to.
+  EXPECT_TRUE(Play("mouse by 0 1600 over 4 frames"));
+  button->SetPosition(eye->GetPosition() + Vec3(0, -2, 1));
+  EXPECT_TRUE(Play("mouse aim \"Red button\""));
+  EXPECT_LT(aimed(), 0.1f);
+  button->SetPosition({8, 2, -1});
+
   button->SetPosition({-8, 2, -1});
   EXPECT_TRUE(Play("mouse aim \"Red button\" over 1"));
   EXPECT_LT(aimed(), 0.1f) << "kept on it for a second";

@@ -115,12 +115,21 @@ const Camera& GetMainCamera() {
 }
 
 /// Pixels to move the mouse by this frame to bring the point toward the line of sight of the eye:
-/// the point's distance from that line as the main camera would show it there, or half the
-/// screen's width toward its side when it is behind the eye.
+/// the point's distance from that line as the main camera would show it there. When it is behind
+/// the eye, half the screen's width toward its side, which turns the view round; or, where it lies
+/// ahead but below a view that looks up at the ceiling, or above one that looks at the floor, half
+/// the screen's height up or down to it, which no turn sideways brings.
 Vec2 GetMouseMoveToward(Vec3 point, const Transform& eye, const Camera& camera) {
   const Vec2 size = Screen::GetSize().ToFloat();
   const Vec3 seen = eye.InverseTransformPoint(point);
-  if (seen.z <= 0.0f) return {seen.x < 0.0f ? -size.x * 0.5f : size.x * 0.5f, 0.0f};
+  if (seen.z <= 0.0f) {
+    const Vec3 toPoint = point - eye.GetPosition();
+    const Vec3 forward = eye.GetForward();
+    if (toPoint.x * forward.x + toPoint.z * forward.z > 0.0f) {
+      return {0.0f, Math::Sign(seen.y) * size.y * 0.5f};
+    }
+    return {Math::Sign(seen.x) * size.x * 0.5f, 0.0f};
+  }
   const float focal = size.y * 0.5f / Math::Tan(camera.fieldOfView * 0.5f * Math::kDegToRad);
   return Vec2(seen.x, seen.y) / seen.z * focal;
 }
