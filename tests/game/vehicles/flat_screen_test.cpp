@@ -1435,7 +1435,14 @@ TEST_F(FlatScreenTest, AGamepadVacuumsTurnsAndPauses) {
 
 TEST_F(FlatScreenTest, TheDeskVacuumsTurnsAndBlows) {
   Boot(kFloatingCrate);
-  Play("tap key P");
+  Play("tap key P\ntap key R\nwait 1.5");
+  // The first tool on the right is the plug gun, as the lines and signs call it.
+  ASSERT_EQ(Mech().handManager->GetToolForMechHand(VPInput::Hand::right)->GetToolName(),
+            PlugGun::TOOL_NAME);
+  EXPECT_NE(Find<FlatScreenHelpBar>("Chase camera/Mech legend")
+                ->ComposeHints()
+                .find("Left click plug gun (right)"),
+            std::string::npos);
   const Vec3 start = FloatACrateBeforeTheVacuum("tap key R\nwait 1.5");
   ASSERT_TRUE(Mech().vacuumTool->isEquipped);
   const ShopVacTool& vac = *Mech().vacuumTool;
@@ -1444,8 +1451,16 @@ TEST_F(FlatScreenTest, TheDeskVacuumsTurnsAndBlows) {
   EXPECT_LT(vac.GetBlowForce(), -0.3f);
   EXPECT_GT(Distance(crate.GetPosition(), start), 0.5f);
   EXPECT_NEAR(At("Flat mech").GetEuler().y, 90.0f, 1.5f) << "the click turns it as a trigger does";
+  // The bar says which way F turns it, for its switch shows the way it works only on the arm,
+  // where a player blew the towels away for minutes, the bar saying only "suck or blow".
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
+  EXPECT_NE(bar->ComposeHints().find("F/G switch to blow"), std::string::npos)
+      << bar->ComposeHints();
   Play("tap key F\nwait 1");
   EXPECT_GT(vac.GetBlowForce(), 0.3f);
+  EXPECT_NE(bar->ComposeHints().find("F/G switch to suck"), std::string::npos)
+      << bar->ComposeHints();
+  EXPECT_NE(bar->ComposeHints().find("vacuum (right)"), std::string::npos) << bar->ComposeHints();
   Play("release key MouseLeft");
 }
 

@@ -131,7 +131,8 @@ class Hints {
 std::string_view ReadableToolName(std::string_view toolName) {
   if (toolName == ClawManipulator::TOOL_NAME) return "claw";
   if (toolName == ShopVacTool::TOOL_NAME) return "vacuum";
-  if (toolName == PlugGun::TOOL_NAME) return "glove";
+  // The lines and signs call it so, whose fist is a glove.
+  if (toolName == PlugGun::TOOL_NAME) return "plug gun";
   if (toolName == PuppetTool::TOOL_NAME) return "puppet";
   return "bare hand";
 }
@@ -348,7 +349,9 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   } else if (inMech) {
     const Ref<VPMech> mech = VPGlobals::GetMech();
     if (mech && mech->vacuumTool && mech->vacuumTool->isEquipped) {
-      hints.Add(NameOfBothHands(*input, Intent::VacDirectionToggle), "suck or blow");
+      // The switch shows which way it works only on the mech's arm, out of the view: say the other.
+      hints.Add(NameOfBothHands(*input, Intent::VacDirectionToggle),
+                mech->vacuumTool->IsVaccumingIn() ? "switch to blow" : "switch to suck");
     }
     // What the claw holds may want tipping, as a can does to pour, and a plugged glove twisting.
     const std::string tipKeys =
