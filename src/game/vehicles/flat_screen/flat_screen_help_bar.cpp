@@ -349,9 +349,13 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   } else if (inMech) {
     const Ref<VPMech> mech = VPGlobals::GetMech();
     if (mech && mech->vacuumTool && mech->vacuumTool->isEquipped) {
-      // The switch shows which way it works only on the mech's arm, out of the view: say the other.
+      // The switch shows which way it works only on the mech's arm, out of the view: the bar says
+      // which way F turns it, where it turns at all and the hacked vacuum eats no goo.
+      const ShopVacTool& vac = *mech->vacuumTool;
+      const bool isIn = vac.IsVaccumingIn();
+      const bool turns = (!isIn || vac.canBlowOut) && !ShopVacTool::CachedIsVacuumingGooEnabled();
       hints.Add(NameOfBothHands(*input, Intent::VacDirectionToggle),
-                mech->vacuumTool->IsVaccumingIn() ? "switch to blow" : "switch to suck");
+                !turns ? "suck or blow" : (isIn ? "switch to blow" : "switch to suck"));
     }
     // What the claw holds may want tipping, as a can does to pour, and a plugged glove twisting.
     const std::string tipKeys =
