@@ -1970,6 +1970,41 @@ TEST_F(FlatScreenTest, InThePilotableHeadsetsSeatTheWristMenuOpensInTheMiddleOfT
   EXPECT_TRUE(menu.isMenuOpen) << "looked at, it stays";
 }
 
+// In flight the pilotable headset has left the interior's space for the world's, and the wrist
+// menu opens in the middle of the view there too, as large as on foot, where it opened where the
+// view would be if the cabin still stood in the hangar, out of sight, and the task that says where
+// to fly never showed.
+TEST_F(FlatScreenTest, FlyingThePilotableHeadsetTheWristMenuOpensInTheMiddleOfTheView) {
+  PilotableHeadset& headset = SeatInThePilotableHeadsetAndSwitchItOn();
+  const Transform& body = *headset.GetTransform();
+  At("Beacon").SetPosition(body.GetPosition() + body.TransformDirection({0, 10, -100}));
+  Play("mouse aim Beacon from \"Flat body/Gaze\"");
+  Hold(Key::W, 36);
+  RunSeconds(3.0f);
+  ASSERT_TRUE(headset.InFlight());
+  const VennsMenu& menu = *NotificationSystem::instance->FindComponent<VennsMenu>();
+  Tap(Key::M);
+  ASSERT_TRUE(RunUntil([&] { return menu.isMenuOpen; }, 1.0f));
+  for (int look = 0; look < 3; ++look) {
+    RunSeconds(1.0f);
+    const Ref<Renderer> face = Find<Renderer>("Wrist menu/Facing/Menu face/Menu backing");
+    const Ref<Transform> space =
+        VPStaticInterior::GetSpaceTransform(VPStaticInterior::GetRendererSpace(face));
+    const Vec3 drawn = space ? space->TransformPoint(face->GetTransform()->GetPosition())
+                             : face->GetTransform()->GetPosition();
+    const Vec3 seen = Camera::GetMain()->WorldToViewport(drawn);
+    EXPECT_GT(seen.z, 0.0f) << "before the camera";
+    EXPECT_NEAR(seen.x, 0.5f, 0.05f) << look;
+    EXPECT_NEAR(seen.y, 0.5f, 0.05f) << look;
+    const Transform& backing = *face->GetTransform();
+    const Vec3 edge = space ? space->TransformPoint(backing.TransformPoint({0.5f, 0, 0}))
+                            : backing.TransformPoint({0.5f, 0, 0});
+    // As large as on foot: a quarter of the view across, where it was drawn a tenth as large.
+    EXPECT_GT(Camera::GetMain()->WorldToViewport(edge).x - seen.x, 0.1f) << look;
+  }
+  EXPECT_TRUE(menu.isMenuOpen);
+}
+
 // Getting up from the headset's seat hands the walk back to the data body; at a desk the body keeps
 // its own walk, on the floor of the hangar, and walks out of it.
 TEST_F(FlatScreenTest, GettingUpFromThePilotableHeadsetLeavesTheDeskBodyOnItsOwnWalk) {

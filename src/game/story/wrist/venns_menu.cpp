@@ -77,9 +77,13 @@ Routine VennsMenu::OpenCloseTaskMenu(bool shouldOpen) {
     hasPickedMessage = false;
     isAtDesk = static_cast<bool>(VPInput::instance.As<IVP2DInput>());
     if (isAtDesk) {
-      const Transform& viewer = GetViewer();
-      deskPlace = viewer.GetPosition() + viewer.GetForward() * kDeskDistance;
-      menuTransform->SetPosition(deskPlace);
+      // Where the view looks, in the coordinates of the player's rig, which stands still as the
+      // body walks and turns within it, and which a seat carries.
+      const Transform& eye = GetViewer();
+      const Vec3 place = eye.GetPosition() + eye.GetForward() * kDeskDistance;
+      const Ref<Transform> rig = GetRig();
+      deskPlace = rig ? rig->InverseTransformPoint(place) : place;
+      menuTransform->SetPosition(GetDeskViewer().place);
     }
     co_yield Runner::SafeWaitForSeconds(kOpenDelay, this);
   }
@@ -98,34 +102,84 @@ Routine VennsMenu::OpenCloseTaskMenu(bool shouldOpen) {
 
 const Transform& VennsMenu::GetViewer() const {
   const VPCameraAccess& camera = VPGlobals::GetCameraAccess();
-  // At a desk the view looks from the body's head in every seat, in the space that the menu is
-  // drawn in, where the pilotable headset's camera looks from the world's.
+  // At a desk the view looks from the body's head in every seat, in the player's space, where the
+  // pilotable headset's camera looks from the world's.
   return IsInsideHeadset() && !isAtDesk ? *camera.GetMainCameraTransform()
                                         : *camera.GetDataBodyHeadTransform();
 }
 
+Ref<Transform> VennsMenu::GetRig() {
+  const Ref<VPPlayer> player = VPGlobals::GetPlayer();
+  return player ? player->container : nullptr;
+}
+
+VennsMenu::DeskViewer VennsMenu::GetDeskViewer() const {
+  // The eye stands in the player's space, and the menu may be drawn in another: seated in the
+  // pilotable headset in flight, the eye is in the world's and the menu in the interior's, which is
+  // drawn smaller. The menu keeps the place and the size that it has in the eye's space.
+  const Transform& eye = GetViewer();
+  const VPSpaces eyeSpace = VPStaticInterior::GetActiveSpace();
+  const Ref<Renderer> face = menuTransform->FindInChildren<Renderer>(Search::IncludeInactive);
+  const VPSpaces menuSpace = face ? VPStaticInterior::GetRendererSpace(face) : eyeSpace;
+  const Ref<Transform> from =
+      menuSpace != eyeSpace ? VPStaticInterior::GetSpaceTransform(eyeSpace) : nullptr;
+  const Ref<Transform> to =
+      menuSpace != eyeSpace ? VPStaticInterior::GetSpaceTransform(menuSpace) : nullptr;
+  const auto point = [&](Vec3 p) {
+    if (from) p = from->TransformPoint(p);
+    return to ? to->InverseTransformPoint(p) : p;
+  };
+  const auto direction = [&](Vec3 d) {
+    if (from) d = from->TransformDirection(d);
+    return to ? to->InverseTransformDirection(d) : d;
+  };
+  const float menuScale = VPStaticInterior::GetSpaceScale(menuSpace);
+  const float size =
+      menuScale > 0.0f ? VPStaticInterior::GetSpaceScale(eyeSpace) / menuScale : 1.0f;
+  // It stays where it opened, as the rig carries it; seated in the pilotable headset, whose course
+  // the view steers, it stays before the view as it turns.
+  const Ref<Transform> rig = GetRig();
+  const Vec3 place = IsInsideHeadset() ? eye.GetPosition() + eye.GetForward() * kDeskDistance
+                     : rig             ? rig->TransformPoint(deskPlace)
+                                       : deskPlace;
+  return {point(eye.GetPosition()), direction(eye.GetForward()), point(place), size};
+}
+
 void VennsMenu::EveryPhysicsStep() {
   if (!followWrist) return;
+  if (isAtDesk) {
+    const DeskViewer viewer = GetDeskViewer();
+    CloseIfAbandoned(viewer.eye, viewer.forward);
+    return;
+  }
   const Transform& viewer = GetViewer();
   FollowWrist(viewer,
               IsInsideHeadset() ? VPStaticInterior::GetSpaceScale(VPSpaces::MechInterior) : 1.0f);
-  CloseIfAbandoned(viewer);
+  CloseIfAbandoned(viewer.GetPosition(), viewer.GetForward());
+}
+
+// At a desk the menu is placed once the frame has moved the view, which a flying seat carries on
+// by a good part of the menu's distance in a step.
+void VennsMenu::AfterFrame() {
+  if (!followWrist || !isAtDesk) return;
+  const DeskViewer viewer = GetDeskViewer();
+  billBoardLook->LookAt(viewer.eye);
+  billBoardLook->SetLocalScale(Vec3::One() * viewer.size);
+  menuTransform->SetPosition(viewer.place);
 }
 
 void VennsMenu::FollowWrist(const Transform& viewer, float heightScale) {
   billBoardLook->LookAt(viewer.GetPosition());
-  const Vec3 goal = isAtDesk ? deskPlace
-                             : sphereButton->GetPosition() +
-                                   GetTransform()->GetUp() * (kHoverHeight * heightScale);
+  const Vec3 goal =
+      sphereButton->GetPosition() + GetTransform()->GetUp() * (kHoverHeight * heightScale);
   menuTransform->SetPosition(
       Lerp(menuTransform->GetPosition(), goal, Time::GetPhysicsStep() * aboveWristSpeed));
 }
 
-void VennsMenu::CloseIfAbandoned(const Transform& viewer) {
+void VennsMenu::CloseIfAbandoned(Vec3 eye, Vec3 forward) {
   const float step = Time::GetPhysicsStep();
-  const Vec3 toMenu = billBoardLook->GetPosition() - viewer.GetPosition();
-  const bool looksAway =
-      Angle(viewer.GetForward(), toMenu) > (isAtDesk ? kDeskLookAngle : kLookAwayAngle);
+  const Vec3 toMenu = billBoardLook->GetPosition() - eye;
+  const bool looksAway = Angle(forward, toMenu) > (isAtDesk ? kDeskLookAngle : kLookAwayAngle);
   lookAtTimer = looksAway ? lookAtTimer - step : maxTimeLookMenu;
   if (!wasPressed) notpressedTimer -= step;
 

@@ -53,9 +53,21 @@ class VennsMenu final : public Component {
 
   void WhenStarted() override;
   void EveryPhysicsStep() override;
+  void AfterFrame() override;
   const Transform& GetViewer() const;
+  /// At a desk: the eye and its line, and the menu's place on the line the view had as it opened,
+  /// in the coordinates of the space that the menu is drawn in, and the menu's size there.
+  struct DeskViewer {
+    Vec3 eye;
+    Vec3 forward;
+    Vec3 place;
+    float size = 1.0f;
+  };
+  DeskViewer GetDeskViewer() const;
+  /// The player's rig, which stands still in its space as the body walks and turns within it.
+  static Ref<Transform> GetRig();
   void FollowWrist(const Transform& viewer, float heightScale);
-  void CloseIfAbandoned(const Transform& viewer);
+  void CloseIfAbandoned(Vec3 eye, Vec3 forward);
 
   Routine OpenCloseTaskMenu(bool shouldOpen);
   Routine C_PlayerActions();
@@ -83,7 +95,7 @@ class VennsMenu final : public Component {
   Vec3 originalMSGButtonPos;
   bool followWrist = false;
   bool isAtDesk = false;  // as of its opening
-  Vec3 deskPlace;         // where it hovers at a desk, in front of the view as it opened
+  Vec3 deskPlace;         // where it hovers at a desk, before the view as it opened, in the rig's
   float lookAtTimer = 0.0f;
   bool wasPressed = false;
   float notpressedTimer = 0.0f;
