@@ -1,9 +1,11 @@
 #include "engine/content/content.h"
+#include "engine/render/camera.h"
 #include "engine/render/lod_group.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/core/components/aiming/billboards.h"
 #include "game/core/components/feedback/emitter_helpers.h"
 #include "game/core/components/feedback/renderer_flicker.h"
 #include "game/core/components/pools/pool_of_lights.h"
@@ -83,6 +85,27 @@ TEST_F(PresentationHelpersTest, LocalizedListsKeepTheirGaps) {
   VPLocalization::SetLocalization(LocalizationKey::es_GT);
   EXPECT_EQ(VPLocalizedStringAssetExtensions::GetLocalizedStrings(assets),
             (std::vector<std::string>{"", "XOXO"}));
+}
+
+// At a desk the view goes from one camera to another, the small body's and the one behind the
+// mech: a board that turns to the camera turns to the one that now draws the view, where it kept
+// facing the first and was seen edge on or from behind, mirrored.
+TEST_F(PresentationHelpersTest, ABoardTurnedToTheCameraTurnsToTheOneThatNowDrawsTheView) {
+  const auto camera = [](std::string name, Vec3 position) {
+    const Ref<Camera> made = Spawn<Camera>(name);
+    made->GetSceneObject()->SetTag("MainCamera");
+    made->GetTransform()->SetPosition(position);
+    return made;
+  };
+  const Ref<Camera> first = camera("First", {0, 0, -10});
+  const Ref<BillboardOnY> board = Spawn<BillboardOnY>("Board");
+  RunFrames(2);
+  EXPECT_LT(Angle(board->GetTransform()->GetForward(), Vec3::Back()), 1.0f);
+
+  first->SetEnabled(false);
+  camera("Second", {10, 5, 0});
+  RunFrames(2);
+  EXPECT_LT(Angle(board->GetTransform()->GetForward(), Vec3::Right()), 1.0f);
 }
 
 }  // namespace

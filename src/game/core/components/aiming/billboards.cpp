@@ -11,8 +11,10 @@ namespace vp {
 namespace {
 
 /// False while there is no main camera to fill an empty `cached` with.
+/// The main camera is kept, and taken again once another camera draws the view, as at a desk, where
+/// the view goes from the small body's camera to the one behind the mech and back: a board that
+/// faced the first would be seen edge on or from behind.
 bool CacheMainCamera(Ref<Transform>& cached) {
-  if (cached) return true;
   if (const Ref<Camera> camera = Camera::GetMain()) cached = camera->GetTransform();
   return cached != nullptr;
 }

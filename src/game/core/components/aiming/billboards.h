@@ -15,7 +15,7 @@ class AimAtConstraint final : public Component {
   Ref<Transform> _target;
 };
 
-/// Faces the first main camera that it finds, for as long as that exists.
+/// Faces the main camera, whichever camera that is now; while there is none, the last one.
 class Billboard final : public Component {
   VP_DESCRIBED(Billboard);
   void EveryFrame() override;
