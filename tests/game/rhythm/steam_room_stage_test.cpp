@@ -1,8 +1,12 @@
 #include "engine/input/input.h"
+#include "engine/render/renderer.h"
+#include "game/mech/arms/mech_hand_manager.h"
+#include "game/mech/arms/roro_arm_ik.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/rhythm/game/vp_rhythm_game_controller.h"
 #include "game/rhythm/stages/spa_rhythm_game_gameplay_sequence.h"
 #include "game/vehicles/flat_screen/flat_screen_help_bar.h"
+#include "game/vehicles/flat_screen/flat_screen_mech_body_hider.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -82,6 +86,29 @@ TEST_F(SteamRoomStageTest, AtADeskTheSongHoldsTheMechBeforeItsLanesButForAStepAs
   const Vec3 stepped = Mech().GetRootPosition() - stood;
   EXPECT_GT(Dot(stepped, -Mech().motionRoot->GetRight()), 0.3f) << "no step aside";
   EXPECT_LT(Math::Abs(Dot(stepped, facing)), 0.05f) << "walked on";
+}
+
+// As players found by hand: from behind the mech at a desk the notes of the middle lane and the
+// striking hand, which the mouse moves about the lanes' plane, passed behind the mech's own body,
+// so that a sweep never visibly moved a hand. While the song plays the body is not drawn, and the
+// arms and their tools are.
+TEST_F(SteamRoomStageTest, AtADeskTheSongShowsTheStrikingHandThroughTheMechsBody) {
+  UseFlatScreen();
+  BootWith(R"({"name": "Stage", "template": "@templates/rhythm/steam_room_stage"})");
+  Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::PossessingMech);
+  RunFrames(2);
+  const Ref<FlatScreenMechBodyHider> hider = FindInScenes<FlatScreenMechBodyHider>();
+  ASSERT_TRUE(hider);
+  EXPECT_FALSE(hider->IsHidingTheBody()) << "looking level, before the song";
+  const Ref<VPRhythmGameController> controller = Find<VPRhythmGameController>("Rhythm controller");
+  Find<SpaRhythmGameGameplaySequence>("Steam room sequence")->OvelEventTryStartSequence();
+  ASSERT_TRUE(RunUntil([&] { return controller->CurrentPlayStatus() == PlayStatus::Playing; }));
+  RunFrames(2);
+  EXPECT_TRUE(hider->IsHidingTheBody());
+  const Ref<Transform> hand = Mech().handManager->rightArmIK->GetTransform();
+  for (const Ref<Renderer>& part : hand->FindAllInChildren<Renderer>()) {
+    EXPECT_TRUE(part->IsEnabled()) << part->GetSceneObject()->GetName();
+  }
 }
 
 }  // namespace

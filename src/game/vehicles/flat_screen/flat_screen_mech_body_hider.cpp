@@ -8,6 +8,7 @@
 #include "engine/scene/prelude.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
 
 namespace vp {
 namespace {
@@ -23,7 +24,9 @@ VP_DESCRIBE(FlatScreenMechBodyHider, Component) {
 }
 
 void FlatScreenMechBodyHider::AfterFrame() {
-  if (IsTheDotBehindTheBody()) {
+  // In a song the notes come down their lanes through the mech's own place, where its hands strike
+  // them: the body, seen from behind, would hide the middle lane and the striking hand.
+  if (VP2DMechArmController::IsReachingForNotes() || IsTheDotBehindTheBody()) {
     Hide();
   } else {
     Show();
@@ -45,7 +48,8 @@ bool FlatScreenMechBodyHider::IsTheDotBehindTheBody() {
 }
 
 void FlatScreenMechBodyHider::Hide() {
-  if (!_hidden.empty()) return;
+  if (!_hidden.empty() || !_body) return;
+  _body->FindAllInChildren(_parts);
   HideAll(_parts);
   // The real mech's eye shows on the driven mech's face.
   const Ref<VPMech> mech = VPGlobals::GetMech();
