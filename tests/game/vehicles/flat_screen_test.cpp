@@ -1943,6 +1943,35 @@ TEST_F(FlatScreenTest, SeatedInThePilotableHeadsetTheViewLooksDownIntoTheLap) {
   EXPECT_NEAR(lookDown(), 85.0f, 0.5f) << "seated";
 }
 
+// As a person sat down by hand: the body came to the pools turned away from the cabin's front, and
+// seated it looked out of the cabin's back; looking down as far as the view goes it found the
+// cabin's switch and key behind it, beyond the lowest pitch. Sat down, the view faces the cabin's
+// front and looks down toward them, both on the screen, whichever way the body came in.
+TEST_F(FlatScreenTest, SatDownInThePilotableHeadsetTheViewFacesTheCabinsSwitchAndKey) {
+  Boot();
+  PilotableHeadset& headset = *VPPlayerGlobals::I->pilotableHeadset;
+  for (const float turn : {180.0f, 90.0f}) {
+    headset.Init();
+    const Vec3 back = -headset.SubtitlesRoot()->GetForward();
+    At("Flat body")
+        .SetRotation(Quat::AngleAxis(turn, Vec3::Up()) *
+                     Quat::LookRotation(-back.WithY(0.0f), Vec3::Up()));
+    RunFrames(2);
+    headset.AddPlayer();
+    RunFrames(2);
+    const Camera& camera = *Camera::GetMain();
+    const Ref<Transform> space = VPStaticInterior::GetSpaceTransform(VPSpaces::MechInterior);
+    for (const char* part : {"Cabin switch/Blade/Grip", "Pilotable headset/Key"}) {
+      const Vec3 seen = camera.WorldToViewport(space->TransformPoint(At(part).GetPosition()));
+      EXPECT_GT(seen.z, 0.0f) << part << " before the view, turned " << turn;
+      EXPECT_TRUE(seen.x > 0.1f && seen.x < 0.9f && seen.y > 0.1f && seen.y < 0.9f)
+          << part << " on the screen, turned " << turn << ": " << seen.x << " " << seen.y;
+    }
+    headset.ResetHeadsetAndPlayer(true);
+    RunFrames(2);
+  }
+}
+
 // Seated in the pilotable headset, whose camera looks from the world while the watch is drawn in
 // the interior's space, M opens the wrist menu in the middle of the view, and it stays open while
 // the player looks at it, as it does on foot, where it opened out of sight and closed again.

@@ -29,6 +29,9 @@ constexpr float kHandsDownShare = 0.5f;
 /// Seated in the pilotable headset the view looks on down into the lap, where the cabin's switch
 /// and key lie below the seat's eye.
 constexpr float kSeatedTiltMaximum = 85.0f;  // degrees
+/// Sat down in the pilotable headset, the view faces the cabin's front and looks this far down,
+/// toward the cabin's switch and key before the seat.
+constexpr float kSeatedFirstLookDown = 60.0f;  // degrees
 /// Seconds for a held key to push the throttle from neutral to its forward end.
 constexpr float kLeverSeconds = 1.0f;
 
@@ -77,6 +80,7 @@ Vec3 VP2DDataBodyController::GetMotion(const Transform& localDirection) const {
 void VP2DDataBodyController::EveryPhysicsStep() {
   if (VPGlobals::GetMech()->transitioner->IsPlayingTransition()) return;
   if (!_controller->GetSceneObject()->IsActiveInHierarchy()) return;
+  FaceTheCabinOnSittingDown();
   if (const Ref<PilotableHeadset> headset = GetPilotedHeadset()) {
     Fly(*headset);
   } else {
@@ -112,6 +116,22 @@ void VP2DDataBodyController::Fly(PilotableHeadset& headset) {
   lever.DriveLever(push * Time::GetPhysicsStep() / kLeverSeconds);
   const bool boost = _2dInput && _2dInput->Get2DButton(Intent2D::BoostButton);
   lever.DriveBoost(lever.IsAtForwardEnd(), boost);
+}
+
+void VP2DDataBodyController::FaceTheCabinOnSittingDown() {
+  // The seat takes the body as it came in, turned whichever way it walked to the pools: the view
+  // starts on the cabin's front instead, where its switch and key are, as a seated person faces.
+  // A body seated in a headset already switched on, as a scene may start it in flight, keeps the
+  // view that it was given, which the headset flies along.
+  const Ref<PilotableHeadset> seat =
+      VPPlayerGlobals::I ? VPPlayerGlobals::I->pilotableHeadset : nullptr;
+  const bool seated = seat && seat->PlayerInside();
+  if (seated && !_wasSeated && !seat->IsHeadsetOn() && seat->SubtitlesRoot()) {
+    const Vec3 ahead = seat->SubtitlesRoot()->GetForward();
+    const float down = kSeatedFirstLookDown * Math::kDegToRad;
+    LookAlong(ahead * Math::Cos(down) - seat->SubtitlesRoot()->GetUp() * Math::Sin(down));
+  }
+  _wasSeated = seated;
 }
 
 void VP2DDataBodyController::LeaveTheControls() {

@@ -53,6 +53,9 @@ class VP2DDataBodyController final : public Component {
   void LeaveTheControls();
   /// Turns the body and tilts the view onto that line, as far as the tilt's limits allow.
   void LookAlong(Vec3 line);
+  /// Turns the view to the cabin's front as the body sits down in the pilotable headset, before it
+  /// is switched on.
+  void FaceTheCabinOnSittingDown();
 
   Ref<Transform> _scaleProvider;
   Ref<CharacterController> _controller;
@@ -74,6 +77,7 @@ class VP2DDataBodyController final : public Component {
   float _overrideMovementSpeed = 1.0f;
   std::optional<Vec3> _flightLine;  // where the view looked in the world, while it flies
   Ref<YoleObjBehavior> _steeredYoke;
+  bool _wasSeated = false;   // in the pilotable headset at the last step
   bool _isSteering = false;  // the yoke was given the view's line at the last step
 };
 
