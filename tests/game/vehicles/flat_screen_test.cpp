@@ -1205,11 +1205,23 @@ TEST_F(FlatScreenTest, ACarriedThingIsSwungAtWhatTheDotIsOnAndThrownThere) {
                {"name": "Far wall", "position": [-3, 1, 6], "layer": "ExteriorFixed",
                 "components": {"BoxCollider": {"size": [2, 2, 0.2]}}},
                {"name": "Unseen", "position": [0, -5, 0], "layer": "ExteriorDynamic",
-                "components": {"RigidBody": {"isKinematic": true}, "SphereCollider": {"radius": 0.08}}})");
+                "components": {"RigidBody": {"isKinematic": true}, "SphereCollider": {"radius": 0.08}}},
+               {"name": "Far ball", "template": "@templates/objects/ball", "position": [2, 1.6, 5],
+                "components": {"RigidBody": {"isKinematic": true}}})");
   const Ref<VPObject> crate = Find<VPObject>("Carried crate");
   Tap(Key::E);
   RunSeconds(1.0f);
   ASSERT_EQ(RightHand().GetGrabbedObject(), crate);
+  // The help bar says to come closer to a thing that could be struck but lies beyond a swing.
+  const FlatScreenHelpBar& bar = *Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
+  for (const auto [aim, isTooFar] :
+       {std::pair{"\"Far ball\"", true}, {"\"Struck ball\"", false}, {"\"Far wall\"", false}}) {
+    Play(fmt::format("mouse aim {}", aim));
+    RunFrames(2);
+    EXPECT_EQ(bar.ComposeHints().find("Right click swing: come closer") != std::string::npos,
+              isTooFar)
+        << aim << ": " << bar.ComposeHints();
+  }
 
   Play("mouse aim \"Struck ball\"\ntap key MouseRight");
   EXPECT_TRUE(RightHand().IsSwinging());

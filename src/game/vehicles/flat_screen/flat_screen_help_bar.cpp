@@ -386,7 +386,8 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
     hints.Add(input->NamesOf(Intent::Grab, Hand::right), use);
     if (IsCarryingExtinguisher()) hints.Add(input->NameOfCarriedUse(), "spray");
     if (IsCarrying()) {
-      hints.Add(input->NameOf(Intent2D::SwingHeld), "swing");
+      const bool isTooFar = pointer && pointer->IsOnAThingBeyondASwing();
+      hints.Add(input->NameOf(Intent2D::SwingHeld), isTooFar ? "swing: come closer" : "swing");
       hints.Add(input->NameOf(Intent2D::ThrowHeld), "throw");
     }
   }

@@ -1,6 +1,7 @@
 #include "game/vehicles/flat_screen/vp_2d_data_mind_hand_control.h"
 
 #include <array>
+#include <optional>
 #include <span>
 
 #include "engine/physics/character_controller.h"
@@ -55,15 +56,22 @@ constexpr float kPutDownGap = 0.01f;  // metres between what is put down and wha
 /// up against, whose collider reaches out past the shape that the screen draws of it under the dot.
 constexpr float kAimNearest = 0.4f;  // metres from the eye
 
-Vec3 FindAimPoint(const Ray& aim, float reach) {
+/// What the dot's line meets first, past what stands against the eye, within `reach`.
+std::optional<RayHit> FindAimHit(const Ray& aim, float reach) {
   std::array<RayHit, kMaxSweepHits> hits;
   const int found = Physics::RaycastAll(aim, hits, reach, VPObjectCaster::InActiveSpace(kAimLayers),
                                         Triggers::Ignore);
-  const RayHit* nearest = nullptr;
+  std::optional<RayHit> nearest;
   for (const RayHit& hit : std::span(hits).first(found)) {
     if (hit.distance < kAimNearest) continue;
-    if (!nearest || hit.distance < nearest->distance) nearest = &hit;
+    if (!nearest || hit.distance < nearest->distance) nearest = hit;
   }
+  return nearest;
+}
+
+/// Where it meets it, or else the end of the reach.
+Vec3 FindAimPoint(const Ray& aim, float reach) {
+  const std::optional<RayHit> nearest = FindAimHit(aim, reach);
   return nearest ? nearest->point : aim.origin + aim.direction.Normalized() * reach;
 }
 
@@ -231,6 +239,14 @@ void VP2DDataMindHandControl::AimSpray(const Ray& aim) {
       (FindAimPointPast(aim, kThrowReach, *extinguisher->GetTransform()) - nozzle.GetPosition())
           .Normalized();
   _handRoot->SetRotation(Quat::FromTo(spray, goal) * _handRoot->GetRotation());
+}
+
+bool VP2DDataMindHandControl::IsBeyondSwingReach(const Ray& aim) {
+  // Things that move, or could, are what a swing strikes: a larva, a loose object, a socket that a
+  // larva gnaws at; the walls and floors are not, however far off they are.
+  constexpr float kSight = 12.0f;  // metres from the eye: about the length of a room
+  const std::optional<RayHit> hit = FindAimHit(aim, kSight);
+  return hit && hit->distance > kSwingReach && hit->GetBody();
 }
 
 void VP2DDataMindHandControl::StartSwing(const Ray& aim) {

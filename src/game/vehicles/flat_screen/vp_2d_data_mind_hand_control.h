@@ -30,6 +30,9 @@ class VP2DDataMindHandControl final : public Component, public IGrabber {
   /// Once a frame.
   void UpdateHand(HandInputs& inputs);
   bool IsSwinging() const { return swingTime >= 0.0f; }
+  /// Whether the thing that the dot's line meets, one that can be struck, lies beyond what a swing
+  /// along that line reaches.
+  static bool IsBeyondSwingReach(const Ray& aim);
 
   bool IsPlayerHand() const override { return true; }
   bool HasCustomGrabLogic() const override { return false; }

@@ -88,6 +88,10 @@ void VP2DDataMindInteractor::Point() {
   if (_handInputs.ConsumeGrabDown()) HandleClick(*_mostRecentTarget, hit);
 }
 
+bool VP2DDataMindInteractor::IsOnAThingBeyondASwing() const {
+  return VP2DDataMindHandControl::IsBeyondSwingReach(_caster->GetRay());
+}
+
 bool VP2DDataMindInteractor::LooksBeyondReach() const {
   const RayHit hit = Physics::Raycast(_caster->GetRay(), kSightBeyondReach,
                                       VPObjectCaster::InActiveSpace(_caster->_layerMask));

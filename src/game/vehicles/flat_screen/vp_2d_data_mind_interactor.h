@@ -53,6 +53,8 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
   /// Whether the dot is on a thing that a hand could take or use, but from further off than the
   /// hands reach: the body must come closer first.
   bool IsOnAThingBeyondReach() const { return _isBeyondReach; }
+  /// Whether the dot is on a thing that a swing of what is carried would not reach from here.
+  bool IsOnAThingBeyondASwing() const;
   static void SetLayer(const IVP2DInteractable& interactable, int layer);
   /// Both hands put down what they carry.
   void PutDownWhatIsCarried();
