@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/animation/animator.h"
+#include "engine/input/input.h"
 #include "engine/physics/rigid_body.h"
 #include "game/chapters/redlight/citizens/museum_battle.h"
 #include "game/chapters/redlight/compound/bouncer_brain.h"
@@ -27,6 +28,7 @@
 #include "game/mech/cockpit/analog_mech_throttle.h"
 #include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/hub/vp_mech.h"
+#include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/npc/body/vp_npc.h"
 #include "game/render/environment/environment_properties.h"
 #include "game/shell/globals/vp_directory.h"
@@ -632,6 +634,65 @@ TEST_F(DistrictSceneTest, OnlyTheDroppedStairsTakeTheMechUpToTheBath) {
   throttle.ResetLever(throttle.MaxSpeedAngle);
   ASSERT_TRUE(RunUntil([&] { return mech().z > terrace + 0.5f; }, 4.0f)) << "up the stairs";
   EXPECT_NEAR(mech().y, 1.0f, 0.05f) << "on the terrace";
+}
+
+/// As a player did by hand: up to the gate, where the bouncers start to talk, then on along the
+/// east wall past the end of their line while they still talk, and into the compound as far as the
+/// folded stairs, where the player waits. The gloops welcome the mech once the bouncers are done,
+/// and the stairs come down for it where it stands.
+TEST_F(DistrictSceneTest,
+       AMechThatSlipsInAlongTheWallWhileTheBouncersTalkIsWelcomedAndTheStairsDrop) {
+  BootToLevel("scenes/SCN_District");
+  RunSeconds(0.5f);
+  const Transform& compound = *Find("Zodida's compound")->GetTransform();
+  const auto moveMech = [&](Vec3 local) {
+    Switch().TeleportMechAndBody(compound.TransformPoint(local), Quat::Identity(),
+                                 SpawnConfig::DataBodyInMech);
+  };
+  const Ref<BouncerSequence> talk = Find<BouncerSequence>("Bouncer talk 1");
+  const Ref<GloopsWelcomeSequence> welcome = Find<GloopsWelcomeSequence>("Welcome");
+  ZodidaCompoundStairs& stairs = *Find<ZodidaCompoundStairs>("Stairs");
+  // Nothing else plays at the gate, as after the arena's contest.
+  if (const Ref<VPScriptedSequence> playing = VPStageManager::Find()->playingSequence) {
+    playing->AbortSequence();
+  }
+  moveMech(Vec3(0, 0, -9));
+  ASSERT_TRUE(RunUntil([&] { return talk->playbackState == State::Playing; }, 2.0f));
+
+  for (const Vec3 step : {Vec3(7, 0, -6), Vec3(7, 0, -3), Vec3(7, 0, 0)}) {
+    moveMech(step);
+    RunSeconds(1.0f);
+  }
+  EXPECT_EQ(welcome->playbackState, State::NotPlaying) << "not while the bouncers talk";
+  moveMech(Vec3(5, 0, 8.5f));
+  ASSERT_TRUE(RunUntil([&] { return welcome->playbackState == State::Playing; }, 15.0f))
+      << "once the bouncers are done";
+  EXPECT_TRUE(RunUntil([&] { return stairs.IsDropped(); }, 30.0f));
+}
+
+/// Nor does a jump beside the folded stairs take the mech up onto the terrace, past the welcome.
+TEST_F(DistrictSceneTest, BesideTheFoldedStairsAJumpingMechStaysBelowTheTerrace) {
+  UseFlatScreen();
+  BootToLevel("scenes/SCN_District");
+  RunSeconds(0.5f);
+  const Transform& compound = *Find("Zodida's compound")->GetTransform();
+  Switch().TeleportMechAndBody(compound.TransformPoint(Vec3(4.5f, 0, 7)), Quat::Identity(),
+                               SpawnConfig::PossessingMech);
+  RunSeconds(0.5f);
+  ASSERT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
+  Input::Feed::SetKey(Key::W, true);
+  // Each jump held as long as a jump lasts, which lifts the mech highest.
+  for (int jump = 0; jump < 4; ++jump) {
+    Input::Feed::SetKey(Key::Space, true);
+    RunSeconds(1.0f);
+    Input::Feed::SetKey(Key::Space, false);
+    RunSeconds(0.5f);
+  }
+  Input::Feed::SetKey(Key::W, false);
+  RunSeconds(1.0f);
+  const Vec3 mech = compound.InverseTransformPoint(Mech().GetRootPosition());
+  EXPECT_LT(mech.z, 10.0f) << "in front of the terrace";
+  EXPECT_LT(mech.y, 0.2f);
 }
 
 TEST_F(DistrictSceneTest, VaviraStrikesEachPoseAndTheMuseumHoldsItsFights) {

@@ -65,6 +65,11 @@ void GloopsWelcomeSequence::WhenDisabled() {
   VPSequenceBigCoroutine::WhenDisabled();
 }
 
+void GloopsWelcomeSequence::EveryFrame() {
+  if (playbackState != PlaybackState::NotPlaying || MetZodida()) return;
+  if (IsInside(_startSequenceTrigger)) TryStartSequence(false);
+}
+
 void GloopsWelcomeSequence::OnStartTrigger() {
   if (!MetZodida()) TryStartSequence(false);
 }

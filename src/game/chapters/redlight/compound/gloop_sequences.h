@@ -25,6 +25,10 @@ class GloopsWelcomeSequence final : public VPSequenceBigCoroutine {
  protected:
   void WhenEnabled() override;
   void WhenDisabled() override;
+  /// A mech that stands in the start trigger is welcomed once nothing else plays: one that came in
+  /// while the bouncers talked, and slipped past their line before they were done, is welcomed as
+  /// soon as they are.
+  void EveryFrame() override;
   Routine SequenceBody() override;
 
  private:
