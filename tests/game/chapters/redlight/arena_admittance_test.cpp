@@ -273,5 +273,46 @@ TEST_F(ArenaFirstVisitTest, VuziAtHerBenchBuildsOnlyOnceTheTalkThatSentHerThereI
   EXPECT_EQ(CountLogged("already reserved"), 0) << "her build talk found her free";
 }
 
+// As a player did by hand: the bouncer lasers the loose larva that the claw brought him, and the
+// mech walks away from him to the west, toward the gate to the destroyed topiary; Vuzi has her idea
+// of a capture device, whichever way it walked off.
+TEST_F(ArenaFirstVisitTest, WalkingAwayFromTheBouncerAnyWayBringsVuzisIdea) {
+  BootToLevel("scenes/SCN_District");
+  RunSeconds(0.5f);
+  const auto admittance = Find<ArenaAdmittanceSequence>("Admittance");
+  Ref<EnemyLarvaeBrain> loose;
+  for (const Ref<EnemyLarvaeBrain>& larva : LarvaeManager::I()->exteriorLarvae) {
+    if (larva && larva->GetSceneObject()->IsActiveInHierarchy()) loose = larva;
+  }
+  ASSERT_TRUE(loose);
+  VPMech& mech = Mech();
+  MoveMech(Vec3(0, 0, -20));
+  Hands().OnTransitionToMech(false, MechHandManager::kBothLevers);
+  Hands().SetToolQuickForMechHand(mech.clawManipulatorTool, Hand::right);
+  RunSeconds(0.4f);
+  admittance->TryStartSequence(true);
+  ASSERT_TRUE(
+      RunUntil([&] { return admittance->GetProgress() == Progress::AwaitInitialRejection; }, 1.0f));
+  const Ref<VPObject> held = loose->body->vpObject;
+  mech.clawManipulatorTool->Grab(*held, held->GetTransform()->GetPosition(), true);
+  const Vec3 bouncer = Find("Admittance/Approach")->GetTransform()->GetPosition();
+  MoveMech(bouncer);
+  RunSeconds(8.0f);  // the bouncer lasers the larva and turns the mech away
+
+  Ref<VPNpc> vuzi;
+  VPDirectory::GetReference(NpcIdentity::Vuzi, vuzi);
+  ASSERT_TRUE(vuzi);
+  const Ref<VPDialogueSource> source = vuzi->dialogueSource;
+  const auto introduce =
+      Content::Load<VPConversationBeatData>("dialogue/redlight#cb_IntroduceCaptureDevice");
+  MoveMech(bouncer + Vec3(-22.0f, 0, 0));
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        return source->conversationBeatOwner && source->conversationBeatOwner->IsActive() &&
+               source->conversationBeatOwner->data == introduce;
+      },
+      10.0f));
+}
+
 }  // namespace
 }  // namespace vp
