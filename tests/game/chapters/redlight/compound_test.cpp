@@ -377,6 +377,23 @@ TEST_F(CompoundTest, AMeetingCutShortLiftsItsRestrictionsAndCanStartAgain) {
       << "walking in again starts it";
 }
 
+/// As a player did by hand: up the stairs while the gloops still talk, and straight on to Zodida's
+/// tub, where the mech waits. Her meeting starts once the gloops are done, and not only for a mech
+/// that walks in afresh.
+TEST_F(CompoundTest, AMechThatWaitsAtTheTubWhileTheGloopsTalkIsMetOnceTheyAreDone) {
+  Load(VPMilestone::_150_PlazaDestroyed_RedLightDistrict);
+  const Ref<GloopsWelcomeSequence> welcome = Find<GloopsWelcomeSequence>("Welcome");
+  const Ref<MeetingZodidaSequence> meeting = Find<MeetingZodidaSequence>("Meeting");
+  ASSERT_TRUE(welcome->TryStartSequence(true));
+  RunFrames(2);
+  MoveMech(Vec3(0, 0, 50));
+  RunSeconds(2.0f);
+  ASSERT_EQ(welcome->playbackState, State::Playing);
+  EXPECT_EQ(meeting->playbackState, State::NotPlaying) << "not while the gloops talk";
+  welcome->MarkFinished();
+  EXPECT_TRUE(RunUntil([&] { return meeting->playbackState == State::Playing; }, 1.0f));
+}
+
 TEST_F(CompoundTest, AFullPoolMeltsItsOldestBlobOnce) {
   Load(VPMilestone::_150_PlazaDestroyed_RedLightDistrict);
   Find("Blob pool")->SetActive(true);

@@ -34,6 +34,12 @@ void RLDZodidaCompoundSequence::OnMechEnterTrigger() {
   if (const Ref<VPStageManager> stage = VPStageManager::Find()) stage->TryStartSequence(this);
 }
 
+void RLDZodidaCompoundSequence::EveryFrame() {
+  if (!_controller || !_startSequenceTrigger || playbackState != PlaybackState::NotPlaying) return;
+  const SceneObject& trigger = *_startSequenceTrigger->GetSceneObject();
+  if (trigger.IsActiveInHierarchy() && _startSequenceTrigger->IsMechInside()) OnMechEnterTrigger();
+}
+
 void RLDZodidaCompoundSequence::MarkFinished() {
   VPSequenceBigCoroutine::MarkFinished();
   if (_startSequenceTrigger) {

@@ -23,6 +23,9 @@ class RLDZodidaCompoundSequence : public VPSequenceBigCoroutine {
  protected:
   void OnMechEnterTrigger();
   virtual void OnInitalized() = 0;
+  /// A mech that walked into the start trigger while another sequence played, and stands there
+  /// still, starts this one once the stage is free: the trigger speaks only as it is entered.
+  void EveryFrame() override;
 
   Ref<MechCollisionTrigger> _startSequenceTrigger;
 
