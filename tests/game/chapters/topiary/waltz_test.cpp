@@ -1,4 +1,5 @@
 #include "engine/physics/rigid_body.h"
+#include "engine/ui/text.h"
 #include "game/chapters/topiary/crabs/crab_door_controller.h"
 #include "game/chapters/topiary/garden/topiary_save_manager.h"
 #include "game/chapters/topiary/hedges/hedge_chunk.h"
@@ -11,6 +12,7 @@
 #include "game/enemies/larvae/invasion/interior_larvae_brain.h"
 #include "game/enemies/larvae/invasion/larvae_invasion_manager.h"
 #include "game/enemies/larvae/manager/larvae_manager.h"
+#include "game/mech/display/mech_ui.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/time/vp_time_info.h"
@@ -247,6 +249,13 @@ TEST_F(WaltzTest, OnTheFirstVisitVuziEscapesFiresHerBarrageAndTheWaltzEndsWithTh
   ExpectError("Failed to get an NPC reference to");
   ASSERT_TRUE(RunUntil([] { return Dancer(1)->IsOnFire(); }, 10.0f));
   RunFrames(2);
+  // The cockpit display, which the talk bids the player look at, shows the code's first number.
+  ASSERT_TRUE(Mech().mechUI->bushCodeHelp);
+  const Ref<Text> first = Find<Text>("Bush code/Bush code 1");
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->GetSceneObject()->IsActiveSelf());
+  EXPECT_EQ(first->GetText(), "3");
+  EXPECT_FALSE(Find("Bush code/Bush code 2")->IsActiveSelf()) << "the next bush has not burnt yet";
   const BeatInstancePtr postFire = Waltz().GetConversation();
   ASSERT_TRUE(postFire && postFire->IsActive()) << "the post-fire talk started";
   postFire->Stop();
