@@ -413,6 +413,40 @@ TEST_F(FlatScreenTest, TheChaseCameraKeepsClearOfAWallThatItsBoomMeetsAtASlant) 
   EXPECT_GT(Distance(wall.ClosestPoint(camera), camera), 0.1f);
 }
 
+/// The camera comes in before a sign's board that stands across its boom, which the mech walks
+/// through, rather than show the board's back filling the view, and before a wall that its boom only
+/// grazes, rather than stand with its near plane in the wall.
+TEST_F(FlatScreenTest, TheChaseCameraComesInBeforeASignsBoardAndAGrazedWall) {
+  Boot();
+  Tap(Key::P);
+  RunFrames(10);
+  const Vec3 pivot = At("Chase pivot").GetPosition();
+  const Vec3 out = (At("Boom end").GetPosition() - pivot).Normalized();
+  const Vec3 level = out.WithY(0.0f).Normalized();
+  const float yaw = Math::Atan2(level.x, level.z) * Math::kRadToDeg;
+  const Vec3 side = Cross(Vec3::Up(), level).Normalized();
+  const Vec3 board = pivot + out * 2.5f;
+  // The wall's face runs along the boom, 4 cm beside it, from 2 m out on.
+  const Vec3 wall = pivot + out * 5.0f + side * (0.04f + 0.5f);
+  const auto cameraOut = [&] { return Dot(At("Chase camera").GetPosition() - pivot, out); };
+  LoadObjects(fmt::format(
+      R"({{"name": "Sign", "template": "@templates/ui/place_sign", "position": [{}, {}, {}],
+          "rotation": [0, {}, 0]}})",
+      board.x, board.y - 2.7f, board.z, yaw));
+  RunFrames(3);
+  EXPECT_LT(cameraOut(), 2.4f) << "behind the sign";
+  Find("Sign")->SetActive(false);
+  RunFrames(3);
+  EXPECT_GT(cameraOut(), 4.0f) << "the sign gone";
+  LoadObjects(fmt::format(
+      R"({{"name": "Grazed wall", "layer": "ExteriorFixed", "position": [{}, {}, {}],
+          "rotation": [{}, {}, 0], "components": {{"BoxCollider": {{"size": [1, 4, 6]}}}}}})",
+      wall.x, wall.y, wall.z, -Math::Asin(out.y) * Math::kRadToDeg, yaw));
+  RunFrames(3);
+  const Vec3 camera = At("Chase camera").GetPosition();
+  EXPECT_GT(Distance(Find<Collider>("Grazed wall")->ClosestPoint(camera), camera), 0.1f);
+}
+
 /// The mouse turns the view behind the mech by how far it moves, however long the window's frames
 /// last: 720 pixels are 45 degrees in frames of a headless run's length and in frames ten times as
 /// long, as they are for the data body.

@@ -1,23 +1,40 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "engine/scene/component.h"
 
 namespace vp {
 
 class Text;
+class Transform;
+struct Ray;
 
 /// A sign's board names its place on both faces: the back's lines take the front's words, so that
 /// a player who comes from behind reads it as well.
 class PlaceSign final : public Component {
+ public:
+  /// How far along the line, within `length`, a ball of `radius` first meets the board of a sign in
+  /// the world, outside the mech: the view behind the mech comes in before a board rather than
+  /// show its back at close quarters. A board stands in the way of nothing else; it has no
+  /// collider, and the mech walks through it.
+  static std::optional<float> FindBoardAlong(const Ray& line, float length, float radius);
+
  private:
   VP_DESCRIBED(PlaceSign);
 
   void WhenWoken() override;
+  void WhenEnabled() override;
+  void WhenDisabled() override;
 
   Ref<Text> _name;
   Ref<Text> _detail;
   Ref<Text> _backName;
   Ref<Text> _backDetail;
+  Ref<Transform> _board;  // a box of its own size, scaled from the unit box
+
+  static inline std::vector<Ref<PlaceSign>> _shown;  // the enabled signs outside the mech
 };
 
 }  // namespace vp

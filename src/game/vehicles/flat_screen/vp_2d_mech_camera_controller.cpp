@@ -1,9 +1,12 @@
 #include "game/vehicles/flat_screen/vp_2d_mech_camera_controller.h"
 
+#include <optional>
+
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
 #include "game/core/game_layers.h"
 #include "game/core/math/vp_transform.h"
+#include "game/objects/behaviors/place_sign.h"
 #include "game/shell/input/flat_screen/pc_vp_input.h"
 #include "game/shell/input/vp_input.h"
 #include "game/vehicles/flat_screen/tilt_clamp.h"
@@ -13,12 +16,20 @@ namespace vp {
 namespace {
 
 constexpr float kMaxTilt = 50.0f;  // degrees, either way
-/// How near the scenery that pulls the camera in the camera may come, in metres: more than the
-/// corners of its near plane reach, so that a wall that the boom meets at a slant is never seen
-/// from within.
-constexpr float kSceneryClearance = 0.12f;
-/// How far the camera stands ahead of the boom's end, toward the mech.
-constexpr float kCameraAhead = 0.3f;
+/// The boom is swept as a ball of this radius, in metres: more than the corners of the camera's
+/// near plane reach, so that a wall that the boom meets at a slant, or only grazes past its edge,
+/// is never seen from within.
+constexpr float kBoomRadius = 0.12f;
+
+/// How far out along the boom the camera may stand: short of the fixed scenery, and of what blocks
+/// only the view, a sign's board, which the mech walks through.
+std::optional<float> FindBoomBlocker(const Ray& boom, float length) {
+  const RayHit scenery = Physics::SphereCast(
+      boom, kBoomRadius, length, LayerMask::Of(GameLayers::kExteriorFixed), Triggers::Ignore);
+  const std::optional<float> board = PlaceSign::FindBoardAlong(boom, length, kBoomRadius);
+  if (!scenery) return board;
+  return board ? Math::Min(*board, scenery.distance) : scenery.distance;
+}
 
 }  // namespace
 
@@ -56,17 +67,13 @@ void VP2DMechCameraController::AvoidScenery() {
   const Vec3 target = _cameraTarget->GetPosition();
   const Vec3 rest = _originalCamPosition->GetPosition();
   const Ray boom(target, rest - target);
-  const RayHit blocker =
-      Physics::Raycast(boom, _maxDistance, LayerMask::Of(GameLayers::kExteriorFixed));
+  const std::optional<float> blocker = FindBoomBlocker(boom, _maxDistance);
   if (!blocker) {
     _cameraRoot->SetPosition(rest);
     return;
   }
-  // The camera, ahead of the boom's end, keeps its distance from a wall met head on; from one met
-  // at a slant the boom draws in further, until the camera stands as far from it as the clearance.
-  const float slant = Math::Abs(Dot(boom.direction, blocker.normal));
-  const float shorter = Math::Max(kSceneryClearance / Math::Max(slant, 1e-3f) - kCameraAhead, 0.0f);
-  _cameraRoot->SetPosition(boom.GetPoint(Math::Max(blocker.distance - shorter, 0.0f)));
+  // The ball stops short of what it meets, and the camera stands ahead of the boom's end.
+  _cameraRoot->SetPosition(boom.GetPoint(Math::Max(*blocker, 0.0f)));
 }
 
 VP_DESCRIBE(VP2DMechFixedCameraController, Component) { VP_FIELDS(_cameraRigRoot, _rigFollow); }
