@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/animation/timeline/timeline_player.h"
@@ -20,6 +21,7 @@
 #include "game/shell/save/save_manager.h"
 #include "game/shell/save_file_helpers.h"
 #include "game/story/sequences/vp_scripted_sequence.h"
+#include "game/story/tasks/task_system.h"
 #include "game/tools/plug_gun/plug_gun.h"
 #include "game/tools/scrunch/scrunch_manager.h"
 #include "game/vehicles/goo_tube/mech_szaduzo.h"
@@ -217,6 +219,18 @@ TEST_F(ClimbLoadTest, ADeathOnANewClimbBringsTheMechBackToTheFirstSegment) {
 
 TEST_F(ClimbLoadTest, ALoadAtTheLastSegmentStartsThereAndADeathComesBackThere) {
   ExpectADeathToReturnToTheStartOf(2);
+}
+
+// The climb's goal stands in the To do from its start, so that the wrist menu is offered and shows
+// where the climb leads, until the board room is reached.
+TEST_F(ClimbLoadTest, TheClimbsGoalIsInTheToDoFromItsStart) {
+  BootWith();
+  ASSERT_TRUE(RunToEnd(VPLoadMilestone(VPMilestone::_230_Climb).Execute()));
+  RunFrames(2);
+  const std::vector<TaskSystem::VPTaskPtr>& tasks = TaskSystem::I->GetTodoTasks();
+  EXPECT_EQ(std::ranges::count(tasks, TaskSystem::AllTaksEnum::Climb_Find_the_Board_Room,
+                               &TaskSystem::VPTask::myTaskEnum),
+            1);
 }
 
 // The first segment's checkpoint lies on the slab that the tube sets the mech down on, which turns

@@ -24,10 +24,10 @@ Routine UpwardHoSaveManager::OnLoad() {
         "Automatically found an UpwardHoLevelController. Please set this in the serialized field "
         "on the UpwardHoSaveManager component, thank you");
   }
+  // The climb's goal from its start, done once the board room is reached.
   if (MilestoneManager::CurrentMilestone() == VPMilestone::_230_Climb) {
-    using Task = TaskSystem::AllTaksEnum;
-    TaskSystem::AddTask(Task::Climb_Find_the_Board_Room, Time::Now(), TaskSystem::kAppend);
-    TaskSystem::TaskWasCompleted(Task::Climb_Find_the_Board_Room, Time::Now());
+    TaskSystem::AddTask(TaskSystem::AllTaksEnum::Climb_Find_the_Board_Room, Time::Now(),
+                        TaskSystem::kAppend);
   }
   LevelController->Initialize(*this);
   co_yield Wait::NextFrame();
