@@ -65,6 +65,7 @@
 #include "game/tools/shop_vac/shop_vac_tool.h"
 #include "game/vehicles/autowalk/auto_mech_movement_controller.h"
 #include "game/vehicles/flat_screen/flat_screen_help_bar.h"
+#include "game/vehicles/flat_screen/flat_screen_mech_body_hider.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_data_mind_hand_control.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
@@ -414,8 +415,8 @@ TEST_F(FlatScreenTest, TheChaseCameraKeepsClearOfAWallThatItsBoomMeetsAtASlant) 
 }
 
 /// The camera comes in before a sign's board that stands across its boom, which the mech walks
-/// through, rather than show the board's back filling the view, and before a wall that its boom only
-/// grazes, rather than stand with its near plane in the wall.
+/// through, rather than show the board's back filling the view, and before a wall that its boom
+/// only grazes, rather than stand with its near plane in the wall.
 TEST_F(FlatScreenTest, TheChaseCameraComesInBeforeASignsBoardAndAGrazedWall) {
   Boot();
   Tap(Key::P);
@@ -2332,6 +2333,23 @@ TEST_F(FlatScreenTest, LookingDownAtTheMechsFeetTheViewSeesPastItsBody) {
   Look({0.0f, 1.0f}, 60);
   RunFrames(2);
   EXPECT_EQ(drawnParts(), whole) << "drawn again";
+}
+
+/// Tilted down until the middle of the view just clears the mech's brow, where a thing on a desk
+/// before it shows past the head's edge, the body is not drawn; led back up a little it stays so,
+/// rather than come and go as the dot is led along the edge, and it is drawn again at the resting
+/// tilt.
+TEST_F(FlatScreenTest, TheMechsBodyIsNotDrawnJustPastItsHeadsEdgeAndStaysSoAlongIt) {
+  Boot();
+  Tap(Key::P);
+  RunSeconds(0.5f);
+  ASSERT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
+  const FlatScreenMechBodyHider& hider = *Find<FlatScreenMechBodyHider>("Chase camera");
+  for (const auto [degrees, hidden] : {std::pair{40.0f, true}, {30.0f, true}, {10.0f, false}}) {
+    At("Chase pivot").SetLocalRotation(Quat::Euler(degrees, 0.0f, 0.0f));
+    RunFrames(2);
+    EXPECT_EQ(hider.IsHidingTheBody(), hidden) << degrees << " degrees down";
+  }
 }
 
 }  // namespace vp

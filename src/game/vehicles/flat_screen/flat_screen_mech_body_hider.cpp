@@ -15,6 +15,12 @@ namespace {
 
 /// Level or looking up, the view passes over the head, whatever the bounds of the arms say.
 constexpr float kLeastDownwardLook = 0.1f;  // the sine of the angle below level
+/// What lies just past the head's edge is seen too: the body is not drawn once the middle of the
+/// view comes this near its bounds, in metres. It is drawn again only once the view is well clear
+/// of them, or looks level, so that a dot led along the edge does not make the body come and go.
+constexpr float kHidingMargin = 0.08f;
+constexpr float kShowingMargin = 0.2f;
+constexpr float kLeastDownwardLookToShow = 0.07f;
 
 }  // namespace
 
@@ -38,11 +44,15 @@ void FlatScreenMechBodyHider::WhenDisabled() { Show(); }
 bool FlatScreenMechBodyHider::IsTheDotBehindTheBody() {
   if (!_eye || !_body) return false;
   const Ray middle(_eye->GetPosition(), _eye->GetForward());
-  if (-middle.direction.y < kLeastDownwardLook) return false;
+  const bool hiding = IsHidingTheBody();
+  if (-middle.direction.y < (hiding ? kLeastDownwardLookToShow : kLeastDownwardLook)) return false;
+  const float margin = hiding ? kShowingMargin : kHidingMargin;
   _body->FindAllInChildren(_parts);
   for (const Ref<Renderer>& part : _parts) {
     if (!part->IsEnabled() && std::ranges::find(_hidden, part) == _hidden.end()) continue;
-    if (part->GetBounds().IntersectsRay(middle)) return true;
+    Bounds near = part->GetBounds();
+    near.Expand(margin * 2.0f);
+    if (near.IntersectsRay(middle)) return true;
   }
   return false;
 }

@@ -23,7 +23,8 @@ class FlatScreenMechBodyHider final : public Component {
   void AfterFrame() override;
   void WhenDisabled() override;
 
-  /// Whether the middle of the view meets the body's bounds, seen from the eye looking down.
+  /// Whether the middle of the view meets the body's bounds, or comes near them, seen from the eye
+  /// looking down.
   bool IsTheDotBehindTheBody();
   void Hide();
   void HideAll(const std::vector<Ref<Renderer>>& parts);
