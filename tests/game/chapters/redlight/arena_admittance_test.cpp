@@ -215,6 +215,26 @@ class ArenaFirstVisitTest : public ArmsTest {
   static void MoveMech(Vec3 to) {
     Switch().TeleportMechAndBody(to, Quat::Identity(), SpawnConfig::PossessingMech);
   }
+
+  /// The first visit begins with a loose larva of the street in the mech's claw, to be shown to
+  /// the bouncer.
+  void ClawALooseLarvaAsTheFirstVisitBegins(ArenaAdmittanceSequence& admittance) {
+    Ref<EnemyLarvaeBrain> loose;
+    for (const Ref<EnemyLarvaeBrain>& larva : LarvaeManager::I()->exteriorLarvae) {
+      if (larva && larva->GetSceneObject()->IsActiveInHierarchy()) loose = larva;
+    }
+    ASSERT_TRUE(loose);
+    VPMech& mech = Mech();
+    MoveMech(Vec3(0, 0, -20));
+    Hands().OnTransitionToMech(false, MechHandManager::kBothLevers);
+    Hands().SetToolQuickForMechHand(mech.clawManipulatorTool, Hand::right);
+    RunSeconds(0.4f);
+    admittance.TryStartSequence(true);
+    ASSERT_TRUE(RunUntil(
+        [&] { return admittance.GetProgress() == Progress::AwaitInitialRejection; }, 1.0f));
+    const Ref<VPObject> held = loose->body->vpObject;
+    mech.clawManipulatorTool->Grab(*held, held->GetTransform()->GetPosition(), true);
+  }
 };
 
 // Vuzi already at her bench when her idea sends her there: she starts on the device only once the
@@ -229,21 +249,8 @@ TEST_F(ArenaFirstVisitTest, VuziAtHerBenchBuildsOnlyOnceTheTalkThatSentHerThereI
   ASSERT_TRUE(vuzi);
 
   // The first visit, with a loose larva in the claw: the bouncer lasers it and turns the mech away.
-  Ref<EnemyLarvaeBrain> loose;
-  for (const Ref<EnemyLarvaeBrain>& larva : LarvaeManager::I()->exteriorLarvae) {
-    if (larva && larva->GetSceneObject()->IsActiveInHierarchy()) loose = larva;
-  }
-  ASSERT_TRUE(loose);
-  VPMech& mech = Mech();
-  MoveMech(Vec3(0, 0, -20));
-  Hands().OnTransitionToMech(false, MechHandManager::kBothLevers);
-  Hands().SetToolQuickForMechHand(mech.clawManipulatorTool, Hand::right);
-  RunSeconds(0.4f);
-  admittance->TryStartSequence(true);
-  ASSERT_TRUE(
-      RunUntil([&] { return admittance->GetProgress() == Progress::AwaitInitialRejection; }, 1.0f));
-  const Ref<VPObject> held = loose->body->vpObject;
-  mech.clawManipulatorTool->Grab(*held, held->GetTransform()->GetPosition(), true);
+  ClawALooseLarvaAsTheFirstVisitBegins(*admittance);
+  ASSERT_FALSE(HasFatalFailure());
   MoveMech(Find("Admittance/Approach")->GetTransform()->GetPosition());
   ASSERT_TRUE(RunUntil(
       [&] { return Find<MechCollisionTrigger>("Admittance/Approach")->IsMechInside(); }, 30.0f));
@@ -280,21 +287,8 @@ TEST_F(ArenaFirstVisitTest, WalkingAwayFromTheBouncerAnyWayBringsVuzisIdea) {
   BootToLevel("scenes/SCN_District");
   RunSeconds(0.5f);
   const auto admittance = Find<ArenaAdmittanceSequence>("Admittance");
-  Ref<EnemyLarvaeBrain> loose;
-  for (const Ref<EnemyLarvaeBrain>& larva : LarvaeManager::I()->exteriorLarvae) {
-    if (larva && larva->GetSceneObject()->IsActiveInHierarchy()) loose = larva;
-  }
-  ASSERT_TRUE(loose);
-  VPMech& mech = Mech();
-  MoveMech(Vec3(0, 0, -20));
-  Hands().OnTransitionToMech(false, MechHandManager::kBothLevers);
-  Hands().SetToolQuickForMechHand(mech.clawManipulatorTool, Hand::right);
-  RunSeconds(0.4f);
-  admittance->TryStartSequence(true);
-  ASSERT_TRUE(
-      RunUntil([&] { return admittance->GetProgress() == Progress::AwaitInitialRejection; }, 1.0f));
-  const Ref<VPObject> held = loose->body->vpObject;
-  mech.clawManipulatorTool->Grab(*held, held->GetTransform()->GetPosition(), true);
+  ClawALooseLarvaAsTheFirstVisitBegins(*admittance);
+  ASSERT_FALSE(HasFatalFailure());
   const Vec3 bouncer = Find("Admittance/Approach")->GetTransform()->GetPosition();
   MoveMech(bouncer);
   RunSeconds(8.0f);  // the bouncer lasers the larva and turns the mech away
