@@ -2123,6 +2123,28 @@ TEST_F(FlatScreenTest, ASpawnIntoThePilotableHeadsetSeatsTheDeskPlayerThereSwitc
   EXPECT_NE(VP2DDataBodyController::GetPilotedHeadset(), nullptr);
 }
 
+TEST_F(FlatScreenTest, TheHelpBarSaysHowTheGloveCharges) {
+  // A recorder asks for the glove charged and plugged in, and a player who pushed the mouse up and
+  // down saw nothing change: the bar names the push that charges it, and says once it is charged.
+  Boot(kFloatingCrate);
+  Play("tap key P\ntap key R\nwait 1.5");
+  const PlugGun& gun = *Mech().boxingGloveTool;
+  ASSERT_TRUE(gun.isEquipped);
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
+  EXPECT_EQ(bar->ComposeHints().find("charge"), std::string::npos) << "without the ability";
+  VPGameData::ABILITIES->SetAbility(VPGameData::AbilitiesSaveData::Ability::ElectroPulseGlove,
+                                    true);
+  EXPECT_NE(
+      bar->ComposeHints().find("Left click plug gun (right)     Mouse up charge the plug gun"),
+      std::string::npos)
+      << bar->ComposeHints();
+  Play("mouse by 0 1500 over 2");
+  ASSERT_TRUE(gun.IsElectroPulseCharged());
+  EXPECT_NE(bar->ComposeHints().find("Left click plug gun, charged (right)"), std::string::npos)
+      << bar->ComposeHints();
+  EXPECT_EQ(bar->ComposeHints().find("charge the"), std::string::npos) << bar->ComposeHints();
+}
+
 TEST_F(FlatScreenTest, TheTipKeysTwistAPluggedGloveUntilItsOutletGives) {
   BootAlone(R"({"name": "Socket", "template": "@templates/tools/outlet", "position": [0, 2, 6]})");
   PunchOutlet& outlet = *Find<PunchOutlet>("Socket");

@@ -334,7 +334,15 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
           std::tuple{Hand::right, Intent2D::ChangeToolRight, Ability::ChangeToolRight, "right"}}) {
       const Ref<VPTool> tool = arms ? arms->GetToolForMechHand(arm) : nullptr;
       const std::string_view name = ReadableToolName(tool ? tool->GetToolName() : "");
-      hints.Add(input->NameOf(Intent::PrimaryToolAction, arm), fmt::format("{} ({})", name, side));
+      const Ref<PlugGun> gun = tool.As<PlugGun>();
+      const bool isCharged = gun && gun->IsElectroPulseCharged() && gun->IsElectroPulseEnabled();
+      hints.Add(input->NameOf(Intent::PrimaryToolAction, arm),
+                fmt::format("{}{} ({})", name, isCharged ? ", charged" : "", side));
+      // The glove charges only while it rests, as its second use is pushed up and held there.
+      if (gun && !isCharged && gun->IsElectroPulseEnabled() &&
+          gun->GetPlugState() == PlugGun::PlugState::Resting) {
+        hints.Add(input->PushUpControls(arm), fmt::format("charge the {}", name));
+      }
       if (Permitted(ability)) {
         hints.Add(input->NameOf(change), fmt::format("change {} tool", side));
       }

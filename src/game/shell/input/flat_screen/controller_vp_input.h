@@ -87,6 +87,9 @@ class ControllerVPInput final : public FlatScreenInput {
   std::string_view LookControls() const override { return "Right stick"; }
   std::string_view ThrottleControls() const override { return "Left stick"; }
   std::string_view SideStepControls() const override { return "Left stick"; }
+  std::string_view PushUpControls(Hand hand) const override {
+    return hand == Hand::right ? "Right stick up" : "Left stick up";
+  }
 
   bool Get2DButtonDown(Intent2D intent) override;
   bool Get2DButton(Intent2D intent) override;

@@ -33,6 +33,9 @@ class FlatScreenInput : public VPInput, public IVP2DInput {
   virtual std::string_view ThrottleControls() const = 0;
   /// What steps to the left and the right: the walk's sideways.
   virtual std::string_view SideStepControls() const = 0;
+  /// What pushes a hand's touchpad up, as a tool's second use reads it: the mouse for the right
+  /// hand, the walk's forward for the left.
+  virtual std::string_view PushUpControls(Hand hand) const = 0;
 
  protected:
   /// Puts `test` to the control that `intent` is mapped to; false when there is none.

@@ -38,6 +38,9 @@ class PcVPInput final : public FlatScreenInput {
   std::string_view LookControls() const override { return "Mouse"; }
   std::string_view ThrottleControls() const override { return "W/S"; }
   std::string_view SideStepControls() const override { return "A/D"; }
+  std::string_view PushUpControls(Hand hand) const override {
+    return hand == Hand::right ? "Mouse up" : "W";
+  }
 
  private:
   VP_DESCRIBED(PcVPInput);
