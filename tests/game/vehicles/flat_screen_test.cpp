@@ -305,6 +305,13 @@ TEST_F(FlatScreenTest, SubtitlesLieLevelOnTheScreenWhileTheMechLeans) {
   ASSERT_LT(Dot(camera.GetUp(), Mech().motionRoot->GetUp()), 0.95f) << "the view does not lean";
   EXPECT_GT(Dot(rig.GetUp(), camera.GetUp()), 0.999f);
   EXPECT_GT(Dot(rig.GetForward(), camera.GetForward()), 0.999f);
+
+  // A quick turn of the view leaves them where they were on the screen, in the very frame.
+  const Vec3 lastForward = camera.GetForward();
+  Look({30.0f, 10.0f}, 1);
+  ASSERT_LT(Dot(camera.GetForward(), lastForward), 0.95f) << "the view turned";
+  EXPECT_GT(Dot(rig.GetUp(), camera.GetUp()), 0.999f);
+  EXPECT_GT(Dot(rig.GetForward(), camera.GetForward()), 0.999f);
 }
 
 TEST_F(FlatScreenTest, WhereOnlyATeleportIsPermittedTheWalkIsTheTeleport) {

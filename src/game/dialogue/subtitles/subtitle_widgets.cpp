@@ -124,10 +124,16 @@ void SubtitleCameraFollower::AfterFrame() {
   _subtitleRoot->SetLocalScale(_cameraTransform->GetLossyScale());
 
   // At a desk the screen is the display: the lines lie level on it, whatever the mech the small
-  // body stands in leans by. In a headset they stand upright to the body.
+  // body stands in leans by, and stay where they are on it as the view turns, rolls or sways, for
+  // lines that lag behind the view tilt across it and run off its edge. In a headset they stand
+  // upright to the body and follow the head with a soft lag.
   const bool isAtADesk = VPInput::instance.As<IVP2DInput>() != nullptr;
   const Vec3 up = isAtADesk ? _cameraTransform->GetUp() : GetPlayerUp();
   const Quat goal = Quat::LookRotation(_cameraTransform->GetForward(), up);
+  if (isAtADesk) {
+    _subtitleRoot->SetRotation(goal);
+    return;
+  }
   const Ref<VPMech> mech = VPGlobals::GetMech();
   if (mech && mech->locomotion && mech->locomotion->TurnSpeedAppliedThisFrame > kSnapTurnSpeed) {
     _subtitleRoot->SetRotation(goal);
