@@ -296,5 +296,26 @@ TEST_F(WaltzTest, OnTheFirstVisitVuziEscapesFiresHerBarrageAndTheWaltzEndsWithTh
   EXPECT_TRUE(IsNear(Find("Railing")->GetTransform()->GetPosition(), {0, 0, 30}));
 }
 
+// A player who looks away from the hologram's side of the floor: her path ends beside the mech, out
+// of its view, and she walks on round to stand before its eye, and so is seen and fires.
+TEST_F(WaltzTest, VuziWhosePathEndsOutOfViewWalksOnToBeSeen) {
+  LarvaeManager::I()->invasionManager->invaderSpawnChance = 0.0f;
+  ASSERT_TRUE(Waltz().TryStartSequence());
+  MechTo({0, 0, 30});
+  ExpectError("Failed to get an NPC reference to");
+  const Ref<VPBushNPC> vuzi = Find<VPBushNPC>("Waltz Vuzi");
+  const Ref<BushPuppetController> puppet = Find<BushPuppetController>("Waltz Vuzi/Pivot/Puppeteer");
+  ASSERT_TRUE(RunUntil([] { return Dancer(1)->IsOnFire(); }, 15.0f));
+  ASSERT_TRUE(RunUntil([] { return Waltz().HasSeenFlamingBush(); }, 20.0f));
+  // The fire seen, the player turns east, away from where her path ends.
+  Switch().TeleportMechAndBody({0, 0, 30}, Quat::AngleAxis(90.0f, Vec3::Up()),
+                               SpawnConfig::PossessingMech);
+  ASSERT_TRUE(RunUntil([&] { return vuzi->GetSceneObject()->IsActiveSelf(); }, 20.0f));
+  ASSERT_TRUE(
+      RunUntil([&] { return !vuzi->isOnWaypointPath && vuzi->waypointPathIndex > 0; }, 15.0f));
+  ASSERT_TRUE(RunUntil([&] { return puppet->GetShotsFired() > 0; }, 15.0f));
+  EXPECT_GT(vuzi->GetTransform()->GetPosition().x, 1.0f) << "before the mech, east of it";
+}
+
 }  // namespace
 }  // namespace vp

@@ -24,7 +24,9 @@
 #include "game/mech/display/mech_ui.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
+#include "game/npc/locomotion/base_npc_locomotion.h"
 #include "game/npc/paths/npc_waypoint_path.h"
+#include "game/npc/vp_spatial_target.h"
 #include "game/shell/globals/vp_directory.h"
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
@@ -61,6 +63,8 @@ namespace {
 constexpr float kIrisViewThreshold = 0.5f;
 /// Metres behind the mech where Vuzi shows up.
 constexpr float kVuziBehind = 6.0f;
+/// Metres before the mech's eye where she comes to be seen, should her path end out of its view.
+constexpr float kVuziBefore = 7.0f;
 /// Seconds of the lockdown's idle barks: the clock starts here and barks past the limit.
 constexpr float kIdleBarkStart = 20.0f;
 constexpr float kIdleBarkLimit = 25.0f;
@@ -411,13 +415,13 @@ Routine WaltzSequence::C_VuziEscape() {
   co_yield Delay(0.5f);
   if (exitPath) co_yield bush->MoveAlongWaypointPath(exitPath, 0, false);
 
-  while (!IsInView(bush)) co_yield Wait::NextFrame();
+  co_yield C_ComeIntoView();
   bush->LookAtPlayer();
   BeatInstancePtr attack = bushAttackConversation ? bushAttackConversation->Play(this) : nullptr;
   co_yield Delay(0.5f);
   bush->FireMechBarrage();
 
-  while (!IsInView(bush)) co_yield Wait::NextFrame();
+  co_yield C_ComeIntoView();
   co_yield Delay(1.5f);
   if (secondExitPath) bush->MoveAlongWaypointPath(secondExitPath, 0, false);
   while (attack && attack->IsActive()) co_yield Wait::NextFrame();
@@ -446,6 +450,27 @@ Routine WaltzSequence::C_VuziEscape() {
   if (invasion) invasion->EnableInteriorInvasion();
   if (bush) bush->DeregisterIdent();
   readyToEnd = true;
+}
+
+/// Her path brings her round to stand before a mech that faces the hologram, as the floor is laid
+/// out; before one that looks elsewhere she walks on to where it looks, again as often as it turns
+/// away before she gets there, so that the escape waits for a look that a player can give.
+Routine WaltzSequence::C_ComeIntoView() {
+  const Ref<BaseNpcLocomotion> legs = bush->locomotion;
+  TypedRoutineHandle<bool> walk;
+  while (!IsInView(bush)) {
+    const Ref<VPMech> mech = VPPlayerGlobals::Mech;
+    if (legs && mech && !walk.IsActive()) {
+      const Vec3 look = mech->eyeCenter->GetForward().WithY(0.0f);
+      const Vec3 ahead = look.Length() > 0.1f
+                             ? look.Normalized()
+                             : mech->motionRoot->GetForward().WithY(0.0f).Normalized();
+      const Vec3 spot = mech->motionRoot->GetPosition() + ahead * kVuziBefore;
+      walk = legs->AssignAndAwaitMovementTask(VPSpatialTarget(spot), true);
+    }
+    co_yield Wait::NextFrame();
+  }
+  if (walk.IsActive() && legs) legs->CancelTask();
 }
 
 Routine WaltzSequence::C_LockdownBarks() {

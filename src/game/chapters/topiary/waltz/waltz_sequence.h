@@ -85,6 +85,7 @@ class WaltzSequence final : public VPSequenceBigCoroutine, public IAbilityRestri
   Routine C_PlantReset(float offset);
   Routine C_MoveRailing(Vec3 from, Vec3 to, float speed, bool raising);
   Routine C_VuziEscape();
+  Routine C_ComeIntoView();
   Routine C_LockdownBarks();
 
   Ref<VPScriptedSequence> securtiySequence;
