@@ -422,5 +422,18 @@ TEST_F(PottedInvaderTest, AboutOneInSixIsSquirrelyAndOnlyThoseLeaveTheirPotWhenP
   EXPECT_LE(squirrely, 12);
 }
 
+// The terminal's alert and its count of invaders read the right way round from the room, as the
+// armory's sign does: text reads from its -z side, and the display's +z looks into the room.
+TEST_F(InteriorInvadersTest, TheTerminalsTextReadsTheRightWayRoundFromTheRoom) {
+  Boot();
+  const Ref<InvaderLarvaeUI> display = VPPlayerGlobals::Mech->mechUI->invaderUI;
+  ASSERT_TRUE(display);
+  const Vec3 intoTheRoom = display->GetTransform()->GetForward();
+  for (const Ref<Text>& text : {display->alertText, display->roomReadout}) {
+    ASSERT_TRUE(text);
+    EXPECT_LT(Dot(text->GetTransform()->GetForward(), intoTheRoom), -0.99f) << text->GetText();
+  }
+}
+
 }  // namespace
 }  // namespace vp
