@@ -8,6 +8,7 @@
 #include "game/enemies/framework/enemy_encounter_group.h"
 #include "game/mech/cockpit/analog_mech_throttle.h"
 #include "game/mech/cockpit/mech_control_center.h"
+#include "game/mech/fire/fire_manager.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/locomotion/mech_locomotion.h"
 #include "game/mech/spawn/vp_spawn_point.h"
@@ -231,6 +232,22 @@ TEST_F(SpaStadiumTest, AMechBroughtDownInTheGamesDrivesFromItsResetSpotToTheGym)
   const float gymDoor = Find<Transform>("Gym")->GetPosition().z;
   EXPECT_TRUE(RunUntil([&] { return Mech().GetRootPosition().z > gymDoor; }, 30.0f))
       << "stopped at z " << Mech().GetRootPosition().z;
+}
+
+// The spa as shipped: a mech that comes into the ASMR rooms well off the middle of the road, as a
+// player who turned about in the foyer and came down the hall by a curve, still meets the steam
+// that the burst sends up, and a fire starts in it.
+TEST_F(PlayerTest, TheAsmrRoomsSteamAMechThatComesOffTheMiddleOfTheRoad) {
+  BootToLevel("scenes/SCN_Spa");
+  const Vec3 rooms = Find<Transform>("ASMR Rooms")->GetPosition();
+  Switch().TeleportMechAndBody(rooms + Vec3(6.5f, 0.0f, -2.0f), Quat::Identity(),
+                               VPSpawnPoint::SpawnConfig::DataBodyInMech);
+  RunFrames(2);
+  AnalogMechThrottle& throttle = *Mech().controlCenter->Throttle;
+  throttle.ResetLever(throttle.MaxSpeedAngle);
+  EXPECT_TRUE(
+      RunUntil([] { return FireManager::GetInstance()->GetNumObjectsBurning() > 0; }, 30.0f))
+      << "passed the vents at x " << Mech().GetRootPosition().x - rooms.x;
 }
 
 }  // namespace
