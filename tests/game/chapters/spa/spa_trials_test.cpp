@@ -250,5 +250,19 @@ TEST_F(PlayerTest, TheAsmrRoomsSteamAMechThatComesOffTheMiddleOfTheRoad) {
       << "passed the vents at x " << Mech().GetRootPosition().x - rooms.x;
 }
 
+// Nor does the open hall beside the rooms lead past them: a mech driven on beside them stops at
+// their front.
+TEST_F(PlayerTest, TheHallBesideTheAsmrRoomsIsShut) {
+  BootToLevel("scenes/SCN_Spa");
+  const Vec3 rooms = Find<Transform>("ASMR Rooms")->GetPosition();
+  Switch().TeleportMechAndBody(rooms + Vec3(-20.0f, 0.0f, -6.0f), Quat::Identity(),
+                               VPSpawnPoint::SpawnConfig::DataBodyInMech);
+  RunFrames(2);
+  AnalogMechThrottle& throttle = *Mech().controlCenter->Throttle;
+  throttle.ResetLever(throttle.MaxSpeedAngle);
+  RunSeconds(12.0f);
+  EXPECT_LT(Mech().GetRootPosition().z, rooms.z) << "went on beside the rooms";
+}
+
 }  // namespace
 }  // namespace vp
