@@ -264,5 +264,30 @@ TEST_F(PlayerTest, TheHallBesideTheAsmrRoomsIsShut) {
   EXPECT_LT(Mech().GetRootPosition().z, rooms.z) << "went on beside the rooms";
 }
 
+// The warehouse's walls keep the mech on its floor: one driven out sideways past the locker rooms'
+// walls stops at the hall's wall, where it walked through it and fell off the floor's edge.
+TEST_F(PlayerTest, TheSpaHallsWallsKeepTheMechOnItsFloor) {
+  BootToLevel("scenes/SCN_Spa");
+  const Vec3 lockers = Find<Transform>("Locker Rooms")->GetPosition();
+  Switch().TeleportMechAndBody(lockers + Vec3(18.0f, 0.0f, 8.0f),
+                               Quat::AngleAxis(90.0f, Vec3::Up()),
+                               VPSpawnPoint::SpawnConfig::DataBodyInMech);
+  RunFrames(2);
+  AnalogMechThrottle& throttle = *Mech().controlCenter->Throttle;
+  throttle.ResetLever(throttle.MaxSpeedAngle);
+  float farthest = 0.0f;
+  float lowest = Mech().GetRootPosition().y;
+  EXPECT_FALSE(RunUntil(
+      [&] {
+        farthest = Math::Max(farthest, Mech().GetRootPosition().x);
+        lowest = Math::Min(lowest, Mech().GetRootPosition().y);
+        return false;
+      },
+      20.0f));
+  EXPECT_GT(farthest, 24.0f) << "drove east";
+  EXPECT_LT(farthest, 28.0f) << "walked through the hall's east wall";
+  EXPECT_GT(lowest, -1.0f) << "fell off the floor";
+}
+
 }  // namespace
 }  // namespace vp
