@@ -264,29 +264,37 @@ TEST_F(PlayerTest, TheHallBesideTheAsmrRoomsIsShut) {
   EXPECT_LT(Mech().GetRootPosition().z, rooms.z) << "went on beside the rooms";
 }
 
-// The warehouse's walls keep the mech on its floor: one driven out sideways past the locker rooms'
-// walls stops at the hall's wall, where it walked through it and fell off the floor's edge.
+// The warehouse's walls keep the mech on its floor and meet the ends of the rooms' walls: one
+// driven out sideways from the locker rooms, either way, stops at the hall's wall, where it walked
+// through the east one and fell off the floor's edge, and went round the rooms' walls by the west.
 TEST_F(PlayerTest, TheSpaHallsWallsKeepTheMechOnItsFloor) {
   BootToLevel("scenes/SCN_Spa");
   const Vec3 lockers = Find<Transform>("Locker Rooms")->GetPosition();
-  Switch().TeleportMechAndBody(lockers + Vec3(18.0f, 0.0f, 8.0f),
-                               Quat::AngleAxis(90.0f, Vec3::Up()),
-                               VPSpawnPoint::SpawnConfig::DataBodyInMech);
-  RunFrames(2);
   AnalogMechThrottle& throttle = *Mech().controlCenter->Throttle;
-  throttle.ResetLever(throttle.MaxSpeedAngle);
-  float farthest = 0.0f;
-  float lowest = Mech().GetRootPosition().y;
-  EXPECT_FALSE(RunUntil(
-      [&] {
-        farthest = Math::Max(farthest, Mech().GetRootPosition().x);
-        lowest = Math::Min(lowest, Mech().GetRootPosition().y);
-        return false;
-      },
-      20.0f));
-  EXPECT_GT(farthest, 24.0f) << "drove east";
-  EXPECT_LT(farthest, 28.0f) << "walked through the hall's east wall";
-  EXPECT_GT(lowest, -1.0f) << "fell off the floor";
+  // Which way, and the last x short of the wall that way.
+  for (const auto& [yaw, wall] : {std::pair{90.0f, 28.0f}, std::pair{-90.0f, -30.0f}}) {
+    SCOPED_TRACE(yaw);
+    Switch().TeleportMechAndBody(lockers + Vec3(yaw > 0.0f ? 18.0f : -18.0f, 0.0f, 8.0f),
+                                 Quat::AngleAxis(yaw, Vec3::Up()),
+                                 VPSpawnPoint::SpawnConfig::DataBodyInMech);
+    RunFrames(2);
+    throttle.ResetLever(throttle.MaxSpeedAngle);
+    const float side = yaw > 0.0f ? 1.0f : -1.0f;
+    float farthest = 0.0f;
+    float lowest = Mech().GetRootPosition().y;
+    EXPECT_FALSE(RunUntil(
+        [&] {
+          farthest = Math::Max(farthest, side * Mech().GetRootPosition().x);
+          lowest = Math::Min(lowest, Mech().GetRootPosition().y);
+          return false;
+        },
+        20.0f));
+    EXPECT_GT(farthest, side * wall - 4.0f) << "drove out to the side";
+    EXPECT_LT(farthest, side * wall) << "walked through the hall's wall";
+    EXPECT_GT(lowest, -1.0f) << "fell off the floor";
+    throttle.ResetLever(0.0f);
+    RunSeconds(1.0f);
+  }
 }
 
 }  // namespace
