@@ -1,3 +1,4 @@
+#include "engine/ui/text.h"
 #include "game/chapters/redlight/desk/now_serving.h"
 #include "game/chapters/redlight/desk/security_desk_manager.h"
 #include "game/chapters/redlight/desk/take_a_number_vavira_sequence.h"
@@ -6,6 +7,7 @@
 #include "game/dialogue/beats/vp_conversation_beat_instance.h"
 #include "game/dialogue/vp_dialogue_source.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
+#include "game/objects/behaviors/vp_ticker_dispenser.h"
 #include "game/objects/doors/sliding_door.h"
 #include "game/objects/object/vp_object.h"
 #include "game/story/tasks/task_system.h"
@@ -143,6 +145,30 @@ TEST_F(DeskTest, VaviraAsksForANumberOnlyWhileHerDoorIsLocked) {
     EXPECT_EQ(vavira->IsPlaying(), locked) << "locked " << locked;
     vavira->StopAndRemoveAllDialogueFromQueue();
     RunFrames(3);
+  }
+}
+
+class DeskTicketsTest : public GameTest {};
+
+/// At the district's desk each ticket has its number printed on its face, nearly as large as the
+/// ticket, where the number stood many metres high round the small cube and hung mirrored over the
+/// street when the carried ticket was seen from behind.
+TEST_F(DeskTicketsTest, EachTicketsNumberIsPrintedOnItsFace) {
+  BootToLevel("scenes/SCN_District");
+  RunSeconds(0.5f);
+  const std::vector<Ref<VPTicket>> tickets = FindAllInScenes<VPTicket>();
+  ASSERT_EQ(tickets.size(), 5u);
+  for (const Ref<VPTicket>& ticket : tickets) {
+    const Ref<Transform> look = ticket->GetTransform()->FindChild("Look");
+    ASSERT_TRUE(look) << ticket->GetName();
+    const Vec3 size = look->GetLossyScale();
+    const Text& number = *ticket->number;
+    EXPECT_FALSE(number.GetText().empty()) << ticket->GetName();
+    const float height = number.GetFontSize() * number.GetTransform()->GetLossyScale().y;
+    EXPECT_LT(height, size.y) << ticket->GetName();
+    EXPECT_GT(height, 0.4f * size.y) << ticket->GetName() << ": legible";
+    const Vec3 at = look->InverseTransformPoint(number.GetTransform()->GetPosition());
+    EXPECT_LT(at.z, -0.5f) << ticket->GetName() << ": on the face, outside the ticket";
   }
 }
 
