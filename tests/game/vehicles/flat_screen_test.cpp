@@ -68,6 +68,7 @@
 #include "game/vehicles/flat_screen/flat_screen_mech_body_hider.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_data_mind_hand_control.h"
+#include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_spawn_point.h"
 #include "game/vehicles/headset/entry/roro_flap_controller.h"
@@ -2379,6 +2380,29 @@ TEST_F(FlatScreenTest, TheMechsBodyIsNotDrawnJustPastItsHeadsEdgeAndStaysSoAlong
     RunFrames(2);
     EXPECT_EQ(hider.IsHidingTheBody(), hidden) << degrees << " degrees down";
   }
+}
+
+/// At a window of five frames a second the possessed mech's arms take a few seconds to turn after
+/// the view: a click of the claw's button as soon as the dot lies on a thing takes that thing, not
+/// the one that the claw pointed at before the view turned.
+TEST_F(FlatScreenTest, TheClawTakesWhatTheDotIsOnAsSoonAsTheViewHasTurned) {
+  Boot(R"({"name": "Left ticket", "template": "@templates/objects/crate", "position": [-4, 3, 6],
+           "components": {"RigidBody": {"useGravity": false}}},
+          {"name": "Right ticket", "template": "@templates/objects/crate", "position": [4, 3, 6],
+           "components": {"RigidBody": {"useGravity": false}}},
+          {"name": "Far wall", "position": [0, 5, 14], "layer": "ExteriorFixed",
+           "components": {"BoxCollider": {"size": [40, 20, 0.2]}}})");
+  Play("tap key P\nwait 0.5");
+  const ClawManipulator& claw = *Mech().clawManipulatorTool;
+  for (int i = 0; i < 3 && !claw.isEquipped; ++i) Play("tap key Q\nwait 1.5");
+  ASSERT_TRUE(claw.isEquipped);
+  Play("mouse aim \"Left ticket\"\nwait 1\nmouse aim \"Right ticket\"");
+  Input::Feed::SetKey(Key::MouseRight, true);
+  Frame::Run(0.2f);
+  Input::Feed::SetKey(Key::MouseRight, false);
+  for (int frame = 0; frame < 10; ++frame) Frame::Run(0.2f);
+  ASSERT_TRUE(claw.IsGrabbing());
+  EXPECT_EQ(claw.grabbedObject->GetName(), "Right ticket");
 }
 
 }  // namespace vp

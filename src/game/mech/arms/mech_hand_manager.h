@@ -65,6 +65,10 @@ class MechHandManager final : public Component, public IVPShaderVariantRequester
   void Initialize2D(Ref<VP2DMechArmController> controller);
   /// The arms follow the desk's view, not the controllers.
   bool IsIn2dMode() const { return _isIn2dMode; }
+  /// The desk's arm controller, which the possessed mech's arms follow; empty with a headset.
+  Ref<VP2DMechArmController> Get2DArmController() const {
+    return _isIn2dMode ? _2dMechArmController : nullptr;
+  }
 
   bool IsHidingHideHands() const { return isHidingHands; }
   /// Folds the hands away, or brings them back to their levers, in half a second.

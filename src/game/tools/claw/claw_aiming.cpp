@@ -1,11 +1,14 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
 #include "game/core/scene/hierarchy_helpers.h"
+#include "game/mech/arms/mech_hand_manager.h"
+#include "game/mech/hub/vp_mech.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/tools/claw/claw_manipulator.h"
 #include "game/tools/scrunch/hook_target.h"
 #include "game/tools/scrunch/scrunch_bud.h"
+#include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
 
 namespace vp {
 namespace {
@@ -36,17 +39,44 @@ RayHit RefineTowardAim(RayHit best, const Ray& aim, float length) {
 
 }  // namespace
 
+/// The possessed mech's arms at a desk turn after the dot as fast as an arm turns, and the view
+/// looks over them: the claw aims along the dot's line, past the mech's own body, so that a click
+/// just after the view turned takes what the dot is on, not what the claw pointed at a moment
+/// before, nor what stands between the claw and it. Elsewhere it aims along itself.
+Ray ClawManipulator::AimRay() const {
+  const Transform& self = *GetTransform();
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  const Ref<MechHandManager> arms = mech ? mech->handManager : nullptr;
+  const Ref<VP2DMechArmController> desk = arms ? arms->Get2DArmController() : nullptr;
+  if (desk && VPGlobals::GetBodyMode() == BodyMode::Mech) {
+    const Ray dotLine = desk->GetAimRay();
+    if (dotLine.direction.LengthSquared() > 0.0f) return dotLine;
+  }
+  return Ray(self.GetPosition(), self.GetForward());
+}
+
 void ClawManipulator::Aim() {
   ZoExtensions::SetActiveGentle(*laserHitSpot, true);
-  const Ray ray(GetTransform()->GetPosition(), GetTransform()->GetForward());
+  const Ray ray = AimRay();
   scrunchAutoAimLastFrame = SnapToScrunchBud(ray.origin, ray.direction);
   if (scrunchAutoAimLastFrame) {
     JudgeCandidate();
   } else if (const RayHit hit = CursorCast(ray, budMaxLength)) {
     grabLocationWS = hit.point;
     hitNormal = hit.normal;
-    hitPointDistance = Distance(ray.origin, hit.point);
+    hitPointDistance = Distance(GetTransform()->GetPosition(), hit.point);
     _newHitObjectBase = ObjectOf(hit);
+    // Where the claw itself points at the same thing, it takes hold of it where it points, as it
+    // always has: the dot's line only chooses the thing.
+    const Ray own(GetTransform()->GetPosition(), GetTransform()->GetForward());
+    if (_newHitObjectBase && own.direction != ray.direction) {
+      const RayHit ownHit = Physics::Raycast(own, budMaxLength, leashRayMask, Triggers::Ignore);
+      if (ownHit && ObjectOf(ownHit) == _newHitObjectBase) {
+        grabLocationWS = ownHit.point;
+        hitNormal = ownHit.normal;
+        hitPointDistance = ownHit.distance;
+      }
+    }
     JudgeCandidate();
   } else {
     _newHitObjectBase = nullptr;

@@ -93,6 +93,7 @@ class ClawManipulator final : public VPTool, public IGrabber {
   void PoseEmpty();
 
   // Finding a target: claw_aiming.cpp.
+  Ray AimRay() const;
   void Aim();
   bool SnapToScrunchBud(Vec3 origin, Vec3 forward);
   void JudgeCandidate();

@@ -143,7 +143,7 @@ void VP2DMechArmController::UpdateArms() {
   ChangeWaitingTools();
   // The mouse that draws a glob back also turns the view, as it must to look down at all: the arms
   // keep the aim that they had as the draw began, where the glob is lobbed.
-  if (!IsDrawingAGlob()) heldAim = FindAimPoint();
+  if (!IsDrawingAGlob()) heldAim = FindAimPoint(heldAimRay);
   const Vec3 aimPoint = heldAim;
   if (IsReachingForNotes()) {
     ReachForNotes();
@@ -221,7 +221,7 @@ void VP2DMechArmController::ReachOut(Vec3 aimPoint) {
   }
 }
 
-Vec3 VP2DMechArmController::FindAimPoint() {
+Vec3 VP2DMechArmController::FindAimPoint(Ray& line) {
   Vec3 origin;
   Vec3 direction;
   _armInput->GetInputs(origin, direction);
@@ -234,6 +234,7 @@ Vec3 VP2DMechArmController::FindAimPoint() {
   // would hold the arms' aim on itself wherever the view turned.
   const float shoulders = Math::Max(0.0f, Dot(_armsRoot->GetPosition() - origin, direction));
   const Vec3 start = origin + direction * shoulders;
+  line = Ray(start, direction);
   const LayerMask notTheMech = ~LayerMask::Of({GameLayers::kMech, GameLayers::kMechTool});
   std::vector<RayHit> hits =
       Physics::RaycastAll({start, direction}, _maxCastDistance,

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/math/geometry.h"
 #include "game/core/math/vp_transform.h"
 #include "game/shell/input/vp_input.h"
 
@@ -43,6 +44,8 @@ class VP2DMechArmController final : public Component {
   Ref<VPObject> GetObjectAtTheDot() const { return aimedObject; }
   /// Where the arms aim, on it or as far as they look.
   Vec3 GetAimPoint() const { return heldAim; }
+  /// The dot's line from where the arms begin, along which the aim point was found; held with it.
+  Ray GetAimRay() const { return heldAimRay; }
   /// On to the hand's next tool. A press that comes while that arm still swaps waits for the swap
   /// to end, as a player who presses the key twice means two changes.
   void IterateTool(VPInput::Hand hand);
@@ -60,8 +63,9 @@ class VP2DMechArmController final : public Component {
 
   void WhenWoken() override;
   void WhenDisabled() override;
-  /// Also keeps the object that it finds there, in `aimedObject`.
-  Vec3 FindAimPoint();
+  /// Also keeps the object that it finds there, in `aimedObject`, and the line that it looked
+  /// along, in `line`.
+  Vec3 FindAimPoint(Ray& line);
   static bool IsHeldByTheTools(const RayHit& hit);
   /// Makes the tool changes that wait, on each arm that is ready for a swap.
   void ChangeWaitingTools();
@@ -87,6 +91,7 @@ class VP2DMechArmController final : public Component {
   Vec3 rightRest;
   float tip = 0.0f;  // degrees that both hands are turned about their aim, to the right
   Vec3 heldAim;      // where the arms aim: the dot's point, held while a glob is drawn back
+  Ray heldAimRay;    // the line that found it
   Ref<VPObject> aimedObject;  // what lies there
   Vec2 reach;  // where the hand that the mouse moves is, in metres right and up: the reaching one
                // from between the two rests, in the plane where it strikes; the waving one from
