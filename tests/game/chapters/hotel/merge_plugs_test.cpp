@@ -1,6 +1,7 @@
 #include "engine/math/quat.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/scene_object.h"
 #include "game/objects/behaviors/stickable_object_behavior.h"
 #include "game/objects/object/vp_object.h"
 #include "support/game_test.h"
@@ -34,6 +35,32 @@ TEST_F(MergePlugTest, APlugLetGoOverTheFloorLiesOnItEitherWayRound) {
     const RayHit fromAbove = Physics::Raycast(Ray(at + Vec3::Up() * 3.0f, Vec3::Down()), 5.0f);
     EXPECT_EQ(VPObject::TryGetObjectByCollider(fromAbove.collider), plug->baseObj)
         << plug->GetName();
+  }
+}
+
+/// Seen from the room's door, each plug stands on its own under the tag that names it, so that what
+/// the screen shows just under a "Plug" tag is the plug that the claw takes, and through the middle
+/// of a panel the panel, where the plug sat before the panel as if it were the panel's light and
+/// the tag named the stand beneath it.
+TEST_F(MergePlugTest, FromTheDoorThePlugShowsUnderItsTagAndApartFromItsPanel) {
+  BootWith(
+      R"({"name": "Station", "template": "@templates/hotel/merge_station", "position": [60, 0, 10]})");
+  Physics::SyncTransforms();
+  const Vec3 eye{60.0f, 3.5f, 3.0f};  // the mech's view where it steps out of the cab
+  const auto seen = [&](Vec3 at) {
+    const RayHit hit = Physics::Raycast(Ray(eye, (at - eye).Normalized()), 30.0f, LayerMask::All(),
+                                        Triggers::Ignore);
+    return hit ? hit.collider->GetSceneObject() : Ref<SceneObject>();
+  };
+  for (const char side : {'A', 'B'}) {
+    const std::string station = "Station/";
+    const Ref<SceneObject> plug = Find(station + "Plug " + side);
+    const Ref<SceneObject> panel = Find(station + "Panel " + side);
+    const Ref<Transform> tag = Find(station + "Plug " + side + " tag/Board")->GetTransform();
+    const Vec3 underTag = tag->GetPosition() - Vec3::Up() * (0.5f * tag->GetLossyScale().y + 0.1f);
+    EXPECT_EQ(seen(underTag), plug) << side;
+    EXPECT_TRUE(VPObject::TryGetObjectByCollider(*plug->FindComponent<Collider>())) << side;
+    EXPECT_EQ(seen(panel->GetTransform()->GetPosition()), panel) << side;
   }
 }
 

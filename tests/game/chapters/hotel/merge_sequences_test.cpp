@@ -149,9 +149,12 @@ TEST_F(MergeSequenceTest, AMonologueOverBeforeThePrimingPrimesByForceAndTheThrow
   StartAt(Sequences::BeforeWineAlligatorMerge, room);
   RunSeconds(1.5f);
   EXPECT_TRUE(Find("Inside")->IsActiveSelf());
-  for (const char* name : {"Station/Plug A", "Station/Plug B"}) {
-    // Its prongs face the panel as the claw holds it, turned toward the mech.
-    Find(name)->GetTransform()->SetRotation(Quat::Euler(0.0f, 180.0f, 0.0f));
+  for (const auto [name, panel] : {std::pair{"Station/Plug A", "Station/Panel A"},
+                                   std::pair{"Station/Plug B", "Station/Panel B"}}) {
+    // Carried before its panel, its prongs face the panel as the claw holds it, turned toward the
+    // mech.
+    const Vec3 before = Find(panel)->GetTransform()->GetPosition() - Vec3(0.0f, 0.0f, 0.5f);
+    Find(name)->GetTransform()->SetPose(before, Quat::Euler(0.0f, 180.0f, 0.0f));
     const auto plug = Find<StickableObjectBehavior>(name);
     ASSERT_TRUE(plug->TryToStick(plug->CheckForCasts())) << name;
   }
