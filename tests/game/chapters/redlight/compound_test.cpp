@@ -712,6 +712,25 @@ TEST_F(DistrictSceneTest, BesideTheFoldedStairsAJumpingMechStaysBelowTheTerrace)
   EXPECT_LT(mech.y, 0.2f);
 }
 
+/// As a player did by hand: from the top of the stairs the mech walks on past Zodida's tub, and
+/// stays in her court, where it walked out of the compound at the court's open back.
+TEST_F(DistrictSceneTest, AMechWalkingOnPastTheTubStaysInZodidasCourt) {
+  BootToLevel("scenes/SCN_District");
+  RunSeconds(0.5f);
+  const Transform& compound = *Find("Zodida's compound")->GetTransform();
+  for (const float x : {4.0f, -4.0f}) {
+    Switch().TeleportMechAndBody(compound.TransformPoint(Vec3(x, 1.0f, 11.0f)), Quat::Identity(),
+                                 SpawnConfig::DataBodyInMech);
+    AnalogMechThrottle& throttle = *Mech().controlCenter->Throttle;
+    throttle.ResetLever(throttle.MaxSpeedAngle);
+    RunSeconds(10.0f);
+    const Vec3 mech = compound.InverseTransformPoint(Mech().GetRootPosition());
+    EXPECT_LT(mech.z, 27.5f) << "walked past the tub at " << x;
+    EXPECT_LT(Math::Abs(mech.x), 8.0f) << x;
+    throttle.ResetLever();
+  }
+}
+
 TEST_F(DistrictSceneTest, VaviraStrikesEachPoseAndTheMuseumHoldsItsFights) {
   BootToLevel("scenes/SCN_District");
   RunSeconds(0.5f);
