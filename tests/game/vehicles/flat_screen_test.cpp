@@ -1298,6 +1298,36 @@ TEST_F(FlatScreenTest, ACarriedThingIsSwungAtWhatTheDotIsOnAndThrownThere) {
   EXPECT_LT(nearest, 0.3f) << "the throw lands where the dot was";
 }
 
+/// A long tool, such as the interior's mallet, swung at a small thing low on a wall as far off as a
+/// swing reaches, strikes it: the hand waits at the swing's end until what it holds has come out to
+/// it, where the mallet, a little behind the hand, stopped short and the swing struck nothing.
+TEST_F(FlatScreenTest, ALongToolSwungAsFarAsASwingReachesStrikes) {
+  BootAlone(
+      R"({"name": "Long tool", "position": [0, 1.2, 0.8], "scale": 2.5, "layer": "ExteriorDynamic",
+          "components": {"RigidBody": {"mass": 1, "useGravity": false},
+            "BoxCollider": {"size": [0.06, 0.06, 0.4]}, "VPObject": {}},
+          "children": [{"name": "Head", "position": [0, 0, 0.2], "scale": [0.12, 0.12, 0.16],
+            "layer": "ExteriorDynamic", "components": {"BoxCollider": {},
+              "MeshRenderer": {"mesh": "@builtin/box"}}}]},
+         {"name": "Low ball", "template": "@templates/objects/ball", "position": [0.2, 0.6, 2.0],
+          "components": {"RigidBody": {"useGravity": false}}},
+         {"name": "Low wall", "position": [0, 1, 2.2], "layer": "ExteriorFixed",
+          "components": {"BoxCollider": {"size": [3, 2, 0.2]}, "MeshRenderer": {"mesh": "@builtin/box"}}})");
+  Play("mouse aim \"Long tool/Head\"");
+  Tap(Key::E);
+  RunSeconds(1.0f);
+  ASSERT_TRUE(RightHand().GetGrabbedObject());
+  Play("mouse aim \"Low ball\"");
+  RunFrames(2);
+  const FlatScreenHelpBar& bar = *Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
+  ASSERT_EQ(bar.ComposeHints().find("swing: come closer"), std::string::npos) << "within a swing";
+  Play("tap key MouseRight");
+  const Ref<VPObject> ball = Find<VPObject>("Low ball");
+  EXPECT_TRUE(RunUntil([&] { return ball->rb->GetVelocity().Length() > 0.3f; }, 1.0f))
+      << "the swing struck nothing";
+  EXPECT_TRUE(RunUntil([] { return !RightHand().IsSwinging(); }, 1.0f));
+}
+
 TEST_F(FlatScreenTest, ACarriedHeadsetGoesOnOnceItsSceneIsThere) {
   BootAlone(
       R"({"name": "Carried headset", "template": "@templates/objects/wearable_headset",

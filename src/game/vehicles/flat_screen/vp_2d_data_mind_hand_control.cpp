@@ -34,6 +34,8 @@ constexpr float kReachDistance = 5.0f * kRestDistance;
 constexpr float kSwingSeconds = 0.3f;
 constexpr float kSwingReach = 2.5f;          // metres from the eye
 constexpr float kSwingFollowThrough = 0.3f;  // metres on past what the dot is on
+constexpr float kSwingCaughtUp = 0.15f;      // metres from the hand to the held point at the end
+constexpr float kSwingLongest = 1.0f;        // seconds, the hand waiting at the end included
 // A throw lobs what the hand carries onto what the dot is on, or this far along the dot's line.
 constexpr float kThrowSpeed = 10.0f;  // m/s, which reaches 10 m at the most
 constexpr float kThrowReach = 15.0f;
@@ -271,6 +273,12 @@ void VP2DDataMindHandControl::Swing() {
   const float share = Math::Min(swingTime / kSwingSeconds, 1.0f);
   _handRoot->SetPosition(Lerp(_handRestingSpot->GetPosition(), swingGoal, share * share));
   if (share < 1.0f) return;
+  // What the hand carries follows it a little behind: the hand waits at the swing's end until the
+  // held point has come out to it, so that a swing at a thing as far off as it reaches gets there,
+  // where a long tool stopped well short of it and struck nothing.
+  const bool hasCaughtUp =
+      Distance(_heldObjectAnchor.position, _grabAnchor->GetPosition()) < kSwingCaughtUp;
+  if (!hasCaughtUp && swingTime < kSwingLongest) return;
   swingTime = -1.0f;
   SetCollidersEnabled(*_grabbedObject, false);
 }
