@@ -57,18 +57,26 @@ Ray ClawManipulator::AimRay() const {
 
 void ClawManipulator::Aim() {
   ZoExtensions::SetActiveGentle(*laserHitSpot, true);
-  const Ray ray = AimRay();
+  const Ray own(GetTransform()->GetPosition(), GetTransform()->GetForward());
+  const Ray dotLine = AimRay();
+  AimAlong(dotLine, own);
+  // Where the dot's line finds nothing that the claw could take, what the claw itself points at
+  // still counts, as it did before the view looked over the arms.
+  if (!canGrab && dotLine.direction != own.direction) AimAlong(own, own);
+  UpdateHover();
+}
+
+void ClawManipulator::AimAlong(const Ray& ray, const Ray& own) {
   scrunchAutoAimLastFrame = SnapToScrunchBud(ray.origin, ray.direction);
   if (scrunchAutoAimLastFrame) {
     JudgeCandidate();
   } else if (const RayHit hit = CursorCast(ray, budMaxLength)) {
     grabLocationWS = hit.point;
     hitNormal = hit.normal;
-    hitPointDistance = Distance(GetTransform()->GetPosition(), hit.point);
+    hitPointDistance = Distance(own.origin, hit.point);
     _newHitObjectBase = ObjectOf(hit);
     // Where the claw itself points at the same thing, it takes hold of it where it points, as it
     // always has: the dot's line only chooses the thing.
-    const Ray own(GetTransform()->GetPosition(), GetTransform()->GetForward());
     if (_newHitObjectBase && own.direction != ray.direction) {
       const RayHit ownHit = Physics::Raycast(own, budMaxLength, leashRayMask, Triggers::Ignore);
       if (ownHit && ObjectOf(ownHit) == _newHitObjectBase) {
@@ -85,7 +93,6 @@ void ClawManipulator::Aim() {
     hitPointDistance = GetGrabMaxLength();
     grabLocationWS = ray.GetPoint(hitPointDistance);
   }
-  UpdateHover();
 }
 
 bool ClawManipulator::SnapToScrunchBud(Vec3 origin, Vec3 forward) {

@@ -95,6 +95,8 @@ class ClawManipulator final : public VPTool, public IGrabber {
   // Finding a target: claw_aiming.cpp.
   Ray AimRay() const;
   void Aim();
+  /// Finds the thing along the ray, judged from the claw, which points along `own`.
+  void AimAlong(const Ray& ray, const Ray& own);
   bool SnapToScrunchBud(Vec3 origin, Vec3 forward);
   void JudgeCandidate();
   void UpdateHover();
