@@ -1677,6 +1677,21 @@ TEST_F(FlatScreenTest, TheHelpBarNamesWhatTheMomentNeeds) {
             Find("Flat body/Gaze/Body legend")->FindComponent<UiRect>()->size.y * 3);
 }
 
+TEST_F(FlatScreenTest, TheHelpBarNamesTheWatchsMessageOnlyWhereTheWatchShows) {
+  // N pressed while possessing showed nothing, for the message plays on the small body's wrist.
+  Boot();
+  NotificationSystem::instance->AddNotification("Helllooo.", Notification::Avatar::Derud, false);
+  ASSERT_TRUE(RunUntil([] { return NotificationSystem::instance->HasMessage(); }, 5.0f));
+  const Ref<FlatScreenHelpBar> body = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
+  EXPECT_NE(body->ComposeHints().find("N messages"), std::string::npos) << body->ComposeHints();
+  Tap(Key::P);
+  const Ref<FlatScreenHelpBar> mech = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
+  EXPECT_EQ(mech->ComposeHints().find("messages"), std::string::npos) << mech->ComposeHints();
+  EXPECT_NE(FlatScreenHelpBar::JudgeKey(Key::N), std::nullopt);
+  Tap(Key::P);
+  EXPECT_NE(body->ComposeHints().find("N messages"), std::string::npos) << body->ComposeHints();
+}
+
 TEST_F(FlatScreenTest, TheHelpBarNamesTheClawForAThingAtTheDotThatOnlyItTakes) {
   // As a ticket of the district's dispenser waits for the claw, which a bare hand cannot take.
   Boot(R"({"name": "Ticket", "template": "@templates/objects/crate", "position": [-1.5, 3, 4],

@@ -401,8 +401,11 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   }
   if (PlayerSpeech::CanSpeak()) hints.Add(input->NameOfEitherHand(Intent::Speak), "speak");
   const Ref<NotificationSystem> watch = NotificationSystem::instance;
-  if (watch && watch->HasMessage())
+  // The watch plays a message on the small body's wrist, which the possessed mech's view does not
+  // show: there the key would seem to do nothing.
+  if (watch && watch->HasMessage() && !inMech) {
     hints.Add(input->NameOf(Intent2D::NotificationMenu), "messages");
+  }
   // The wrist menu, once it has a task or a message to show.
   if (watch && !inMech && !atLevers && watch->CanToggleMenuAtDesk()) {
     if (watch->IsMenuUp()) {
