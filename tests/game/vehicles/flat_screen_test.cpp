@@ -1966,6 +1966,19 @@ TEST_F(FlatScreenTest, ThePilotableHeadsetIsSwitchedOnAndFlownFromTheDesk) {
 // A headset set down elsewhere in flight, as a new scene or a checkpoint does, flies on along the
 // heading it was set down with: the view, which steers it, turns with it, as a seated player's head
 // does, instead of turning the craft back onto the line it flew before.
+TEST_F(FlatScreenTest, SeatedAClickOnTheCabinSwitchsArmLowersTheFlap) {
+  // A seated player clicked the switch's arm beside its grip three times, and nothing took it.
+  Boot();
+  PilotableHeadset& headset = *VPPlayerGlobals::I->pilotableHeadset;
+  headset.Init();
+  headset.AddPlayer();
+  RunFrames(2);
+  Play("mouse aim \"Cabin switch/Blade/Arm\" from \"Flat body/Gaze\"");
+  Tap(Key::MouseLeft);
+  RunSeconds(6.0f);
+  EXPECT_TRUE(headset.GetFlapController()->IsFullyDown());
+}
+
 TEST_F(FlatScreenTest, APilotableHeadsetSetDownElsewhereInFlightKeepsItsNewHeading) {
   PilotableHeadset& headset = SeatInThePilotableHeadsetAndSwitchItOn();
   ASSERT_TRUE(headset.IsHeadsetOn());
