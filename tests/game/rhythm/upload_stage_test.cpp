@@ -235,9 +235,12 @@ void UploadStageTest::StrikeAtADesk(const std::function<void()>& between) {
     }
     hand = to;
   };
-  const std::string hints = Find<FlatScreenHelpBar>("Chase camera/Mech legend")->ComposeHints();
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
+  const std::string hints = bar->ComposeHints();
   EXPECT_NE(hints.find("Mouse sweep a hand through each note along its arrow"), std::string::npos)
       << hints;
+  // Below the lanes, where it hid the song's display of its score at the top of the view.
+  EXPECT_LT(bar->GetTransform()->GetLocalPosition().y, 0.0f);
   ExpectFirstGrades(
       {
           .windUp =

@@ -691,6 +691,9 @@ TEST_F(FlatScreenTest, TheSlingHoldsTheWalkAndTheScrunchCarriesTheDrivenMechOnto
   Mech().handManager->SetToolQuickForMechHand(Mech().clawManipulatorTool, VPInput::Hand::left);
   RunSeconds(0.5f);
   ScrunchBud& bud = *Mech().clawManipulatorTool->scrunchBud;
+  // A player who held S to walk back drew the sling with no word of it.
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
+  EXPECT_NE(bar->ComposeHints().find("S draw the sling"), std::string::npos) << bar->ComposeHints();
 
   // S is the left stick pulled back: it draws the sling, and the mech stands still meanwhile, but
   // for the frame in which the sling is drawn.
@@ -1718,9 +1721,11 @@ TEST_F(FlatScreenTest, TheHelpBarNamesTheClawForAThingAtTheDotThatOnlyItTakes) {
   Play("tap key MouseRight\nwait 1");
   ASSERT_TRUE(claw.IsGrabbing());
   EXPECT_EQ(bar->ComposeHints().find("take"), std::string::npos) << "it is taken";
-  // Holding it, the claw takes nothing else until it lets go, which the same button does.
+  // Holding it, the claw takes nothing else until it lets go, which the same button does; S and
+  // W, which walk too, reel it in and out.
   EXPECT_NE(bar->ComposeHints().find("Right click let go"), std::string::npos)
       << bar->ComposeHints();
+  EXPECT_NE(bar->ComposeHints().find("S/W reel in/out"), std::string::npos) << bar->ComposeHints();
   Play("tap key MouseRight\nwait 1");
   EXPECT_FALSE(claw.IsGrabbing());
   EXPECT_EQ(bar->ComposeHints().find("let go"), std::string::npos) << bar->ComposeHints();

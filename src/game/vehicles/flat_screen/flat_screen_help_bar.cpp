@@ -173,6 +173,18 @@ void AddTheClawsTake(Hints& hints, const FlatScreenInput& input, const VPMech& m
   }
 }
 
+/// The claw's second use on its arm, which on the left arm is the walk's back and forth as well:
+/// it reels what the claw holds in and out, or else, where the bud may fly, draws back the sling.
+void AddTheClawsSecondUse(Hints& hints, const FlatScreenInput& input, Ref<ClawManipulator> claw,
+                          Hand arm) {
+  if (!claw) return;
+  if (claw->IsGrabbing()) {
+    hints.Add(input.PullAndPushControls(arm), "reel in/out");
+  } else if (claw->IsScrunchBudEnabled() && Permitted(Ability::ScrunchBud)) {
+    hints.Add(input.PullDownControls(arm), "draw the sling");
+  }
+}
+
 /// Whether a hint's keys, such as "Q/R", "WASD" or "Left click", take in the key.
 bool NamesKey(std::string_view keys, Key key, const PcVPInput& input) {
   const std::string name = PcVPInput::NameOfKey(key);
@@ -343,6 +355,7 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
           gun->GetPlugState() == PlugGun::PlugState::Resting) {
         hints.Add(input->PushUpControls(arm), fmt::format("charge the {}", name));
       }
+      AddTheClawsSecondUse(hints, *input, tool.As<ClawManipulator>(), arm);
       if (Permitted(ability)) {
         hints.Add(input->NameOf(change), fmt::format("change {} tool", side));
       }
@@ -431,8 +444,13 @@ void FlatScreenHelpBar::AfterFrame() {
     FitLines(hints.entries);
   }
 
-  // The top of the view, or else its bottom, or else nowhere.
-  for (const float localY : {GetLocalYAt(_topY), GetLocalYAt(-_topY)}) {
+  // The top of the view, or else its bottom, or else nowhere. In a song the bottom comes first:
+  // the song's display of its level, judgement and score stands above the lanes, at the top, and
+  // the bottom shows only the near ends of the lanes, behind the striking hand.
+  const bool inSong = _body == BodyMode::Mech && VP2DMechArmController::IsReachingForNotes();
+  const float top = GetLocalYAt(_topY);
+  const float bottom = GetLocalYAt(-_topY);
+  for (const float localY : {inSong ? bottom : top, inSong ? top : bottom}) {
     if (IsOverAPanel(OnView(localY))) continue;
     GetTransform()->SetLocalPosition(GetTransform()->GetLocalPosition().WithY(localY));
     Show(true);

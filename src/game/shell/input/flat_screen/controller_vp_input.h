@@ -90,6 +90,12 @@ class ControllerVPInput final : public FlatScreenInput {
   std::string_view PushUpControls(Hand hand) const override {
     return hand == Hand::right ? "Right stick up" : "Left stick up";
   }
+  std::string_view PullDownControls(Hand hand) const override {
+    return hand == Hand::right ? "Right stick down" : "Left stick down";
+  }
+  std::string_view PullAndPushControls(Hand hand) const override {
+    return hand == Hand::right ? "Right stick down/up" : "Left stick down/up";
+  }
 
   bool Get2DButtonDown(Intent2D intent) override;
   bool Get2DButton(Intent2D intent) override;

@@ -36,6 +36,9 @@ class FlatScreenInput : public VPInput, public IVP2DInput {
   /// What pushes a hand's touchpad up, as a tool's second use reads it: the mouse for the right
   /// hand, the walk's forward for the left.
   virtual std::string_view PushUpControls(Hand hand) const = 0;
+  /// What pulls it down, and both ways in one name, down first.
+  virtual std::string_view PullDownControls(Hand hand) const = 0;
+  virtual std::string_view PullAndPushControls(Hand hand) const = 0;
 
  protected:
   /// Puts `test` to the control that `intent` is mapped to; false when there is none.

@@ -41,6 +41,12 @@ class PcVPInput final : public FlatScreenInput {
   std::string_view PushUpControls(Hand hand) const override {
     return hand == Hand::right ? "Mouse up" : "W";
   }
+  std::string_view PullDownControls(Hand hand) const override {
+    return hand == Hand::right ? "Mouse down" : "S";
+  }
+  std::string_view PullAndPushControls(Hand hand) const override {
+    return hand == Hand::right ? "Mouse down/up" : "S/W";
+  }
 
  private:
   VP_DESCRIBED(PcVPInput);
