@@ -2250,6 +2250,29 @@ TEST_F(FlatScreenTest, TheTipKeysTwistAPluggedGloveUntilItsOutletGives) {
   }
 }
 
+TEST_F(FlatScreenTest, TheHelpBarOffersNoTwistWhereTheOutletRefusesEveryTwist) {
+  // A recorder's outlet takes only a charged glove and refuses every twist: a player who twisted
+  // it as the bar said pulled the glove out and ended the memory.
+  BootAlone(R"({"name": "Socket", "template": "@templates/tools/outlet", "position": [0, 2, 6],
+                "components": {"PunchOutlet": {"needsTazer": true}}})");
+  VPGameData::ABILITIES->SetAbility(VPGameData::AbilitiesSaveData::Ability::ElectroPulseGlove,
+                                    true);
+  const PunchOutlet& outlet = *Find<PunchOutlet>("Socket");
+  const PlugGun& gun = *Mech().boxingGloveTool;
+  Tap(Key::P);
+  for (int i = 0; i < 4 && !gun.isEquipped; ++i) Play("tap key R\nwait 1.5");
+  ASSERT_TRUE(gun.isEquipped);
+  Play("mouse by 0 1500 over 2");
+  ASSERT_TRUE(gun.IsElectroPulseCharged());
+  Play(
+      "mouse aim Socket\nwait 0.5\ntap key MouseLeft\n"
+      "until Socket PunchOutlet.plugAttached == true within 2\nwait 0.1");
+  ASSERT_TRUE(outlet.plugAttached);
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
+  EXPECT_EQ(bar->ComposeHints().find("twist"), std::string::npos) << bar->ComposeHints();
+  EXPECT_NE(FlatScreenHelpBar::JudgeKey(Key::V), std::nullopt);
+}
+
 TEST_F(FlatScreenTest, ATwistBegunAsTheGloveGlidesIntoItsOutletIsNamedAndCounts) {
   // As a player does who holds the twist the moment the glove stops flying, before it is home.
   BootAlone(R"({"name": "Socket", "template": "@templates/tools/outlet", "position": [0, 2, 6]})");

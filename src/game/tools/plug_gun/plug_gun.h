@@ -44,6 +44,8 @@ class PlugGun final : public VPTool {
   // Input and firing: plug_gun.cpp.
 
   PlugState GetPlugState() const { return _plugState; }
+  /// The outlet that holds the glove, or is taking it; empty when none does.
+  Ref<PunchOutlet> GetAttachedOutlet() const { return attachedPlug; }
   /// Those that the gun switches off while its shield is open.
   const std::vector<Ref<Collider>>& GetCollidersToDisable() const { return collidersToDisable; }
   bool IsFiring() const { return _plugState == PlugState::Fired; }

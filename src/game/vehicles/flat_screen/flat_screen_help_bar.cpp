@@ -28,6 +28,7 @@
 #include "game/tools/claw/claw_manipulator.h"
 #include "game/tools/framework/vp_tool.h"
 #include "game/tools/plug_gun/plug_gun.h"
+#include "game/tools/plug_gun/punch_outlet.h"
 #include "game/tools/puppet/puppet_tool.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
@@ -87,17 +88,20 @@ bool IsCarryingExtinguisher() {
          });
 }
 
-/// A glove of the mech's is held in an outlet, to be twisted, or gliding into one: the twist is
+/// A glove of the mech's is held in an outlet that takes a twist, or gliding into one: the twist is
 /// measured from the hand's turn as the outlet caught it, so a turn begun while the glove glides in
-/// counts once it is home.
+/// counts once it is home. An outlet that holds the glove still, or takes only a charged one,
+/// refuses every twist, and a full twist pulls the glove out, as it ended a recorder's memory.
 bool IsAGlovePlugged(const VPMech& mech) {
-  return std::ranges::any_of(std::array{mech.boxingGloveTool, mech.boxingGloveToolLeft},
-                             [](Ref<PlugGun> gun) {
-                               if (!gun) return false;
-                               const PlugGun::PlugState state = gun->GetPlugState();
-                               return state == PlugGun::PlugState::PluggedIntoOutlet ||
-                                      state == PlugGun::PlugState::LockingToOutlet;
-                             });
+  return std::ranges::any_of(
+      std::array{mech.boxingGloveTool, mech.boxingGloveToolLeft}, [](Ref<PlugGun> gun) {
+        if (!gun) return false;
+        const PlugGun::PlugState state = gun->GetPlugState();
+        const Ref<PunchOutlet> outlet = gun->GetAttachedOutlet();
+        const bool takesATwist = !outlet || (!outlet->plugOnly && !outlet->needsTazer);
+        return takesATwist && (state == PlugGun::PlugState::PluggedIntoOutlet ||
+                               state == PlugGun::PlugState::LockingToOutlet);
+      });
 }
 
 std::string Pair(const std::string& first, const std::string& second) {
