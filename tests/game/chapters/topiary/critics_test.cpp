@@ -2,6 +2,7 @@
 #include "game/chapters/plaza/croquet/living_ammo_croquet_ball.h"
 #include "game/chapters/topiary/critics/vurara_agent_topiary.h"
 #include "game/dialogue/talkers/prop_talkers.h"
+#include "game/enemies/sculptures/garden/sculpture_garden.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -114,6 +115,29 @@ TEST_F(CriticsTest, ADisappearanceSpinsShrinksAndHidesTheCritic) {
   EXPECT_LT(scale, 1.0f);
   ASSERT_TRUE(RunUntil([] { return !Find("Critic")->IsActiveSelf(); }, 8.0f));
   EXPECT_EQ(Critic().bodyState, BodyState::Disappeared);
+}
+
+// The garden as shipped, turned on the map: once the tour has begun, the tunnel door's leaves swing
+// shut across the way back to the gazebo, where its blocker stands, so that what stops the mech is
+// a door that can be seen.
+class TunnelDoorTest : public PlayerTest {};
+
+TEST_F(TunnelDoorTest, ItsLeavesShutAcrossTheWayItsBlockerHolds) {
+  BootToLevel("scenes/SCN_Topiary");
+  const Ref<VazerVuraraSculptureDoor> door = Find<VazerVuraraSculptureDoor>("Tunnel door");
+  ASSERT_TRUE(door);
+  door->Close();
+  RunSeconds(1.2f);
+  const Transform& blocker = *Find("Tunnel door/Closed blocker")->GetTransform();
+  ASSERT_TRUE(blocker.GetSceneObject()->IsActiveSelf());
+  for (const char* name :
+       {"Tunnel door/Left hinge/Left leaf", "Tunnel door/Right hinge/Right leaf"}) {
+    const Transform& leaf = *Find(name)->GetTransform();
+    EXPECT_GT(std::abs(Dot(leaf.GetForward(), blocker.GetForward())), 0.99f) << name;
+    const Vec3 local = blocker.InverseTransformPoint(leaf.GetPosition());
+    EXPECT_LT(std::abs(local.z), 0.3f) << name << " lies across the way";
+    EXPECT_LT(std::abs(local.x), 3.0f) << name << " within the gap";
+  }
 }
 
 }  // namespace
