@@ -129,6 +129,13 @@ class FlatScreenTest : public PlayerTest {
   }
 
   static Transform& At(std::string_view name) { return *Find(name)->GetTransform(); }
+  /// Takes the mech over and changes its left tool until the claw is on, as a player does with Q.
+  static ClawManipulator& PossessWithTheClawOn() {
+    Play("tap key P\nwait 0.5");
+    ClawManipulator& claw = *Mech().clawManipulatorTool;
+    for (int i = 0; i < 3 && !claw.isEquipped; ++i) Play("tap key Q\nwait 1.5");
+    return claw;
+  }
   static VP2DDataMindHandControl& RightHand() {
     return *Find<VP2DDataMindHandControl>("Right pointer");
   }
@@ -867,9 +874,7 @@ TEST_F(FlatScreenTest, ThePossessedMechsArmsAimPastWhatTheClawHolds) {
            "components": {"RigidBody": {"useGravity": false}}},
           {"name": "Far wall", "position": [0, 5, 14], "layer": "ExteriorFixed",
            "components": {"BoxCollider": {"size": [40, 20, 0.2]}}})");
-  Play("tap key P\nwait 0.5");
-  const ClawManipulator& claw = *Mech().clawManipulatorTool;
-  for (int i = 0; i < 3 && !claw.isEquipped; ++i) Play("tap key Q\nwait 1.5");
+  const ClawManipulator& claw = PossessWithTheClawOn();
   ASSERT_TRUE(claw.isEquipped);
   Play("mouse aim \"Held crate\"\ntap key MouseRight\nwait 1");
   ASSERT_TRUE(claw.IsGrabbing());
@@ -895,9 +900,7 @@ TEST_F(FlatScreenTest, AClawedLarvaStaysOnTheClawAsTheViewTurnsInASlowWindow) {
   Boot(R"({"name": "Larva", "template": "@templates/enemies/larva", "position": [-1, 0.1, 12]},
           {"name": "Post", "position": [-9.3, 0.6, 0], "layer": "ExteriorFixed",
            "components": {"BoxCollider": {"size": [0.4, 1.2, 0.4]}}})");
-  Play("tap key P\nwait 0.5");
-  ClawManipulator& claw = *Mech().clawManipulatorTool;
-  for (int i = 0; i < 3 && !claw.isEquipped; ++i) Play("tap key Q\nwait 1.5");
+  ClawManipulator& claw = PossessWithTheClawOn();
   ASSERT_TRUE(claw.isEquipped);
   Play("mouse aim \"Larva/Head\"\ntap key MouseRight\nwait 2");
   ASSERT_TRUE(claw.IsGrabbing());
@@ -2478,9 +2481,7 @@ TEST_F(FlatScreenTest, TheClawTakesWhatTheDotIsOnAsSoonAsTheViewHasTurned) {
            "components": {"RigidBody": {"useGravity": false}}},
           {"name": "Far wall", "position": [0, 5, 14], "layer": "ExteriorFixed",
            "components": {"BoxCollider": {"size": [40, 20, 0.2]}}})");
-  Play("tap key P\nwait 0.5");
-  const ClawManipulator& claw = *Mech().clawManipulatorTool;
-  for (int i = 0; i < 3 && !claw.isEquipped; ++i) Play("tap key Q\nwait 1.5");
+  const ClawManipulator& claw = PossessWithTheClawOn();
   ASSERT_TRUE(claw.isEquipped);
   Play("mouse aim \"Left ticket\"\nwait 1\nmouse aim \"Right ticket\"");
   Input::Feed::SetKey(Key::MouseRight, true);
