@@ -1,15 +1,20 @@
 #include <algorithm>
 
+#include "engine/input/script/input_script.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/renderer.h"
 #include "game/chapters/plaza/croquet/croquet_ball.h"
 #include "game/chapters/plaza/croquet/croquet_course.h"
 #include "game/chapters/plaza/croquet/croquet_manager.h"
 #include "game/chapters/plaza/croquet/croquet_npc.h"
 #include "game/chapters/plaza/croquet/croquet_sequence.h"
+#include "game/chapters/plaza/croquet/old_croquet.h"
 #include "game/chapters/plaza/tutorial_controller.h"
 #include "game/characters/razoze/razoze.h"
 #include "game/dialogue/vp_dialogue_source.h"
+#include "game/objects/object/vp_object.h"
 #include "game/story/tasks/task_system.h"
+#include "game/vehicles/flat_screen/vp_2d_data_mind_hand_control.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -265,6 +270,40 @@ TEST_F(CroquetTest, TakenOverBeforeTheGameItCanStillBePlayedAndDuringItItEnds) {
   EXPECT_EQ(sequence->playbackState, State::FinishedSuccess);
   EXPECT_TRUE(Completed(AllTaksEnum::Play_croquet));
   EXPECT_TRUE(RunUntil([&] { return manager->vuraraBall->inBreak; }, 20.0f));
+}
+
+/// At a desk, on the lawn alone, the player's mallet a step before the eye.
+class CroquetAtADeskTest : public PlayerTest {
+ protected:
+  void SetUp() override {
+    PlayerTest::SetUp();
+    UseFlatScreen();
+    BootOnFoot(
+        R"({"name": "Lawn", "template": "@templates/plaza/croquet", "position": [-0.8, 0, 7.3]})");
+  }
+  static Ref<Material> Look(std::string_view part) { return Find<Renderer>(part)->GetMaterial(); }
+};
+
+/// The sign calls the player's mallet and ball the red ones: no other mallet's head is red, and the
+/// player's, clicked by that head, is carried by its grip, its head out before the hand, and counts
+/// as the mallet taken.
+TEST_F(CroquetAtADeskTest, ThePlayersMalletIsTheOnlyRedOneAndItsHeadTakesItByTheGrip) {
+  const Ref<Material> red = Look("Player ball/Look");
+  EXPECT_EQ(Look("Player mallet/Head"), red);
+  EXPECT_NE(Look("Vazer mallet/Head"), red);
+  EXPECT_NE(Look("Vurara mallet/Head"), red);
+
+  InputScript::Parse("mouse aim \"Player mallet/Head\"\ntap key E").PlayToEnd();
+  RunSeconds(1.0f);
+  const VP2DDataMindHandControl& hand = *Find<VP2DDataMindHandControl>("Right pointer");
+  ASSERT_EQ(hand.GetGrabbedObject(), Find<VPObject>("Player mallet"));
+  EXPECT_TRUE(Find<CroquetSequence>("Croquet game")->playerMallet->IsHeld());
+  const VPTransform anchor = hand.GetGrabAnchor();
+  const Vec3 grip = Find("Player mallet/Grip")->GetTransform()->GetPosition();
+  EXPECT_LT(Distance(grip, anchor.position), 0.03f) << "held by the grip";
+  const Vec3 shaft =
+      (Find("Player mallet/Head")->GetTransform()->GetPosition() - grip).Normalized();
+  EXPECT_GT(Dot(shaft, anchor.rotation * Vec3::Forward()), 0.98f) << "the head before the hand";
 }
 
 }  // namespace

@@ -1729,9 +1729,15 @@ TEST_F(FlatScreenTest, TheHelpBarNamesTheClawForAThingAtTheDotThatOnlyItTakes) {
   EXPECT_NE(bar->ComposeHints().find("Right click let go"), std::string::npos)
       << bar->ComposeHints();
   EXPECT_NE(bar->ComposeHints().find("S/W reel in/out"), std::string::npos) << bar->ComposeHints();
+  // The line reels in on S, and the ticket comes nearer.
+  const Ref<Transform> ticket = Find("Ticket")->GetTransform();
+  const float far = Distance(ticket->GetPosition(), claw.GetTransform()->GetPosition());
+  Play("press key S\nwait 1\nrelease key S");
+  EXPECT_LT(Distance(ticket->GetPosition(), claw.GetTransform()->GetPosition()), far - 0.5f);
   Play("tap key MouseRight\nwait 1");
   EXPECT_FALSE(claw.IsGrabbing());
   EXPECT_EQ(bar->ComposeHints().find("let go"), std::string::npos) << bar->ComposeHints();
+  EXPECT_EQ(bar->ComposeHints().find("reel"), std::string::npos) << bar->ComposeHints();
 }
 
 TEST_F(FlatScreenTest, AToolKeyPressedAgainDuringASwapChangesTheToolOnceMore) {

@@ -20,6 +20,7 @@
 #include "game/mech/fire/fire_manager.h"
 #include "game/mech/onboard_ai/duzu9000.h"
 #include "game/npc/body/vp_npc.h"
+#include "game/render/camera/vp_camera_access.h"
 #include "game/render/materials/vp_material_manager.h"
 #include "game/shell/globals/vp_directory.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
@@ -135,6 +136,11 @@ TEST_F(QuietPlaceTest, ASilentPlayerIsAskedAndShownTheSpeakPopupOnceAfterFiveSec
   EXPECT_FALSE(popup->isActive());
   RunSeconds(3.5f);
   EXPECT_TRUE(popup->isActive());
+  // Its words are read from their -z, which faces away from the eye that reads them.
+  const Transform& words = *popup->GetTransform()->FindChild("Canvas");
+  const Transform& eye = *VPCameraAccess::Get().GetMainCameraTransform();
+  EXPECT_GT(Dot(words.GetForward(), (words.GetPosition() - eye.GetPosition()).Normalized()), 0.9f)
+      << "the words read the right way round";
   EXPECT_TRUE(Spoke("hu_c_playerSayName_1")) << "Daverud hurries the player meanwhile";
   Speak();
   RunSeconds(2.5f);
