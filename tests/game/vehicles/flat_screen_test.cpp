@@ -56,6 +56,7 @@
 #include "game/story/wrist/notification_system.h"
 #include "game/story/wrist/venns_menu.h"
 #include "game/tools/batteries/battery.h"
+#include "game/tools/batteries/battery_port.h"
 #include "game/tools/claw/claw_manipulator.h"
 #include "game/tools/plug_gun/plug_gun.h"
 #include "game/tools/plug_gun/punch_outlet.h"
@@ -1214,6 +1215,48 @@ TEST_F(FlatScreenTest, AToolTakenByAnyPartIsHeldByItsGrip) {
   EXPECT_LT(Distance(grip, hand.position), 0.03f) << "held by the grip";
   const Vec3 shaft = (At("Mallet/Head").GetPosition() - grip).Normalized();
   EXPECT_GT(Dot(shaft, hand.rotation * Vec3::Forward()), 0.98f) << "the head before the hand";
+}
+
+/// A battery taken out of its port and carried, with the dot on the plate of the port that it left:
+/// the bar says that a click puts it in, and the click does, where the battery fell to the floor
+/// and only a throw could land it there.
+TEST_F(FlatScreenTest, AClickPutsACarriedBatteryIntoTheEmptyPortUnderTheDot) {
+  Boot();
+  Battery& battery = *Find<Battery>("Battery 0/Body");
+  BatteryPort& empty = *Find<BatteryPort>("Batteries/Port 6");
+  if (empty.battery) empty.battery->UnPlug();
+  battery.PlugIn(empty, true);
+  RunSeconds(0.5f);
+  ASSERT_TRUE(battery.IsPlugged());
+  // Where a player stands who has walked up to the grid, a little before its bottom row.
+  CharacterController& walker = *Find<CharacterController>("Flat body");
+  walker.SetEnabled(false);
+  At("Flat body")
+      .SetPose(empty.GetTransform()->GetPosition().WithY(0.0f) + Vec3(-0.3f, 0.0f, 0.9f),
+               Quat::Euler(0.0f, 180.0f, 0.0f));
+  walker.SetEnabled(true);
+  RunFrames(3);
+
+  Play("mouse aim \"Battery 0/Body\" from \"Flat body/Gaze\"\ntap key E");
+  RunSeconds(1.0f);
+  ASSERT_EQ(RightHand().GetGrabbedObject(), battery.baseObj);
+  EXPECT_FALSE(battery.IsPlugged()) << "out of its port as it is taken";
+  EXPECT_FALSE(empty.occupied);
+
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
+  Play("mouse aim \"Batteries/Port 6/Plate\" offset 0.15 0 0 from \"Flat body/Gaze\"");
+  RunFrames(2);
+  EXPECT_NE(bar->ComposeHints().find("E put the battery in"), std::string::npos)
+      << bar->ComposeHints();
+  Tap(Key::E);
+  RunSeconds(1.5f);
+  EXPECT_FALSE(battery.baseObj->isGrabbed);
+  EXPECT_EQ(empty.battery.Get(), &battery);
+  EXPECT_LT(Distance(battery.GetTransform()->GetPosition(), empty.GetTransform()->GetPosition()),
+            0.02f)
+      << "seated";
+  EXPECT_EQ(bar->ComposeHints().find("put the battery in"), std::string::npos)
+      << bar->ComposeHints();
 }
 
 /// Beside a pillar the hand carries a thing into it; put down, it lies on the near side of the

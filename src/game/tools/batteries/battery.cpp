@@ -22,6 +22,7 @@
 #include "game/tools/claw/claw_manipulator.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
 #include "game/tools/vacuum_room/vacuum_valve.h"
+#include "game/vehicles/flat_screen/vp_2d_data_mind_hand_control.h"
 
 namespace vp {
 
@@ -197,6 +198,9 @@ void Battery::OnGrabInitialize(IGrabber& newGrabber) {
     }
     return;
   }
+  // A desk's hand carries what it takes with its colliders off, which no port's trigger sees
+  // leave: taken by it, the battery leaves its port at once, free to go in again.
+  if (port && newGrabber.GetMb().As<VP2DDataMindHandControl>()) UnPlug();
   baseObj->rb->SetKinematic(false);
   lead->baseObj->ungrabbable = false;
   BatteryManager::instance->onTouchBattery.Raise();

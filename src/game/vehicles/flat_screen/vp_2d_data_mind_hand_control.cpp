@@ -20,6 +20,9 @@
 #include "game/objects/hands/vp_object_caster.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/tools/batteries/battery.h"
+#include "game/tools/batteries/battery_manager.h"
+#include "game/tools/batteries/battery_port.h"
 #include "game/vehicles/wearable/vp_headset.h"
 
 namespace vp {
@@ -204,9 +207,14 @@ void VP2DDataMindHandControl::Hold(HandInputs& inputs) {
       headset && headset->IsReadyToWear()) {
     headset->AttachToFace(false);
   } else if (inputs.ConsumeGrabDown()) {
-    BringOutOfWalls(*_grabbedObject);
+    // A battery clicked onto a free port of the grid goes in, as a hand would push it in there.
+    const Ref<Battery> battery = _grabbedObject->FindComponent<Battery>();
+    const Ref<BatteryPort> port =
+        battery ? FindFreePortAtTheDot(inputs._aim, inputs._reach) : nullptr;
+    if (!port) BringOutOfWalls(*_grabbedObject);
     Drop(false);
     LetGo();
+    if (port) battery->PlugIn(*port, false);
   } else if (inputs._getThrowDown) {
     Throw(inputs._aim);
   } else if (inputs._getSwingDown) {
@@ -249,6 +257,29 @@ bool VP2DDataMindHandControl::IsBeyondSwingReach(const Ray& aim) {
   constexpr float kSight = 12.0f;  // metres from the eye: about the length of a room
   const std::optional<RayHit> hit = FindAimHit(aim, kSight);
   return hit && hit->distance > kSwingReach && hit->GetBody();
+}
+
+Ref<BatteryPort> VP2DDataMindHandControl::FindFreePortAtTheDot(const Ray& aim, float reach) {
+  // A port's own shape is a small box in the middle of its plate, and a battery seated beside it
+  // stands out over its edge: the dot counts anywhere on the plate, whatever it meets first.
+  constexpr float kPlateReach = 0.2f;  // metres from the port's middle, across the dot's line
+  const BatteryManager* grid = BatteryManager::instance.Get();
+  if (!grid) return nullptr;
+  const Vec3 along = aim.direction.Normalized();
+  Ref<BatteryPort> nearest;
+  float nearestAcross = kPlateReach;
+  for (const Ref<BatteryPort>& port : grid->portList) {
+    if (!port || port->occupied || !port->GetSceneObject()->IsActiveInHierarchy()) continue;
+    const Vec3 toPort = port->GetTransform()->GetPosition() - aim.origin;
+    const float ahead = Dot(toPort, along);
+    if (ahead <= 0.0f || ahead > reach) continue;
+    const float across = (toPort - along * ahead).Length();
+    if (across < nearestAcross) {
+      nearestAcross = across;
+      nearest = port;
+    }
+  }
+  return nearest;
 }
 
 void VP2DDataMindHandControl::StartSwing(const Ray& aim) {

@@ -8,6 +8,7 @@
 
 namespace vp {
 
+class BatteryPort;
 class GrabHandle;
 class MindMechArmLever;
 class VPGrabHandPoser;
@@ -33,6 +34,9 @@ class VP2DDataMindHandControl final : public Component, public IGrabber {
   /// Whether the thing that the dot's line meets, one that can be struck, lies beyond what a swing
   /// along that line reaches.
   static bool IsBeyondSwingReach(const Ray& aim);
+  /// The free port of the battery grid that the dot lies on within `reach` of the eye, into which a
+  /// click puts a carried battery; empty where there is none.
+  static Ref<BatteryPort> FindFreePortAtTheDot(const Ray& aim, float reach);
 
   bool IsPlayerHand() const override { return true; }
   bool HasCustomGrabLogic() const override { return false; }

@@ -15,6 +15,8 @@
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/input/flat_screen/vp_2d_input.h"
 #include "game/story/wrist/notification_system.h"
+#include "game/tools/batteries/battery.h"
+#include "game/tools/batteries/battery_port.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_data_mind_hand_control.h"
 
@@ -25,6 +27,7 @@ VP_DESCRIBE(VP2DDataMindInteractor, Component) {
             _inReachScale);
   VP_READOUT("isShowingReach", self._isShowingReach);
   VP_READOUT("isBeyondReach", self._isBeyondReach);
+  VP_READOUT("isOnAPortForTheBattery", self.IsOnAPortForTheBattery());
 }
 
 void VP2DDataMindInteractor::WhenWoken() {
@@ -65,7 +68,8 @@ void VP2DDataMindInteractor::EveryFrame() {
       ._grabPullsTrigger = VPInput::GetTrigger(VPInput::Hand::right) > 0.0f,
       ._getChangeToolDown = {_2dInput && _2dInput->Get2DButtonDown(Intent2D::ChangeToolLeft),
                              _2dInput && _2dInput->Get2DButtonDown(Intent2D::ChangeToolRight)},
-      ._aim = _caster->GetRay()};
+      ._aim = _caster->GetRay(),
+      ._reach = _caster->_maxDistance};
   // While the wrist menu is up, a click chooses in it, and not what lies behind it.
   const Ref<NotificationSystem> watch = NotificationSystem::instance;
   if (watch && watch->IsMenuUp()) _handInputs._getGrabDown = false;
@@ -90,6 +94,16 @@ void VP2DDataMindInteractor::Point() {
 
 bool VP2DDataMindInteractor::IsOnAThingBeyondASwing() const {
   return VP2DDataMindHandControl::IsBeyondSwingReach(_caster->GetRay());
+}
+
+bool VP2DDataMindInteractor::IsOnAPortForTheBattery() const {
+  const auto carriesABattery = [](const VP2DDataMindHandControl& hand) {
+    const Ref<VPObject> carried = hand.GetGrabbedObject();
+    return carried && carried->FindComponent<Battery>();
+  };
+  if (!carriesABattery(*_rightHandControl) && !carriesABattery(*_leftHandControl)) return false;
+  return static_cast<bool>(
+      VP2DDataMindHandControl::FindFreePortAtTheDot(_caster->GetRay(), _caster->_maxDistance));
 }
 
 bool VP2DDataMindInteractor::LooksBeyondReach() const {

@@ -44,6 +44,7 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
     bool _grabPullsTrigger = false;
     std::array<bool, 2> _getChangeToolDown{};  ///< By hand: the next tool on that side.
     Ray _aim;                                  ///< Through the dot, from the eye.
+    float _reach = 0.0f;                       ///< How far from the eye the dot takes things.
   };
 
   void OverridePlayerSpeed(float amount) override;
@@ -55,6 +56,9 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
   bool IsOnAThingBeyondReach() const { return _isBeyondReach; }
   /// Whether the dot is on a thing that a swing of what is carried would not reach from here.
   bool IsOnAThingBeyondASwing() const;
+  /// Whether a hand carries a battery and the dot lies on a free port of the grid within reach,
+  /// into which a click puts it.
+  bool IsOnAPortForTheBattery() const;
   static void SetLayer(const IVP2DInteractable& interactable, int layer);
   /// Both hands put down what they carry.
   void PutDownWhatIsCarried();
