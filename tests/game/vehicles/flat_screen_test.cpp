@@ -1219,7 +1219,7 @@ TEST_F(FlatScreenTest, AToolTakenByAnyPartIsHeldByItsGrip) {
 
 /// A battery taken out of its port and carried, with the dot on the plate of the port that it left:
 /// the bar says that a click puts it in, and the click does, where the battery fell to the floor
-/// and only a throw could land it there.
+/// and only a throw could land it there. Before, the bar says that a click on its lead turns it.
 TEST_F(FlatScreenTest, AClickPutsACarriedBatteryIntoTheEmptyPortUnderTheDot) {
   Boot();
   Battery& battery = *Find<Battery>("Battery 0/Body");
@@ -1237,13 +1237,17 @@ TEST_F(FlatScreenTest, AClickPutsACarriedBatteryIntoTheEmptyPortUnderTheDot) {
   walker.SetEnabled(true);
   RunFrames(3);
 
+  // Its lead, which a click turns, says so.
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
+  Play("mouse aim \"Battery 0/Body/Lead\" from \"Flat body/Gaze\"");
+  RunFrames(2);
+  EXPECT_NE(bar->ComposeHints().find("E turn the lead"), std::string::npos) << bar->ComposeHints();
+
   Play("mouse aim \"Battery 0/Body\" from \"Flat body/Gaze\"\ntap key E");
   RunSeconds(1.0f);
   ASSERT_EQ(RightHand().GetGrabbedObject(), battery.baseObj);
   EXPECT_FALSE(battery.IsPlugged()) << "out of its port as it is taken";
   EXPECT_FALSE(empty.occupied);
-
-  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
   Play("mouse aim \"Batteries/Port 6/Plate\" offset 0.15 0 0 from \"Flat body/Gaze\"");
   RunFrames(2);
   EXPECT_NE(bar->ComposeHints().find("E put the battery in"), std::string::npos)

@@ -407,6 +407,7 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
     const bool isBeyondReach = pointer && pointer->IsOnAThingBeyondReach();
     std::string_view use = wantsHold ? "hold to use" : (isBeyondReach ? "use: come closer" : "use");
     if (pointer && pointer->IsOnAPortForTheBattery()) use = "put the battery in";
+    if (pointer && pointer->IsOnABatteryLead()) use = "turn the lead";
     // A thing held since before the lifting began counts only once put down and taken again.
     if (lifting.isCounting && !lifting.isTracked) use = "put down and take again to lift";
     hints.Add(input->NamesOf(Intent::Grab, Hand::right), use);

@@ -10,6 +10,7 @@
 #include "game/core/game_layers.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/transition/mind_mech_arm_lever.h"
+#include "game/objects/controls/knob_behavior.h"
 #include "game/objects/hands/vp_object_caster.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_globals.h"
@@ -104,6 +105,12 @@ bool VP2DDataMindInteractor::IsOnAPortForTheBattery() const {
   if (!carriesABattery(*_rightHandControl) && !carriesABattery(*_leftHandControl)) return false;
   return static_cast<bool>(
       VP2DDataMindHandControl::FindFreePortAtTheDot(_caster->GetRay(), _caster->_maxDistance));
+}
+
+bool VP2DDataMindInteractor::IsOnABatteryLead() const {
+  if (!_isShowingReach || !_mostRecentTarget) return false;
+  const Ref<VPObject> object = _mostRecentTarget->GetMb().As<VPObject>();
+  return object && object->FindComponent<KnobBehavior>();
 }
 
 bool VP2DDataMindInteractor::LooksBeyondReach() const {

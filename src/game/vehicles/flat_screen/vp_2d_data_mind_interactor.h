@@ -59,6 +59,8 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
   /// Whether a hand carries a battery and the dot lies on a free port of the grid within reach,
   /// into which a click puts it.
   bool IsOnAPortForTheBattery() const;
+  /// Whether the dot lies, within reach, on a battery's lead, which a click turns on by a quarter.
+  bool IsOnABatteryLead() const;
   static void SetLayer(const IVP2DInteractable& interactable, int layer);
   /// Both hands put down what they carry.
   void PutDownWhatIsCarried();
