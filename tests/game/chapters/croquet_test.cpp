@@ -251,6 +251,21 @@ TEST_F(CroquetTest, LeavingDuringTheGameEndsItAndLeavingBeforeItPausesIt) {
   EXPECT_EQ(sequence->playbackState, State::FinishedSuccess);
 }
 
+/// As a player who took the mallet, struck the ball and stepped off the lawn chasing it before the
+/// game's first turn: the game, which runs, ends, the task is done, and the plaza goes on.
+TEST_F(CroquetTest, LeavingOnceTheMalletIsTakenEndsTheGameThatRuns) {
+  sequence->TryPlaySequence(false);
+  ASSERT_TRUE(RunUntil([&] { return sequence->gameStarted; }, 50.0f));
+  ASSERT_TRUE(RunUntil([&] { return manager->running; }, 6.0f));
+  ASSERT_EQ(sequence->stage, Stage::pickMallet);
+  sequence->HandlePlayerLeaving();
+  RunFrames(1);
+  EXPECT_FALSE(manager->running);
+  EXPECT_EQ(sequence->playbackState, State::FinishedSuccess);
+  EXPECT_TRUE(Completed(AllTaksEnum::Play_croquet));
+  EXPECT_TRUE(RunUntil([&] { return manager->vuraraBall->inBreak; }, 20.0f));
+}
+
 TEST_F(CroquetTest, TakenOverBeforeTheGameItCanStillBePlayedAndDuringItItEnds) {
   const auto other = Find<RazozeSequence>("OtherBeat");
   sequence->TryPlaySequence(false);

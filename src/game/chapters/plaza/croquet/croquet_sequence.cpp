@@ -143,7 +143,11 @@ void CroquetSequence::HandlePlayerLeaving() {
   if (!canPlayerLeave) return;
   if (conversationInstance) conversationInstance->Stop();
   if (playbackState != PlaybackState::FinishedSuccess) TryBark(playerLeavingBeforeStartsInstance);
-  switch (stage) {
+  // Once the mallet is taken the balls are tossed in and the game runs, whether or not the body has
+  // reached the game's stage: leaving then ends it, as leaving during the game does, where the game
+  // played on without the sequence and its end never came.
+  const bool isUnderWay = stage == Stage::playGame || (stage == Stage::pickMallet && gameStarted);
+  switch (isUnderWay ? Stage::playGame : stage) {
     case Stage::intro:
     case Stage::pickMallet:
       canPlayerLeave = true;
