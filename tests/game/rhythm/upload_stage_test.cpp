@@ -325,9 +325,10 @@ TEST_F(UploadStageTest, AnUnplayedSongEndsWithEveryNoteMissedTheDisplayFoldedAnd
   EXPECT_EQ(TextOf("End screen/Combo"), "MAX COMBO: 0");
   EXPECT_TRUE(IsNear(Find("Top pivot")->GetTransform()->GetLocalRotation(),
                      Quat::AngleAxis(-90.0f, Vec3::Right())));
-  // The end card stays up as the display folds, facing the way that the display faced.
-  EXPECT_TRUE(IsNear(Find("End screen")->GetTransform()->GetRotation(),
-                     Find("Rhythm HUD")->GetTransform()->GetRotation()));
+  // The end card stays up as the display folds, beside the lanes, its text facing the camera.
+  const Transform& card = *Find("End screen")->GetTransform();
+  const Vec3 fromCamera = (card.GetPosition() - HeadPosition()).WithY(0.0f).Normalized();
+  EXPECT_GT(Dot(card.GetForward(), fromCamera), 0.99f);
   EXPECT_TRUE(Find("Continue headset")->IsActiveInHierarchy());
   EXPECT_EQ(Sequence()->playbackState, VPScriptedSequence::PlaybackState::Playing);
 }

@@ -1749,7 +1749,9 @@ TEST_F(FlatScreenTest, TheHelpBarNamesTheClawForAThingAtTheDotThatOnlyItTakes) {
   // As a ticket of the district's dispenser waits for the claw, which a bare hand cannot take.
   Boot(R"({"name": "Ticket", "template": "@templates/objects/crate", "position": [-1.5, 3, 4],
            "components": {"RigidBody": {"useGravity": false}}},
-          {"name": "Far wall", "position": [0, 5, 14], "layer": "ExteriorFixed",
+          {"name": "Far ticket", "template": "@templates/objects/crate", "position": [6, 3, 33.5],
+           "scale": 3, "components": {"RigidBody": {"useGravity": false}}},
+          {"name": "Far wall", "position": [0, 5, 45], "layer": "ExteriorFixed",
            "components": {"BoxCollider": {"size": [40, 20, 0.2]}}})");
   Play("tap key P\nwait 0.5");
   const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
@@ -1764,9 +1766,15 @@ TEST_F(FlatScreenTest, TheHelpBarNamesTheClawForAThingAtTheDotThatOnlyItTakes) {
       << bar->ComposeHints();
   for (int i = 0; i < 3 && !claw.isEquipped; ++i) Play("tap key Q\nwait 1.5");
   ASSERT_TRUE(claw.isEquipped);
+  // Beyond the claw's reach the bar says to come closer, where it said nothing.
+  Play("mouse aim \"Far ticket\"");
+  RunFrames(2);
+  EXPECT_NE(bar->ComposeHints().find("Right click take: come closer"), std::string::npos)
+      << bar->ComposeHints();
   Play("mouse aim Ticket");
   RunFrames(2);
   EXPECT_NE(bar->ComposeHints().find("Right click take"), std::string::npos) << bar->ComposeHints();
+  EXPECT_EQ(bar->ComposeHints().find("come closer"), std::string::npos) << bar->ComposeHints();
   EXPECT_EQ(bar->ComposeHints().find("put the claw on"), std::string::npos);
   Play("tap key MouseRight\nwait 1");
   ASSERT_TRUE(claw.IsGrabbing());

@@ -142,29 +142,35 @@ std::string_view ReadableToolName(std::string_view toolName) {
 }
 
 /// What the claw would do with the thing under the possessed mech's dot, for only the claw takes
-/// things: take it, under the button of the arm that wears the claw, where the claw can, or let go
-/// of what it holds, which it must before it takes another; where no arm wears it, and the thing
-/// lies within the claw's reach, the key that puts it on an arm.
+/// things: take it, under the button of the arm that wears the claw, where the claw can, or come
+/// closer where the thing lies beyond its reach, or let go of what it holds, which it must before
+/// it takes another; where no arm wears it, and the thing lies within the claw's reach, the key
+/// that puts it on an arm.
 void AddTheClawsTake(Hints& hints, const FlatScreenInput& input, const VPMech& mech) {
   const Ref<ClawManipulator> claw = mech.clawManipulatorTool;
   const Ref<MechHandManager> arms = mech.handManager;
   if (!claw || !arms) return;
+  // The thing under the dot that the claw would take, and whether it lies within the claw's reach.
+  const Ref<VP2DMechArmController> aim = FindInScenes<VP2DMechArmController>();
+  const Ref<VPObject> seen = aim ? aim->GetObjectAtTheDot() : nullptr;
+  const Ref<VPObject> thing = seen ? seen->GetObjectBaseForLeash() : nullptr;
+  const bool isTakeable = thing && thing->IsNewGrabValid(*claw);
+  const bool isInReach =
+      isTakeable && Distance(claw->GetTransform()->GetPosition(), aim->GetAimPoint()) <=
+                        ClawManipulator::GetGrabMaxLength();
   for (const Hand arm : {Hand::left, Hand::right}) {
     if (arms->GetToolForMechHand(arm) != claw) continue;
     if (claw->IsGrabbing()) {
       hints.Add(input.NameOf(Intent::PrimaryToolAction, arm), "let go");
     } else if (claw->currentGrabbableStatus == ClawManipulator::grabbableStatus::grabbable) {
       hints.Add(input.NameOf(Intent::PrimaryToolAction, arm), "take");
+    } else if (isTakeable && !isInReach) {
+      hints.Add(input.NameOf(Intent::PrimaryToolAction, arm), "take: come closer");
     }
     return;
   }
   if (!MechHandManager::IsToolPermitted(ClawManipulator::TOOL_NAME)) return;
-  const Ref<VP2DMechArmController> aim = FindInScenes<VP2DMechArmController>();
-  const Ref<VPObject> seen = aim ? aim->GetObjectAtTheDot() : nullptr;
-  const Ref<VPObject> thing = seen ? seen->GetObjectBaseForLeash() : nullptr;
-  if (!thing || !thing->IsNewGrabValid(*claw)) return;
-  const float distance = Distance(claw->GetTransform()->GetPosition(), aim->GetAimPoint());
-  if (distance > ClawManipulator::GetGrabMaxLength()) return;
+  if (!isInReach) return;
   for (const auto [arm, change, ability] :
        {std::tuple{Hand::left, Intent2D::ChangeToolLeft, Ability::ChangeToolLeft},
         std::tuple{Hand::right, Intent2D::ChangeToolRight, Ability::ChangeToolRight}}) {
