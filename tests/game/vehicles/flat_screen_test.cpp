@@ -46,7 +46,9 @@
 #include "game/shell/menus/pointers/in_world_menu_user.h"
 #include "game/shell/menus/views/prompt_views.h"
 #include "game/shell/milestones/milestone_actions.h"
+#include "game/shell/milestones/milestone_manager.h"
 #include "game/shell/restrictions/restriction_controller.h"
+#include "game/shell/save/records/interior_quest_save_data.h"
 #include "game/shell/save/vp_game_data.h"
 #include "game/shell/scenes/vp_scene_root.h"
 #include "game/shell/time/vp_time_info.h"
@@ -1600,6 +1602,26 @@ TEST_F(FlatScreenTest, TheDeskVacuumsTurnsAndBlows) {
       << bar->ComposeHints();
   EXPECT_NE(bar->ComposeHints().find("vacuum (right)"), std::string::npos) << bar->ComposeHints();
   Play("release key MouseLeft");
+}
+
+/// After Rezovudov's upload the hacked vacuum eats goo for Zozivo's next memory, whose bar only the
+/// cockpit's gauge showed: the help bar says how full it is.
+TEST_F(FlatScreenTest, TheHelpBarSaysHowFullTheHackedVacuumHasFilledZozivosGooBar) {
+  Boot();
+  MilestoneManager::Instance->SetMilestone(VPMilestone::_075_RezovudovWellness_PostUpload);
+  VPGameData::ZOZIVOFLASHBACKDATA->Flashback1Completed = true;
+  VPGameData::ZOZIVOFLASHBACKDATA->TotalGooCollectedWhenLastFlashbackCompleted = 150.0f;
+  Duzu9000::i->SetCollectedGoo(225.0f);
+  Play("tap key P\nwait 0.5");
+  const ShopVacTool& vac = *Mech().vacuumTool;
+  for (int i = 0; i < 3 && !vac.isEquipped; ++i) Play("tap key R\nwait 1.5");
+  ASSERT_TRUE(vac.isEquipped);
+  Mech().vacuumTool->EnableHackedTool(true);
+  RunFrames(2);
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
+  EXPECT_NE(bar->ComposeHints().find("F/G suck goo, 50% of Zozivo's"), std::string::npos)
+      << bar->ComposeHints();
+  Mech().vacuumTool->EnableHackedTool(false);
 }
 
 TEST_F(FlatScreenTest, ThePointerActsThroughTheDot) {

@@ -9,6 +9,7 @@
 #include "engine/scene/prelude.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "game/chapters/interior/interior_quest_manager.h"
 #include "game/chapters/spa/autowalk/rezovudov_autowalk_rezovudov_sequence.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/fire/fire_extinguisher.h"
@@ -385,8 +386,16 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
       const ShopVacTool& vac = *mech->vacuumTool;
       const bool isIn = vac.IsVaccumingIn();
       const bool turns = (!isIn || vac.canBlowOut) && !ShopVacTool::CachedIsVacuumingGooEnabled();
-      hints.Add(NameOfBothHands(*input, Intent::VacDirectionToggle),
-                !turns ? "suck or blow" : (isIn ? "switch to blow" : "switch to suck"));
+      std::string use = !turns ? "suck or blow" : (isIn ? "switch to blow" : "switch to suck");
+      // The hacked vacuum's goo fills Zozivo's bar, which only the cockpit's gauge shows: the bar
+      // says how full it is.
+      const Ref<InteriorQuestManager> quests =
+          VPGlobals::I ? VPGlobals::I->interiorQuestManager : nullptr;
+      const float gooShare = quests ? quests->GetNormalizedProgressToNextHeadset() : -1.0f;
+      if (ShopVacTool::CachedIsVacuumingGooEnabled() && gooShare >= 0.0f) {
+        use = fmt::format("suck goo, {}% of Zozivo's", static_cast<int>(gooShare * 100.0f));
+      }
+      hints.Add(NameOfBothHands(*input, Intent::VacDirectionToggle), use);
     }
     // What the claw holds may want tipping, as a can does to pour, and a plugged glove twisting.
     const std::string tipKeys =
