@@ -2576,3 +2576,36 @@ TEST_F(FlatScreenTest, TheClawTakesWhatTheDotIsOnAsSoonAsTheViewHasTurned) {
 }
 
 }  // namespace vp
+
+namespace vp {
+
+/// A person's dot lies on a small thing's face near its edge, not on its middle: the claw offers to
+/// take it there as it does at the middle.
+TEST_F(FlatScreenTest, TheClawOffersToTakeASmallThingWhereverTheDotIsOnItsFace) {
+  Boot(R"({"name": "Slip", "template": "@templates/objects/crate", "position": [0.9, 1.0, 1.2],
+           "components": {"RigidBody": {"useGravity": false}}},
+          {"name": "Desk", "position": [0.9, 0.35, 1.2], "layer": "ExteriorFixed",
+           "components": {"BoxCollider": {"size": [3, 1, 1]}}},
+          {"name": "Far wall", "position": [0, 5, 14], "layer": "ExteriorFixed",
+           "components": {"BoxCollider": {"size": [40, 20, 0.2]}}})");
+  Play("tap key P\nwait 0.5");
+  const ClawManipulator& claw = *Mech().clawManipulatorTool;
+  for (int i = 0; i < 3 && !claw.isEquipped; ++i) Play("tap key Q\nwait 1.5");
+  ASSERT_TRUE(claw.isEquipped);
+  for (const auto [x, y] : {std::pair{0.0f, 0.0f},
+                            {0.1f, 0.0f},
+                            {-0.1f, 0.0f},
+                            {0.0f, 0.1f},
+                            {0.0f, -0.1f},
+                            {0.1f, 0.1f}}) {
+    Play(fmt::format("mouse aim Slip offset {} {} 0", x, y));
+    for (int frame = 0; frame < 6; ++frame) Frame::Run(0.33f);
+    const VP2DMechArmController& arms = *FindInScenes<VP2DMechArmController>();
+    ASSERT_TRUE(arms.GetObjectAtTheDot()) << x << " " << y << ": the dot is on the slip";
+    EXPECT_EQ(arms.GetObjectAtTheDot()->GetName(), "Slip") << x << " " << y;
+    EXPECT_EQ(claw.currentGrabbableStatus, ClawManipulator::grabbableStatus::grabbable)
+        << x << " " << y;
+  }
+}
+
+}  // namespace vp
