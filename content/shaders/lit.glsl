@@ -36,7 +36,11 @@ void main() {
   tint = color * _Color;
   tint.rgb = mix(tint.rgb, _OverrideVertexColor.rgb, _OverrideVertexColorWeight);
   tint.a *= _AlphaMod;
+#ifdef WHIRLWIND
   gl_Position = vp_WorldToClip * vec4(worldPosition, 1.0);
+#else
+  gl_Position = ClipPosition();
+#endif
 }
 #else
 #include "shaders/common/environment.inc"

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "engine/content/content.h"
 #include "engine/render/camera.h"
@@ -67,6 +68,40 @@ Mat4 GetObjectToWorld(const Draw& draw) {
   return ShaderGlobals::Get().GetSpaceTransform(draw.space) * *draw.objectToScene;
 }
 
+/// The product of `worldToClip`, the draw's space and its pose, taken in doubles. Far from the
+/// origin a float's world position loses the millimetres that keep a label before its panel in a
+/// space drawn small; done whole, the large translations of the view and the space cancel first.
+Mat4 GetObjectToClip(const Mat4& worldToClip, const Draw& draw) {
+  using Columns = std::array<std::array<double, 4>, 4>;
+  const auto widen = [](const Mat4& matrix) {
+    Columns wide{};
+    for (int column = 0; column < 4; ++column) {
+      for (int row = 0; row < 4; ++row) wide[column][row] = matrix.At(row, column);
+    }
+    return wide;
+  };
+  const auto multiply = [](const Columns& left, const Columns& right) {
+    Columns product{};
+    for (int column = 0; column < 4; ++column) {
+      for (int row = 0; row < 4; ++row) {
+        for (int k = 0; k < 4; ++k) product[column][row] += left[k][row] * right[column][k];
+      }
+    }
+    return product;
+  };
+  Columns product = widen(worldToClip);
+  if (draw.space != 0) {
+    product = multiply(product, widen(ShaderGlobals::Get().GetSpaceTransform(draw.space)));
+  }
+  product = multiply(product, widen(*draw.objectToScene));
+  Mat4 result;
+  for (int column = 0; column < 4; ++column) {
+    for (int row = 0; row < 4; ++row)
+      result.At(row, column) = static_cast<float>(product[column][row]);
+  }
+  return result;
+}
+
 View GetEyeView(const Camera& camera, const Graphics::Eye& eye) {
   const float near = camera.nearClip;
   return {camera.GetTransform()->GetLocalToWorld() * eye.eyeToHead,
@@ -122,6 +157,7 @@ class ForwardRenderer {
   int GetLightMask(const Renderer& renderer) const;
 
   ShaderValues engine;  // the "vp_" inputs
+  Mat4 worldToClip;     // of the view that is being drawn
   DrawList drawList;
   DrawList shadowList;
   VisibleLights visible;
@@ -186,6 +222,7 @@ void ForwardRenderer::DrawCamera(Camera& camera, const View& view, const Graphic
 
 void ForwardRenderer::SetView(const View& view) {
   engine.SetMatrix("vp_WorldToClip", view.worldToClip);
+  worldToClip = view.worldToClip;
   engine.SetMatrix("vp_ViewToWorld", view.viewToWorld);
   engine.SetMatrix("vp_Projection", view.projection);
   engine.SetVector("vp_CameraPosition", view.GetPosition());
@@ -234,7 +271,8 @@ void ForwardRenderer::DrawShadows(const Light& sun, const View& view) {
   program.Begin(engine);
   program.Apply(nullptr, nullptr);
   for (const Draw& draw : shadowList.GetDraws()) {
-    program.SetObject(*draw.objectToScene, GetObjectToWorld(draw), 0);
+    program.SetObject(*draw.objectToScene, GetObjectToWorld(draw),
+                      GetObjectToClip(worldToClip, draw), 0);
     DrawSubmesh(*draw.mesh, draw.submesh);
   }
 }
@@ -276,7 +314,8 @@ void ForwardRenderer::Submit(const DrawList& list, bool isOverlay) {
 
     const Mat4 objectToWorld = GetObjectToWorld(draw);
     glFrontFace(objectToWorld.Determinant() < 0.0f ? GL_CCW : GL_CW);
-    program->SetObject(*draw.objectToScene, objectToWorld, GetLightMask(*draw.renderer));
+    program->SetObject(*draw.objectToScene, objectToWorld, GetObjectToClip(worldToClip, draw),
+                       GetLightMask(*draw.renderer));
     DrawSubmesh(*draw.mesh, draw.submesh);
   }
 }

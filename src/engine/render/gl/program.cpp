@@ -152,6 +152,8 @@ void Program::FindUniforms() {
       objectToSceneLocation = input.location;
     } else if (name == "vp_ObjectToWorld") {
       objectToWorldLocation = input.location;
+    } else if (name == "vp_ObjectToClip") {
+      objectToClipLocation = input.location;
     } else if (name == "vp_LightMask") {
       lightMaskLocation = input.location;
     } else if (input.type == GL_SAMPLER_2D_SHADOW) {
@@ -198,9 +200,11 @@ void Program::Apply(const ShaderValues* own, const ShaderValues* material) {
   }
 }
 
-void Program::SetObject(const Mat4& objectToScene, const Mat4& objectToWorld, int lightMask) const {
+void Program::SetObject(const Mat4& objectToScene, const Mat4& objectToWorld,
+                        const Mat4& objectToClip, int lightMask) const {
   glUniformMatrix4fv(objectToSceneLocation, 1, GL_FALSE, objectToScene.Data());
   glUniformMatrix4fv(objectToWorldLocation, 1, GL_FALSE, objectToWorld.Data());
+  glUniformMatrix4fv(objectToClipLocation, 1, GL_FALSE, objectToClip.Data());
   glUniform1i(lightMaskLocation, lightMask);
 }
 

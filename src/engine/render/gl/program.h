@@ -34,7 +34,8 @@ class Program {
   /// them may change between `Begin` and the last draw.
   void Apply(const ShaderValues* own, const ShaderValues* material);
   /// `lightMask` has bit 0 for the main light, and the next ones for the others.
-  void SetObject(const Mat4& objectToScene, const Mat4& objectToWorld, int lightMask) const;
+  void SetObject(const Mat4& objectToScene, const Mat4& objectToWorld, const Mat4& objectToClip,
+                 int lightMask) const;
 
  private:
   struct Input {
@@ -59,6 +60,7 @@ class Program {
   std::vector<Input> inputs;
   GLint objectToSceneLocation = -1;
   GLint objectToWorldLocation = -1;
+  GLint objectToClipLocation = -1;
   GLint lightMaskLocation = -1;
 };
 
