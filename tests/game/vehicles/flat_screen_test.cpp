@@ -1958,6 +1958,56 @@ TEST_F(FlatScreenTest, TheArmRingsAreTakenAimedByTheViewAndLetGo) {
   EXPECT_GT(Walk("Flat body"), 0.5f);
 }
 
+// As a player did by hand in the arms' lesson: the shop-vac stands off the view's right edge, and
+// turned along the view it passed beside what the dot was on and swallowed a flamingo there, which
+// the lesson waits for the player to blow out. Held by the rings, each arm's tool points from where
+// it is at the thing that the dot is on out through the window, the claw's line too; and once the
+// vacuum has swallowed what it must not, the bar names the key that turns it to blow.
+TEST_F(FlatScreenTest, TheArmRingsTurnEachToolOntoWhatTheDotIsOnOutside) {
+  Boot(R"({"name": "Target", "position": [0, 1.2, 5], "layer": "ExteriorFixed", "static": true,
+           "components": {"MeshRenderer": {"mesh": "@builtin/box"}, "BoxCollider": {}}})");
+  MechHandManager& hands = *Mech().handManager;
+  hands.SetToolQuickForMechHand(Mech().clawManipulatorTool, VPInput::Hand::left);
+  hands.SetToolQuickForMechHand(Mech().vacuumTool, VPInput::Hand::right);
+  for (std::string_view side : {"Left", "Right"}) {
+    Find<VPObject>(fmt::format("{} arm lever/Grip", side))
+        ->FindComponent<MindMechArmLever>()
+        ->ResetLeverPosition();
+    Play(fmt::format("mouse aim \"{} arm lever/Grip\" from \"Flat body/Gaze\"\ntap key E", side));
+    RunSeconds(1.0f);
+  }
+  ASSERT_TRUE(hands.IsEitherHandOnALever());
+  const Vec3 target = At("Target").GetPosition();
+  for (const Vec3 offset : {Vec3(0, 0, 0), Vec3(1.5f, 0, 0), Vec3(-1.5f, -0.8f, 0)}) {
+    At("Target").SetPosition(target + offset);
+    Play("mouse aim Target");
+    RunSeconds(1.5f);
+    // How far each tool's line passes from the middle of the target.
+    const Vec3 seen = At("Target").GetPosition();
+    for (std::string_view tool : {"Claw", "Shop-vac/Mouth"}) {
+      const Transform& line = At(tool);
+      const Vec3 toTarget = seen - line.GetPosition();
+      EXPECT_LT((toTarget - Project(toTarget, line.GetForward())).Length(), 0.3f)
+          << tool << " with the target moved by " << offset.x << ", " << offset.y;
+    }
+  }
+
+  const auto bar = [] {
+    return Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend")->ComposeHints();
+  };
+  // Locked to suck, as the lesson keeps it, the switch is not offered; free, F turns it.
+  Mech().vacuumTool->canBlowOut = false;
+  RunFrames(2);
+  EXPECT_EQ(bar().find("F switch"), std::string::npos) << bar();
+  Mech().vacuumTool->canBlowOut = true;
+  RunFrames(2);
+  EXPECT_NE(bar().find("F switch to blow"), std::string::npos) << bar();
+  Tap(Key::F);
+  RunFrames(2);
+  EXPECT_FALSE(Mech().vacuumTool->IsVaccumingIn());
+  EXPECT_NE(bar().find("F switch to suck"), std::string::npos) << bar();
+}
+
 TEST_F(FlatScreenTest, ACockpitStationAnswersTheDesk) {
   BootAlone(R"({"name": "Station", "components": {"VP2DMechControlPosition": {
       "_jumpButton": "Jump/Cap", "_leftPulley": "Left", "_rightPulley": "Right", "_isActive": true}},

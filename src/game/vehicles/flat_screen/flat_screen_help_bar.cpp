@@ -375,28 +375,37 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   if (inMech) {
     if (const Ref<VPMech> mech = VPGlobals::GetMech()) AddTheClawsTake(hints, *input, *mech);
   }
+  const Ref<VPMech> mech = inMech || atLevers ? VPGlobals::GetMech() : nullptr;
+  if (mech && mech->vacuumTool && mech->vacuumTool->isEquipped) {
+    // The switch shows which way it works only on the mech's arm, out of the view: the bar says
+    // which way F turns it, where it turns at all and the hacked vacuum eats no goo.
+    const ShopVacTool& vac = *mech->vacuumTool;
+    const bool isIn = vac.IsVaccumingIn();
+    const bool turns = (!isIn || vac.canBlowOut) && !ShopVacTool::CachedIsVacuumingGooEnabled();
+    std::string use = !turns ? "suck or blow" : (isIn ? "switch to blow" : "switch to suck");
+    // The hacked vacuum's goo fills Zozivo's bar, which only the cockpit's gauge shows: the bar
+    // says how full it is.
+    const Ref<InteriorQuestManager> quests =
+        VPGlobals::I ? VPGlobals::I->interiorQuestManager : nullptr;
+    const float gooShare = quests ? quests->GetNormalizedProgressToNextHeadset() : -1.0f;
+    if (ShopVacTool::CachedIsVacuumingGooEnabled() && gooShare >= 0.0f) {
+      use = fmt::format("suck goo, {}% of Zozivo's", static_cast<int>(gooShare * 100.0f));
+    }
+    // At the arm rings the switch answers only the hand that holds the vacuum's ring, and the bar
+    // names it only where it turns: the lesson there locks it until a flamingo must be blown out.
+    const bool isOnTheLeft = mech->handManager && mech->handManager->GetToolForMechHand(
+                                                      Hand::left) == Ref<VPTool>(mech->vacuumTool);
+    if (!atLevers) {
+      hints.Add(NameOfBothHands(*input, Intent::VacDirectionToggle), use);
+    } else if (turns) {
+      hints.Add(input->NameOf(Intent::VacDirectionToggle, isOnTheLeft ? Hand::left : Hand::right),
+                use);
+    }
+  }
   if (atLevers) {
     hints.Add(input->MoveControls(), "steer the tools");
     hints.Add(input->NameOfLetGo(), "let go");
   } else if (inMech) {
-    const Ref<VPMech> mech = VPGlobals::GetMech();
-    if (mech && mech->vacuumTool && mech->vacuumTool->isEquipped) {
-      // The switch shows which way it works only on the mech's arm, out of the view: the bar says
-      // which way F turns it, where it turns at all and the hacked vacuum eats no goo.
-      const ShopVacTool& vac = *mech->vacuumTool;
-      const bool isIn = vac.IsVaccumingIn();
-      const bool turns = (!isIn || vac.canBlowOut) && !ShopVacTool::CachedIsVacuumingGooEnabled();
-      std::string use = !turns ? "suck or blow" : (isIn ? "switch to blow" : "switch to suck");
-      // The hacked vacuum's goo fills Zozivo's bar, which only the cockpit's gauge shows: the bar
-      // says how full it is.
-      const Ref<InteriorQuestManager> quests =
-          VPGlobals::I ? VPGlobals::I->interiorQuestManager : nullptr;
-      const float gooShare = quests ? quests->GetNormalizedProgressToNextHeadset() : -1.0f;
-      if (ShopVacTool::CachedIsVacuumingGooEnabled() && gooShare >= 0.0f) {
-        use = fmt::format("suck goo, {}% of Zozivo's", static_cast<int>(gooShare * 100.0f));
-      }
-      hints.Add(NameOfBothHands(*input, Intent::VacDirectionToggle), use);
-    }
     // What the claw holds may want tipping, as a can does to pour, and a plugged glove twisting.
     const std::string tipKeys =
         Pair(input->NameOf(Intent2D::TipLeft), input->NameOf(Intent2D::TipRight));

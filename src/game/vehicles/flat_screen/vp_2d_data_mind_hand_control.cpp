@@ -19,10 +19,12 @@
 #include "game/objects/hands/vp_grab_hand_poser.h"
 #include "game/objects/hands/vp_object_caster.h"
 #include "game/objects/object/vp_object.h"
+#include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/tools/batteries/battery.h"
 #include "game/tools/batteries/battery_manager.h"
 #include "game/tools/batteries/battery_port.h"
+#include "game/tools/framework/vp_tool.h"
 #include "game/vehicles/wearable/vp_headset.h"
 
 namespace vp {
@@ -92,6 +94,32 @@ Vec3 FindAimPointPast(const Ray& aim, float reach, const Transform& carried) {
     if (!nearest || hit.distance < nearest->distance) nearest = &hit;
   }
   return nearest ? nearest->point : aim.origin + aim.direction.Normalized() * reach;
+}
+
+// Seen from the arm rings, what lies outside the cockpit's window, as far as the arms' tools work.
+constexpr float kOutsideReach = 30.0f;  // metres
+constexpr int kMaxOutsideHits = 32;
+
+/// Where the dot's line, drawn from the interior out through the window, meets the world outside:
+/// past the mech's own body and tools and what they hold, which stand before the window and would
+/// turn the arms back at themselves; else as far as the tools work.
+Vec3 FindOutsidePoint(const Ray& line) {
+  const LayerMask outside = ~(VPStaticInterior::interiorLayers |
+                              LayerMask::Of({GameLayers::kMech, GameLayers::kMechTool}));
+  std::array<RayHit, kMaxOutsideHits> hits;
+  const int found = Physics::RaycastAll(line, hits, kOutsideReach, outside, Triggers::Ignore);
+  const RayHit* nearest = nullptr;
+  for (const RayHit& hit : std::span(hits).first(found)) {
+    const Ref<VPObject> object = VPObject::TryGetObjectByCollider(hit.collider);
+    const bool isHeldByATool =
+        object && object->isGrabbed &&
+        std::ranges::any_of(object->grabbers, [](const Ref<IGrabber>& grabber) {
+          return grabber && grabber->GetMb().As<VPTool>();
+        });
+    if (isHeldByATool) continue;
+    if (!nearest || hit.distance < nearest->distance) nearest = &hit;
+  }
+  return nearest ? nearest->point : line.origin + line.direction * kOutsideReach;
 }
 
 }  // namespace
@@ -233,8 +261,27 @@ void VP2DDataMindHandControl::HoldLever(const HandInputs& inputs) {
     VPGlobals::GetMech()->handManager->IterateTool(side);
   }
   const Quat anchorInHand = _handRoot->GetRotation().Inverse() * _grabAnchor->GetRotation();
-  _handRoot->SetRotation(Quat::LookRotation(inputs._aim.direction) * anchorInHand.Inverse());
+  _handRoot->SetRotation(Quat::LookRotation(AimTheArm(side, inputs._aim)) * anchorInHand.Inverse());
   _handRoot->SetPosition(_handRoot->GetPosition() + _leverGrip - _grabAnchor->GetPosition());
+}
+
+Vec3 VP2DDataMindHandControl::AimTheArm(VPInput::Hand side, const Ray& aim) const {
+  // The arm's tool stands off to the side of the view, by the window's edge or beyond it: turned
+  // along the view, it would pass beside what the dot is on, and the vacuum would swallow what the
+  // player never saw. It turns from where it is toward the point that the dot is on, outside.
+  const Ref<Transform> space = VPStaticInterior::GetSpaceTransform(VPSpaces::MechInterior);
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  const Ref<Transform> arm =
+      mech && mech->handManager ? mech->handManager->GetMechHandTransforms(side) : nullptr;
+  if (!space || !arm || VPStaticInterior::GetActiveSpace() != VPSpaces::MechInterior) {
+    return aim.direction;
+  }
+  const Ray line(space->TransformPoint(aim.origin),
+                 space->TransformDirection(aim.direction).Normalized());
+  const Vec3 toPoint = FindOutsidePoint(line) - arm->GetPosition();
+  // A point behind the arm, as the mech's own head can be, keeps the view's own line.
+  if (Dot(toPoint, line.direction) <= 0.0f) return aim.direction;
+  return space->InverseTransformDirection(toPoint.Normalized());
 }
 
 void VP2DDataMindHandControl::AimSpray(const Ray& aim) {

@@ -64,6 +64,9 @@ class VP2DDataMindHandControl final : public Component, public IGrabber {
   /// An arm ring stays where it was taken, and turns with the view, so that its arm points the way
   /// the dot looks.
   void HoldLever(const HandInputs& inputs);
+  /// The line, in the interior's coordinates, along which the ring on `side` turns its arm: toward
+  /// what the dot is on outside the window, from where that arm is.
+  Vec3 AimTheArm(VPInput::Hand side, const Ray& aim) const;
   /// A carried extinguisher turns in the hand so that its nozzle sprays at what the dot is on.
   void AimSpray(const Ray& aim);
   // A desk's stand-ins for an arm's swing and throw, from the resting spot toward the dot.

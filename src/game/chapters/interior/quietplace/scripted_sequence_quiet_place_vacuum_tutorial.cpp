@@ -80,6 +80,7 @@ VP_DESCRIBE(ScriptedSequenceQuietPlaceVacuumTutorial, VPSequenceBigCoroutine) {
   VP_OPERATIONS(VacOutUI);
   VP_READOUT("noticed", self.HasNoticedPlayer());
   VP_READOUT("hasDoneEjectTutorial", self.HasDoneEjectTutorial());
+  VP_READOUT("inFlamingoVacOutTutorial", self.InFlamingoVacOutTutorial());
   VP_READOUT("inDataEncounter", self.InDataEncounter());
 }
 
