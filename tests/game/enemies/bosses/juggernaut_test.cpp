@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/script/input_script.h"
 #include "engine/scene/prelude.h"
 #include "game/dialogue/vp_dialogue_data.h"
 #include "game/dialogue/vp_dialogue_playback_instance.h"
@@ -8,6 +9,7 @@
 #include "game/enemies/bosses/dataeater/body/data_eater.h"
 #include "game/enemies/bosses/dataeater/juggernaut/juggernaut_barrier.h"
 #include "game/enemies/bosses/dataeater/juggernaut/juggernaut_sequence.h"
+#include "game/objects/breakables/smash_object.h"
 #include "game/render/reset/reset_fx_controller.h"
 #include "game/shell/scenes/vp_scene_manager.h"
 #include "support/player_test.h"
@@ -165,6 +167,43 @@ TEST_F(JuggernautTest, TheMechInAWormsMouthResetsTheLevel) {
   const Ref<DataEater> worm = Find<DataEater>("Jug worm");
   worm->Teleport(VPTransform(Mech().GetRootPosition() + Vec3(0, 2, 0), Quat::Euler(0, 180, 0)));
   ASSERT_TRUE(RunUntil([&] { return resets > 0; }, 5));
+}
+
+// As a player did by hand at a desk, twice: one click of the plug gun at the grate, which takes
+// two punches, and then a run and a boost at what it left. The grate it leaves must still read as
+// a grate that stands, bars and all, where its bars vanished into a bare grey plate that the player
+// took for a wall at the end of the way.
+TEST_F(JuggernautTest, AGratePunchedOnceStandsBentWithItsBars) {
+  UseFlatScreen();
+  BootToLevel("scenes/SCN_Juggernaut");
+  InputScript::Parse(R"(tap key P
+until @VP2DMindBodyTransitioner bodyMode == Mech within 3
+until @VP2DMindBodyTransitioner isPlayingTransition == false within 3
+mouse aim Grate
+press key W
+until "Motion root" Transform.position.z > 5 within 20
+release key W
+until @VP2DMechController speed < 0.01 within 5
+while "Right plug gun" inactive within 10
+  tap key R
+  wait 1
+end
+wait 1
+mouse aim Grate
+tap key MouseLeft
+wait 2
+)")
+      .PlayToEnd();
+  const Ref<SceneObject> grate = Find("Grate");
+  ASSERT_FALSE(grate->FindComponent<SmashObject>()->IsBroken()) << "two punches break it";
+  const Ref<SceneObject> bent = Find("Grate/Bent");
+  ASSERT_TRUE(bent->IsActiveInHierarchy()) << "the punch shows";
+  EXPECT_FALSE(Find("Grate/Whole")->IsActiveInHierarchy());
+  int bars = 0;
+  for (const Ref<Transform>& part : bent->GetTransform()->GetChildren()) {
+    if (part->GetSceneObject()->GetName().starts_with("Bar ")) ++bars;
+  }
+  EXPECT_EQ(bars, 11);
 }
 
 }  // namespace
