@@ -1292,6 +1292,33 @@ TEST_F(FlatScreenTest, AThingPutDownBesideAWallCanBeTakenAgain) {
   EXPECT_EQ(RightHand().GetGrabbedObject(), crate);
 }
 
+// As a player did by hand with two mallets: a click with a thing carried takes another with the
+// free hand where the dot is on one, and else puts down what is carried, which the bar said only as
+// "use". The bar names the put-down where a click does it.
+TEST_F(FlatScreenTest, WithAThingCarriedTheBarSaysWhereAClickPutsItDown) {
+  BootAlone(
+      R"({"name": "Carried crate", "template": "@templates/objects/crate", "position": [-0.2, 1.6, 1.2],
+                "components": {"RigidBody": {"useGravity": false}}},
+               {"name": "Other crate", "template": "@templates/objects/crate", "position": [0.6, 1.6, 1.2],
+                "components": {"RigidBody": {"useGravity": false}}})");
+  const FlatScreenHelpBar& legend = *Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
+  const auto bar = [&] {
+    RunFrames(2);
+    return legend.ComposeHints();
+  };
+  Play("mouse aim \"Carried crate\"\ntap key E");
+  RunSeconds(1.0f);
+  ASSERT_TRUE(Find<VPObject>("Carried crate")->isGrabbed);
+  Play("mouse aim \"Other crate\"");
+  EXPECT_NE(bar().find("Left click/E use"), std::string::npos) << bar();
+  Play("mouse aim \"Other crate\" offset 0 3 0 from \"Flat body/Gaze\"");
+  EXPECT_NE(bar().find("Left click/E put down"), std::string::npos) << bar();
+  Tap(Key::E);
+  RunSeconds(0.5f);
+  EXPECT_FALSE(Find<VPObject>("Carried crate")->isGrabbed);
+  EXPECT_FALSE(Find<VPObject>("Other crate")->isGrabbed);
+}
+
 /// A carried thing is swung at what the dot is on and thrown there, past a collider against the eye
 /// that the screen does not draw, as a bystander's reaches out past its shape.
 TEST_F(FlatScreenTest, ACarriedThingIsSwungAtWhatTheDotIsOnAndThrownThere) {

@@ -430,6 +430,8 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
     // The dot may lie on a thing that the hands could take or use from nearer than they stand.
     const bool isBeyondReach = pointer && pointer->IsOnAThingBeyondReach();
     std::string_view use = wantsHold ? "hold to use" : (isBeyondReach ? "use: come closer" : "use");
+    // With the dot on nothing that a free hand would take, a click puts down what the hands carry.
+    if (IsCarrying() && pointer && !pointer->IsOnAThingWithinReach()) use = "put down";
     if (pointer && pointer->IsOnAPortForTheBattery()) use = "put the battery in";
     if (pointer && pointer->IsOnABatteryLead()) use = "turn the lead";
     // A thing held since before the lifting began counts only once put down and taken again.

@@ -54,6 +54,8 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
   /// Whether the dot is on a thing that a hand could take or use, but from further off than the
   /// hands reach: the body must come closer first.
   bool IsOnAThingBeyondReach() const { return _isBeyondReach; }
+  /// The dot is on a thing that a free hand would take or use with a click.
+  bool IsOnAThingWithinReach() const { return _isShowingReach; }
   /// Whether the dot is on a thing that a swing of what is carried would not reach from here.
   bool IsOnAThingBeyondASwing() const;
   /// Whether a hand carries a battery and the dot lies on a free port of the grid within reach,

@@ -207,7 +207,7 @@ TEST_F(PlayerTest, AtADeskTheHelpBarSaysHowToLiftAndCountsTheLifts) {
   play("tap key E\nwait 1\nmouse aim Weight from \"Flat body/Gaze\"\ntap key E\nwait 1.5");
   ASSERT_TRUE(Find<VPObject>("Weight")->IsGrabbedByPlayer());
   EXPECT_TRUE(says("Mouse look up and down to lift: 0 of 60")) << bar->ComposeHints();
-  EXPECT_TRUE(says("Left click/E use")) << bar->ComposeHints();
+  EXPECT_TRUE(says("Left click/E put down")) << bar->ComposeHints();
 
   play(
       "mouse by 0 400 over 0.3\nmouse by 0 -800 over 0.3\nmouse by 0 800 over 0.3\n"
