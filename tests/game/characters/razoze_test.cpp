@@ -69,6 +69,33 @@ TEST_F(RazozeTest, SheWaitsForTheSurveyThenHoversInFrontOfTheHead) {
             0);
 }
 
+// As a player saw at a desk: hovering straight before the eye, she filled the flat view and hid the
+// way ahead, a quarter of the time within a few degrees of the dot. At a desk she hovers toward the
+// view's upper left, and the middle of the view stays clear of her as she drifts, but for a swoop
+// now and then.
+TEST_F(RazozeTest, AtADeskSheHoversClearOfTheMiddleOfTheView) {
+  UseFlatScreen();
+  Boot();
+  razoze->state = Razoze::State::sequence;
+  razoze->isPostSurvey = true;
+  razoze->HoverNearPlayer();
+  RunSeconds(8);
+  int inTheMiddle = 0;
+  int samples = 0;
+  float nearest = 180.0f;
+  for (; samples < 200; ++samples) {
+    RunSeconds(0.1f);
+    const Transform& view = *razoze->GetCameraTransform();
+    const Vec3 toHer = (Position() - view.GetPosition()).Normalized();
+    const float degrees =
+        Math::Acos(Math::Clamp(Dot(toHer, view.GetForward()), -1.0f, 1.0f)) * Math::kRadToDeg;
+    nearest = std::min(nearest, degrees);
+    if (degrees < 12.0f) ++inTheMiddle;
+  }
+  EXPECT_LT(inTheMiddle, samples / 20)
+      << inTheMiddle << " of " << samples << ", nearest " << nearest << " degrees from the middle";
+}
+
 TEST_F(RazozeTest, ASequenceFarAwayTeleportsHerAndOnlyTheActiveOneCanLeave) {
   Boot(R"({"name": "Chat", "components": {"RazozeConversationSequence": {}}},
           {"name": "Other chat", "components": {"RazozeConversationSequence": {"canPlayerLeave": true}}})");

@@ -24,6 +24,8 @@
 #include "game/objects/object/vp_object.h"
 #include "game/render/camera/vp_camera_access.h"
 #include "game/shell/globals/vp_player_globals.h"
+#include "game/shell/input/flat_screen/vp_2d_input.h"
+#include "game/shell/input/vp_input.h"
 #include "game/shell/time/vp_time_info.h"
 
 namespace vp {
@@ -47,6 +49,12 @@ constexpr int kGestureCount = 7;  // her animator's first parameters are the tal
 constexpr float kStoppingPointDelay = 0.1f;
 constexpr float kMovingStepWait = 1.5f;
 constexpr float kNearPlayerRadius = 2.0f;
+// A desk's view is narrow and flat: straight before the eye she would fill it and hide the way.
+// There she hovers toward its upper left, at the same distance ahead, far enough aside that her
+// drift of half a metre about the point keeps clear of the middle of the view, and away from the
+// right hand, which carries what the body takes.
+constexpr float kDeskAside = -0.9f;  // metres to the view's right
+constexpr float kDeskAbove = 0.3f;  // metres up
 
 }  // namespace
 
@@ -55,7 +63,10 @@ void Razoze::UpdatePlayerCopy() {
   playerBody->SetPosition(camera->GetPosition());
   Vec3 forward = camera->GetForward();
   forward.y = std::max(forward.y, 0.0f);
-  hoverTarget->SetPosition(playerBody->GetPosition() + forward * desiredDistFromplayer +
+  const Vec3 aside = VPInput::instance.As<IVP2DInput>()
+                         ? camera->GetRight() * kDeskAside + Vec3::Up() * kDeskAbove
+                         : Vec3();
+  hoverTarget->SetPosition(playerBody->GetPosition() + forward * desiredDistFromplayer + aside +
                            GroundanPlayerRazozeCheck());
 }
 
