@@ -206,5 +206,30 @@ wait 2
   EXPECT_EQ(bars, 11);
 }
 
+// As a player did by hand at a desk: from the start the mech walked on round the goo toward the
+// yard's corner by the south wall, where the side walls stopped short of it, out onto the open
+// plain, and was put back before the grate with no word. The yard is shut on every side.
+TEST_F(JuggernautTest, AMechWalkingRoundTheGooStaysInTheYard) {
+  UseFlatScreen();
+  BootToLevel("scenes/SCN_Juggernaut");
+  InputScript::Parse(R"(tap key P
+until @VP2DMindBodyTransitioner bodyMode == Mech within 3
+until @VP2DMindBodyTransitioner isPlayingTransition == false within 3
+tap key Z
+)")
+      .PlayToEnd();
+  for (const float x : {14.0f, -14.0f}) {
+    // Toward the corner beyond each side wall's end, a step north of the south wall.
+    InputScript::Parse(fmt::format(R"(mouse aim "Wall south" offset {} -2 2.5 over 0.5
+press key W
+wait 12
+release key W
+)",
+                                   x))
+        .PlayToEnd();
+    EXPECT_LT(Math::Abs(Mech().GetRootPosition().x), 11.5f) << "toward " << x;
+  }
+}
+
 }  // namespace
 }  // namespace vp
