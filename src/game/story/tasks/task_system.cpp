@@ -50,6 +50,11 @@ VP_DESCRIBE(TaskSystem, Component) {
     TaskSystem::TaskWasCompleted(task, time);
   });
   VP_READOUT("taskCount", static_cast<int>(self.GetTodoTasks().size()));
+  VP_READOUT("todo", [&self] {
+    std::string texts;
+    for (const TaskSystem::VPTaskPtr& task : self.GetTodoTasks()) texts += task->message + "\n";
+    return texts;
+  }());
 }
 
 void TaskSystem::AddTask(AllTaksEnum taskEnum, float addedTime, int priorityPosition) {
@@ -155,7 +160,7 @@ void TaskSystem::ShowTasks(bool /*reconsileTask*/) {
     displayedTasks.at(row)->SetText("");
   }
   int row = 0;
-  for (const VPTaskPtr& task : std::vector(_TodoTasks)) {  // an erase may archive at once
+  for (const TaskSystem::VPTaskPtr& task : std::vector(_TodoTasks)) {  // an erase may archive at once
     // Any other animation would go on writing to a row that is no longer its own.
     const bool keepsTyping = AwaitsTyping(*task) && task->wasSeen && task->animatedRow == row;
     if (!keepsTyping) task->animation.StopIfActive();

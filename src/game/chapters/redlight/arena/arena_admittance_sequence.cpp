@@ -6,6 +6,7 @@
 #include "game/audio/vp_audio_event.h"
 #include "game/chapters/redlight/compound/bouncer_brain.h"
 #include "game/chapters/redlight/plaza_destroyed_save_manager.h"
+#include "game/chapters/redlight/quests/rld_questline_controller.h"
 #include "game/characters/roro/roro_npc_laser_controller.h"
 #include "game/core/components/contacts/data_body_collision_trigger.h"
 #include "game/core/routines/global_coroutine_container.h"
@@ -197,8 +198,13 @@ Routine ArenaAdmittanceSequence::ClearTaskDelay(SaveableProgressState loaded) {
   co_yield GlobalCoroutineContainer::SafeWaitForSeconds(k_taskDelay, this);
   TaskSystem::AddTask(Tasks::PlazaDestroyed_Restore_Power, TaskSystem::kRestored,
                       TaskSystem::kAppend);
-  TaskSystem::AddTask(Tasks::PlazaDestroyed_Speak_with_Zodida, TaskSystem::kRestored,
-                      TaskSystem::kAppend);
+  // Once she has been met, her task stays done, however often the district is come back to.
+  const Ref<RLDQuestlineController> quests =
+      pdSaveManager ? pdSaveManager->GetQuestlineController() : nullptr;
+  if (!quests || !quests->GetData() || !quests->GetHasMetWithZodida()) {
+    TaskSystem::AddTask(Tasks::PlazaDestroyed_Speak_with_Zodida, TaskSystem::kRestored,
+                        TaskSystem::kAppend);
+  }
   TaskSystem::TaskWasCompleted(Tasks::PlazaDestroyed_Talk_to_beetle, TaskSystem::kRestored);
 }
 

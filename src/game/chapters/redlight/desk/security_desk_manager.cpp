@@ -4,6 +4,7 @@
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/chapters/redlight/desk/base_vavira_sequence.h"
+#include "game/chapters/redlight/quests/rld_questline_controller.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/mech/triggers/mech_collision_trigger.h"
 #include "game/objects/doors/sliding_door.h"
@@ -101,8 +102,12 @@ Routine SecurityDeskManager::C_FirstTasks() {
   co_yield GlobalCoroutineContainer::SafeWaitForSeconds(kTaskDelay, this);
   if (!isInSecurityDeskArea) {
     TaskSystem::AddTask(AllTaksEnum::PlazaDestroyed_Restore_Power, kNoSound, TaskSystem::kAppend);
-    TaskSystem::AddTask(AllTaksEnum::PlazaDestroyed_Speak_with_Zodida, kNoSound,
-                        TaskSystem::kAppend);
+    // Once she has been met, her task stays done when the district is come back to.
+    const Ref<RLDQuestlineController> quests = FindInScenes<RLDQuestlineController>();
+    if (!quests || !quests->GetData() || !quests->GetHasMetWithZodida()) {
+      TaskSystem::AddTask(AllTaksEnum::PlazaDestroyed_Speak_with_Zodida, kNoSound,
+                          TaskSystem::kAppend);
+    }
     TaskSystem::TaskWasCompleted(AllTaksEnum::PlazaDestroyed_Talk_to_beetle, kNoSound);
   } else if (!GetHasHeardVaviraFirstVisit()) {
     TaskSystem::AddTask(AllTaksEnum::PlazaDestroyed_Talk_to_beetle, kNoSound, TaskSystem::kAppend);
