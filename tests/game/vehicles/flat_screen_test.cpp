@@ -397,9 +397,10 @@ TEST_F(FlatScreenTest, TheMechWalksRunsAndBoosts) {
 
   Look({1.0f, 0.0f}, 72);
   EXPECT_NEAR(At("Chase rig").GetEuler().y, 45.0f, 0.1f);
-  for (float up : {1.0f, -1.0f}) {
+  // Up as far as the stick's view, down as far as what lies at the mech's feet.
+  for (const auto [up, limit] : {std::pair{1.0f, -50.0f}, {-1.0f, 70.0f}}) {
     Look({0.0f, 4.0f * up}, 72);
-    EXPECT_NEAR(Signed(At("Chase pivot").GetEuler().x), -50.0f * up, 0.1f);
+    EXPECT_NEAR(Signed(At("Chase pivot").GetEuler().x), limit, 0.1f);
     EXPECT_GT(At("Boom end").GetPosition().y, -0.01f) << "the ground pulls the camera in";
   }
 
@@ -2683,6 +2684,27 @@ TEST_F(FlatScreenTest, TheClawOffersToTakeASmallThingWhereverTheDotIsOnItsFace) 
     EXPECT_EQ(claw.currentGrabbableStatus, ClawManipulator::grabbableStatus::grabbable)
         << x << " " << y;
   }
+}
+
+}  // namespace vp
+
+namespace vp {
+
+/// A loose larva comes up to the mech's feet: the view tilts down far enough for the dot to lie on
+/// a small thing on the ground just before them, and the claw offers to take it there.
+TEST_F(FlatScreenTest, TheDotComesDownToASmallThingAtTheMechsFeet) {
+  Boot(R"({"name": "Slip", "template": "@templates/objects/crate", "position": [0.2, 0.15, 0.9],
+           "components": {"RigidBody": {"useGravity": false, "isKinematic": true}}})");
+  Play("tap key P\nwait 0.5");
+  const ClawManipulator& claw = *Mech().clawManipulatorTool;
+  for (int i = 0; i < 3 && !claw.isEquipped; ++i) Play("tap key Q\nwait 1.5");
+  ASSERT_TRUE(claw.isEquipped);
+  Play("mouse aim Slip");
+  for (int frame = 0; frame < 6; ++frame) Frame::Run(0.33f);
+  const VP2DMechArmController& arms = *FindInScenes<VP2DMechArmController>();
+  ASSERT_TRUE(arms.GetObjectAtTheDot()) << "the dot is on the slip";
+  EXPECT_EQ(arms.GetObjectAtTheDot()->GetName(), "Slip");
+  EXPECT_EQ(claw.currentGrabbableStatus, ClawManipulator::grabbableStatus::grabbable);
 }
 
 }  // namespace vp

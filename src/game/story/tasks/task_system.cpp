@@ -160,7 +160,8 @@ void TaskSystem::ShowTasks(bool /*reconsileTask*/) {
     displayedTasks.at(row)->SetText("");
   }
   int row = 0;
-  for (const TaskSystem::VPTaskPtr& task : std::vector(_TodoTasks)) {  // an erase may archive at once
+  for (const TaskSystem::VPTaskPtr& task :
+       std::vector(_TodoTasks)) {  // an erase may archive at once
     // Any other animation would go on writing to a row that is no longer its own.
     const bool keepsTyping = AwaitsTyping(*task) && task->wasSeen && task->animatedRow == row;
     if (!keepsTyping) task->animation.StopIfActive();

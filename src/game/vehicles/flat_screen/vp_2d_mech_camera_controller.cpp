@@ -16,6 +16,10 @@ namespace vp {
 namespace {
 
 constexpr float kMaxTilt = 50.0f;  // degrees, either way
+/// Degrees down that the desk's mouse may tilt the view: far enough that the dot comes down to what
+/// lies at the mech's feet, a loose larva or a thing on the ground beside it, where at the stick's
+/// limit it stayed two metres ahead of the arms.
+constexpr float kMaxMouseTiltDown = 70.0f;
 /// The boom is swept as a ball of this radius, in metres: more than the corners of the camera's
 /// near plane reach, so that a wall that the boom meets at a slant, or only grazes past its edge,
 /// is never seen from within.
@@ -52,14 +56,15 @@ void VP2DMechCameraController::AfterFrame() {
                         : VPInput::GetTouchPos(VPInput::Hand::right);
   // A stick held over gives a rate, which turns the view for as long as the frame lasts. What the
   // mouse gives is the frame's own movement already, which turns every view at a desk alike.
-  const Vec2 degrees = VPInput::instance.As<PcVPInput>()
-                           ? PcVPInput::GetLookDegrees(look)
-                           : Vec2(_cameraTurnSpeed * look.x, _cameraTiltSpeed * look.y) * delta;
+  const bool isMouse = static_cast<bool>(VPInput::instance.As<PcVPInput>());
+  const Vec2 degrees = isMouse ? PcVPInput::GetLookDegrees(look)
+                               : Vec2(_cameraTurnSpeed * look.x, _cameraTiltSpeed * look.y) * delta;
   _rigRoot->SetPosition(
       Lerp(_rigRoot->GetPosition(), _followRoot->GetPosition(), delta * _cameraFollowSpeed));
   _rigRoot->RotateLocal(Quat::AngleAxis(degrees.x, Vec3::Up()));
   _tiltRoot->RotateLocal(Quat::AngleAxis(-degrees.y, Vec3::Right()));
-  _tiltRoot->SetLocalRotation(ClampTilt(_tiltRoot->GetLocalRotation(), -kMaxTilt, kMaxTilt));
+  _tiltRoot->SetLocalRotation(
+      ClampTilt(_tiltRoot->GetLocalRotation(), -kMaxTilt, isMouse ? kMaxMouseTiltDown : kMaxTilt));
   AvoidScenery();
 }
 
