@@ -2606,7 +2606,7 @@ TEST_F(FlatScreenTest, LookingDownAtTheMechsFeetTheViewSeesPastItsBody) {
   };
   const auto whole = drawnParts();
   ASSERT_GT(whole, 0);
-  Look({0.0f, -1.0f}, 80);
+  Look({0.0f, -1.0f}, 62);
   RunFrames(2);
   EXPECT_EQ(behindTheDot(), "At its feet");
   EXPECT_EQ(drawnParts(), 0) << "the body is not drawn";
