@@ -296,3 +296,35 @@ TEST_F(LeadInTest, AFishbowlLeadInRestoredFromASaveSkipsItsFirstLines) {
 
 }  // namespace
 }  // namespace vp
+
+namespace vp {
+
+class PhoneTest : public PlayerTest {};
+
+/// Where nothing is heard, the tag over the phone is what shows it ringing: there from the ring
+/// until a hand picks the receiver up, and not before the next ring.
+TEST_F(PhoneTest, ATagShowsThePhoneRingingUntilTheReceiverIsPickedUp) {
+  BootWith(R"({"name": "Phone", "position": [0, 1, 0.5],
+    "components": {"AnswerablePhone": {"_phoneReceiver": "Receiver", "_recieverRestingPlace": "Cradle",
+                                       "_ringingTag": "Ringing tag"}},
+    "children": [{"name": "Cradle", "position": [0, 0.15, 0]},
+                 {"name": "Receiver", "template": "@templates/objects/crate", "position": [0, 0.15, 0],
+                  "components": {"RootableObjectBehavior": {}}},
+                 {"name": "Ringing tag", "template": "@templates/ui/name_tag"}]})");
+  AnswerablePhone& phone = *Find<AnswerablePhone>("Phone");
+  const Ref<SceneObject> tag = Find("Phone/Ringing tag");
+  RunFrames();
+  EXPECT_FALSE(tag->IsActiveSelf()) << "silent, the phone shows no tag";
+
+  phone.SetRinging(true);
+  RunSeconds(1.0f);
+  EXPECT_TRUE(tag->IsActiveSelf());
+
+  Device().SetGrip(Side::Left, 1.0f);
+  Player().AllDataHands.at(0).As<MindHandTool>()->Grab(*Find<VPObject>("Receiver"));
+  RunFrames(2);
+  EXPECT_TRUE(phone.IsInPhoneCall());
+  EXPECT_FALSE(tag->IsActiveSelf()) << "answered";
+}
+
+}  // namespace vp

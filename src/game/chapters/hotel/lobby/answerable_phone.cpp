@@ -16,7 +16,7 @@ namespace vp {
 VP_DESCRIBE(AnswerablePhone, Component) {
   VP_FIELDS(_ringingEvent, _pickUpEvent, _setDownEvent, _phoneBase, _phoneReceiver,
             _recieverRestingPlace, _phoneCallAudioSource, _voicePassthrough, _receiverReturnTime,
-            _receiverRingFreq, _receiverRingAmp);
+            _receiverRingFreq, _receiverRingAmp, _ringingTag);
   VP_OPERATIONS(SetRinging, ForceDetach, ForceHangUp);
   VP_READOUT("isPhoneRinging", self.IsPhoneRinging());
   VP_READOUT("isInPhoneCall", self.IsInPhoneCall());
@@ -45,6 +45,7 @@ void AnswerablePhone::WhenEnabled() {
     receiver->SetParent(_recieverRestingPlace);
   }
   RootReceiver();
+  if (_ringingTag) _ringingTag->SetActive(_isPhoneRinging);
 }
 
 void AnswerablePhone::WhenDisabled() {
@@ -60,6 +61,7 @@ void AnswerablePhone::RootReceiver() {
 void AnswerablePhone::SetRinging(bool isRinging) {
   _ringingRoutine.StopIfActive();
   _isPhoneRinging = isRinging;
+  if (_ringingTag) _ringingTag->SetActive(isRinging);
   if (isRinging) {
     if (_ringingEvent) _ringingEvent->PlayEvent(_phoneBase ? _phoneBase : GetTransform());
     _ringingRoutine = GlobalCoroutineContainer::AddThread(C_Ringing(), this);

@@ -9,6 +9,7 @@
 namespace vp {
 
 class NpcVoicePassthrough;
+class SceneObject;
 class VPAudioEvent;
 class VPDialogueData;
 class VPDialogueSource;
@@ -47,6 +48,9 @@ class AnswerablePhone final : public Component {
   float _receiverRingFreq = 35.0f;
   /// Degrees.
   float _receiverRingAmp = 15.0f;
+  /// Shown while the phone rings, for a player who hears nothing: at a desk with the sound off, or
+  /// at a few frames a second, where the receiver's rattle barely shows. Optional.
+  Ref<SceneObject> _ringingTag;
 
  private:
   VP_DESCRIBED(AnswerablePhone);
