@@ -166,19 +166,43 @@ TEST_F(PawnShopTest, TwoRewardsBuyTheOarAtTheFirstVisitAfterTheVaridid) {
   EXPECT_TRUE(DoorLocked()) << "the shop stays shut behind the player";
 }
 
-TEST_F(PawnShopTest, ARefusedHandOverLeavesTheDoorOpen) {
+/// The brothers' quarrel holds the stage as the last reward is traded in: the hand-over waits for
+/// it to end and then plays, so that the player sees the oar handed over.
+TEST_F(PawnShopTest, AHandOverRefusedByAQuarrelPlaysOnceTheQuarrelEnds) {
   // No turn-in sequence is registered for the topping, so it counts at once.
   Load(true, true, {"pizzatopping"}, {"canofcoins"});
   EXPECT_EQ(shop->TurnedInCount(), 1);
   EXPECT_TRUE(IsNear(Find("Can")->GetTransform()->GetPosition(), Vec3(-2, 2, 12), 0.05f))
       << "a reward turned in before is back on the first shelf";
-  ASSERT_TRUE(Find<VPScriptedSequence>("Quarrel 1")->TryStartSequence(true));
+  const Ref<VPScriptedSequence> quarrel = Find<VPScriptedSequence>("Quarrel 1");
+  ASSERT_TRUE(quarrel->TryStartSequence(true));
   MoveMech(Vec3(0, 0, 10));
   RunFrames(3);
   EXPECT_TRUE(quests->GetPlayerHasOar());
+  const Ref<VPScriptedSequence> handOver = Find<VPScriptedSequence>("Oar hand-over");
+  EXPECT_EQ(handOver->playbackState, State::NotPlaying) << "refused while they quarrel";
+  EXPECT_EQ(shop->ClaimedTurnInSpots(), 1);
+
+  quarrel->AbortSequence();
+  ASSERT_TRUE(RunUntil([&] { return handOver->playbackState == State::Playing; }, 1.0f));
+  ASSERT_TRUE(RunUntil([&] { return handOver->playbackState == State::FinishedSuccess; }, 15.0f));
+  EXPECT_EQ(CountLogged("Failed To Start Sequence?"), 0);
+  EXPECT_FALSE(DoorLocked());
+}
+
+/// A stage held for longer than the hand-over waits gives the oar to the player unseen, and does
+/// not shut the mech in.
+TEST_F(PawnShopTest, AHandOverRefusedForLongLeavesTheDoorOpen) {
+  Load(true, true, {"pizzatopping"}, {"canofcoins"});
+  LoadObjects(R"({"name": "Held stage", "components": {"VPScriptedSequence": {}}})");
+  ASSERT_TRUE(Find<VPScriptedSequence>("Held stage")->TryStartSequence(true));
+  MoveMech(Vec3(0, 0, 10));
+  RunFrames(3);
+  EXPECT_TRUE(quests->GetPlayerHasOar());
+  RunSeconds(21.0f);
   EXPECT_EQ(CountLogged("Failed To Start Sequence?"), 1);
   EXPECT_FALSE(DoorLocked()) << "the mech is not shut in";
-  EXPECT_EQ(shop->ClaimedTurnInSpots(), 1);
+  EXPECT_EQ(Find<VPScriptedSequence>("Oar hand-over")->playbackState, State::NotPlaying);
 }
 
 TEST_F(PawnShopTest, LeavingSendsTheGoodsHomeOnceAndFreesThem) {

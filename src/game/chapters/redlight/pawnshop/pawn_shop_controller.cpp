@@ -42,6 +42,9 @@ namespace {
 using State = VPScriptedSequence::PlaybackState;
 
 constexpr int kTurnInsAtTheDistrict = 2;
+/// Seconds that the hand-over waits for the stage, which a talk elsewhere may hold as the last
+/// reward is traded in, before the oar goes to the player unseen.
+constexpr float kHandOverPatience = 20.0f;
 
 }  // namespace
 
@@ -285,7 +288,15 @@ void PawnShopController::HandOverOar() {
 }
 
 Routine PawnShopController::C_PlaySequence(Ref<VPScriptedSequence> sequence) {
-  if (!sequence || !sequence->TryStartSequence(false)) {
+  // Refused while another beat holds the stage, it asks again until that one is over, so that the
+  // player sees the oar handed over and hears what is said of it.
+  bool started = sequence && sequence->TryStartSequence(false);
+  for (float waited = 0.0f; sequence && !started && waited < kHandOverPatience;
+       waited += Time::Delta()) {
+    co_yield Wait::NextFrame();
+    started = sequence->TryStartSequence(false);
+  }
+  if (!started) {
     Log::Info("Failed To Start Sequence?");
     // The oar is the player's all the same; the shop must not keep the mech in.
     SetDoorLocked(false);
