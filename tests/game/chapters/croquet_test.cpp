@@ -2,6 +2,7 @@
 
 #include "engine/input/script/input_script.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "game/chapters/plaza/croquet/croquet_ball.h"
 #include "game/chapters/plaza/croquet/croquet_course.h"
@@ -319,6 +320,15 @@ TEST_F(CroquetAtADeskTest, ThePlayersMalletIsTheOnlyRedOneAndItsHeadTakesItByThe
   const Vec3 shaft =
       (Find("Player mallet/Head")->GetTransform()->GetPosition() - grip).Normalized();
   EXPECT_GT(Dot(shaft, anchor.rotation * Vec3::Forward()), 0.98f) << "the head before the hand";
+
+  // The others' mallets carry their owners' names, which read from the front wherever the
+  // player looks at them from: a text reads from its own -z.
+  const Vec3 eye = Camera::GetMain()->GetTransform()->GetPosition();
+  for (const char* name : {"Vazer mallet/Owner tag/Name", "Vurara mallet/Owner tag/Name"}) {
+    SCOPED_TRACE(name);
+    const Transform& text = *Find(name)->GetTransform();
+    EXPECT_LT(Dot(text.GetForward(), (eye - text.GetPosition()).WithY(0.0f).Normalized()), -0.9f);
+  }
 }
 
 }  // namespace
