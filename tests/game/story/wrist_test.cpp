@@ -347,5 +347,69 @@ TEST_F(WristTest, AtADeskAKeyOpensTheMenuInViewAndTheDotAndAClickChooseInIt) {
   EXPECT_TRUE(RunUntil([] { return !Menu().isMenuOpen; }, 4.5f));
 }
 
+TEST_F(WristTest, AtADeskTheWheelTurnsAListLongerThanItsRowsAPageAtATime) {
+  UseFlatScreen();
+  BootWith();
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
+  const auto wheel = [](float notches) {
+    Input::Feed::TurnWheel(notches);
+    RunFrames(2);
+  };
+  const Tasks seven = {Tinas_Bar,           Play_croquet,      Limbo_Time,
+                       Pneumatic_Tubes,     Heap1_Fix_battery, Heap1_Report_to_Vudav,
+                       Heap1_Vacuum_up_Fuel};
+  for (AllTaksEnum task : seven) Add(task);
+  const auto textOf = [](AllTaksEnum task) {
+    return std::ranges::find(TaskSystem::I->GetTodoTasks(), task, &TaskSystem::VPTask::myTaskEnum)
+        ->get()
+        ->message;
+  };
+  Input::Feed::SetKey(Key::M, true);
+  RunFrames();
+  Input::Feed::SetKey(Key::M, false);
+  ASSERT_TRUE(RunUntil([] { return Menu().isMenuOpen && Menu().isDisplayingTodo; }, 1.0f));
+  RunSeconds(1.5f);  // the rows type in
+  EXPECT_EQ(Row(4), textOf(Heap1_Fix_battery));
+  EXPECT_NE(bar->ComposeHints().find("wheel more tasks"), std::string::npos) << bar->ComposeHints();
+
+  // Toward the player: the sixth and seventh tasks, in the first rows, and the rest left empty.
+  wheel(-1.0f);
+  RunSeconds(1.5f);
+  EXPECT_EQ(Row(0), textOf(Heap1_Report_to_Vudav));
+  EXPECT_EQ(Row(1), textOf(Heap1_Vacuum_up_Fuel));
+  EXPECT_EQ(Row(2), "");
+  EXPECT_TRUE(Menu().isMenuOpen);
+
+  // Past the last page the list starts over, and away from the player it goes back round.
+  wheel(-1.0f);
+  RunSeconds(1.5f);
+  EXPECT_EQ(Row(0), textOf(Tinas_Bar));
+  wheel(1.0f);
+  RunSeconds(1.5f);
+  EXPECT_EQ(Row(0), textOf(Heap1_Report_to_Vudav));
+
+  // Reopened, the list shows its first page again. A task done out of sight waits below until
+  // its page is turned to, erases there, and the list that then fits its rows names no wheel.
+  const auto tapM = [] {
+    Input::Feed::SetKey(Key::M, true);
+    RunFrames();
+    Input::Feed::SetKey(Key::M, false);
+  };
+  tapM();
+  ASSERT_TRUE(RunUntil([] { return !Menu().isMenuOpen; }, 2.0f));
+  Complete(Heap1_Report_to_Vudav);
+  Complete(Heap1_Vacuum_up_Fuel);
+  EXPECT_EQ(Listed().size(), 6u);
+  tapM();
+  ASSERT_TRUE(RunUntil([] { return Menu().isMenuOpen; }, 2.0f));
+  RunSeconds(1.5f);
+  EXPECT_EQ(Row(0), textOf(Tinas_Bar));
+  wheel(-1.0f);
+  ASSERT_TRUE(RunUntil([] { return Listed().size() == 5; }, 3.0f));
+  RunSeconds(1.0f);
+  EXPECT_EQ(Row(0), textOf(Tinas_Bar));
+  EXPECT_EQ(bar->ComposeHints().find("wheel"), std::string::npos) << bar->ComposeHints();
+}
+
 }  // namespace
 }  // namespace vp

@@ -159,15 +159,31 @@ void TaskSystem::ShowTasks(bool /*reconsileTask*/) {
     tasksObjects[row]->SetActive(false);
     displayedTasks.at(row)->SetText("");
   }
-  int row = 0;
+  // A page turned past the end of a list that has since shrunk starts it over.
+  if (firstShownTask >= static_cast<int>(_TodoTasks.size())) firstShownTask = 0;
+  int row = -firstShownTask;
   for (const TaskSystem::VPTaskPtr& task :
        std::vector(_TodoTasks)) {  // an erase may archive at once
     // Any other animation would go on writing to a row that is no longer its own.
     const bool keepsTyping = AwaitsTyping(*task) && task->wasSeen && task->animatedRow == row;
     if (!keepsTyping) task->animation.StopIfActive();
-    if (row < kShownRows) ShowRow(row, task);
+    if (row >= 0 && row < kShownRows) ShowRow(row, task);
     ++row;
   }
+}
+
+bool TaskSystem::HasMorePages() const { return static_cast<int>(_TodoTasks.size()) > kShownRows; }
+
+void TaskSystem::TurnDeskPage(int pages) {
+  const int count = static_cast<int>(_TodoTasks.size());
+  const int pageCount = (count + kShownRows - 1) / kShownRows;
+  if (pageCount > 1) {
+    const int page = firstShownTask / kShownRows + pages;
+    firstShownTask = (page % pageCount + pageCount) % pageCount * kShownRows;
+  } else {
+    firstShownTask = 0;
+  }
+  ShowTasks();
 }
 
 void TaskSystem::ShowRow(int row, const VPTaskPtr& task) {

@@ -57,6 +57,16 @@ class TaskSystem final : public Component {
 
   /// Redraws the rows and starts their animations. The flag has no effect.
   void ShowTasks(bool reconsileTask = false);
+  /// At a desk, where the rows cannot be scrolled by a finger, the list turns a page of rows at a
+  /// time (forward for a positive count, back for a negative one), wrapping round, and redraws.
+  /// A list that fits its rows keeps its first page.
+  void TurnDeskPage(int pages);
+  /// Goes back to the first page at the next redraw.
+  void ResetDeskPage() { firstShownTask = 0; }
+  /// The entry drawn in the first row: 0 unless a desk page was turned.
+  int GetFirstShownTask() const { return firstShownTask; }
+  /// Whether the list holds more entries than its rows show at once.
+  bool HasMorePages() const;
   void DebugAddTask();
   void DebugTaskComplete();
 
@@ -67,6 +77,8 @@ class TaskSystem final : public Component {
 
  private:
   VP_DESCRIBED(TaskSystem);
+
+  int firstShownTask = 0;
 
   void WhenWoken() override;
 

@@ -1,5 +1,6 @@
 #include "game/story/wrist/venns_menu.h"
 
+#include "engine/input/input.h"
 #include "engine/scene/prelude.h"
 #include "engine/ui/text.h"
 #include "game/audio/vp_audio_event.h"
@@ -76,6 +77,7 @@ Routine VennsMenu::OpenCloseTaskMenu(bool shouldOpen) {
     notpressedTimer = wasPresedTimer;
     hasPickedMessage = false;
     isAtDesk = static_cast<bool>(VPInput::instance.As<IVP2DInput>());
+    if (taskSystem) taskSystem->ResetDeskPage();
     if (isAtDesk) {
       // Where the view looks, in the coordinates of the player's rig, which stands still as the
       // body walks and turns within it, and which a seat carries.
@@ -199,10 +201,22 @@ Routine VennsMenu::C_PlayerActions() {
       ShowTab(false);
       buttonPress->PlayOnSelf();
     }
+    TurnTaskPageAtDesk();
     co_yield Wait::NextFrame();
   }
   _MSG->GetSceneObject()->SetActive(false);
   _TODO->GetSceneObject()->SetActive(false);
+}
+
+// A finger at the wrist reads the rows it holds; at a desk the wheel turns the list a page of rows
+// on (toward the player) or back, so that no task stays out of sight below the last row.
+void VennsMenu::TurnTaskPageAtDesk() {
+  if (!isAtDesk || !isDisplayingTodo || !taskSystem->HasMorePages()) return;
+  const float wheel = Input::GetAxis(Input::Axis::MouseWheel);
+  if (wheel == 0.0f) return;
+  taskSystem->TurnDeskPage(wheel < 0.0f ? 1 : -1);
+  notpressedTimer = wasPresedTimer;
+  buttonPress->PlayOnSelf();
 }
 
 void VennsMenu::ShowTab(bool isTodo) {

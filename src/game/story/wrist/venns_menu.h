@@ -74,6 +74,7 @@ class VennsMenu final : public Component {
   Routine CheckIfClickOnMessage();
   Routine CloseMenuAndShowMSG(NotificationPtr message);
   void ShowTab(bool isTodo);
+  void TurnTaskPageAtDesk();
   void WatchSlots();
   size_t CountFilledSlots() const;
   const std::vector<Ref<SceneObject>>& GetPictures(size_t slot) const;

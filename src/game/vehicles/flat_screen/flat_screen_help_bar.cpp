@@ -26,6 +26,7 @@
 #include "game/shell/time/vp_time_info.h"
 #include "game/story/tasks/task_system.h"
 #include "game/story/wrist/notification_system.h"
+#include "game/story/wrist/venns_menu.h"
 #include "game/tools/claw/claw_manipulator.h"
 #include "game/tools/framework/vp_tool.h"
 #include "game/tools/plug_gun/plug_gun.h"
@@ -455,6 +456,10 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   if (watch && !inMech && !atLevers && watch->CanToggleMenuAtDesk()) {
     if (watch->IsMenuUp()) {
       hints.Add(input->NameOf(Intent2D::WristMenu), "close tasks");
+      const Ref<VennsMenu> menu = watch->FindComponent<VennsMenu>();
+      if (menu && menu->isDisplayingTodo && TaskSystem::I && TaskSystem::I->HasMorePages()) {
+        hints.Add("wheel", "more tasks");
+      }
     } else if (!watch->_notificationList.empty() ||
                (TaskSystem::I && !TaskSystem::I->GetTodoTasks().empty())) {
       hints.Add(input->NameOf(Intent2D::WristMenu), "tasks");
