@@ -68,7 +68,7 @@ TEST_F(DrawingTest, ASpaceMovesItsMeshesAndLooksTheSameFromWithin) {
 
 TEST_F(DrawingTest, TextOnAPanelInASmallSpaceFarFromTheOriginStaysInFront) {
   // A space drawn at a tenth of its size, as a cockpit is, with a label a few millimetres before
-  // its panel: far out in the world, rounding must not push the label behind the panel.
+  // its panel: far out in the world, and seen from aside, rounding must not push the label behind.
   const auto panel = Add(Shape::Quad, {0, 0, 0.3f}, "unlit", Color::Red());
   const auto label = Add(Shape::Quad, {0, 0, 0.2985f}, "text", Color::Green());
   for (const auto& renderer : {panel, label}) {
@@ -77,18 +77,23 @@ TEST_F(DrawingTest, TextOnAPanelInASmallSpaceFarFromTheOriginStaysInFront) {
   }
   Camera& camera = *Camera::GetMain();
   camera.nearClip = 0.0125f;
-  for (const Vec3 place : {Vec3(0, 0, 0), Vec3(250, 240, -120), Vec3(-900, 60, 1000)}) {
-    const Quat turn = Quat::Euler({20, 35, 0});
-    const Mat4 root = Mat4::TRS(place, turn, Vec3::Splat(0.1f));
-    ShaderGlobals::Get().SetMatrixArray("_SpaceTransforms", {{Mat4(), root}});
-    camera.GetTransform()->SetPose(root.TransformPoint(Vec3()), turn);
-    camera.GetTransform()->SetLocalScale(Vec3::Splat(0.1f));
-    const Bitmap picture = Graphics::Capture();
-    int hidden = 0;
-    for (int y = kSize / 4; y < 3 * kSize / 4; ++y) {
-      for (int x = kSize / 4; x < 3 * kSize / 4; ++x) hidden += picture.GetPixel(x, y).r > 0.5f;
+  for (const Vec3 place :
+       {Vec3(0, 0, 0), Vec3(0, 12, 170), Vec3(250, 240, -120), Vec3(-900, 60, 1000)}) {
+    for (const float aside : {0.0f, 65.0f}) {
+      const Quat turn = Quat::Euler({20, 35, 0});
+      const Mat4 root = Mat4::TRS(place, turn, Vec3::Splat(0.1f));
+      ShaderGlobals::Get().SetMatrixArray("_SpaceTransforms", {{Mat4(), root}});
+      // The eye swings round the panel's middle, still looking at it.
+      const Quat swing = Quat::Euler({0, aside, 0});
+      const Vec3 eye = Vec3(0, 0, 0.3f) - swing * Vec3(0, 0, 0.3f);
+      camera.GetTransform()->SetPose(root.TransformPoint(eye), turn * swing);
+      camera.GetTransform()->SetLocalScale(Vec3::Splat(0.1f));
+      const Bitmap picture = Graphics::Capture();
+      int hidden = 0;
+      for (int i = 0; i < kSize * kSize; ++i)
+        hidden += picture.GetPixel(i % kSize, i / kSize).r > 0.5f;
+      EXPECT_EQ(hidden, 0) << place.x << " " << place.z << ", " << aside << " degrees aside";
     }
-    EXPECT_EQ(hidden, 0) << place.x;
   }
 }
 

@@ -26,17 +26,19 @@ namespace {
 using State = VPScriptedSequence::PlaybackState;
 using Ability = VPRestrictableAbility;
 
-TEST(EpilogueTypingTest, TheLastCharacterNeverShows) {
+TEST(EpilogueTypingTest, TheTextTypesOutWholeByItsEnd) {
   struct Case {
     std::string text;
     float elapsed;
     std::string shown;
   };
-  for (const Case& c : std::vector<Case>{{"A", 1.5f, ""},
+  for (const Case& c : std::vector<Case>{{"A", 1.5f, "A"},
                                          {"ABCDE", 0.0f, ""},
                                          {"ABCDE", 0.75f, "AB"},
-                                         {"ABCDE", 1.5f, "ABCD"},
-                                         {"ABCDE", 9.0f, "ABCD"},
+                                         {"ABCDE", 1.5f, "ABCDE"},
+                                         {"ABCDE", 9.0f, "ABCDE"},
+                                         {"RESTORING USER PROFILE: VUDAV ..... DONE", 6.0f,
+                                          "RESTORING USER PROFILE: VUDAV ..... DONE"},
                                          {"", 1.0f, ""}}) {
     EXPECT_EQ(EpilogueSequence::TypedPart(c.text, c.elapsed, 1.5f), c.shown)
         << c.text << " at " << c.elapsed;

@@ -2380,6 +2380,34 @@ TEST_F(FlatScreenTest, TheHelpBarSaysHowTheGloveCharges) {
   EXPECT_EQ(bar->ComposeHints().find("charge the"), std::string::npos) << bar->ComposeHints();
 }
 
+TEST_F(FlatScreenTest, TheMousePushedUpInStrokesChargesTheGloveAtAFewFramesASecond) {
+  // At three frames a second a person pushes the mouse up in strokes of 240 pixels, lifting it for
+  // as long again between them, and the charge that each stroke gave drained away in the pause.
+  Boot(kFloatingCrate);
+  Play("tap key P\ntap key R\nwait 1.5");
+  const PlugGun& gun = *Mech().boxingGloveTool;
+  ASSERT_TRUE(gun.isEquipped);
+  VPGameData::ABILITIES->SetAbility(VPGameData::AbilitiesSaveData::Ability::ElectroPulseGlove,
+                                    true);
+  constexpr float kFrame = 1.0f / 3.0f;
+  for (int frame = 0; frame < 2; ++frame) {
+    Input::Feed::MoveMouse({0.0f, 120.0f});
+    Frame::Run(kFrame);
+  }
+  for (int frame = 0; frame < 30; ++frame) Frame::Run(kFrame);
+  EXPECT_FALSE(gun.IsElectroPulseCharged()) << "one stroke alone does not charge it";
+
+  int charged = -1;
+  for (int frame = 0; frame < 80 && charged < 0; ++frame) {
+    if (frame % 4 < 2) Input::Feed::MoveMouse({0.0f, 120.0f});
+    Frame::Run(kFrame);
+    if (gun.IsElectroPulseCharged()) charged = frame + 1;
+  }
+  // The charge takes as many frames as the mouse held up all the way would.
+  EXPECT_GT(charged, 0) << "twenty strokes charge it";
+  EXPECT_LE(charged, 40);
+}
+
 TEST_F(FlatScreenTest, TheTipKeysTwistAPluggedGloveUntilItsOutletGives) {
   BootAlone(R"({"name": "Socket", "template": "@templates/tools/outlet", "position": [0, 2, 6]})");
   PunchOutlet& outlet = *Find<PunchOutlet>("Socket");

@@ -69,6 +69,10 @@ Vec2 VPInput::GetTouchPos(Hand hand) {
   return IsInputPaused ? Vec2::Zero() : instance->Internal_GetTouchPos(hand);
 }
 
+bool VPInput::IsTouchHeldUp(Hand hand, float threshold) {
+  return !IsInputPaused && instance->Internal_IsTouchHeldUp(hand, threshold);
+}
+
 Vec2 VPInput::GetTouchpadVelocity(Hand hand) {
   return IsInputPaused ? Vec2::Zero() : instance->Internal_GetTouchpadVelocity(hand);
 }

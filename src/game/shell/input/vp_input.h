@@ -53,6 +53,8 @@ class VPInput : public Component {
   static float GetGripTrigger(Hand hand);
   /// The thumbstick, -1..1 on each axis.
   static Vec2 GetTouchPos(Hand hand);
+  /// Whether the thumbstick is held pushed up beyond `threshold`, as a glove that charges asks.
+  static bool IsTouchHeldUp(Hand hand, float threshold);
   static Vec2 GetTouchpadVelocity(Hand hand);
   /// Metres a second, in tracking space.
   static Vec3 GetVelocity(Hand hand);
@@ -96,6 +98,9 @@ class VPInput : public Component {
   virtual float Internal_GetTrigger(Hand hand) = 0;
   virtual float Internal_GetGripTrigger(Hand hand) = 0;
   virtual Vec2 Internal_GetTouchPos(Hand hand) = 0;
+  virtual bool Internal_IsTouchHeldUp(Hand hand, float threshold) {
+    return Internal_GetTouchPos(hand).y > threshold;
+  }
   virtual Vec2 Internal_GetTouchpadVelocity(Hand hand) = 0;
   virtual Ref<Transform> Internal_GetHandTransform(Hand hand) = 0;
   virtual VPTransform Internal_GetHeadTransformInTrackingSpace() = 0;

@@ -170,7 +170,7 @@ void PlugGun::Tick(VPInput::Hand hand) {
 void PlugGun::TickResting(VPInput::Hand hand, bool pressed) {
   const Vec2 touch = VPInput::GetTouchPos(hand);
   if (hasShield) TickShieldSwitch(touch);
-  TickCharging(touch);
+  TickCharging(hand);
   if (!pressed && !hasQueuedPunchInCooldown) return;
   hasQueuedPunchInCooldown = Time::Now() - cooldownStartTimestamp <= fireCooldownInterval;
   if (!hasQueuedPunchInCooldown) FirePlug();

@@ -142,7 +142,7 @@ class PlugGun final : public VPTool {
   Routine C_Buzz(HapticsPriority priority);
   Routine C_Shock(float onTime, float damageMultiplier);
 
-  void TickCharging(Vec2 touch);
+  void TickCharging(VPInput::Hand hand);
   void CompleteCharge();
 
   /// Tells the outlet that holds the glove, if one does, to let go.

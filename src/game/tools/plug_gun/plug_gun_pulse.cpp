@@ -48,9 +48,10 @@ void PlugGun::SetChargingObjectsActive(bool active) {
   if (!active) std::exchange(chargeEmitter, nullptr).Stop();
 }
 
-void PlugGun::TickCharging(Vec2 touch) {
+void PlugGun::TickCharging(VPInput::Hand hand) {
   if (isCharged || !IsElectroPulseEnabled()) return;
-  pulseChargeProgress += (touch.y > kChargeStick ? 1.0f : -1.0f) * Time::Delta() * PulseChargeSpeed;
+  const bool isPushed = VPInput::IsTouchHeldUp(hand, kChargeStick);
+  pulseChargeProgress += (isPushed ? 1.0f : -1.0f) * Time::Delta() * PulseChargeSpeed;
   if (electroPulseChargeSFX) {
     if (pulseChargeProgress > 0.0f && !chargeEmitter) {
       chargeEmitter = electroPulseChargeSFX->PlayEvent(GetTransform());

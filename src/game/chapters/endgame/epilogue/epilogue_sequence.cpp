@@ -70,7 +70,8 @@ VP_DESCRIBE(EpilogueSequence, VPSequenceBigCoroutine) {
 std::string EpilogueSequence::TypedPart(const std::string& text, float elapsed, float duration) {
   if (text.empty()) return {};
   const float share = duration > 0.0f ? Math::Clamp01(elapsed / duration) : 1.0f;
-  const auto count = static_cast<size_t>(std::floor(static_cast<float>(text.size() - 1) * share));
+  // All of it by the end, where the boot screen's last line stopped at "DON" and its first at "O".
+  const auto count = static_cast<size_t>(std::floor(static_cast<float>(text.size()) * share));
   return text.substr(0, count);
 }
 

@@ -147,6 +147,18 @@ Vec2 PcVPInput::Internal_GetTouchPos(Hand hand) {
   return {Input::GetAxis(Horizontal), Input::GetAxis(Vertical)};
 }
 
+bool PcVPInput::Internal_IsTouchHeldUp(Hand hand, float threshold) {
+  if (hand != Hand::right) return FlatScreenInput::Internal_IsTouchHeldUp(hand, threshold);
+  // Pixels a second up that count as a push, and how long one holds the stick up after it.
+  constexpr float kPushAxisPerSecond = 10.0f;  // a hundred pixels
+  constexpr float kHeldAfterPush = 0.6f;
+  const float up = Input::GetAxis(Input::Axis::MouseY);
+  if (Time::Delta() > 0.0f && up > 0.0f && up >= kPushAxisPerSecond * Time::Delta()) {
+    _lastPushUp = Time::Now();
+  }
+  return Time::Now() - _lastPushUp <= kHeldAfterPush;
+}
+
 Vec2 PcVPInput::Internal_GetTouchpadVelocity(Hand) {
   return {0.0f, Input::GetAxis(Input::Axis::MouseWheel)};
 }

@@ -58,6 +58,9 @@ class PcVPInput final : public FlatScreenInput {
   float Internal_GetTrigger(Hand hand) override;
   float Internal_GetGripTrigger(Hand) override { return 0.0f; }
   Vec2 Internal_GetTouchPos(Hand hand) override;
+  /// The mouse is the right stick only while it moves, and a person pushes it up in strokes,
+  /// lifting it between them: a push holds the stick up through the pause before the next stroke.
+  bool Internal_IsTouchHeldUp(Hand hand, float threshold) override;
   Vec2 Internal_GetTouchpadVelocity(Hand hand) override;
   void Internal_TriggerHaptic(float, Hand, HapticsPriority) override {}
 
@@ -68,6 +71,7 @@ class PcVPInput final : public FlatScreenInput {
   std::map<Intent, Keys> _keyMappingsLeft;
   std::map<Intent, Keys> _keyMappingsRight;
   std::map<Intent2D, Keys> _keyMappings;
+  float _lastPushUp = -Math::kInfinity;  // when the mouse last went up at a stroke's pace
 };
 
 }  // namespace vp
