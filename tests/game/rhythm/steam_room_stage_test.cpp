@@ -1,5 +1,8 @@
+#include <cmath>
+
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/frame.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/arms/roro_arm_ik.h"
 #include "game/mech/hub/vp_mech.h"
@@ -109,6 +112,51 @@ TEST_F(SteamRoomStageTest, AtADeskTheSongShowsTheStrikingHandThroughTheMechsBody
   for (const Ref<Renderer>& part : hand->FindAllInChildren<Renderer>()) {
     EXPECT_TRUE(part->IsEnabled()) << part->GetSceneObject()->GetName();
   }
+}
+
+// As players found by hand, at a desk whose window drew three frames a second: the song's clock
+// keeps to the audio, so a note flies five metres from one frame to the next, and the striking hand
+// followed the mouse a physics step, and so a frame, late. A sweep up through a note's place in
+// the frame in which the note passes the hand never met it (grade D at best, a combo of 0). The
+// hand stands where the mouse puts it in the frame that shows it, and a strike that the frames
+// step over counts, timed when the note passed the hand.
+TEST_F(SteamRoomStageTest, AtThreeFramesASecondASweepThroughANotesPlaceAsItPassesStrikesIt) {
+  UseFlatScreen();
+  BootWith(R"({"name": "Stage", "template": "@templates/rhythm/steam_room_stage"})");
+  Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::PossessingMech);
+  RunFrames(2);
+  const Ref<VPRhythmGameController> controller = Find<VPRhythmGameController>("Rhythm controller");
+  Find<SpaRhythmGameGameplaySequence>("Steam room sequence")->OvelEventTryStartSequence();
+  ASSERT_TRUE(RunUntil([&] { return controller->CurrentPlayStatus() == PlayStatus::Playing; }));
+  RunFrames(2);
+  // The song's first notes come on the right, on beats 4, 8 and 12 of 120 a minute: the hand waits
+  // below their place, as the desk chain's does.
+  for (int i = 0; i < 20; ++i) {
+    Input::Feed::MoveMouse({5.0f, -2.65f});
+    RunFrames();
+  }
+  const Transform& hand = *Find("Right tracker")->GetTransform();
+  const float waiting = hand.GetPosition().y;
+  constexpr float kFrame = 1.0f / 3.0f;
+  bool isUp = false;
+  while (controller->TimeSinceSongStartSeconds() < 6.5) {
+    const double now = controller->TimeSinceSongStartSeconds();
+    // A note's beat falls in the frame to come: sweep up through its place, and back down after.
+    const bool noteComes = std::fmod(now, 2.0) > 2.0 - kFrame && now > 1.0;
+    if (noteComes && !isUp) {
+      Input::Feed::MoveMouse({0.0f, 80.0f});
+      isUp = true;
+    } else if (isUp) {
+      Input::Feed::MoveMouse({0.0f, -80.0f});
+      isUp = false;
+    }
+    Frame::Run(kFrame);
+    if (noteComes) EXPECT_GT(hand.GetPosition().y, waiting + 0.4f) << "up in the same frame";
+  }
+  RunFrames(3);
+  EXPECT_EQ(controller->ScoreGradeCountF(), 0);
+  EXPECT_EQ(controller->MaxCombo(), 3);
+  EXPECT_GE(controller->OverallScoreRatio(), 0.7f);
 }
 
 }  // namespace

@@ -150,11 +150,21 @@ void MechHandManager::UpdateRootAndHands() {
       for (Hand arm : kBothHands) FollowLever(arm);
     }
   }
+  StoreDirectHandPoses();
+}
+
+void MechHandManager::StoreDirectHandPoses() {
   const Transform& motionRoot = *VPGlobals::GetMech()->motionRoot;
   for (Hand arm : kBothHands) {
     Pick(arm, leftMechHandDirectT, rightMechHandDirectT) =
         EvenMoreExtensions::InverseTransformTransform(motionRoot, *GetMechHandTransforms(arm));
   }
+}
+
+void MechHandManager::FollowPossessionTargetsNow() {
+  if (isHidingHands || VPGlobals::GetBodyMode() != BodyMode::Mech) return;
+  PlaceHandsOnTargets();
+  StoreDirectHandPoses();
 }
 
 void MechHandManager::FollowControllers() {
@@ -167,6 +177,10 @@ void MechHandManager::FollowControllers() {
       Pick(side, timeFirstMovedLeft, timeFirstMovedRight) = VPTimeInfo::Now();
     }
   }
+  PlaceHandsOnTargets();
+}
+
+void MechHandManager::PlaceHandsOnTargets() {
   if (VPGlobals::GetMech()->transitioner->IsPlayingTransition()) return;
   for (Hand side : kBothHands) {
     GetMechPossessionHandTarget(side).applyToAbsoluteValuesOf(*GetMechHandTransforms(side));

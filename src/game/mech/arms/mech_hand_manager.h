@@ -62,6 +62,10 @@ class MechHandManager final : public Component, public IVPShaderVariantRequester
   VPTransform GetHandHiddenPos(Hand hand) const;
   /// For after the world was shifted under the mech.
   void ForceRefreshHandRoots();
+  /// While the mech is possessed, puts the hands where their targets are now, as the next physics
+  /// step would: for targets that a frame's input has just moved, which must be seen and strike
+  /// where they are in this very frame.
+  void FollowPossessionTargetsNow();
   void Initialize2D(Ref<VP2DMechArmController> controller);
   /// The arms follow the desk's view, not the controllers.
   bool IsIn2dMode() const { return _isIn2dMode; }
@@ -124,6 +128,9 @@ class MechHandManager final : public Component, public IVPShaderVariantRequester
   static Hand GetDrivingHand(Hand arm);
   void UpdateRootAndHands();
   void FollowControllers();
+  void PlaceHandsOnTargets();
+  /// Each hand's pose in the mech's motion root, as it now is.
+  void StoreDirectHandPoses();
   void FollowLever(Hand arm);
   void TrailShouldersBehindHead();
   void UpdateRebuildEffect(Hand arm);

@@ -10,6 +10,8 @@
 #include "game/rhythm/base/qm_tempo_helper.h"
 #include "game/rhythm/game/vp_rhythm_game_effects_controller.h"
 #include "game/rhythm/game/vp_rhythm_game_hand_effect.h"
+#include "game/rhythm/game/vp_rhythm_game_hand_effects_controller.h"
+#include "game/rhythm/game/vp_rhythm_game_manager.h"
 #include "game/rhythm/game/vp_song_data.h"
 #include "game/rhythm/stages/zozivo_rhythm_game_effects_controller.h"
 #include "game/shell/input/haptics.h"
@@ -59,6 +61,8 @@ void TouchNoteBaseObject::ResetHitState() {
   _wasHit = false;
   _wasHitInCorrectDirection = false;
   _scoreSent = false;
+  lastPassFrame = -1;
+  strikeDelta.reset();
 }
 
 void TouchNoteBaseObject::ClearCredits() {
@@ -95,20 +99,89 @@ void TouchNoteBaseObject::WhenTriggerEntered(Collider& other) {
   const Ref<VPRhythmGameHandEffect> hand =
       other.GetSceneObject()->FindInParents<VPRhythmGameHandEffect>(Search::IncludeInactive);
   if (!hand) return;
-  const Vec3 swing = hand->NormalizedSwingDirection();
+  StrikeWith(*hand);
+}
+
+bool TouchNoteBaseObject::StrikeWith(VPRhythmGameHandEffect& hand) {
+  const Vec3 swing = hand.NormalizedSwingDirection();
   const bool isRightWay = IsSwingInCutDirection(swing);
-  if (!(hand->AverageRecentVelocity() > VelocityToBreakNoteThreshold)) {
+  if (!(hand.AverageRecentVelocity() > VelocityToBreakNoteThreshold)) {
     if (const Ref<VPRhythmGameController> controller = GetController()) {
       controller->PlayTouchNoteScoreFSound();
     }
-    return;
+    return false;
   }
   _wasHit = true;
   _wasHitInCorrectDirection = isRightWay;
   VPParticleManager::PlayParticle(this, _explosionType, GetTransform()->GetPosition(),
                                   Quat::LookRotation(swing));
-  const VPInput::Hand side = hand->IsLeftHand() ? VPInput::Hand::left : VPInput::Hand::right;
+  const VPInput::Hand side = hand.IsLeftHand() ? VPInput::Hand::left : VPInput::Hand::right;
   GlobalCoroutineContainer::AddThread(LongHaptic(side), this);
+  return true;
+}
+
+namespace {
+
+/// The share of the way from `a` to `b` at which that segment comes nearest the origin.
+float NearestShare(Vec3 a, Vec3 b) {
+  const Vec3 along = b - a;
+  const float lengthSquared = along.LengthSquared();
+  return lengthSquared > 0.0f ? Math::Clamp(-Dot(a, along) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+}
+
+float ClosestApproach(Vec3 a, Vec3 b) { return Lerp(a, b, NearestShare(a, b)).Length(); }
+
+}  // namespace
+
+void TouchNoteBaseObject::StrikeBetweenPasses(float delta) {
+  const bool sawLastFrame = lastPassFrame == Time::FrameCount() - 1;
+  const Vec3 from = lastPassPosition;
+  const Vec3 to = GetTransform()->GetPosition();
+  lastPassPosition = to;
+  lastPassFrame = Time::FrameCount();
+  if (!sawLastFrame || !_collider || !_collider->IsEnabled()) return;
+  const Vec3 travel = to - from;
+  const float travelled = travel.Length();
+  if (travelled <= 0.0f) return;
+  const auto vpManager = manager.As<VPRhythmGameManager>();
+  const Ref<VPRhythmGameHandEffectsController> hands =
+      vpManager ? vpManager->HandEffects() : nullptr;
+  if (!hands) return;
+  const Vec3 lane = travel / travelled;
+  const Vec3 half = _collider->GetBounds().extents;
+  const float noteReach = Math::Min(half.x, Math::Min(half.y, half.z));
+  const auto across = [&lane](Vec3 v) { return v - lane * Dot(v, lane); };
+  for (const Ref<VPRhythmGameHandEffect>& hand : hands->Trackers()) {
+    if (!hand || !hand->IsActiveAndEnabled()) continue;
+    hand->TrackThisFrame();
+    const float reach = noteReach + hand->GetReach();
+    const Vec3 start = hand->PathStart();
+    const Vec3 end = hand->PathEnd();
+    // Touching at either pass is the contacts' to judge.
+    if (Distance(from, start) < reach || Distance(to, end) < reach) continue;
+    float passed = 0.0f;
+    if (travelled < 2.0f * reach) {
+      // The passes see the note within the hand's reach on its way through: the hand met it if,
+      // moving as both did between them, it came within reach.
+      const Vec3 was = start - from;
+      const Vec3 is = end - to;
+      if (ClosestApproach(was, is) >= reach) continue;
+      passed = NearestShare(was, is);
+    } else {
+      // The note flew through the whole of the hand's reach between the passes, which cannot tell
+      // when in that time the hand went where: it met the note if, along the lane, the note came
+      // from before the hand to past it, and across it the hand's path, as the note saw it, went
+      // through the note's place.
+      const float before = Dot(from - start, lane);
+      const float after = Dot(to - end, lane);
+      if (Math::Min(before, after) > reach || Math::Max(before, after) < -reach) continue;
+      if (ClosestApproach(across(start - from), across(end - to)) >= reach) continue;
+      passed = before != after ? Math::Clamp(before / (before - after), 0.0f, 1.0f) : 0.0f;
+    }
+    if (!StrikeWith(*hand)) continue;
+    strikeDelta = _lastFrameBeatsSinceNoteStart + passed * (delta - _lastFrameBeatsSinceNoteStart);
+    return;
+  }
 }
 
 Routine TouchNoteBaseObject::LongHaptic(VPInput::Hand hand) {
@@ -178,6 +251,11 @@ float TouchNoteBaseObject::UpdateScore(float beat, float score) {
   const float delta = beat - BeatTime;
   const Ref<VPRhythmGameController> controller = GetController();
   if (!_wasHit) {
+    StrikeBetweenPasses(delta);
+  } else {
+    lastPassFrame = -1;
+  }
+  if (!_wasHit) {
     const float seconds = QMTempoHelper::ElapsedSeconds(delta, GetNoteChapterTempo());
     if (std::fabs(seconds) > SCORE_GRADE_E_THRESHOLD && delta > 0.0f && !_scoreSent) {
       _scoreSent = true;
@@ -191,7 +269,7 @@ float TouchNoteBaseObject::UpdateScore(float beat, float score) {
     _lastFrameBeatsSinceNoteStart = delta;
     return score;
   }
-  const ScoreGrade graded = GetScoreGrade(delta);
+  const ScoreGrade graded = GetScoreGrade(strikeDelta.value_or(delta));
   const ParticleTypes effect =
       CreditIllustration != CreditsIllustration::None ? _explosionTypeSpecial : _explosionType;
   VPParticleManager::PlayParticle(this, effect, GetTransform()->GetPosition(), Quat::Identity());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "game/render/particles/particle_types.h"
 #include "game/rhythm/game/vp_note_object.h"
 #include "game/rhythm/game/vp_rhythm_game_controller.h"
@@ -9,6 +11,7 @@
 namespace vp {
 
 class Collider;
+class VPRhythmGameHandEffect;
 
 /// A note struck with a hand: fast enough, in the direction it shows, and on the beat. Its grade
 /// goes by the timing error in seconds.
@@ -63,6 +66,9 @@ class TouchNoteBaseObject : public VPNoteObject {
   void ClearCredits();
   void ShowCredits() const;
   void ResetHitState();
+  /// A hand touches the note: too slow, it only sounds the F and the note can still be hit; fast
+  /// enough, it breaks the note, in the right direction or not. True when it broke.
+  bool StrikeWith(VPRhythmGameHandEffect& hand);
 
   Ref<Collider> _collider;
   ParticleTypes _explosionType = ParticleTypes::NoteShatter;
@@ -78,6 +84,18 @@ class TouchNoteBaseObject : public VPNoteObject {
   VP_DESCRIBED(TouchNoteBaseObject);
 
   bool IsSwingInCutDirection(Vec3 swingDirection) const;
+  /// A strike that the frames stepped over: between the last scoring pass and this one, a hand
+  /// swept across the note's place while the note flew through the hand's, though neither pass saw
+  /// them touch, as at a few frames a second, when a note travels metres from one frame to the
+  /// next. Such a strike counts as the touch that a smoother clock would have seen, timed when the
+  /// note passed the hand. `delta` is this pass's beats since the note's beat.
+  void StrikeBetweenPasses(float delta);
+
+  Vec3 lastPassPosition;  // where the note was at its last scoring pass
+  int lastPassFrame = -1;
+  /// The beats since the note's beat at which a strike between passes met it; the grade goes by
+  /// it, where the pass that grades came a frame later.
+  std::optional<float> strikeDelta;
   static float ValueOf(VPRhythmGameController::ScoreGrade grade);
   static void PlaySoundOf(VPRhythmGameController& controller,
                           VPRhythmGameController::ScoreGrade grade);

@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "engine/physics/collider.h"
 #include "engine/render/particles/particle_system.h"
 #include "engine/scene/prelude.h"
 #include "game/core/routines/frame_time.h"
@@ -26,15 +27,26 @@ void VPRhythmGameHandEffect::WhenWoken() {
 }
 
 // A tracker that is switched on or mounted on a hand does not count the jump as a swing.
-void VPRhythmGameHandEffect::WhenEnabled() {
+void VPRhythmGameHandEffect::WhenEnabled() { StartPathHere(); }
+
+void VPRhythmGameHandEffect::WhenParentChanged() { StartPathHere(); }
+
+void VPRhythmGameHandEffect::StartPathHere() {
   _positionLastFrame = _velocityTrackPoint->GetPosition();
+  positionBeforeThisFrame = _positionLastFrame;
 }
 
-void VPRhythmGameHandEffect::WhenParentChanged() {
-  _positionLastFrame = _velocityTrackPoint->GetPosition();
+float VPRhythmGameHandEffect::GetReach() const {
+  const Ref<Collider> collider = GetSceneObject()->FindComponent<Collider>();
+  if (!collider || !collider->IsEnabled()) return 0.0f;
+  const Vec3 half = collider->GetBounds().extents;
+  return Math::Min(half.x, Math::Min(half.y, half.z));
 }
 
-void VPRhythmGameHandEffect::EveryFrame() {
+void VPRhythmGameHandEffect::TrackThisFrame() {
+  if (trackedFrame == Time::FrameCount()) return;
+  trackedFrame = Time::FrameCount();
+  positionBeforeThisFrame = _positionLastFrame;
   const Vec3 position = _velocityTrackPoint->GetPosition();
   const Vec3 moved = position - _positionLastFrame;
   if (moved != Vec3::Zero()) _directionLastFrame = moved;

@@ -20,6 +20,15 @@ class VPRhythmGameHandEffect final : public Component {
   float AverageRecentVelocity() const;
   Vec3 NormalizedSwingDirection() const { return _directionLastFrame.Normalized(); }
   void SetManager(Ref<VPRhythmGameManager> manager) { _manager = manager; }
+  /// Measures this frame's movement, once a frame, whether this tracker's own frame update or a
+  /// note that reads the swing before it comes first.
+  void TrackThisFrame();
+  /// Where the tracked point was when the frame before this one measured it, and where it is:
+  /// the path that the hand swept during this frame.
+  Vec3 PathStart() const { return positionBeforeThisFrame; }
+  Vec3 PathEnd() const { return _positionLastFrame; }
+  /// Metres from the tracked point that the hand touches notes within.
+  float GetReach() const;
 
  private:
   VP_DESCRIBED(VPRhythmGameHandEffect);
@@ -27,7 +36,8 @@ class VPRhythmGameHandEffect final : public Component {
   void WhenWoken() override;
   void WhenEnabled() override;
   void WhenParentChanged() override;
-  void EveryFrame() override;
+  void EveryFrame() override { TrackThisFrame(); }
+  void StartPathHere();
 
   bool _isLeftHand = false;
   Ref<Transform> _velocityTrackPoint;
@@ -40,6 +50,8 @@ class VPRhythmGameHandEffect final : public Component {
   Vec3 _directionLastFrame;
   int _numberOfSamplesToTrackForAverage = 5;
   Ref<VPRhythmGameManager> _manager;
+  Vec3 positionBeforeThisFrame;
+  int trackedFrame = -1;
 };
 
 }  // namespace vp

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/scene/component.h"
 
 namespace vp {
@@ -13,6 +15,10 @@ class VPRhythmGameHandEffectsController final : public Component {
   void Initialize(Ref<VPRhythmGameManager> manager) { _manager = manager; }
   void AttachToMech();
   void RemoveFromMech();
+  /// The left hand's tracker and the right's.
+  std::array<Ref<VPRhythmGameHandEffect>, 2> Trackers() const {
+    return {_leftHandVisuals, _rightHandVisuals};
+  }
 
  private:
   VP_DESCRIBED(VPRhythmGameHandEffectsController);

@@ -148,6 +148,10 @@ void VP2DMechArmController::UpdateArms() {
   if (IsReachingForNotes()) {
     ReachForNotes();
     AimHands(aimPoint);
+    // The striking hand is where the mouse has just put it, in the frame that shows it, and not a
+    // physics step later: at a few frames a second a step later is a frame later, and a note that
+    // the hand was swept through has flown past by then.
+    _handManager->FollowPossessionTargetsNow();
   } else if (IsWavingPuppet()) {
     WavePuppet(VPGlobals::GetMech()->puppetTool->mechArmSide);
     AimHands(aimPoint);
