@@ -55,7 +55,8 @@ TEST_F(SteamRoomStageTest, AtADeskTheSongTakesThePlayerFromTheDataBodyIntoTheMec
   RunFrames(2);
   EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
   const std::string hints = Find<FlatScreenHelpBar>("Chase camera/Mech legend")->ComposeHints();
-  EXPECT_NE(hints.find("Mouse sweep a hand through each note along its arrow"), std::string::npos)
+  EXPECT_NE(hints.find("Mouse sweep a hand through each note, along its arrow where it has one"),
+            std::string::npos)
       << hints;
 }
 

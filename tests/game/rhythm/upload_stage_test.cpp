@@ -237,7 +237,8 @@ void UploadStageTest::StrikeAtADesk(const std::function<void()>& between) {
   };
   const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
   const std::string hints = bar->ComposeHints();
-  EXPECT_NE(hints.find("Mouse sweep a hand through each note along its arrow"), std::string::npos)
+  EXPECT_NE(hints.find("Mouse sweep a hand through each note, along its arrow where it has one"),
+            std::string::npos)
       << hints;
   // Below the lanes, where it hid the song's display of its score at the top of the view.
   EXPECT_LT(bar->GetTransform()->GetLocalPosition().y, 0.0f);

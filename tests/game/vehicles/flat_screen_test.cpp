@@ -1624,12 +1624,21 @@ TEST_F(FlatScreenTest, TheDeskVacuumsTurnsAndBlows) {
   const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
   EXPECT_NE(bar->ComposeHints().find("F/G switch to blow"), std::string::npos)
       << bar->ComposeHints();
+  // The click's entry says that it sucks while held, where a player took F for the key that sucks.
+  EXPECT_NE(bar->ComposeHints().find("Left click vacuum, hold to suck (right)"), std::string::npos)
+      << bar->ComposeHints();
   Play("tap key F\nwait 1");
   EXPECT_GT(vac.GetBlowForce(), 0.3f);
   EXPECT_NE(bar->ComposeHints().find("F/G switch to suck"), std::string::npos)
       << bar->ComposeHints();
-  EXPECT_NE(bar->ComposeHints().find("vacuum (right)"), std::string::npos) << bar->ComposeHints();
+  EXPECT_NE(bar->ComposeHints().find("vacuum, hold to blow (right)"), std::string::npos)
+      << bar->ComposeHints();
   Play("release key MouseLeft");
+  // A vacuum that only sucks, as the spa's foyer's does, names no F: its switch does nothing.
+  Play("tap key F\nwait 1");
+  Mech().vacuumTool->canBlowOut = false;
+  RunFrames(2);
+  EXPECT_EQ(bar->ComposeHints().find("F/G"), std::string::npos) << bar->ComposeHints();
 }
 
 /// After Rezovudov's upload the hacked vacuum eats goo for Zozivo's next memory, whose bar only the

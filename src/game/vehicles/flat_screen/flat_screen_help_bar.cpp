@@ -47,7 +47,9 @@ using Intent = VPInput::Intent;
 using Ability = VPRestrictableAbility;
 
 constexpr std::string_view kGap = "     ";
-constexpr std::string_view kStrikeHint = "sweep a hand through each note along its arrow";
+// Many songs' notes are plain, struck any way: the arrow is only where a note shows one.
+constexpr std::string_view kStrikeHint =
+    "sweep a hand through each note, along its arrow where it has one";
 
 bool Permitted(Ability ability) { return VPAbilityPermission::Instance().Permitted(ability); }
 
@@ -360,8 +362,13 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
       const std::string_view name = ReadableToolName(tool ? tool->GetToolName() : "");
       const Ref<PlugGun> gun = tool.As<PlugGun>();
       const bool isCharged = gun && gun->IsElectroPulseCharged() && gun->IsElectroPulseEnabled();
+      // The vacuum works while its button is held, the way that its switch is turned.
+      const Ref<ShopVacTool> vac = tool.As<ShopVacTool>();
+      const std::string_view held = !vac                   ? ""
+                                    : vac->IsVaccumingIn() ? ", hold to suck"
+                                                           : ", hold to blow";
       hints.Add(input->NameOf(Intent::PrimaryToolAction, arm),
-                fmt::format("{}{} ({})", name, isCharged ? ", charged" : "", side));
+                fmt::format("{}{}{} ({})", name, isCharged ? ", charged" : "", held, side));
       // The glove charges only while it rests, as its second use is pushed up and held there.
       if (gun && !isCharged && gun->IsElectroPulseEnabled() &&
           gun->GetPlugState() == PlugGun::PlugState::Resting) {
@@ -382,14 +389,19 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
     // which way F turns it, where it turns at all and the hacked vacuum eats no goo.
     const ShopVacTool& vac = *mech->vacuumTool;
     const bool isIn = vac.IsVaccumingIn();
-    const bool turns = (!isIn || vac.canBlowOut) && !ShopVacTool::CachedIsVacuumingGooEnabled();
-    std::string use = !turns ? "suck or blow" : (isIn ? "switch to blow" : "switch to suck");
+    const bool eatsGoo = ShopVacTool::CachedIsVacuumingGooEnabled();
+    const bool turns = (!isIn || vac.canBlowOut) && !eatsGoo;
+    // A switch that cannot turn is not named: "suck or blow" over it read as the key that sucks,
+    // and a player held F at the towels, where the held click sucks.
+    std::string use = eatsGoo ? "suck or blow"
+                      : turns ? (isIn ? "switch to blow" : "switch to suck")
+                              : "";
     // The hacked vacuum's goo fills Zozivo's bar, which only the cockpit's gauge shows: the bar
     // says how full it is.
     const Ref<InteriorQuestManager> quests =
         VPGlobals::I ? VPGlobals::I->interiorQuestManager : nullptr;
     const float gooShare = quests ? quests->GetNormalizedProgressToNextHeadset() : -1.0f;
-    if (ShopVacTool::CachedIsVacuumingGooEnabled() && gooShare >= 0.0f) {
+    if (eatsGoo && gooShare >= 0.0f) {
       use = fmt::format("suck goo, {}% of Zozivo's", static_cast<int>(gooShare * 100.0f));
     }
     // At the arm rings the switch answers only the hand that holds the vacuum's ring, and the bar
@@ -397,7 +409,7 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
     const bool isOnTheLeft = mech->handManager && mech->handManager->GetToolForMechHand(
                                                       Hand::left) == Ref<VPTool>(mech->vacuumTool);
     if (!atLevers) {
-      hints.Add(NameOfBothHands(*input, Intent::VacDirectionToggle), use);
+      if (!use.empty()) hints.Add(NameOfBothHands(*input, Intent::VacDirectionToggle), use);
     } else if (turns) {
       hints.Add(input->NameOf(Intent::VacDirectionToggle, isOnTheLeft ? Hand::left : Hand::right),
                 use);
