@@ -6,6 +6,7 @@
 #include "game/chapters/spa/yoga/hot_yoga_sequence.h"
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/enemies/framework/enemy_encounter_group.h"
+#include "game/enemies/robots/spa/locker_larvae_spawner.h"
 #include "game/mech/cockpit/analog_mech_throttle.h"
 #include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/fire/fire_manager.h"
@@ -262,6 +263,30 @@ TEST_F(PlayerTest, TheHallBesideTheAsmrRoomsIsShut) {
   throttle.ResetLever(throttle.MaxSpeedAngle);
   RunSeconds(12.0f);
   EXPECT_LT(Mech().GetRootPosition().z, rooms.z) << "went on beside the rooms";
+}
+
+// The spa as shipped: as a player did by hand, a mech that drives into each force-field room along
+// one of its sides, not by the middle, lets the room's larvae out of their locker before it stops
+// at the field, where it met the field with no larva to punch that would drop it.
+TEST_F(PlayerTest, AMechAlongTheSideOfAForceFieldRoomLetsItsLarvaeOut) {
+  BootToLevel("scenes/SCN_Spa");
+  const Vec3 rooms = Find<Transform>("Force Field Rooms")->GetPosition();
+  AnalogMechThrottle& throttle = *Mech().controlCenter->Throttle;
+  for (const auto& [room, side] :
+       {std::pair{"Force field room 1", 8.0f}, std::pair{"Force field room 2", -8.0f}}) {
+    SCOPED_TRACE(room);
+    const Vec3 entry = Find<Transform>(room)->GetPosition();
+    Switch().TeleportMechAndBody(Vec3(rooms.x + side, entry.y, entry.z + 1.0f), Quat::Identity(),
+                                 VPSpawnPoint::SpawnConfig::DataBodyInMech);
+    RunFrames(2);
+    throttle.ResetLever(throttle.MaxSpeedAngle);
+    const Ref<LockerLarvaeSpawner> larvae =
+        Find<LockerLarvaeSpawner>(fmt::format("{}/Larva locker/Approach", room));
+    EXPECT_TRUE(RunUntil([&] { return larvae->IsSpawned(); }, 20.0f))
+        << "stopped at z " << Mech().GetRootPosition().z - entry.z;
+    throttle.ResetLever(0.0f);
+    RunFrames(2);
+  }
 }
 
 // The warehouse's walls keep the mech on its floor and meet the ends of the rooms' walls: one
