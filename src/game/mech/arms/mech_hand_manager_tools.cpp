@@ -3,6 +3,7 @@
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/arms/mech_tool_manager.h"
 #include "game/mech/arms/roro_arm_ik.h"
+#include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/transition/mind_mech_arm_lever.h"
 #include "game/objects/grabbing/grabber.h"
@@ -47,6 +48,12 @@ bool MechHandManager::IsToolPermitted(std::string_view toolName) {
 }
 
 void MechHandManager::EveryFrame() {
+  // The cabin's controls follow the story's permissions only while the cabin runs. Levers locked
+  // while the small body was aboard, as the spa's scoop locks them, folded the hands away; with the
+  // player since gone out and back as the mech, the permission returned unseen, and the hands
+  // stayed folded through a song that needs them.
+  const Ref<MechControlCenter> controls = VPGlobals::GetMech()->controlCenter;
+  if (controls && !controls->IsActiveAndEnabled()) controls->UpdateLocks();
   if (VPGlobals::GetBodyMode() != BodyMode::Mech) return;
   for (Hand arm : kBothHands) {
     if (VPInput::GetButtonDown(VPInput::Intent::SwapTools, GetDrivingHand(arm))) IterateTool(arm);

@@ -28,6 +28,9 @@ class MechControlCenter final : public Component {
   void SetAllControlsLocked(bool locked);
   void LockAllControls() { SetAllControlsLocked(true); }
   void UnlockAllControls() { SetAllControlsLocked(false); }
+  /// Locks each control whose ability the story has come to forbid, and unlocks each that it has
+  /// come to permit again.
+  void UpdateLocks();
 
  private:
   VP_DESCRIBED(MechControlCenter);
@@ -41,7 +44,6 @@ class MechControlCenter final : public Component {
   void AddControl(Ref<Component> component);
   void SetControlsReady(bool ready);
   void RemoveVanishedOccupants();
-  void UpdateLocks();
 
   Ref<DataBodyCollisionTrigger> atLevers;
 

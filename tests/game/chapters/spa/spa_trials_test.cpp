@@ -1,3 +1,4 @@
+#include "engine/input/input.h"
 #include "game/chapters/spa/hub/spa_level_controller.h"
 #include "game/chapters/spa/hub/spa_save_manager.h"
 #include "game/chapters/spa/trials/climbing_sequences.h"
@@ -7,6 +8,7 @@
 #include "game/core/routines/global_coroutine_container.h"
 #include "game/enemies/framework/enemy_encounter_group.h"
 #include "game/enemies/robots/spa/locker_larvae_spawner.h"
+#include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/cockpit/analog_mech_throttle.h"
 #include "game/mech/cockpit/mech_control_center.h"
 #include "game/mech/fire/fire_manager.h"
@@ -16,7 +18,10 @@
 #include "game/mech/transition/base_mind_body_transitioner.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/reset/reset_fx_controller.h"
+#include "game/rhythm/game/vp_rhythm_game_controller.h"
+#include "game/rhythm/stages/spa_rhythm_game_gameplay_sequence.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/shell/restrictions/restriction_controller.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/shell/scenes/vp_scene_manager.h"
 #include "game/shell/scenes/vp_scene_root.h"
@@ -320,6 +325,44 @@ TEST_F(PlayerTest, TheSpaHallsWallsKeepTheMechOnItsFloor) {
     throttle.ResetLever(0.0f);
     RunSeconds(1.0f);
   }
+}
+
+// As the spa plays it at a desk: the belly's scoop forbids the arms' levers while the small body is
+// in the cabin, which locks them and folds the mech's hands away; the player is then sent out as
+// the small body alone, the scoop's end gives the levers back while the cabin's controls are not
+// running, and the song takes the player into the mech. The striking hand followed the mouse no
+// more than the folded hands did, the levers' lock never lifted, and a person saw no hand move.
+TEST_F(PlayerTest, AtADeskTheSteamRoomsStrikingHandFollowsTheMouseAfterTheScoop) {
+  UseFlatScreen();
+  BootToLevel("scenes/SCN_Spa");
+  const Vec3 stage = Find<Transform>("Steam Room Stage")->GetPosition();
+  Switch().TeleportMechAndBody(stage, Quat::Identity(), VPSpawnPoint::SpawnConfig::DataBodyInMech);
+  RunFrames(2);
+  const Ref<RestrictionController> scoop =
+      Find("Steam Room Stage")->AddComponent<RestrictionController>();
+  scoop->SetRestriction(VPRestrictableAbility::MechArmLevers);
+  VPAbilityPermission::Instance().AddRestricter(scoop);
+  RunFrames(5);
+  Switch().TeleportMechAndBody(stage, Quat::Identity(),
+                               VPSpawnPoint::SpawnConfig::StandaloneDataBody);
+  RunFrames(5);
+  scoop->RemoveRestriction(VPRestrictableAbility::MechArmLevers);
+  VPAbilityPermission::Instance().RemoveRestricter(scoop);
+  RunFrames(5);
+  const Ref<VPRhythmGameController> controller = Find<VPRhythmGameController>("Rhythm controller");
+  Find<SpaRhythmGameGameplaySequence>("Steam room sequence")->OvelEventTryStartSequence();
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return controller->CurrentPlayStatus() == QMRhythmGameController::PlayStatus::Playing;
+      },
+      20.0f));
+  RunSeconds(3.0f);
+  ASSERT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
+  const Transform& hand = *Find("Right tracker")->GetTransform();
+  const Vec3 before = hand.GetPosition();
+  Input::Feed::MoveMouse({0.0f, 60.0f});
+  RunFrames(3);
+  EXPECT_GT(hand.GetPosition().y - before.y, 0.3f) << "the striking hand stood still";
 }
 
 }  // namespace
