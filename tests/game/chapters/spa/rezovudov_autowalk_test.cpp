@@ -102,6 +102,7 @@ constexpr std::string_view kWalk = R"(
   {"name": "To the plaza", "components": {"LoadMilestoneAction": {"_milestone": "_090_PlazaDestroyed_BeforeTopiary"}}},
   {"name": "Meeting", "components": {"RezovudovAutowalkRoommateMeeting": {}}},
   {"name": "Lifting", "components": {"RezovudovAutowalkRezovudovSequence": {}}},
+  {"name": "Busy", "components": {"VPScriptedSequence": {}}},
   {"name": "Manager", "components": {"RezovudovAutowalkSequenceManager": {
     "MilestoneLoader": "#To the plaza:LoadMilestoneAction", "RoommateMeetingSequence": "#Meeting:RezovudovAutowalkRoommateMeeting"}}})";
 
@@ -140,6 +141,29 @@ TEST_F(RezovudovAutowalkTest,
   EXPECT_FALSE(load->IsTriggered());
   RunSeconds(0.4f);
   EXPECT_TRUE(load->IsTriggered());
+}
+
+// A player who walks into his corner while the stage is still held by a sequence that may not be
+// cut off, then walks in again once it is over, gets the lifting: the refused entry is not spent.
+TEST_F(RezovudovAutowalkTest, AnEntryThatTheStageRefusesDoesNotSpendTheRoomsTrigger) {
+  const auto busy = Find<VPScriptedSequence>("Busy");
+  ASSERT_TRUE(busy->TryStartSequence(true));
+  lifting->StartSequenceTriggerHit();
+  RunFrames(2);
+  EXPECT_EQ(lifting->playbackState, State::NotPlaying);
+  EXPECT_EQ(busy->playbackState, State::Playing);
+
+  busy->MarkFinished();
+  RunFrames(1);
+  lifting->StartSequenceTriggerHit();
+  RunFrames(2);
+  EXPECT_EQ(lifting->playbackState, State::Playing);
+  // Once it has started, a later entry starts nothing again.
+  lifting->PlayerLeft();
+  ASSERT_TRUE(RunUntil([&] { return lifting->playbackState == State::FinishedSuccess; }, 2.0f));
+  lifting->StartSequenceTriggerHit();
+  RunFrames(2);
+  EXPECT_EQ(lifting->playbackState, State::FinishedSuccess);
 }
 
 TEST_F(PlayerTest, ALiftCountsWhenTheHandRisesTwentyCentimetresAboveItsLowestPoint) {

@@ -41,9 +41,9 @@ VP_DESCRIBE(RezovudovAutowalkRezovudovSequence, VPSequenceBigCoroutine) {
 }
 
 void RezovudovAutowalkRezovudovSequence::StartSequenceTriggerHit() {
+  // A start that the stage refuses spends nothing: walking in again must still begin the lifting.
   if (startSequenceTriggerHit) return;
-  startSequenceTriggerHit = true;
-  TryStartSequence(false);
+  startSequenceTriggerHit = TryStartSequence(false);
 }
 
 void RezovudovAutowalkRezovudovSequence::PlayerLeft() {

@@ -52,7 +52,7 @@ class RezovudovAutowalkRezovudovSequence final : public VPSequenceBigCoroutine {
   bool ArePrerequisitesMet() override { return true; }
   Ref<VPScriptedSequence> ExecuteSequenceStart() override;
   void CleanUpSequence() override;
-  /// Only the first call counts.
+  /// Only the first call that starts the lifting counts; one the stage refuses spends nothing.
   void StartSequenceTriggerHit();
   void PlayerLeft();
   void DataHandStartedGrabbing(IGrabber& grabber, Ref<VPObject> object);

@@ -184,9 +184,9 @@ VP_DESCRIBE(RezovudovAutowalkVudavSidebar, VPSequenceBigCoroutine) {
 }
 
 void RezovudovAutowalkVudavSidebar::StartSingingTriggerHit() {
+  // As with the lifting, only a start that happened spends the call.
   if (startSingTriggerHit) return;
-  startSingTriggerHit = true;
-  TryStartSequence(false);
+  startSingTriggerHit = TryStartSequence(false);
 }
 
 Ref<VPScriptedSequence> RezovudovAutowalkVudavSidebar::ExecuteSequenceStart() {

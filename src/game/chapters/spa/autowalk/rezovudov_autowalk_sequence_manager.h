@@ -100,7 +100,7 @@ class RezovudovAutowalkVudavSidebar final : public VPSequenceBigCoroutine {
   bool ArePrerequisitesMet() override { return true; }
   Ref<VPScriptedSequence> ExecuteSequenceStart() override;
   void CleanUpSequence() override;
-  /// Only the first call counts.
+  /// Only the first call that starts the singing counts; one the stage refuses spends nothing.
   void StartSingingTriggerHit();
   /// Only the first call counts: Daverud stops singing and turns to the player.
   void TopOfStairsTriggerHit();
