@@ -1266,6 +1266,74 @@ TEST_F(FlatScreenTest, AClickPutsACarriedBatteryIntoTheEmptyPortUnderTheDot) {
       << bar->ComposeHints();
 }
 
+/// As a player did by hand at the grid: a click on a seated battery's lead turns the lead and
+/// leaves the battery in its port.
+TEST_F(FlatScreenTest, AClickOnASeatedBatterysLeadTurnsItInItsPort) {
+  Boot();
+  Battery& battery = *Find<Battery>("Battery 0/Body");
+  BatteryPort& empty = *Find<BatteryPort>("Batteries/Port 6");
+  if (empty.battery) empty.battery->UnPlug();
+  battery.PlugIn(empty, true);
+  RunSeconds(0.5f);
+  ASSERT_TRUE(battery.IsPlugged());
+  CharacterController& walker = *Find<CharacterController>("Flat body");
+  walker.SetEnabled(false);
+  At("Flat body")
+      .SetPose(empty.GetTransform()->GetPosition().WithY(0.0f) + Vec3(-0.3f, 0.0f, 0.9f),
+               Quat::Euler(0.0f, 180.0f, 0.0f));
+  walker.SetEnabled(true);
+  RunFrames(3);
+  const Battery::Direction before = battery.linkDirection;
+  Play("mouse aim \"Battery 0/Body/Lead\" from \"Flat body/Gaze\"\ntap key E");
+  RunSeconds(1.5f);
+  EXPECT_TRUE(battery.IsPlugged()) << "still in its port";
+  EXPECT_EQ(empty.battery.Get(), &battery);
+  EXPECT_NE(battery.linkDirection, before) << "the lead turned";
+}
+
+/// As a player did by hand: a battery carried toward the empty port and clicked there from a few
+/// steps off. The bar says to come closer, and the click keeps the battery in the hands, where it
+/// said "put down" and the battery fell back into the port that it had come out of.
+TEST_F(FlatScreenTest, ABatteryClickedAtAFreePortFromBeyondReachStaysHeld) {
+  Boot();
+  Battery& battery = *Find<Battery>("Battery 0/Body");
+  BatteryPort& empty = *Find<BatteryPort>("Batteries/Port 6");
+  if (empty.battery) empty.battery->UnPlug();
+  battery.PlugIn(empty, true);
+  RunSeconds(0.5f);
+  ASSERT_TRUE(battery.IsPlugged());
+  CharacterController& walker = *Find<CharacterController>("Flat body");
+  const auto standBack = [&](float metres) {
+    walker.SetEnabled(false);
+    At("Flat body")
+        .SetPose(empty.GetTransform()->GetPosition().WithY(0.0f) + Vec3(-0.3f, 0.0f, metres),
+                 Quat::Euler(0.0f, 180.0f, 0.0f));
+    walker.SetEnabled(true);
+    RunFrames(3);
+  };
+  standBack(0.9f);
+  Play("mouse aim \"Battery 0/Body\" from \"Flat body/Gaze\"\ntap key E");
+  RunSeconds(1.0f);
+  ASSERT_EQ(RightHand().GetGrabbedObject(), battery.baseObj);
+
+  standBack(2.6f);
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
+  Play("mouse aim \"Batteries/Port 6/Plate\" offset 0.15 0 0 from \"Flat body/Gaze\"");
+  RunFrames(2);
+  EXPECT_NE(bar->ComposeHints().find("E put the battery in: come closer"), std::string::npos)
+      << bar->ComposeHints();
+  EXPECT_EQ(bar->ComposeHints().find("put down"), std::string::npos) << bar->ComposeHints();
+  Tap(Key::E);
+  RunSeconds(1.0f);
+  EXPECT_EQ(RightHand().GetGrabbedObject(), battery.baseObj) << "still carried";
+  EXPECT_FALSE(battery.IsPlugged());
+
+  standBack(0.9f);
+  Play("mouse aim \"Batteries/Port 6/Plate\" offset 0.15 0 0 from \"Flat body/Gaze\"\ntap key E");
+  RunSeconds(1.5f);
+  EXPECT_EQ(empty.battery.Get(), &battery);
+}
+
 /// Beside a pillar the hand carries a thing into it; put down, it lies on the near side of the
 /// pillar, and a click takes it again.
 TEST_F(FlatScreenTest, AThingPutDownBesideAWallCanBeTakenAgain) {

@@ -446,6 +446,9 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
     // With the dot on nothing that a free hand would take, a click puts down what the hands carry.
     if (IsCarrying() && pointer && !pointer->IsOnAThingWithinReach()) use = "put down";
     if (pointer && pointer->IsOnAPortForTheBattery()) use = "put the battery in";
+    if (pointer && pointer->IsOnAPortForTheBatteryBeyondReach()) {
+      use = "put the battery in: come closer";
+    }
     if (pointer && pointer->IsOnABatteryLead()) use = "turn the lead";
     // A thing held since before the lifting began counts only once put down and taken again.
     if (lifting.isCounting && !lifting.isTracked) use = "put down and take again to lift";

@@ -239,6 +239,8 @@ void VP2DDataMindHandControl::Hold(HandInputs& inputs) {
     const Ref<Battery> battery = _grabbedObject->FindComponent<Battery>();
     const Ref<BatteryPort> port =
         battery ? FindFreePortAtTheDot(inputs._aim, inputs._reach) : nullptr;
+    // A free port too far off for the hands: the body must come closer, and the battery stays held.
+    if (battery && !port && FindFreePortAtTheDot(inputs._aim, kPortSight)) return;
     if (!port) BringOutOfWalls(*_grabbedObject);
     Drop(false);
     LetGo();

@@ -37,6 +37,10 @@ class VP2DDataMindHandControl final : public Component, public IGrabber {
   /// The free port of the battery grid that the dot lies on within `reach` of the eye, into which a
   /// click puts a carried battery; empty where there is none.
   static Ref<BatteryPort> FindFreePortAtTheDot(const Ray& aim, float reach);
+  /// How far from the eye, in metres, a free port at the dot still holds back a click with a
+  /// battery: from beyond the hands' reach it asks the body to come closer, and the battery stays
+  /// in the hands rather than falling where it would.
+  static constexpr float kPortSight = 4.0f;
 
   bool IsPlayerHand() const override { return true; }
   bool HasCustomGrabLogic() const override { return false; }

@@ -97,14 +97,24 @@ bool VP2DDataMindInteractor::IsOnAThingBeyondASwing() const {
   return VP2DDataMindHandControl::IsBeyondSwingReach(_caster->GetRay());
 }
 
-bool VP2DDataMindInteractor::IsOnAPortForTheBattery() const {
+bool VP2DDataMindInteractor::CarriesABattery() const {
   const auto carriesABattery = [](const VP2DDataMindHandControl& hand) {
     const Ref<VPObject> carried = hand.GetGrabbedObject();
     return carried && carried->FindComponent<Battery>();
   };
-  if (!carriesABattery(*_rightHandControl) && !carriesABattery(*_leftHandControl)) return false;
+  return carriesABattery(*_rightHandControl) || carriesABattery(*_leftHandControl);
+}
+
+bool VP2DDataMindInteractor::IsOnAPortForTheBattery() const {
+  if (!CarriesABattery()) return false;
   return static_cast<bool>(
       VP2DDataMindHandControl::FindFreePortAtTheDot(_caster->GetRay(), _caster->_maxDistance));
+}
+
+bool VP2DDataMindInteractor::IsOnAPortForTheBatteryBeyondReach() const {
+  if (!CarriesABattery() || IsOnAPortForTheBattery()) return false;
+  return static_cast<bool>(VP2DDataMindHandControl::FindFreePortAtTheDot(
+      _caster->GetRay(), VP2DDataMindHandControl::kPortSight));
 }
 
 bool VP2DDataMindInteractor::IsOnABatteryLead() const {

@@ -61,6 +61,9 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
   /// Whether a hand carries a battery and the dot lies on a free port of the grid within reach,
   /// into which a click puts it.
   bool IsOnAPortForTheBattery() const;
+  /// Whether a hand carries a battery and the dot lies on a free port of the grid that is too far
+  /// off to put it in from here.
+  bool IsOnAPortForTheBatteryBeyondReach() const;
   /// Whether the dot lies, within reach, on a battery's lead, which a click turns on by a quarter.
   bool IsOnABatteryLead() const;
   static void SetLayer(const IVP2DInteractable& interactable, int layer);
@@ -82,6 +85,7 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
 
   /// Whether what the dot is on, past the hands' reach, is a thing that they could take or use.
   bool LooksBeyondReach() const;
+  bool CarriesABattery() const;
 
   static constexpr int kMaxNearParts = 8;
   /// How far past the hands' reach the dot still tells a thing to come closer to, in metres: about
