@@ -54,7 +54,7 @@ constexpr float kNearPlayerRadius = 2.0f;
 // drift of half a metre about the point keeps clear of the middle of the view, and away from the
 // right hand, which carries what the body takes.
 constexpr float kDeskAside = -0.9f;  // metres to the view's right
-constexpr float kDeskAbove = 0.3f;  // metres up
+constexpr float kDeskAbove = 0.3f;   // metres up
 
 }  // namespace
 
