@@ -2,6 +2,7 @@
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/objects/object/vp_object.h"
 #include "game/shell/globals/vp_player_globals.h"
+#include "game/shell/milestones/milestone_manager.h"
 #include "game/story/sequences/vp_stage_manager.h"
 #include "game/story/tasks/task_system.h"
 #include "game/story/wrist/notification_system.h"
@@ -135,6 +136,18 @@ void DerudSearchTest::DisturbDerudsDebrisThenSitInTheHeadset(bool byLarva) {
   near->onBecomeGrabbed.Raise();
   RunFrames(2);
   EXPECT_FALSE(found->IsPlayingOrPaused()) << "once played, it never starts again";
+}
+
+TEST_F(DerudSearchTest, TheHeapOnTheWayUpToDerudListsTheFannyPackAndTheKingAtTheTop) {
+  // The to-do list is made anew with each level; the heap comes between the cave, where Angelica
+  // has just said that the king went up the heap, and the ruins where Rezovudov cries.
+  BootToLevel("scenes/SCN_TheHeap");
+  ASSERT_EQ(MilestoneManager::CurrentMilestone(), VPMilestone::_165_TheHeap_BackToRezovudov);
+  RunFrames(2);
+  const auto& todo = TaskSystem::I->GetTodoTasks();
+  ASSERT_GE(todo.size(), 2u);
+  EXPECT_EQ(todo[0]->myTaskEnum, Task::RLD_Find_the_fanny_pack);
+  EXPECT_EQ(todo[1]->myTaskEnum, Task::Rescue_the_King_of_Phoenix);
 }
 
 TEST_F(DerudSearchTest, GrabbingDerudsDebrisStartsTheFoundBeatWhichEndsInTheHeadset) {

@@ -1,9 +1,13 @@
 #include "engine/content/content.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/light.h"
 #include "game/audio/vp_audio_event.h"
 #include "game/chapters/hotel/lead_acolyte_encounter_sequence.h"
+#include "game/chapters/spa/derud/ice_cream.h"
+#include "game/chapters/spa/derud/ice_cream_machine.h"
 #include "game/dialogue/vp_dialogue_data.h"
 #include "game/dialogue/vp_dialogue_source.h"
+#include "game/objects/object/vp_object.h"
 #include "game/story/sequences/vp_stage_manager.h"
 #include "support/game_test.h"
 
@@ -135,6 +139,27 @@ TEST_F(LeadAcolyteTest, TheIceCreamLetsGoOfTheEncounterOnceItIsGone) {
   Destroy(encounter->GetSceneObject());
   RunFrames(1);
   EXPECT_FALSE(LeadAcolyteEncounterSequence::i);
+}
+
+TEST_F(LeadAcolyteTest, AScoopThatTheClawDragsAcrossTheCartLiesOnItsTopWhereItWouldHaveMelted) {
+  BootWith(R"({"name": "Cart", "template": "@templates/cave/ice_cream_cart"})");
+  const auto machine = Find<IceCreamMachine>("Cart/Machine");
+  RunSeconds(1.5f);
+  ASSERT_FALSE(machine->GetScoops().empty());
+  const Ref<IceCream> scoop = machine->GetScoops().front();
+  const Ref<RigidBody> body = scoop->GetBaseObjSafe()->rb;
+  const float top = Find("Cart/Cart")->GetTransform()->GetPosition().y + 0.6f;
+  // Pulled toward a claw on the cart's far side, the scoop comes down onto the cart's top.
+  body->SetPosition({0.0f, top + 0.3f, 0.0f});
+  body->SetVelocity({0.0f, -1.5f, 0.0f});
+  body->WakeUp();
+  bool melted = false;
+  for (int frame = 0; frame < 72; ++frame) {
+    RunFrames(1);
+    melted = melted || scoop->IsMelting();
+  }
+  EXPECT_FALSE(melted) << "a scoop splats only on the floors' layer, and goes back to the machine";
+  EXPECT_GT(scoop->GetTransform()->GetPosition().y, top);
 }
 
 }  // namespace
