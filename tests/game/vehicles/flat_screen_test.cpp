@@ -1501,6 +1501,46 @@ TEST_F(FlatScreenTest, ACarriedHeadsetGoesOnOnceItsSceneIsThere) {
   EXPECT_TRUE(RightHand().IsAvailable()) << "the hand is free in the headset's scene";
 }
 
+TEST_F(FlatScreenTest, TheTablesHeadsetTakenInTheMechComesOffWithItsKeyBackToTheMech) {
+  // As a player took it: E on the purple box on the table by the cockpit, which goes on at once
+  // and leaves the body alone in the headset's nest, with no mech to take over.
+  Boot();
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
+  VPHeadsetManager& manager = *VPGlobals::I->headsetManager;
+  const Ref<VPObject> headset = Find<VPObject>("Table headset");
+  headset->rb->SetUseGravity(false);
+  headset->GetTransform()->SetPosition(At("Flat body/Gaze").GetPosition() +
+                                       At("Flat body/Gaze").GetForward() * 1.2f);
+  const Vec3 tookItAt = At("Flat body").GetPosition();
+  Play("mouse aim \"Table headset\" from \"Flat body/Gaze\"");
+  Tap(Key::E);
+  ASSERT_TRUE(RunUntil([&] { return manager.GetStackCount() == 1; }, 5.0f));
+  RunSeconds(0.5f);
+  EXPECT_EQ(bar->ComposeHints().find("take over the mech"), std::string::npos);
+  EXPECT_NE(bar->ComposeHints().find("H take off the headset"), std::string::npos)
+      << bar->ComposeHints();
+
+  // Where the story holds the headset on, the bar does not offer the key, which meets a refusal.
+  manager.SetLockLevel(1);
+  RunFrames(2);
+  EXPECT_EQ(bar->ComposeHints().find("take off the headset"), std::string::npos);
+  Tap(Key::H);
+  RunSeconds(0.5f);
+  EXPECT_EQ(manager.GetStackCount(), 1);
+  manager.SetLockLevel(0);
+
+  Tap(Key::H);
+  RunSeconds(1.0f);
+  EXPECT_EQ(manager.GetStackCount(), 0);
+  ASSERT_EQ(VPGlobals::GetBodyMode(), BodyMode::Data);
+  EXPECT_LT(Distance(At("Flat body").GetPosition(), tookItAt), 0.05f) << "back by the table";
+  EXPECT_NE(bar->ComposeHints().find("P take over the mech"), std::string::npos)
+      << bar->ComposeHints();
+  Tap(Key::P);
+  RunSeconds(0.5f);
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Mech);
+}
+
 TEST_F(FlatScreenTest, AHeadsetWornInTheMechLeavesTheBodyWhereItWasWithItsSizeAndPace) {
   // Going on, a headset takes the camera out of the interior, whose space is a tenth of the
   // world's, and the player's root keeps the camera's scale there.

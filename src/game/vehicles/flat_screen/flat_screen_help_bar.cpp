@@ -459,6 +459,10 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
       hints.Add(input->NameOf(Intent2D::SwingHeld), isTooFar ? "swing: come closer" : "swing");
       hints.Add(input->NameOf(Intent2D::ThrowHeld), "throw");
     }
+    // A headset put on takes the body into its own place, out of which no hand pulls it here.
+    if (VP2DDataBodyController::CanTakeOffTheHeadset()) {
+      hints.Add(input->NameOf(Intent2D::TakeOffHeadset), "take off the headset");
+    }
   }
   if (PlayerSpeech::CanSpeak()) hints.Add(input->NameOfEitherHand(Intent::Speak), "speak");
   const Ref<NotificationSystem> watch = NotificationSystem::instance;

@@ -16,6 +16,7 @@
 #include "game/shell/restrictions/vp_ability_permission.h"
 #include "game/vehicles/flat_screen/tilt_clamp.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
+#include "game/vehicles/wearable/vp_headset_manager.h"
 
 namespace vp {
 namespace {
@@ -75,6 +76,27 @@ Vec3 VP2DDataBodyController::GetWalk(const Transform& localDirection) {
 
 Vec3 VP2DDataBodyController::GetMotion(const Transform& localDirection) const {
   return GetWalk(localDirection) * _baseMovementSpeed - localDirection.GetUp() * _gravity;
+}
+
+bool VP2DDataBodyController::CanTakeOffTheHeadset() {
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  if (!mech || !mech->transitioner || mech->transitioner->GetBodyMode() != BodyMode::Data) {
+    return false;
+  }
+  const Ref<VPHeadsetManager> headsets = VPGlobals::I ? VPGlobals::I->headsetManager : nullptr;
+  return headsets && headsets->CanTakeOffByKey();
+}
+
+void VP2DDataBodyController::EveryFrame() {
+  if (!_2dInput || !_2dInput->Get2DButtonDown(Intent2D::TakeOffHeadset)) return;
+  if (!_controller->GetSceneObject()->IsActiveInHierarchy()) return;
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  if (!mech || !mech->transitioner || mech->transitioner->GetBodyMode() != BodyMode::Data) return;
+  // The key asks as a pull would, so that at the lock level the access-denied sign answers it.
+  if (const Ref<VPHeadsetManager> headsets =
+          VPGlobals::I ? VPGlobals::I->headsetManager : nullptr) {
+    headsets->TakeOffByKey();
+  }
 }
 
 void VP2DDataBodyController::EveryPhysicsStep() {

@@ -39,11 +39,15 @@ class VP2DDataBodyController final : public Component {
   /// The pilotable headset that the body sits in while it is switched on, which the body's keys
   /// then fly; or none.
   static Ref<PilotableHeadset> GetPilotedHeadset();
+  /// The small body wears a headset that its key takes off now, where no hand pulls one away from
+  /// the face.
+  static bool CanTakeOffTheHeadset();
 
  private:
   VP_DESCRIBED(VP2DDataBodyController);
 
   void WhenStarted() override;
+  void EveryFrame() override;
   void EveryPhysicsStep() override;
   void Look();
   void Walk();

@@ -185,6 +185,17 @@ void VPHeadsetManager::RemoveHeadset(Ref<VPHeadset> hs) {
   if (VPPlayerGlobals::I) VPPlayerGlobals::I->SetIsInHeadset(GetStackCount() > 0);
 }
 
+bool VPHeadsetManager::CanTakeOffByKey() const {
+  return !headsetStack.empty() && !HeadsetBeingRemoved() && !VPHeadset::HeadsetAttachingToFace &&
+         !IsAtLockLevel();
+}
+
+void VPHeadsetManager::TakeOffByKey() {
+  if (headsetStack.empty() || HeadsetBeingRemoved() || VPHeadset::HeadsetAttachingToFace) return;
+  if (IsAtLockLevel()) return TryRemovalDeniedWarning();
+  RemoveHeadset(GetTopHeadset());
+}
+
 void VPHeadsetManager::RemoveAllHeadsets() {
   removingHand = nullptr;
   _animatedRemovalFishEyeLerp = currentFishEyeT;

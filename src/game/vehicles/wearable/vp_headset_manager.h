@@ -35,6 +35,13 @@ class VPHeadsetManager final : public Component {
   void CancelRemovingHeadsetByHand();
   /// Takes it off: into the removing hand, if one is set, or thrown off in front of the player.
   void RemoveHeadset(Ref<VPHeadset> hs);
+  /// At a desk no hand pulls the top headset away from the face, and a key takes it off as a pull
+  /// let go would. Whether it can now: one is worn, none is going on or coming off, and the lock
+  /// level does not hold it on.
+  bool CanTakeOffByKey() const;
+  /// That key: the top headset is thrown off in front of the player, or at the lock level the
+  /// access-denied sign shows. Nothing happens while none is worn or one is going on or coming off.
+  void TakeOffByKey();
   /// One each half second, until none is worn.
   void RemoveAllHeadsets();
   void TryRemovalDeniedWarning();

@@ -81,6 +81,7 @@ void PcVPInput::OnSetSingleton() {
       {Intent2D::SwingHeld, {Key::MouseRight}}, {Intent2D::ThrowHeld, {Key::X}},
       {Intent2D::WristMenu, {Key::M}},          {Intent2D::TipLeft, {Key::C}},
       {Intent2D::TipRight, {Key::V}},           {Intent2D::ReachOut, {Key::LeftControl}},
+      {Intent2D::TakeOffHeadset, {Key::H}},
   };
   CaptureCursor();
 }

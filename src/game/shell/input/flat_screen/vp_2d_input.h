@@ -24,10 +24,13 @@ enum class Intent2D {
   /// Held, the possessed mech's hands reach out along their aim, and the mouse sweeps them across
   /// the view, which holds still meanwhile; let go, they come back.
   ReachOut,
+  /// Takes off the headset that the small body wears, where no hand pulls it away from the face.
+  TakeOffHeadset,
   COUNT,
 };
 VP_ENUM(Intent2D, ChangeToolLeft, ChangeToolRight, Jump, BoostButton, ToggleRunAndWalk,
-        NotificationMenu, SwingHeld, ThrowHeld, WristMenu, TipLeft, TipRight, ReachOut);
+        NotificationMenu, SwingHeld, ThrowHeld, WristMenu, TipLeft, TipRight, ReachOut,
+        TakeOffHeadset);
 
 /// Reached by casting the active input: `VPInput::instance.As<IVP2DInput>()`. An intent without a
 /// key or button is never held.
