@@ -714,9 +714,16 @@ TEST_F(FlatScreenTest, TheSlingHoldsTheWalkAndTheScrunchCarriesTheDrivenMechOnto
   EXPECT_LT(Distance(At("Flat mech").GetPosition().XZ(), start.XZ()), 0.05f);
   ASSERT_TRUE(RunUntil([&] { return bud.GetState() == ScrunchBud::ScrunchBudState::Deployed; }));
 
+  // Out of the claw, the glowing bud is named, and what S and a take of it now do.
+  EXPECT_NE(bar->ComposeHints().find("S bring the scrunch bud back"), std::string::npos)
+      << bar->ComposeHints();
   HookTargetObjBehavior& hook = *bud.HookTarget;
   hook.SetDeployedTarget(*Find<Collider>("Far ledge"), {0.0f, 2.0f, 0.0f});
   RunFrames(2);
+  Play("mouse aim \"Hook target\" over 0.3");
+  RunFrames(2);
+  EXPECT_NE(bar->ComposeHints().find("Right click scrunch over to the bud"), std::string::npos)
+      << bar->ComposeHints();
   const Vec3 spot = hook.GetTransform()->GetPosition();
   Mech().clawManipulatorTool->Grab(*hook.baseObj, spot, true);
   ASSERT_TRUE(RunUntil([&] { return !hook.IsScrunchRoutineActive(); }, 5.0f));

@@ -42,6 +42,8 @@ class ClawManipulator final : public VPTool, public IGrabber {
   /// The reach in this level, in metres.
   static float GetGrabMaxLength();
   bool IsGrabbing() const { return static_cast<bool>(grabbedObject); }
+  /// What the aim is on, which a click takes; none while it is on nothing.
+  Ref<VPObject> GetHoveredObject() const { return hitObjectBase; }
   /// Its bud may be slung, as the player's abilities had it when it was put on.
   bool IsScrunchBudEnabled() const { return scrunchBudEnabled; }
   /// `speed` is in seconds per metre.

@@ -32,6 +32,7 @@
 #include "game/tools/plug_gun/plug_gun.h"
 #include "game/tools/plug_gun/punch_outlet.h"
 #include "game/tools/puppet/puppet_tool.h"
+#include "game/tools/scrunch/scrunch_bud.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_data_mind_interactor.h"
@@ -145,6 +146,14 @@ std::string_view ReadableToolName(std::string_view toolName) {
   return "bare hand";
 }
 
+/// The scrunch bud has flown from the claw and lies out, glowing, where the claw may take it.
+bool IsTheBudOut(const ClawManipulator& claw) {
+  const Ref<ScrunchBud> bud = claw.IsScrunchBudEnabled() ? claw.scrunchBud : nullptr;
+  const ScrunchBud::ScrunchBudState state = bud ? bud->GetState() : ScrunchBud::ScrunchBudState{};
+  return bud && (state == ScrunchBud::ScrunchBudState::Deploying ||
+                 state == ScrunchBud::ScrunchBudState::Deployed);
+}
+
 /// What the claw would do with the thing under the possessed mech's dot, for only the claw takes
 /// things: take it, under the button of the arm that wears the claw, where the claw can, or come
 /// closer where the thing lies beyond its reach, or let go of what it holds, which it must before
@@ -167,7 +176,11 @@ void AddTheClawsTake(Hints& hints, const FlatScreenInput& input, const VPMech& m
     if (claw->IsGrabbing()) {
       hints.Add(input.NameOf(Intent::PrimaryToolAction, arm), "let go");
     } else if (claw->currentGrabbableStatus == ClawManipulator::grabbableStatus::grabbable) {
-      hints.Add(input.NameOf(Intent::PrimaryToolAction, arm), "take");
+      // Taking the bud that lies out carries the mech to it, which a take does not say.
+      const Ref<VPObject> hovered = claw->GetHoveredObject();
+      const bool isTheBud = hovered && hovered->scrunchBud && IsTheBudOut(*claw);
+      hints.Add(input.NameOf(Intent::PrimaryToolAction, arm),
+                isTheBud ? "scrunch over to the bud" : "take");
     } else if (isTakeable && !isInReach) {
       hints.Add(input.NameOf(Intent::PrimaryToolAction, arm), "take: come closer");
     }
@@ -188,14 +201,17 @@ void AddTheClawsTake(Hints& hints, const FlatScreenInput& input, const VPMech& m
 }
 
 /// The claw's second use on its arm, which on the left arm is the walk's back and forth as well:
-/// it reels what the claw holds in and out, or else, where the bud may fly, draws back the sling.
+/// it reels what the claw holds in and out, or else, where the bud may fly, draws back the sling,
+/// and once the bud is out, brings it back, where a player who walked back with S found a glowing
+/// thing left lying that nothing named.
 void AddTheClawsSecondUse(Hints& hints, const FlatScreenInput& input, Ref<ClawManipulator> claw,
                           Hand arm) {
   if (!claw) return;
   if (claw->IsGrabbing()) {
     hints.Add(input.PullAndPushControls(arm), "reel in/out");
   } else if (claw->IsScrunchBudEnabled() && Permitted(Ability::ScrunchBud)) {
-    hints.Add(input.PullDownControls(arm), "draw the sling");
+    hints.Add(input.PullDownControls(arm),
+              IsTheBudOut(*claw) ? "bring the scrunch bud back" : "draw the sling");
   }
 }
 
