@@ -70,6 +70,17 @@ class CroquetTest : public PlayerTest {
     return std::ranges::any_of(done, is) || std::ranges::any_of(todo, is);
   }
 
+  /// Steps off the lawn while the game runs: it ends, done with its task, and the balls, let be,
+  /// come to their break.
+  void LeaveTheRunningGame() {
+    sequence->HandlePlayerLeaving();
+    RunFrames(1);
+    EXPECT_FALSE(manager->running);
+    EXPECT_EQ(sequence->playbackState, State::FinishedSuccess);
+    EXPECT_TRUE(Completed(AllTaksEnum::Play_croquet));
+    EXPECT_TRUE(RunUntil([&] { return manager->vuraraBall->inBreak; }, 20.0f));
+  }
+
   Ref<CroquetManager> manager;
   Ref<CroquetSequence> sequence;
   Ref<CroquetNPC> vazer;
@@ -238,12 +249,8 @@ TEST_F(CroquetTest, LeavingDuringTheGameEndsItAndLeavingBeforeItPausesIt) {
   RunFrames(2);
   EXPECT_EQ(sequence->stage, Stage::pickMallet);
   ASSERT_TRUE(RunUntil([&] { return sequence->stage == Stage::playGame; }, 75.0f));
-  sequence->HandlePlayerLeaving();
-  RunFrames(1);
-  EXPECT_FALSE(manager->running);
-  EXPECT_EQ(sequence->playbackState, State::FinishedSuccess);
-  EXPECT_TRUE(Completed(AllTaksEnum::Play_croquet));
-  ASSERT_TRUE(RunUntil([&] { return manager->vuraraBall->inBreak; }, 20.0f));
+  LeaveTheRunningGame();
+  ASSERT_TRUE(manager->vuraraBall->inBreak);
   RunSeconds(2.0f);
   EXPECT_LT(manager->wickets.back()->GetTransform()->GetLocalScale().x, 1e-3f);
   EXPECT_NE(sequence->stage, Stage::goodbye);
@@ -259,12 +266,7 @@ TEST_F(CroquetTest, LeavingOnceTheMalletIsTakenEndsTheGameThatRuns) {
   ASSERT_TRUE(RunUntil([&] { return sequence->gameStarted; }, 50.0f));
   ASSERT_TRUE(RunUntil([&] { return manager->running; }, 6.0f));
   ASSERT_EQ(sequence->stage, Stage::pickMallet);
-  sequence->HandlePlayerLeaving();
-  RunFrames(1);
-  EXPECT_FALSE(manager->running);
-  EXPECT_EQ(sequence->playbackState, State::FinishedSuccess);
-  EXPECT_TRUE(Completed(AllTaksEnum::Play_croquet));
-  EXPECT_TRUE(RunUntil([&] { return manager->vuraraBall->inBreak; }, 20.0f));
+  LeaveTheRunningGame();
 }
 
 TEST_F(CroquetTest, TakenOverBeforeTheGameItCanStillBePlayedAndDuringItItEnds) {

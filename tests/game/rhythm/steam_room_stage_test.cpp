@@ -15,8 +15,24 @@
 namespace vp {
 namespace {
 
-using SteamRoomStageTest = PlayerTest;
 using PlayStatus = QMRhythmGameController::PlayStatus;
+
+class SteamRoomStageTest : public PlayerTest {
+ protected:
+  /// The stage at a desk, with the player in the body of this set-up; answers the song.
+  static Ref<VPRhythmGameController> BootAtADesk(SpawnConfig body) {
+    UseFlatScreen();
+    BootWith(R"({"name": "Stage", "template": "@templates/rhythm/steam_room_stage"})");
+    Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), body);
+    RunFrames(2);
+    return Find<VPRhythmGameController>("Rhythm controller");
+  }
+  /// Starts the stage's step, and answers whether its song came to play.
+  static bool StartTheSong(const Ref<VPRhythmGameController>& controller) {
+    Find<SpaRhythmGameGameplaySequence>("Steam room sequence")->OvelEventTryStartSequence();
+    return RunUntil([&] { return controller->CurrentPlayStatus() == PlayStatus::Playing; });
+  }
+};
 
 TEST_F(SteamRoomStageTest, TheSongRunsItsTunnelsAndEndsItsStep55SecondsIntoTheTenthChapter) {
   BootWith(R"({"name": "Stage", "template": "@templates/rhythm/steam_room_stage"})");
@@ -42,12 +58,8 @@ TEST_F(SteamRoomStageTest, TheSongRunsItsTunnelsAndEndsItsStep55SecondsIntoTheTe
 // The song forbids a switch of body, and at a desk only the possessed mech's hands strike, and only
 // its camera shows the lane: the song takes a player who stands in the data body into the mech.
 TEST_F(SteamRoomStageTest, AtADeskTheSongTakesThePlayerFromTheDataBodyIntoTheMech) {
-  UseFlatScreen();
-  BootWith(R"({"name": "Stage", "template": "@templates/rhythm/steam_room_stage"})");
-  Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::DataBodyInMech);
-  RunFrames(2);
+  const Ref<VPRhythmGameController> controller = BootAtADesk(SpawnConfig::DataBodyInMech);
   ASSERT_EQ(Switch().GetBodyMode(), BodyMode::Data);
-  const Ref<VPRhythmGameController> controller = Find<VPRhythmGameController>("Rhythm controller");
   Find<SpaRhythmGameGameplaySequence>("Steam room sequence")->OvelEventTryStartSequence();
   RunSeconds(1.0f);
   EXPECT_EQ(Switch().GetBodyMode(), BodyMode::Data) << "not before the song";
@@ -65,14 +77,9 @@ TEST_F(SteamRoomStageTest, AtADeskTheSongTakesThePlayerFromTheDataBodyIntoTheMec
 // past unseen. The song holds the mech where the story set it, but for a step aside, as out of a
 // wall that comes down a lane, and the help bar offers that step and no walk.
 TEST_F(SteamRoomStageTest, AtADeskTheSongHoldsTheMechBeforeItsLanesButForAStepAside) {
-  UseFlatScreen();
-  BootWith(R"({"name": "Stage", "template": "@templates/rhythm/steam_room_stage"})");
-  Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::DataBodyInMech);
-  RunFrames(2);
-  const Ref<VPRhythmGameController> controller = Find<VPRhythmGameController>("Rhythm controller");
+  const Ref<VPRhythmGameController> controller = BootAtADesk(SpawnConfig::DataBodyInMech);
   Input::Feed::SetKey(Key::W, true);
-  Find<SpaRhythmGameGameplaySequence>("Steam room sequence")->OvelEventTryStartSequence();
-  ASSERT_TRUE(RunUntil([&] { return controller->CurrentPlayStatus() == PlayStatus::Playing; }));
+  ASSERT_TRUE(StartTheSong(controller));
   ASSERT_TRUE(RunUntil([&] { return Switch().GetBodyMode() == BodyMode::Mech; }, 3.0f));
   const Vec3 stood = Mech().GetRootPosition();
   const Vec3 facing = Mech().motionRoot->GetForward();
@@ -97,16 +104,11 @@ TEST_F(SteamRoomStageTest, AtADeskTheSongHoldsTheMechBeforeItsLanesButForAStepAs
 // so that a sweep never visibly moved a hand. While the song plays the body is not drawn, and the
 // arms and their tools are.
 TEST_F(SteamRoomStageTest, AtADeskTheSongShowsTheStrikingHandThroughTheMechsBody) {
-  UseFlatScreen();
-  BootWith(R"({"name": "Stage", "template": "@templates/rhythm/steam_room_stage"})");
-  Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::PossessingMech);
-  RunFrames(2);
+  const Ref<VPRhythmGameController> controller = BootAtADesk(SpawnConfig::PossessingMech);
   const Ref<FlatScreenMechBodyHider> hider = FindInScenes<FlatScreenMechBodyHider>();
   ASSERT_TRUE(hider);
   EXPECT_FALSE(hider->IsHidingTheBody()) << "looking level, before the song";
-  const Ref<VPRhythmGameController> controller = Find<VPRhythmGameController>("Rhythm controller");
-  Find<SpaRhythmGameGameplaySequence>("Steam room sequence")->OvelEventTryStartSequence();
-  ASSERT_TRUE(RunUntil([&] { return controller->CurrentPlayStatus() == PlayStatus::Playing; }));
+  ASSERT_TRUE(StartTheSong(controller));
   RunFrames(2);
   EXPECT_TRUE(hider->IsHidingTheBody());
   const Ref<Transform> hand = Mech().handManager->rightArmIK->GetTransform();
@@ -122,13 +124,8 @@ TEST_F(SteamRoomStageTest, AtADeskTheSongShowsTheStrikingHandThroughTheMechsBody
 // hand stands where the mouse puts it in the frame that shows it, and a strike that the frames
 // step over counts, timed when the note passed the hand.
 TEST_F(SteamRoomStageTest, AtThreeFramesASecondASweepThroughANotesPlaceAsItPassesStrikesIt) {
-  UseFlatScreen();
-  BootWith(R"({"name": "Stage", "template": "@templates/rhythm/steam_room_stage"})");
-  Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(), SpawnConfig::PossessingMech);
-  RunFrames(2);
-  const Ref<VPRhythmGameController> controller = Find<VPRhythmGameController>("Rhythm controller");
-  Find<SpaRhythmGameGameplaySequence>("Steam room sequence")->OvelEventTryStartSequence();
-  ASSERT_TRUE(RunUntil([&] { return controller->CurrentPlayStatus() == PlayStatus::Playing; }));
+  const Ref<VPRhythmGameController> controller = BootAtADesk(SpawnConfig::PossessingMech);
+  ASSERT_TRUE(StartTheSong(controller));
   RunFrames(2);
   // The song's first notes come on the right, on beats 4, 8 and 12 of 120 a minute: the hand waits
   // below their place, as the desk chain's does.

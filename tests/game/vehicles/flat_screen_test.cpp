@@ -232,6 +232,25 @@ class FlatScreenTest : public PlayerTest {
     RunFrames();
     return (At(name).GetPosition() - start).WithY(0.0f).Length();
   }
+  /// Seats the grid's first battery, "Battery 0", in the port that stands empty, and answers it.
+  static BatteryPort& SeatTheFirstBatteryInTheEmptyPort() {
+    BatteryPort& empty = *Find<BatteryPort>("Batteries/Port 6");
+    if (empty.battery) empty.battery->UnPlug();
+    Find<Battery>("Battery 0/Body")->PlugIn(empty, true);
+    RunSeconds(0.5f);
+    return empty;
+  }
+  /// Stands the small body this far before the port and a little to its left, facing the grid, as
+  /// a player stands who has walked up to it.
+  static void StandBeforeThePort(const BatteryPort& port, float metres) {
+    CharacterController& walker = *Find<CharacterController>("Flat body");
+    walker.SetEnabled(false);
+    At("Flat body")
+        .SetPose(port.GetTransform()->GetPosition().WithY(0.0f) + Vec3(-0.3f, 0.0f, metres),
+                 Quat::Euler(0.0f, 180.0f, 0.0f));
+    walker.SetEnabled(true);
+    RunFrames(3);
+  }
   static Ref<RestrictionController> Forbid(VPRestrictableAbility ability) {
     const auto restriction = Spawn<RestrictionController>();
     restriction->SetRestriction(ability);
@@ -1233,19 +1252,10 @@ TEST_F(FlatScreenTest, AToolTakenByAnyPartIsHeldByItsGrip) {
 TEST_F(FlatScreenTest, AClickPutsACarriedBatteryIntoTheEmptyPortUnderTheDot) {
   Boot();
   Battery& battery = *Find<Battery>("Battery 0/Body");
-  BatteryPort& empty = *Find<BatteryPort>("Batteries/Port 6");
-  if (empty.battery) empty.battery->UnPlug();
-  battery.PlugIn(empty, true);
-  RunSeconds(0.5f);
+  BatteryPort& empty = SeatTheFirstBatteryInTheEmptyPort();
   ASSERT_TRUE(battery.IsPlugged());
-  // Where a player stands who has walked up to the grid, a little before its bottom row.
-  CharacterController& walker = *Find<CharacterController>("Flat body");
-  walker.SetEnabled(false);
-  At("Flat body")
-      .SetPose(empty.GetTransform()->GetPosition().WithY(0.0f) + Vec3(-0.3f, 0.0f, 0.9f),
-               Quat::Euler(0.0f, 180.0f, 0.0f));
-  walker.SetEnabled(true);
-  RunFrames(3);
+  // A little before the grid's bottom row.
+  StandBeforeThePort(empty, 0.9f);
 
   // Its lead, which a click turns, says so.
   const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
@@ -1278,18 +1288,9 @@ TEST_F(FlatScreenTest, AClickPutsACarriedBatteryIntoTheEmptyPortUnderTheDot) {
 TEST_F(FlatScreenTest, AClickOnASeatedBatterysLeadTurnsItInItsPort) {
   Boot();
   Battery& battery = *Find<Battery>("Battery 0/Body");
-  BatteryPort& empty = *Find<BatteryPort>("Batteries/Port 6");
-  if (empty.battery) empty.battery->UnPlug();
-  battery.PlugIn(empty, true);
-  RunSeconds(0.5f);
+  BatteryPort& empty = SeatTheFirstBatteryInTheEmptyPort();
   ASSERT_TRUE(battery.IsPlugged());
-  CharacterController& walker = *Find<CharacterController>("Flat body");
-  walker.SetEnabled(false);
-  At("Flat body")
-      .SetPose(empty.GetTransform()->GetPosition().WithY(0.0f) + Vec3(-0.3f, 0.0f, 0.9f),
-               Quat::Euler(0.0f, 180.0f, 0.0f));
-  walker.SetEnabled(true);
-  RunFrames(3);
+  StandBeforeThePort(empty, 0.9f);
   const Battery::Direction before = battery.linkDirection;
   Play("mouse aim \"Battery 0/Body/Lead\" from \"Flat body/Gaze\"\ntap key E");
   RunSeconds(1.5f);
@@ -1304,26 +1305,14 @@ TEST_F(FlatScreenTest, AClickOnASeatedBatterysLeadTurnsItInItsPort) {
 TEST_F(FlatScreenTest, ABatteryClickedAtAFreePortFromBeyondReachStaysHeld) {
   Boot();
   Battery& battery = *Find<Battery>("Battery 0/Body");
-  BatteryPort& empty = *Find<BatteryPort>("Batteries/Port 6");
-  if (empty.battery) empty.battery->UnPlug();
-  battery.PlugIn(empty, true);
-  RunSeconds(0.5f);
+  BatteryPort& empty = SeatTheFirstBatteryInTheEmptyPort();
   ASSERT_TRUE(battery.IsPlugged());
-  CharacterController& walker = *Find<CharacterController>("Flat body");
-  const auto standBack = [&](float metres) {
-    walker.SetEnabled(false);
-    At("Flat body")
-        .SetPose(empty.GetTransform()->GetPosition().WithY(0.0f) + Vec3(-0.3f, 0.0f, metres),
-                 Quat::Euler(0.0f, 180.0f, 0.0f));
-    walker.SetEnabled(true);
-    RunFrames(3);
-  };
-  standBack(0.9f);
+  StandBeforeThePort(empty, 0.9f);
   Play("mouse aim \"Battery 0/Body\" from \"Flat body/Gaze\"\ntap key E");
   RunSeconds(1.0f);
   ASSERT_EQ(RightHand().GetGrabbedObject(), battery.baseObj);
 
-  standBack(2.6f);
+  StandBeforeThePort(empty, 2.6f);
   const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
   Play("mouse aim \"Batteries/Port 6/Plate\" offset 0.15 0 0 from \"Flat body/Gaze\"");
   RunFrames(2);
@@ -1335,7 +1324,7 @@ TEST_F(FlatScreenTest, ABatteryClickedAtAFreePortFromBeyondReachStaysHeld) {
   EXPECT_EQ(RightHand().GetGrabbedObject(), battery.baseObj) << "still carried";
   EXPECT_FALSE(battery.IsPlugged());
 
-  standBack(0.9f);
+  StandBeforeThePort(empty, 0.9f);
   Play("mouse aim \"Batteries/Port 6/Plate\" offset 0.15 0 0 from \"Flat body/Gaze\"\ntap key E");
   RunSeconds(1.5f);
   EXPECT_EQ(empty.battery.Get(), &battery);
