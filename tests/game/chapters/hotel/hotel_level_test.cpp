@@ -1,0 +1,56 @@
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/input/script/input_script.h"
+#include "engine/math/scalar.h"
+#include "engine/scene/prelude.h"
+#include "game/rooms/elevators/new_elevator_controller.h"
+#include "support/player_test.h"
+
+namespace vp {
+namespace {
+
+/// The merge hotel's own level, possessed at a desk.
+class HotelLevelTest : public PlayerTest {
+ protected:
+  void SetUp() override {
+    PlayerTest::SetUp();
+    UseFlatScreen();
+    BootToLevel("scenes/SCN_MergeHotel");
+    InputScript::Parse(R"(tap key P
+until @VP2DMindBodyTransitioner bodyMode == Mech within 3
+until @VP2DMindBodyTransitioner isPlayingTransition == false within 3
+)")
+        .PlayToEnd();
+  }
+};
+
+/// Nothing lies behind the lobby but the cab and the open plain: a mech that walks into the open
+/// cab and on out of its side stays in the cab, where it walked out beside the cab's back onto the
+/// plain.
+TEST_F(HotelLevelTest, AMechWalkingThroughTheOpenCabsSideStaysInTheHotel) {
+  for (const float side : {-6.0f, 6.0f}) {
+    SCOPED_TRACE(side);
+    const Ref<NewElevatorController> elevator = Find<NewElevatorController>("Elevator");
+    elevator->GoToPortInstant(0);
+    elevator->OpenDoors();
+    InputScript::Parse(fmt::format(R"(mouse aim "Elevator/Inside" over 0.5
+press key W
+until "Elevator/Inside" MechCollisionTrigger.mechInside == true within 15
+release key W
+mouse aim Elevator offset {} 1 0 over 0.5
+press key W
+wait 8
+release key W
+)",
+                                   side))
+        .PlayToEnd();
+    const Vec3 at = Mech().GetRootPosition();
+    EXPECT_FALSE(at.z > 11.3f && Math::Abs(at.x) > 2.2f)
+        << "out on the plain at " << at.x << ", " << at.z;
+  }
+}
+
+}  // namespace
+}  // namespace vp
