@@ -5,6 +5,7 @@
 #include "engine/input/script/input_script.h"
 #include "engine/math/scalar.h"
 #include "engine/scene/prelude.h"
+#include "game/chapters/hotel/lobby/answerable_phone.h"
 #include "game/rooms/elevators/new_elevator_controller.h"
 #include "support/player_test.h"
 
@@ -50,6 +51,29 @@ release key W
     EXPECT_FALSE(at.z > 11.3f && Math::Abs(at.x) > 2.2f)
         << "out on the plain at " << at.x << ", " << at.z;
   }
+}
+
+/// A receiver that the claw holds as the phone starts to ring, still held from the call before or
+/// taken up while the phone was silent, has the caller on the line at once, where the ring went on
+/// in the claw and the call came only after the claw let go and took it again.
+TEST_F(HotelLevelTest, TheClawHoldingTheReceiverAsThePhoneRingsAnswersTheCall) {
+  InputScript::Parse(R"(while @ClawManipulator isEquipped == false within 10
+  tap key Q
+  wait 1
+end
+mouse aim Receiver over 0.4
+tap key MouseRight
+until Receiver VPObject.isGrabbed == true within 3
+wait 2
+)")
+      .PlayToEnd();
+  AnswerablePhone& phone = *Find<AnswerablePhone>("Phone");
+  ASSERT_FALSE(phone.IsInPhoneCall()) << "taken up while silent, it starts no call";
+  phone.SetRinging(true);
+  RunFrames(2);
+  EXPECT_FALSE(phone.IsPhoneRinging());
+  EXPECT_TRUE(phone.IsInPhoneCall());
+  EXPECT_FALSE(Find("Phone/Ringing tag")->IsActiveSelf());
 }
 
 }  // namespace

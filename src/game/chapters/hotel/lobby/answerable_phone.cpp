@@ -60,6 +60,15 @@ void AnswerablePhone::RootReceiver() {
 
 void AnswerablePhone::SetRinging(bool isRinging) {
   _ringingRoutine.StopIfActive();
+  if (isRinging && _phoneReceiver && _phoneReceiver->IsGrabbedByPlayer()) {
+    // The receiver is already in the player's hand, still held from the call before or taken up
+    // early: the caller is on the line at once, as if it had been picked up on the first ring.
+    // Waiting for a pick-up that the held receiver can never make would leave the caller unheard.
+    _isPhoneRinging = false;
+    _isInPhoneCall = true;
+    if (_ringingTag) _ringingTag->SetActive(false);
+    return;
+  }
   _isPhoneRinging = isRinging;
   if (_ringingTag) _ringingTag->SetActive(isRinging);
   if (isRinging) {
