@@ -1868,7 +1868,7 @@ TEST_F(FlatScreenTest, TheHelpBarNamesWhatTheMomentNeeds) {
   EXPECT_EQ(
       mech->ComposeHints(),
       "WASD walk     Mouse look     Space jump     Z run     Right click bare hand (left)     "
-      "Q change left tool     Left click bare hand (right)     R change right tool     "
+      "Q plug gun on left     Left click bare hand (right)     R plug gun on right     "
       "Ctrl reach out     O speak     P go inside     Tab menu");
   EXPECT_EQ(FlatScreenHelpBar::JudgeKey(Key::A), std::nullopt) << "one of WASD";
   EXPECT_EQ(FlatScreenHelpBar::JudgeKey(Key::LeftControl), std::nullopt)
@@ -1891,6 +1891,28 @@ TEST_F(FlatScreenTest, TheHelpBarNamesWhatTheMomentNeeds) {
   EXPECT_EQ(mechLine->GetFontSize(), Find<Text>("Flat body/Gaze/Body legend")->GetFontSize());
   EXPECT_EQ(mechLine->GetSceneObject()->FindComponent<UiRect>()->size.y,
             Find("Flat body/Gaze/Body legend")->FindComponent<UiRect>()->size.y * 3);
+}
+
+/// Q and R name the tool that they put on next, so that each tool of an arm's round shows, and
+/// while a swap runs the arm's button names the tool on its way, where the bare hand that the arm
+/// holds between the two read as the next tool and the claw after it went unseen.
+TEST_F(FlatScreenTest, TheHelpBarNamesTheToolThatQPutsOnAndTheOneOnItsWay) {
+  Boot();
+  Tap(Key::P);
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
+  const auto hints = [&] { return bar->ComposeHints(); };
+  ASSERT_NE(hints().find("Q plug gun on left"), std::string::npos) << hints();
+  Tap(Key::Q);
+  RunFrames(2);
+  EXPECT_NE(hints().find("Right click plug gun... (left)"), std::string::npos) << hints();
+  EXPECT_EQ(hints().find("Right click bare hand (left)"), std::string::npos) << hints();
+  ASSERT_TRUE(RunUntil([&] { return hints().find("...") == std::string::npos; }, 10.0f));
+  EXPECT_NE(hints().find("Right click plug gun (left)     Q claw on left"), std::string::npos)
+      << hints();
+  Tap(Key::Q);
+  ASSERT_TRUE(RunUntil([&] { return hints().find("Right click claw (left)") != std::string::npos; },
+                       10.0f));
+  EXPECT_NE(hints().find("Q plug gun on left"), std::string::npos) << "round again: " << hints();
 }
 
 TEST_F(FlatScreenTest, TheHelpBarNamesTheWatchsMessageOnlyWhereTheWatchShows) {

@@ -97,6 +97,9 @@ class MechHandManager final : public Component, public IVPShaderVariantRequester
   int GetNextUnlockedToolInHand(Hand hand) const;
   /// Plays the swap. Ignored until the arm is all but through with the last one.
   void SwapTool(Ref<VPTool> tool, Hand hand);
+  /// The tool that a swap under way puts on the arm, or nothing: while the old one is stowed and
+  /// the new one not yet mounted, the arm holds its bare hand.
+  Ref<VPTool> GetToolComingOn(Hand hand) const;
   /// Mounts the tool at once.
   void SetToolQuickForMechHand(Ref<VPTool> tool, Hand mechHand);
   void DisableAllTools();
@@ -162,6 +165,7 @@ class MechHandManager final : public Component, public IVPShaderVariantRequester
   bool movedLeftInMechYet = false, movedRightInMechYet = false;
   float timeFirstMovedLeft = 0.0f, timeFirstMovedRight = 0.0f;
   RoutineHandle leftSwapCoroutine, rightSwapCoroutine;
+  Ref<VPTool> leftComingTool, rightComingTool;
   // By controller hand.
   std::array<int, 2> _handIndexToHeldLevers{kNone, kNone};
   float timeLastMovedLeft = 0.0f, timeLastMovedRight = 0.0f;

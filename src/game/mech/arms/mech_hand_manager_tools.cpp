@@ -95,7 +95,14 @@ void MechHandManager::SwapTool(Ref<VPTool> tool, Hand hand) {
     GetToolForMechHand(hand)->isSwapping = false;
     swap.Stop();
   }
+  Pick(hand, leftComingTool, rightComingTool) = tool;
   swap = GlobalCoroutineContainer::AddThread(C_SwapTool(tool, hand), *this);
+}
+
+Ref<VPTool> MechHandManager::GetToolComingOn(Hand hand) const {
+  const bool isLeft = hand == Hand::left;
+  const RoutineHandle& swap = isLeft ? leftSwapCoroutine : rightSwapCoroutine;
+  return swap.IsActive() ? (isLeft ? leftComingTool : rightComingTool) : nullptr;
 }
 
 Routine MechHandManager::C_SwapTool(Ref<VPTool> newTool, Hand hand) {

@@ -374,6 +374,19 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
     for (const auto [arm, change, ability, side] :
          {std::tuple{Hand::left, Intent2D::ChangeToolLeft, Ability::ChangeToolLeft, "left"},
           std::tuple{Hand::right, Intent2D::ChangeToolRight, Ability::ChangeToolRight, "right"}}) {
+      // While a swap runs, the arm holds its bare hand between stowing the old tool and mounting
+      // the new one, slowly at a few frames a second: the bar names the tool on its way, where a
+      // player read "bare hand" and took it for the next tool in the round. Its dots say that it is
+      // still to come, in no more room than the bare hand's name, that the letters keep their size.
+      const Ref<VPTool> coming = arms ? arms->GetToolComingOn(arm) : nullptr;
+      if (coming) {
+        hints.Add(input->NameOf(Intent::PrimaryToolAction, arm),
+                  fmt::format("{}... ({})", ReadableToolName(coming->GetToolName()), side));
+        if (Permitted(ability)) {
+          hints.Add(input->NameOf(change), fmt::format("change {} tool", side));
+        }
+        continue;
+      }
       const Ref<VPTool> tool = arms ? arms->GetToolForMechHand(arm) : nullptr;
       const std::string_view name = ReadableToolName(tool ? tool->GetToolName() : "");
       const Ref<PlugGun> gun = tool.As<PlugGun>();
@@ -392,7 +405,20 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
       }
       AddTheClawsSecondUse(hints, *input, tool.As<ClawManipulator>(), arm);
       if (Permitted(ability)) {
-        hints.Add(input->NameOf(change), fmt::format("change {} tool", side));
+        // The key names the tool that it puts on, so that every tool of the round shows: a player
+        // who saw only the plug gun come on took the arm for one without a claw. As short as the
+        // plain words, that the bar's letters keep their size.
+        Ref<VPTool> nextTool;
+        if (arms) {
+          const std::vector<Ref<VPTool>>& tools =
+              arm == Hand::left ? arms->GetLeftTools() : arms->GetRightTools();
+          const int next = arms->GetNextUnlockedToolInHand(arm);
+          if (next >= 0 && next < std::ssize(tools)) nextTool = tools[next];
+        }
+        hints.Add(input->NameOf(change),
+                  nextTool && nextTool != tool
+                      ? fmt::format("{} on {}", ReadableToolName(nextTool->GetToolName()), side)
+                      : fmt::format("change {} tool", side));
       }
     }
   }
