@@ -148,6 +148,15 @@ TEST_F(MergeMachineTest, TheGlassTakesOneSharedGroupOnceAndGivesItBackWhenDestro
   const float height = pane->GetMaterial()->GetFloat("_RebuildWorldHeight");
   EXPECT_GT(height, helper->MinY());
   EXPECT_LT(height, helper->MaxY());
+  // The shader shows what lies short of the line along the group's direction and dissolves what
+  // lies beyond it: the glass stands to the charge's height, where it stood whole at any charge.
+  const Vec4 along = pane->GetMaterial()->GetVector("_RebuildVector");
+  const auto beyondTheLine = [&](float localY) {
+    const Vec3 point = helper->GetTransform()->TransformPoint({0.0f, localY, 0.0f});
+    return point.x * along.x + point.y * along.y + point.z * along.z > height;
+  };
+  EXPECT_TRUE(beyondTheLine(1.0f)) << "the glass's top is still to build";
+  EXPECT_FALSE(beyondTheLine(0.0f)) << "its foot is built";
   Punch(3);
   ASSERT_TRUE(machine->IsPrimed());
   EXPECT_NEAR(pane->GetMaterial()->GetFloat("_RebuildWorldHeight"), helper->MaxY(), 1e-4f);

@@ -51,6 +51,8 @@ using Light = FxStateComponent::State;
 using namespace VPMaterialManagerExtensions;
 
 const PropertyId kRebuildWorldHeight("_RebuildWorldHeight");
+// The heights are taken up the world's upright, along which the shader measures them.
+const PropertyId kRebuildVector("_RebuildVector");
 constexpr float kRebuildMargin = 0.1f;  // beyond each end of the model
 constexpr float kDeathStepSeconds = 3.0f;
 
@@ -101,6 +103,7 @@ void MergeAnimationController::Prepare(MergeCharacter& character, bool showing) 
       plugRoot->GetTransform()->FindInChildren<StickableObjectBehavior>(Search::IncludeInactive);
   for (const Ref<Material>& copy : character._matInsts) {
     EnableSharedFeatures(copy, VPShaderFeatures::Rebuild);
+    SetSharedVector(copy, kRebuildVector, Vec3::Up());
   }
   SetHeight(character, showing ? 1.0f : 0.0f);
 }

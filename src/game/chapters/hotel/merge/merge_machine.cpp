@@ -65,6 +65,8 @@ const NameHash kMergeState("mergeState");
 const NameHash kOnUnplugged("onUnplugged");
 const NameHash kOnConnectionBlown("onConnectionBlown");
 const PropertyId kRebuildWorldHeight("_RebuildWorldHeight");
+// The line's heights are taken up the world's upright, along which the shader measures them.
+const PropertyId kRebuildVector("_RebuildVector");
 
 // Extra height beyond the glass's ends, so that 0 and 1 dissolve and show it whole.
 constexpr float kRebuildMargin = 0.1f;
@@ -102,6 +104,9 @@ void LocalRebuildHelper::Init() {
     if (renderer) _materialGroup->AddRenderer(renderer);
   }
   _materialGroup->SetShaderFeatures(VPShaderFeatures::Rebuild, true);
+  // Without the direction the shader measured every point at height zero, below any line, and the
+  // glass stood whole whatever the charge.
+  _materialGroup->SetVector(kRebuildVector, Vec3::Up());
   _isInitialized = true;
 }
 
