@@ -1,4 +1,5 @@
 #include "engine/scene/time.h"
+#include "engine/scene/time_steps.h"
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +30,7 @@ struct Clocks {
   float maxFrameStep = 1.0f / 3.0f;
   int frameCount = 0;
   int stepsThisFrame = 0;
+  int stepsDueThisFrame = 0;
   WallClock::time_point frameStart;
 };
 constinit Clocks clocks;
@@ -65,6 +67,8 @@ void Time::SetMaxFrameStep(float seconds) {
   clocks.maxFrameStep = std::max(kMinPhysicsStep, seconds);
 }
 
+int Time::PhysicsStepsThisFrame() { return clocks.stepsDueThisFrame; }
+
 int Time::FrameCount() { return clocks.frameCount; }
 bool Time::IsInPhysicsStep() { return clocks.runningStep > 0.0f; }
 
@@ -77,6 +81,11 @@ void Kernel::AdvanceClocks(float elapsed) {
   clocks.now += clocks.delta;
   clocks.unsimulated += clocks.delta;
   clocks.stepsThisFrame = 0;
+  // As `BeginPhysicsStep` will count them.
+  const double step = clocks.physicsStep;
+  const double due =
+      clocks.delta == 0.0f ? 0.0 : (clocks.unsimulated + step * kStepTolerance) / step;
+  clocks.stepsDueThisFrame = std::min(static_cast<int>(due), kMaxStepsPerFrame);
 }
 
 bool Kernel::BeginPhysicsStep() {

@@ -1,4 +1,5 @@
 #include "engine/scene/frame.h"
+#include "engine/scene/time_steps.h"
 #include "probe.h"
 
 namespace vp {
@@ -51,6 +52,29 @@ TEST_F(Clock, ALongFrameCountsOnlyAsTheLargestStep) {
   EXPECT_EQ(Probe::TakeJournal(), "W.step0.0139 W.step0.0139 W.frame0.0278");
   EXPECT_FLOAT_EQ(Time::Now() - before, 2.0f / 72.0f);
   EXPECT_FLOAT_EQ(Time::UnscaledDelta(), 1.0f);
+}
+
+/// Frames of a tenth of a second at 72 steps a second hold seven steps and a fifth: the fifths add
+/// up, and every fifth frame runs eight. Each frame knows from its start how many it runs.
+TEST_F(Clock, AFrameKnowsHowManyPhysicsStepsItRuns) {
+  Time::SetMaxFrameStep(0.1f);
+  std::vector<int> due, run;
+  for (int frame = 0; frame < 10; ++frame) {
+    Frame::Run(0.1f);
+    due.push_back(Time::PhysicsStepsThisFrame());
+    const std::string journal = Probe::TakeJournal();
+    int steps = 0;
+    for (size_t at = journal.find("step"); at != std::string::npos;
+         at = journal.find("step", at + 1))
+      ++steps;
+    run.push_back(steps);
+  }
+  EXPECT_EQ(due, run);
+  EXPECT_EQ(std::ranges::count(run, 8), 2) << ::testing::PrintToString(run);
+  Time::SetScale(0.0f);
+  Frame::Run(0.1f);
+  EXPECT_EQ(Time::PhysicsStepsThisFrame(), 0);
+  Time::SetScale(1.0f);
 }
 
 TEST_F(Clock, AtScaleZeroFramesAndRoutinesGoOnWhilePhysicsAndScaledWaitsStandStill) {

@@ -518,6 +518,32 @@ TEST_F(FlatScreenTest, TheMouseTurnsTheDataBodyAlikeAtAnyFrameRate) {
   }
 }
 
+/// A window drawn by a software renderer at four frames a second: each frame counts as a tenth of a
+/// second of the game's time, where two physics steps ran the game at a ninth of the clock, and the
+/// mech walks as far in that time as it does at the headset's rate. The headset keeps two steps.
+TEST_F(FlatScreenTest, AtFourFramesASecondTheGameRunsAtATenthOfASecondAFrame) {
+  Boot();
+  EXPECT_FLOAT_EQ(Time::GetMaxFrameStep(), 0.1f);
+  Tap(Key::P);
+  RunSeconds(0.5f);
+  const Transform& mech = At("Flat mech");
+  const auto walkFor = [&](float seconds, float frame) {
+    const Vec3 start = mech.GetPosition();
+    const float before = Time::Now();
+    Input::Feed::SetKey(Key::W, true);
+    for (int i = 0; i < Math::RoundToInt(seconds / frame); ++i) Frame::Run(frame);
+    Input::Feed::SetKey(Key::W, false);
+    const float counted = Time::Now() - before;
+    RunSeconds(1.0f);
+    return std::pair{counted, (mech.GetPosition() - start).WithY(0.0f).Length()};
+  };
+  const auto [atADesk, walked] = walkFor(2.5f, 0.25f);
+  EXPECT_NEAR(atADesk, 1.0f, 0.01f);
+  const auto [atTheHeadsetsRate, walkedAtTheHeadsetsRate] = walkFor(1.0f, 1.0f / 72.0f);
+  EXPECT_NEAR(atTheHeadsetsRate, 1.0f, 0.01f);
+  EXPECT_NEAR(walked, walkedAtTheHeadsetsRate, 0.1f);
+}
+
 /// A story that locks the cockpit's throttle or plunger holds the driven mech still or on the
 /// ground.
 TEST_F(FlatScreenTest, TheDrivenMechKeepsToTheStorysLockedControls) {

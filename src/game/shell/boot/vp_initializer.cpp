@@ -1,5 +1,7 @@
 #include "game/shell/boot/vp_initializer.h"
 
+#include <algorithm>
+
 #include "engine/input/gamepad.h"
 #include "engine/render/camera.h"
 #include "engine/scene/application.h"
@@ -25,6 +27,12 @@ using Style = TransitionController::Style;
 constexpr int kMediumFoveation = 2;
 constexpr int kPerformanceLevel = 4;
 constexpr float kMaxPhysicsStepsPerFrame = 2.0f;
+/// A headset draws every frame, and a frame counts as no more than two physics steps of the game's
+/// time. A desk's window drawn by a software renderer comes at three to ten frames a second: there
+/// two steps a frame ran the game at a twelfth to a third of the clock, so that songs, type-out
+/// texts and every walk crawled. At a desk a frame counts as long as it lasted, up to this, and
+/// the physics takes as many steps as the frame's time holds.
+constexpr float kDeskLongestFrame = 0.1f;
 
 /// Loads the level that the program was asked to start in, the first time the game boots.
 Routine C_LoadStartScene() {
@@ -58,7 +66,10 @@ void VPInitializer::SetHeadsetGraphicsSettings() {
 
 void VPInitializer::ApplyDeviceTimeStep() {
   Time::SetPhysicsStep(VPGlobalConstants::deviceSpecificTimeStep);
-  Time::SetMaxFrameStep(kMaxPhysicsStepsPerFrame * VPGlobalConstants::deviceSpecificTimeStep);
+  const float step = VPGlobalConstants::deviceSpecificTimeStep;
+  Time::SetMaxFrameStep(GetModeFromPlatform() == VPGameMode::NonVr
+                            ? std::max(kDeskLongestFrame, kMaxPhysicsStepsPerFrame * step)
+                            : kMaxPhysicsStepsPerFrame * step);
 }
 
 void VPInitializer::WhenStarted() {

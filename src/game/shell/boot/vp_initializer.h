@@ -19,7 +19,8 @@ class VPInitializer final : public Component {
   static VPGameMode GetInitalGameMode() { return GetModeFromPlatform(); }
   static void SetHeadsetGraphicsSettings();
   /// Physics steps at `VPGlobalConstants::deviceSpecificTimeStep`, and a frame counts as at most
-  /// two of them: at start, and again once the headset's driver knows the display's rate.
+  /// two of them, or at a desk as at most a tenth of a second: at start, and again once the
+  /// headset's driver knows the display's rate.
   static void ApplyDeviceTimeStep();
 
   const VPScene& GetMenuScene() const { return _menuScene; }

@@ -2,6 +2,7 @@
 
 #include "engine/physics/character_controller.h"
 #include "engine/scene/prelude.h"
+#include "engine/scene/time_steps.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/cockpit/analog_mech_throttle.h"
 #include "game/mech/data_body/data_body_locomotion.h"
@@ -179,8 +180,9 @@ void VP2DDataBodyController::Look() {
   // it turns the body by as much at any frame rate, and as far as it turns every view at a desk.
   const float step = Time::GetPhysicsStep();
   const Vec2 look = VPInput::GetTouchPos(VPInput::Hand::right);
+  const int steps = Math::Max(Time::PhysicsStepsThisFrame(), 1);
   const Vec2 degrees = VPInput::instance.As<PcVPInput>()
-                           ? PcVPInput::GetLookDegrees(look) * (step / Time::FrameDelta())
+                           ? PcVPInput::GetLookDegrees(look) / static_cast<float>(steps)
                            : Vec2(look.x * _turnSpeed, look.y * _lookSensativityX) * step;
   _controller->GetTransform()->RotateLocal(Quat::AngleAxis(degrees.x, Vec3::Up()));
 
