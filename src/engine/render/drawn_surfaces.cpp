@@ -50,14 +50,10 @@ std::optional<float> MeetTriangle(const Ray& ray, Vec3 a, Vec3 b, Vec3 c, Sides 
   return distance;
 }
 
-std::optional<float> MeetDraw(const Ray& ray, const Draw& draw) {
-  const Mat4 toWorld = ShaderGlobals::Get().GetSpaceTransform(draw.space) * *draw.objectToScene;
-  if (!draw.mesh->GetBounds().Transformed(toWorld).IntersectsRay(ray)) return std::nullopt;
-  const MeshData& data = draw.mesh->GetData();
-  const Submesh& submesh = data.submeshes[draw.submesh];
+std::optional<float> MeetSubmesh(const Ray& ray, const MeshData& data, const Submesh& submesh,
+                                 const Mat4& toWorld, Sides sides) {
   if (submesh.topology != Topology::Triangles) return std::nullopt;
   std::optional<float> nearest;
-  const Sides sides = GetDrawnSides(*draw.material, toWorld.Determinant() < 0.0f);
   const int count = static_cast<int>(data.positions.size());
   for (size_t i = 0; i + 2 < submesh.indices.size(); i += 3) {
     const int ia = submesh.indices[i];
@@ -70,6 +66,14 @@ std::optional<float> MeetDraw(const Ray& ray, const Draw& draw) {
     if (met && (!nearest || *met < *nearest)) nearest = met;
   }
   return nearest;
+}
+
+std::optional<float> MeetDraw(const Ray& ray, const Draw& draw) {
+  const Mat4 toWorld = ShaderGlobals::Get().GetSpaceTransform(draw.space) * *draw.objectToScene;
+  if (!draw.mesh->GetBounds().Transformed(toWorld).IntersectsRay(ray)) return std::nullopt;
+  const MeshData& data = draw.mesh->GetData();
+  const Sides sides = GetDrawnSides(*draw.material, toWorld.Determinant() < 0.0f);
+  return MeetSubmesh(ray, data, data.submeshes[draw.submesh], toWorld, sides);
 }
 
 }  // namespace
@@ -90,6 +94,18 @@ std::vector<DrawnSurface> FindSurfacesDrawnAt(const Camera& camera, Vec2 viewpor
   }
   std::ranges::sort(surfaces, {}, &DrawnSurface::distance);
   return surfaces;
+}
+
+std::optional<float> FindWhereALineMeetsAMesh(const Mesh& mesh, const Mat4& toScene,
+                                              const Ray& line) {
+  if (!mesh.GetBounds().Transformed(toScene).IntersectsRay(line)) return std::nullopt;
+  const MeshData& data = mesh.GetData();
+  std::optional<float> nearest;
+  for (const Submesh& submesh : data.submeshes) {
+    const std::optional<float> met = MeetSubmesh(line, data, submesh, toScene, Sides::Both);
+    if (met && (!nearest || *met < *nearest)) nearest = met;
+  }
+  return nearest;
 }
 
 }  // namespace vp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -7,7 +8,10 @@
 namespace vp {
 
 class Camera;
+struct Mat4;
+class Mesh;
 class Renderer;
+struct Ray;
 
 /// A surface that a camera draws where a line of its view crosses it.
 struct DrawnSurface {
@@ -21,5 +25,11 @@ struct DrawnSurface {
 /// through its space. Only triangles are met, from the sides that their material draws. Needs no
 /// screen.
 std::vector<DrawnSurface> FindSurfacesDrawnAt(const Camera& camera, Vec2 viewportPoint);
+
+/// Where a line first meets one of the mesh's triangles, from either side, with the mesh placed by
+/// `toScene`: the distance along the line, or nothing where it passes by. Whether the mesh is drawn
+/// does not matter.
+std::optional<float> FindWhereALineMeetsAMesh(const Mesh& mesh, const Mat4& toScene,
+                                              const Ray& line);
 
 }  // namespace vp

@@ -2769,8 +2769,9 @@ TEST_F(FlatScreenTest, TheMouseTurnsAndTiltsTheViewBehindTheMechAlike) {
 
 }  // namespace
 /// Looking down over the possessed mech's head as far as the view tilts, at a thing on the ground
-/// a step before its feet, as a larva that has come up to it lies, the view sees it past the mech's
-/// head, which is not drawn then, and the body is drawn again once the view looks ahead.
+/// a step before its feet, as a larva that has come up to it lies, the view sees it past the parts
+/// of the mech that the line of sight passes through, which are not drawn then; the rest of the
+/// body is, and all of it is drawn again once the view looks ahead.
 TEST_F(FlatScreenTest, LookingDownAtTheMechsFeetTheViewSeesPastItsBody) {
   Boot(R"({"name": "At its feet", "position": [0, 0.1, 2], "scale": [0.4, 0.2, 0.4],
            "components": {"MeshRenderer": {"mesh": "@builtin/box", "materials": ["@materials/palette#green"]},
@@ -2798,27 +2799,61 @@ TEST_F(FlatScreenTest, LookingDownAtTheMechsFeetTheViewSeesPastItsBody) {
   Look({0.0f, -1.0f}, 62);
   RunFrames(2);
   EXPECT_EQ(behindTheDot(), "At its feet");
-  EXPECT_EQ(drawnParts(), 0) << "the body is not drawn";
+  const FlatScreenMechBodyHider& hider = *Find<FlatScreenMechBodyHider>("Chase camera");
+  EXPECT_TRUE(hider.IsHiding(*Find<Renderer>("Mech model/Frame/Head")));
+  EXPECT_TRUE(hider.IsHiding(*Find<Renderer>("Mech model/Frame/Eye"))) << "it goes with the head";
+  EXPECT_FALSE(hider.IsHiding(*Find<Renderer>("Left leg/Thigh")));
+  EXPECT_GT(drawnParts(), whole / 2) << "the rest is drawn";
   Look({0.0f, 1.0f}, 60);
   RunFrames(2);
   EXPECT_EQ(drawnParts(), whole) << "drawn again";
 }
 
-/// Tilted down until the middle of the view just clears the mech's brow, where a thing on a desk
-/// before it shows past the head's edge, the body is not drawn; led back up a little it stays so,
-/// rather than come and go as the dot is led along the edge, and it is drawn again at the resting
-/// tilt.
-TEST_F(FlatScreenTest, TheMechsBodyIsNotDrawnJustPastItsHeadsEdgeAndStaysSoAlongIt) {
+/// Tilted down until the middle of the view just meets the mech's head, its head is not drawn; led
+/// back up a little it stays so, rather than come and go as the dot is led along the edge, and it
+/// is drawn again at the resting tilt.
+TEST_F(FlatScreenTest, TheMechsHeadIsNotDrawnOnceTheDotMeetsItAndStaysSoAlongItsEdge) {
   Boot();
   Tap(Key::P);
   RunSeconds(0.5f);
   ASSERT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
   const FlatScreenMechBodyHider& hider = *Find<FlatScreenMechBodyHider>("Chase camera");
-  for (const auto [degrees, hidden] : {std::pair{40.0f, true}, {30.0f, true}, {10.0f, false}}) {
+  const auto tilt = [&](float degrees) {
     At("Chase pivot").SetLocalRotation(Quat::Euler(degrees, 0.0f, 0.0f));
     RunFrames(2);
-    EXPECT_EQ(hider.IsHidingTheBody(), hidden) << degrees << " degrees down";
+    return hider.IsHidingTheBody();
+  };
+  float edge = 10.0f;
+  while (edge < 60.0f && !tilt(edge)) edge += 0.25f;
+  ASSERT_LT(edge, 60.0f) << "the dot never met the body";
+  EXPECT_TRUE(hider.IsHiding(*Find<Renderer>("Mech model/Frame/Head")) ||
+              hider.IsHiding(*Find<Renderer>("Mech model/Frame/Brow")))
+      << "first met at " << edge << " degrees down";
+  EXPECT_FALSE(hider.IsHiding(*Find<Renderer>("Left leg/Thigh"))) << "the legs stand clear";
+  EXPECT_TRUE(tilt(edge - 0.5f)) << "just off the edge";
+  EXPECT_FALSE(tilt(10.0f));
+}
+
+/// As a person found: with the view tilted down so that the dot lies on the ground a few steps
+/// ahead, past the head, the mech runs, its chase camera trailing it. The line of sight never meets
+/// its body, which stays drawn all the way, where it vanished within a second.
+TEST_F(FlatScreenTest, TheMechRunningWithTheViewTiltedDownStaysDrawn) {
+  Boot();
+  Tap(Key::P);
+  RunSeconds(0.5f);
+  const FlatScreenMechBodyHider& hider = *Find<FlatScreenMechBodyHider>("Chase camera");
+  At("Chase pivot").SetLocalRotation(Quat::Euler(18.0f, 0.0f, 0.0f));
+  RunFrames(2);
+  ASSERT_FALSE(hider.IsHidingTheBody());
+  Tap(Key::Z);
+  Input::Feed::SetKey(Key::W, true);
+  int hiddenFrames = 0;
+  for (int frame = 0; frame < 144; ++frame) {
+    Frame::Run(1.0f / 36.0f);
+    if (hider.IsHidingTheBody()) ++hiddenFrames;
   }
+  Input::Feed::SetKey(Key::W, false);
+  EXPECT_EQ(hiddenFrames, 0);
 }
 
 /// At a window of five frames a second the possessed mech's arms take a few seconds to turn after

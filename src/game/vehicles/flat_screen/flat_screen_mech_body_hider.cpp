@@ -1,10 +1,13 @@
 #include "game/vehicles/flat_screen/flat_screen_mech_body_hider.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/math/bounds.h"
 #include "engine/math/geometry.h"
-#include "engine/render/renderer.h"
+#include "engine/render/drawn_surfaces.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/prelude.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/shell/globals/vp_globals.h"
@@ -13,14 +16,16 @@
 namespace vp {
 namespace {
 
-/// Level or looking up, the view passes over the head, whatever the bounds of the arms say.
-constexpr float kLeastDownwardLook = 0.1f;  // the sine of the angle below level
-/// What lies just past the head's edge is seen too: the body is not drawn once the middle of the
-/// view comes this near its bounds, in metres. It is drawn again only once the view is well clear
-/// of them, or looks level, so that a dot led along the edge does not make the body come and go.
-constexpr float kHidingMargin = 0.08f;
-constexpr float kShowingMargin = 0.2f;
-constexpr float kLeastDownwardLookToShow = 0.07f;
+/// A part that is not drawn is drawn again only once the line of sight is this far clear of it, in
+/// degrees from the middle of the view all round (some 10 cm at the mech's head), so that a dot
+/// led along the edge of the head does not make the head come and go.
+constexpr float kShowingMarginDegrees = 1.5f;
+constexpr int kMarginLines = 8;
+
+float Volume(const Bounds& bounds) {
+  const Vec3 size = bounds.GetSize();
+  return size.x * size.y * size.z;
+}
 
 }  // namespace
 
@@ -29,51 +34,91 @@ VP_DESCRIBE(FlatScreenMechBodyHider, Component) {
   VP_READOUT("isHidingTheBody", self.IsHidingTheBody());
 }
 
+bool FlatScreenMechBodyHider::IsHiding(const Renderer& part) const {
+  return std::ranges::any_of(_hidden, [&](const Ref<Renderer>& hidden) { return hidden == &part; });
+}
+
 void FlatScreenMechBodyHider::AfterFrame() {
+  if (!_eye || !_body) return;
   // In a song the notes come down their lanes through the mech's own place, where its hands strike
   // them: the body, seen from behind, would hide the middle lane and the striking hand.
-  if (VP2DMechArmController::IsReachingForNotes() || IsTheDotBehindTheBody()) {
-    Hide();
-  } else {
-    Show();
+  if (VP2DMechArmController::IsReachingForNotes()) {
+    HideAll();
+    return;
   }
+  _body->FindAllInChildren(_parts);
+  std::vector<Ref<Renderer>> before;
+  for (const Ref<Renderer>& part : _parts) {
+    if (!part->IsEnabled() && !IsHiding(*part)) continue;
+    if (StandsBeforeTheDot(part)) before.push_back(part);
+  }
+  // What is mounted on a part that is not drawn, smaller than it and touching it, as the eye and
+  // the ears on the head, goes with it, rather than hang in the air.
+  for (size_t i = 0; i < before.size(); ++i) {
+    const Bounds host = before[i]->GetBounds();
+    for (const Ref<Renderer>& part : _parts) {
+      if (!part->IsEnabled() && !IsHiding(*part)) continue;
+      if (std::ranges::find(before, part) != before.end()) continue;
+      const Bounds mounted = part->GetBounds();
+      if (Volume(mounted) < Volume(host) && mounted.Intersects(host)) before.push_back(part);
+    }
+  }
+  HideOnly(before);
 }
 
 void FlatScreenMechBodyHider::WhenDisabled() { Show(); }
 
-bool FlatScreenMechBodyHider::IsTheDotBehindTheBody() {
-  if (!_eye || !_body) return false;
-  const Ray middle(_eye->GetPosition(), _eye->GetForward());
-  const bool hiding = IsHidingTheBody();
-  if (-middle.direction.y < (hiding ? kLeastDownwardLookToShow : kLeastDownwardLook)) return false;
-  const float margin = hiding ? kShowingMargin : kHidingMargin;
-  _body->FindAllInChildren(_parts);
-  for (const Ref<Renderer>& part : _parts) {
-    if (!part->IsEnabled() && std::ranges::find(_hidden, part) == _hidden.end()) continue;
-    Bounds near = part->GetBounds();
-    near.Expand(margin * 2.0f);
-    if (near.IntersectsRay(middle)) return true;
+bool FlatScreenMechBodyHider::StandsBeforeTheDot(const Ref<Renderer>& part) const {
+  const Ref<MeshRenderer> shaped = part.As<MeshRenderer>();
+  const Ref<Mesh> mesh = shaped ? shaped->GetMesh() : nullptr;
+  if (!mesh) return false;
+  const Mat4& toScene = part->GetTransform()->GetLocalToWorld();
+  const Vec3 from = _eye->GetPosition();
+  if (FindWhereALineMeetsAMesh(*mesh, toScene, Ray(from, _eye->GetForward()))) return true;
+  if (!IsHiding(*part)) return false;
+  const float spread = Math::Tan(kShowingMarginDegrees * Math::kDegToRad);
+  for (int i = 0; i < kMarginLines; ++i) {
+    const float angle = 2.0f * Math::kPi * static_cast<float>(i) / kMarginLines;
+    const Vec3 aside = _eye->GetRight() * Math::Cos(angle) + _eye->GetUp() * Math::Sin(angle);
+    const Ray line(from, (_eye->GetForward() + aside * spread).Normalized());
+    if (FindWhereALineMeetsAMesh(*mesh, toScene, line)) return true;
   }
   return false;
 }
 
-void FlatScreenMechBodyHider::Hide() {
-  if (!_hidden.empty() || !_body) return;
-  _body->FindAllInChildren(_parts);
-  HideAll(_parts);
-  // The real mech's eye shows on the driven mech's face.
-  const Ref<VPMech> mech = VPGlobals::GetMech();
-  if (!mech || !mech->eyeRoot) return;
-  mech->eyeRoot->FindAllInChildren(_parts);
-  HideAll(_parts);
-}
-
-void FlatScreenMechBodyHider::HideAll(const std::vector<Ref<Renderer>>& parts) {
-  for (const Ref<Renderer>& part : parts) {
+void FlatScreenMechBodyHider::HideOnly(const std::vector<Ref<Renderer>>& before) {
+  if (before.empty()) {
+    Show();
+    return;
+  }
+  // What is drawn again, and then what is hidden anew.
+  std::erase_if(_hidden, [&](const Ref<Renderer>& part) {
+    if (!part) return true;
+    const bool isEye = std::ranges::find(_eyeParts, part) != _eyeParts.end();
+    if (isEye || std::ranges::find(before, part) != before.end()) return false;
+    part->SetEnabled(true);
+    return true;
+  });
+  for (const Ref<Renderer>& part : before) {
     if (!part->IsEnabled()) continue;
     part->SetEnabled(false);
     _hidden.push_back(part);
   }
+  // The real mech's eye shows on the driven mech's face, which hides it from behind: with a part
+  // of the face gone it would hang in the air.
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  if (!mech || !mech->eyeRoot) return;
+  mech->eyeRoot->FindAllInChildren(_eyeParts);
+  for (const Ref<Renderer>& part : _eyeParts) {
+    if (!part->IsEnabled()) continue;
+    part->SetEnabled(false);
+    _hidden.push_back(part);
+  }
+}
+
+void FlatScreenMechBodyHider::HideAll() {
+  _body->FindAllInChildren(_parts);
+  HideOnly(_parts);
 }
 
 void FlatScreenMechBodyHider::Show() {
@@ -81,6 +126,7 @@ void FlatScreenMechBodyHider::Show() {
     if (part) part->SetEnabled(true);
   }
   _hidden.clear();
+  _eyeParts.clear();
 }
 
 }  // namespace vp

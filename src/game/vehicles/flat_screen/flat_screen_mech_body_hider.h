@@ -11,11 +11,14 @@ class Transform;
 
 /// Behind the possessed mech at a desk, the view looks over the mech's head at what lies before it.
 /// Tilted down to what stands at the mech's feet or on a desk before it, the middle of the view
-/// runs through the mech's own body, which would hide what the dot is on: while it does, the body
-/// is not drawn, and the tools that the arms hold are.
+/// runs through the mech's own body, which would hide what the dot is on: while it does, the parts
+/// of the body that the line of sight passes through are not drawn, and the rest of the body and
+/// the tools that the arms hold are.
 class FlatScreenMechBodyHider final : public Component {
  public:
   bool IsHidingTheBody() const { return !_hidden.empty(); }
+  /// Whether this part of the body is not drawn for the view's sake.
+  bool IsHiding(const Renderer& part) const;
 
  private:
   VP_DESCRIBED(FlatScreenMechBodyHider);
@@ -23,16 +26,18 @@ class FlatScreenMechBodyHider final : public Component {
   void AfterFrame() override;
   void WhenDisabled() override;
 
-  /// Whether the middle of the view meets the body's bounds, or comes near them, seen from the eye
-  /// looking down.
-  bool IsTheDotBehindTheBody();
-  void Hide();
-  void HideAll(const std::vector<Ref<Renderer>>& parts);
+  /// Whether the line of sight through the middle of the view meets the part's shape; for a part
+  /// hidden already, whether it meets it anywhere within a margin round the middle.
+  bool StandsBeforeTheDot(const Ref<Renderer>& part) const;
+  /// Draws the body, but for the parts in `before`, and the mech's eye only while it is all drawn.
+  void HideOnly(const std::vector<Ref<Renderer>>& before);
+  void HideAll();
   void Show();
 
-  Ref<Transform> _eye;                 // the view's camera
-  Ref<Transform> _body;                // the drawn body, without the tools
-  std::vector<Ref<Renderer>> _parts;   // the body's, found again each frame
+  Ref<Transform> _eye;                // the view's camera
+  Ref<Transform> _body;               // the drawn body, without the tools
+  std::vector<Ref<Renderer>> _parts;  // the body's, found again each frame
+  std::vector<Ref<Renderer>> _eyeParts;
   std::vector<Ref<Renderer>> _hidden;  // what this hid, and so shows again
 };
 
