@@ -1272,6 +1272,56 @@ TEST_F(FlatScreenTest, AToolTakenByAnyPartIsHeldByItsGrip) {
   EXPECT_GT(Dot(shaft, hand.rotation * Vec3::Forward()), 0.98f) << "the head before the hand";
 }
 
+/// The interior's mallet, carried by its grip over the shoulder, leaves the middle of the view and
+/// what lies at the body's feet in sight, where its shaft stood across the lower view and its head
+/// beside the dot; and a swing at a small thing on the floor at the feet brings its head down
+/// there.
+TEST_F(FlatScreenTest, AMalletCarriedByItsGripKeepsOutOfTheViewAndStrikesWhatTheDotIsOnAtTheFeet) {
+  BootAlone(
+      R"({"name": "Mallet", "position": [0.4, 1.2, 1.0], "scale": 2.5, "layer": "ExteriorDynamic",
+          "components": {"RigidBody": {"mass": 1, "useGravity": false},
+            "BoxCollider": {"size": [0.06, 0.06, 0.4]}, "VPObject": {}},
+          "children": [
+            {"name": "Grip", "position": [0, 0, -0.16], "components": {"GrabHandle": {"hands": "both", "radius": 0.05}}},
+            {"name": "Handle", "scale": [0.04, 0.04, 0.4], "components": {"MeshRenderer": {"mesh": "@builtin/box"}}},
+            {"name": "Head", "position": [0, 0, 0.2], "scale": [0.12, 0.12, 0.16], "layer": "ExteriorDynamic",
+             "components": {"BoxCollider": {}, "MeshRenderer": {"mesh": "@builtin/box"}}}]},
+         {"name": "Floor ball", "template": "@templates/objects/ball", "position": [-0.2, 0.12, 1.3],
+          "components": {"RigidBody": {"isKinematic": true}}},
+         {"name": "Floor", "position": [0, -0.05, 0], "layer": "ExteriorFixed",
+          "components": {"BoxCollider": {"size": [20, 0.1, 20]}}})");
+  Play("mouse aim Mallet/Head\ntap key E");
+  RunSeconds(1.0f);
+  const Ref<VPObject> mallet = Find<VPObject>("Mallet");
+  ASSERT_EQ(RightHand().GetGrabbedObject(), mallet);
+  const Camera& camera = *Camera::GetMain();
+  for (const std::string_view look : {"0 0", "0 -300", "400 0"}) {
+    Play(fmt::format("mouse by {}\nwait 0.5", look));
+    for (const char* part : {"Mallet/Head", "Mallet/Handle"}) {
+      constexpr Bounds kUnitBox{{0, 0, 0}, {0.5f, 0.5f, 0.5f}};
+      for (const Vec3 corner : kUnitBox.GetCorners()) {
+        const Vec3 seen = camera.WorldToViewport(At(part).TransformPoint(corner));
+        if (seen.z <= 0.0f) continue;
+        const bool inTheMiddle = seen.x > 0.2f && seen.x < 0.8f && seen.y > 0.3f && seen.y < 0.7f;
+        const bool atTheFeet = seen.x > 0.25f && seen.x < 0.55f && seen.y < 0.3f;
+        EXPECT_FALSE(inTheMiddle || atTheFeet)
+            << part << " at " << seen.x << ", " << seen.y << " after mouse by " << look;
+      }
+    }
+  }
+
+  Play("mouse aim \"Floor ball\"");
+  RunFrames(2);
+  Find<RigidBody>("Floor ball")->SetKinematic(false);
+  Play("tap key MouseRight");
+  const Ref<VPObject> ball = Find<VPObject>("Floor ball");
+  EXPECT_TRUE(RunUntil([&] { return ball->rb->GetVelocity().Length() > 0.3f; }, 1.0f))
+      << "the swing struck nothing at the feet";
+  EXPECT_TRUE(RunUntil([] { return !RightHand().IsSwinging(); }, 1.0f));
+  RunSeconds(1.0f);
+  EXPECT_EQ(RightHand().GetGrabbedObject(), mallet) << "a swing keeps hold";
+}
+
 /// A battery taken out of its port and carried, with the dot on the plate of the port that it left:
 /// the bar says that a click puts it in, and the click does, where the battery fell to the floor
 /// and only a throw could land it there. Before, the bar says that a click on its lead turns it.

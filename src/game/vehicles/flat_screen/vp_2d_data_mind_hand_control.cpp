@@ -41,6 +41,13 @@ constexpr float kSwingReach = 2.5f;          // metres from the eye
 constexpr float kSwingFollowThrough = 0.3f;  // metres on past what the dot is on
 constexpr float kSwingCaughtUp = 0.15f;      // metres from the hand to the held point at the end
 constexpr float kSwingLongest = 1.0f;        // seconds, the hand waiting at the end included
+// A tool held by its grip, such as a mallet, is carried over the shoulder on the hand's side, along
+// this line in the view's coordinates (mirrored for the left hand), so that only its shaft shows at
+// the view's edge: held out along the hand, its head stood beside the dot and its shaft across the
+// lower view, and hid what lay at the body's feet.
+constexpr Vec3 kCarriedToolLine{0.65f, 0.6f, -0.15f};
+// How far ahead along the shaft the far end of a carried tool is looked for, in metres.
+constexpr float kToolFarEnd = 5.0f;
 // A throw lobs what the hand carries onto what the dot is on, or this far along the dot's line.
 constexpr float kThrowSpeed = 10.0f;  // m/s, which reaches 10 m at the most
 constexpr float kThrowReach = 15.0f;
@@ -334,24 +341,56 @@ Ref<BatteryPort> VP2DDataMindHandControl::FindFreePortAtTheDot(const Ray& aim, f
 void VP2DDataMindHandControl::StartSwing(const Ray& aim) {
   // Through what the dot is on, so that a struck thing goes on along the dot's line: the hand for
   // what it holds where it was clicked, the far end for a tool held out by its grip, such as a
-  // mallet's head.
-  swingGoal = FindAimPoint(aim, kSwingReach) + aim.direction.Normalized() * kSwingFollowThrough;
+  // mallet's head, which comes down off the shoulder onto the dot's line.
+  const Vec3 along = aim.direction.Normalized();
+  swingGoal = FindAimPoint(aim, kSwingReach) + along * kSwingFollowThrough;
+  swingStart = _handRoot->GetRotation();
+  swingTurn = swingStart;
   if (heldByGrip) {
-    const Vec3 ahead = _grabAnchor->GetForward();
-    float reach = 0.0f;
-    for (const Vec3 corner : ZoExtensions::GetBounds(_grabbedObject->colliders).GetCorners()) {
-      reach = Math::Max(reach, Dot(corner - _grabAnchor->GetPosition(), ahead));
-    }
-    swingGoal -= ahead * reach;
+    swingTurn = TurnedToHoldAlong(along);
+    swingGoal -= along * FindToolReach();
   }
   swingTime = 0.0f;
   SetCollidersEnabled(*_grabbedObject, true);
+}
+
+float VP2DDataMindHandControl::FindToolReach() const {
+  // The nearest point of each of its shapes to a point far out along the shaft is that shape's far
+  // end: the head of a mallet. Its shapes are switched off while carried, which this allows.
+  const Vec3 from = _grabAnchor->GetPosition();
+  const Vec3 ahead = _grabAnchor->GetForward();
+  float reach = 0.0f;
+  for (const Ref<Collider>& collider : _grabbedObject->colliders) {
+    if (!collider) continue;
+    const Vec3 end = collider->ClosestPoint(from + ahead * kToolFarEnd);
+    reach = Math::Max(reach, Dot(end - from, ahead));
+  }
+  return reach;
+}
+
+Quat VP2DDataMindHandControl::TurnedToHoldAlong(Vec3 line) const {
+  const Quat anchorInHand = _handRoot->GetRotation().Inverse() * _grabAnchor->GetRotation();
+  const Vec3 up =
+      _handRestingSpot->GetParent() ? _handRestingSpot->GetParent()->GetUp() : Vec3::Up();
+  return Quat::LookRotation(line, up) * anchorInHand.Inverse();
+}
+
+VPTransform VP2DDataMindHandControl::GetRestingPose() const {
+  VPTransform rest = *_handRestingSpot;
+  if (!heldByGrip || !_grabbedObject) return rest;
+  const Ref<Transform> view = _handRestingSpot->GetParent();
+  Vec3 line = kCarriedToolLine;
+  if (_hand == VPInput::Hand::left) line.x = -line.x;
+  rest.rotation =
+      TurnedToHoldAlong(view ? view->TransformDirection(line.Normalized()) : line.Normalized());
+  return rest;
 }
 
 void VP2DDataMindHandControl::Swing() {
   swingTime += Time::Delta();
   const float share = Math::Min(swingTime / kSwingSeconds, 1.0f);
   _handRoot->SetPosition(Lerp(_handRestingSpot->GetPosition(), swingGoal, share * share));
+  _handRoot->SetRotation(Slerp(swingStart, swingTurn, share * share));
   if (share < 1.0f) return;
   // What the hand carries follows it a little behind: the hand waits at the swing's end until the
   // held point has come out to it, so that a swing at a thing as far off as it reaches gets there,
@@ -380,7 +419,7 @@ void VP2DDataMindHandControl::Throw(const Ray& aim) {
 
 bool VP2DDataMindHandControl::MoveToRest() {
   const VPTransform from = *_handRoot;
-  const VPTransform rest = *_handRestingSpot;
+  const VPTransform rest = GetRestingPose();
   VPTransform::Lerp(from, rest, Time::Delta() * _handMoveSpeed).applyToAbsoluteValuesOf(*_handRoot);
   return Distance(from.position, rest.position) < kRestDistance;
 }

@@ -76,6 +76,12 @@ class VP2DDataMindHandControl final : public Component, public IGrabber {
   // A desk's stand-ins for an arm's swing and throw, from the resting spot toward the dot.
   void StartSwing(const Ray& aim);
   void Swing();
+  /// How far along its shaft a tool held by its grip reaches past the hand.
+  float FindToolReach() const;
+  /// The hand's turn that holds what it carries, from the grab anchor, along `line`.
+  Quat TurnedToHoldAlong(Vec3 line) const;
+  /// The resting spot, or for a tool held by its grip, the spot with the tool over the shoulder.
+  VPTransform GetRestingPose() const;
   void Throw(const Ray& aim);
   /// True when it was there already.
   bool MoveToRest();
@@ -108,6 +114,8 @@ class VP2DDataMindHandControl final : public Component, public IGrabber {
   Ref<Transform> ownParent;  // of the hand root, while that hangs from a fixed handle
   float swingTime = -1.0f;   // seconds into a swing; negative when there is none
   Vec3 swingGoal;
+  Quat swingStart;          // the hand's turn as the swing began
+  Quat swingTurn;           // and as it ends
   bool heldByGrip = false;  // by one of its grab handles, not where it was clicked
   std::optional<Vec3> eye;  // where the view looks from, as of the last frame
 };
