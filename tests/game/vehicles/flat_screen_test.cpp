@@ -863,6 +863,31 @@ TEST_F(FlatScreenTest, ASceneInsideThatForbidsTheSwitchTakesAPossessingPlayerInT
   EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Mech);
 }
 
+TEST_F(FlatScreenTest, AWalkKeyHeldFromTheMechDoesNotWalkTheBodyThatASceneInsideTakesThePlayerTo) {
+  // As a player did in the topiary garden: W held to drive the mech on as the roommates' meeting
+  // began walked the body that it put by the controls on into the eye's pane, where the view showed
+  // the garden and no cabin, as if the body stood outside.
+  Boot();
+  Tap(Key::P);
+  ASSERT_EQ(VPGlobals::GetBodyMode(), BodyMode::Mech);
+  Input::Feed::SetKey(Key::W, true);
+  RunSeconds(0.5f);
+  const auto request = std::make_shared<InteriorSequenceRequest>(
+      "Meeting", 5000.0f, std::vector<Roommate>{},
+      [] { Forbid(VPRestrictableAbility::SwapPerspective); }, nullptr);
+  InteriorSequenceScheduler::Find()->ForceTriggerInteriorSequence(request);
+  ASSERT_TRUE(RunUntil([] { return VPGlobals::GetBodyMode() == BodyMode::Data; }, 2.0f));
+  RunFrames(2);
+  const Vec3 put = Root().GetPosition();
+  RunSeconds(1.5f);
+  EXPECT_LT(Distance(Root().GetPosition(), put), 0.05f) << "the held key walked the body on";
+
+  Input::Feed::SetKey(Key::W, false);
+  RunFrames(2);
+  Hold(Key::W, 36);
+  EXPECT_GT(Distance(Root().GetPosition(), put), 0.5f) << "pressed again, it walks";
+}
+
 TEST_F(FlatScreenTest, APossessedMechFeelsAHit) {
   Boot();
   Tap(Key::P);

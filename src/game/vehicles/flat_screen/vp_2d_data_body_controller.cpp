@@ -210,11 +210,15 @@ void VP2DDataBodyController::Walk() {
   // Where a headset would only teleport, the desk walks, and the walk counts as the teleport.
   const Transform& body = *_controller->GetTransform();
   const bool atLevers = IsAtTheArmLevers();
-  const Vec3 walk = mayTeleport && !atLevers ? GetWalk(body) : Vec3::Zero();
+  if (_walkHeldOver && VPInput::GetTouchPos(VPInput::Hand::left) == Vec2::Zero()) {
+    _walkHeldOver = false;
+  }
+  const Vec3 walk = mayTeleport && !atLevers && !_walkHeldOver ? GetWalk(body) : Vec3::Zero();
   VPGlobals::GetPlayer()->dataLocomotion->ReportWalk(walk.Normalized(), !mayWalk);
   if (!mayTeleport || atLevers || (!mayWalk && walk == Vec3::Zero())) return;
   const float factor = std::exchange(_overrideMovementSpeed, 1.0f) * GetScaleFactor();
-  _controller->Move(GetMotion(body) * factor * Time::GetPhysicsStep());
+  const Vec3 motion = _walkHeldOver ? -body.GetUp() * _gravity : GetMotion(body);
+  _controller->Move(motion * factor * Time::GetPhysicsStep());
 }
 
 }  // namespace vp

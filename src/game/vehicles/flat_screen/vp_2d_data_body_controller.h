@@ -30,6 +30,11 @@ class VP2DDataBodyController final : public Component {
   void OnPreMove();
   void OnPostMove();
   void ResetCamera();
+  /// Once the player is put into the body, the walk keys move it only after they have all been let
+  /// go: a key still held from driving the mech, when the story took the player inside, walked the
+  /// body on from where it was put, up against the eye's pane, where the view shows the world
+  /// outside and no cabin around it.
+  void HoldBackTheWalkUntilLetGo() { _walkHeldOver = true; }
   /// The stick's walk along the given axes, of length 1 at most.
   static Vec3 GetWalk(const Transform& localDirection);
   /// The velocity that the stick asks for along the given axes, with the fall.
@@ -81,8 +86,9 @@ class VP2DDataBodyController final : public Component {
   float _overrideMovementSpeed = 1.0f;
   std::optional<Vec3> _flightLine;  // where the view looked in the world, while it flies
   Ref<YoleObjBehavior> _steeredYoke;
-  bool _wasSeated = false;   // in the pilotable headset at the last step
-  bool _isSteering = false;  // the yoke was given the view's line at the last step
+  bool _wasSeated = false;     // in the pilotable headset at the last step
+  bool _walkHeldOver = false;  // a walk key held since before the player was put into the body
+  bool _isSteering = false;    // the yoke was given the view's line at the last step
 };
 
 }  // namespace vp

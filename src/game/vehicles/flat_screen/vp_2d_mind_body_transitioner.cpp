@@ -242,6 +242,7 @@ Routine VP2DMindBodyTransitioner::C_TransitionToDataBody() {
   _dataBodyController->OnPreMove();
   PlaceDataBodyInMech(_realMechPose, _dataBodyStartTransform);
   _dataBodyController->OnPostMove();
+  _dataBodyController->HoldBackTheWalkUntilLetGo();
   FinishTransition();
   co_return;
 }

@@ -28,14 +28,15 @@ using State = VPScriptedSequence::PlaybackState;
 std::string Bush(std::string_view name, float x) {
   return fmt::format(R"({{"name": "{0}", "position": [{1}, 0, 40], "components": {{"WaltzBush": {{
       "chunks": ["Alive/Chunk"], "aliveRoot": "Alive", "deathRoot": "Dead",
-      "fireParticleRoot": "Fire", "deathFireRoot": "Dead/Fire spot", "startTrans": "../{0} home"}}}},
+      "fireParticleRoot": "Fire", "deathFireRoot": "Dead/Fire spot", "startTrans": "../{0} home",
+      "_attackingTag": "Tag"}}}},
     "children": [
       {{"name": "Alive", "children": [{{"name": "Chunk", "position": [0, 1.2, 0], "components": {{
         "RigidBody": {{"isKinematic": true}}, "BoxCollider": {{"size": [0.4, 0.4, 0.4]}},
         "VPObject": {{"useOwnMovementControls": true}}, "HedgeChunk": {{"TotalVolume": 0.1}}}}}}]}},
       {{"name": "Dead", "children": [{{"name": "Fire spot"}}],
        "components": {{"RigidBody": {{}}, "BoxCollider": {{"size": [0.5, 0.5, 0.5]}}}}}},
-      {{"name": "Fire", "active": false}}]}},
+      {{"name": "Fire", "active": false}}, {{"name": "Tag", "active": false}}]}},
   {{"name": "{0} home", "position": [{1}, 0, 40]}})",
                      name, x);
 }
@@ -223,6 +224,21 @@ TEST_F(WaltzTest, ABushDiesOnlyWhenEveryStandingChunkIsHeldAndAResetRaisesItWhol
   EXPECT_TRUE(IsNear(bush->GetTransform()->GetPosition(), {-3, 0, 40}));
   RunSeconds(0.5f);
   EXPECT_TRUE(Find<HedgeChunk>("B1/Alive/Chunk")->IsIntact()) << "regrown";
+}
+
+// A player who sees only the screen tells the bushes that turn on the mech by the tag over them.
+TEST_F(WaltzTest, ATagShowsOverABushWhileItAttacks) {
+  const Ref<WaltzBush> bush = Dancer(2);
+  const Ref<SceneObject> tag = Find("B2/Tag");
+  ASSERT_TRUE(tag);
+  for (const auto [state, shown] : {std::pair{BushState::DancingKinematic, false},
+                                    {BushState::AttackingPlayer, true},
+                                    {BushState::Dead, false},
+                                    {BushState::AttackingPlayer, true},
+                                    {BushState::Inactive, false}}) {
+    bush->SetState(state);
+    EXPECT_EQ(tag->IsActiveSelf(), shown) << static_cast<int>(state);
+  }
 }
 
 TEST_F(WaltzTest, AnAttackingBushSpawnsOnTheLongerIntervalOfLaterVisits) {

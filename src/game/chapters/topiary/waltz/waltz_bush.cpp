@@ -18,7 +18,7 @@ namespace vp {
 VP_DESCRIBE(WaltzBush, Component) {
   VP_FIELDS(rocket, transformFollow, centerOfMasstarget, fireParticleRoot, deathFireRoot, chunks,
             fireSFX, resetSFX, larvaeSpawner, aliveRoot, deathRoot, startTrans,
-            larvaeSpawnTimeModifier);
+            larvaeSpawnTimeModifier, _attackingTag);
   VP_OPERATIONS(SetState, EnableFire, DisableFire, SetConsumable, SetRocketTarget, DoReset);
   VP_OPERATION_AS("PreWaltzSetup", [](WaltzBush& self) { self.PreWaltzSetup(); });
   VP_READOUT("bushState", self.GetState());
@@ -105,6 +105,7 @@ void WaltzBush::StopDeathBody() {
 
 void WaltzBush::SetState(State state) {
   bushState = state;
+  if (_attackingTag) _attackingTag->SetActive(state == State::AttackingPlayer);
   if (deathRoot) deathRoot->GetTransform()->SetParent(startDeathParent);
   switch (state) {
     case State::Inactive:

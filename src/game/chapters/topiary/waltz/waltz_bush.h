@@ -93,6 +93,9 @@ class WaltzBush final : public Component, public IResettable {
   Ref<SceneObject> aliveRoot;
   Ref<SceneObject> deathRoot;
   Ref<Transform> startTrans;
+  /// Optional: a tag shown over the bush while it attacks, so that a player who sees only the
+  /// screen tells the bushes that turn on the mech from those that only dance.
+  Ref<SceneObject> _attackingTag;
 
   State bushState = State::Inactive;
   bool isOnfire = false;
