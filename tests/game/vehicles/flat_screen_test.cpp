@@ -2876,7 +2876,10 @@ TEST_F(FlatScreenTest, LookingDownAtTheMechsFeetTheViewSeesPastItsBody) {
   EXPECT_EQ(behindTheDot(), "At its feet");
   const FlatScreenMechBodyHider& hider = *Find<FlatScreenMechBodyHider>("Chase camera");
   EXPECT_TRUE(hider.IsHiding(*Find<Renderer>("Mech model/Frame/Head")));
-  EXPECT_TRUE(hider.IsHiding(*Find<Renderer>("Mech model/Frame/Eye"))) << "it goes with the head";
+  for (const std::string_view mounted : {"Eye", "Left ear", "Antenna", "Beacon"}) {
+    EXPECT_TRUE(hider.IsHiding(*Find<Renderer>(fmt::format("Mech model/Frame/{}", mounted))))
+        << mounted << " goes with the head";
+  }
   EXPECT_FALSE(hider.IsHiding(*Find<Renderer>("Left leg/Thigh")));
   EXPECT_GT(drawnParts(), whole / 2) << "the rest is drawn";
   Look({0.0f, 1.0f}, 60);

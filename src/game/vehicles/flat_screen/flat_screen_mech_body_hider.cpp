@@ -22,9 +22,10 @@ namespace {
 constexpr float kShowingMarginDegrees = 1.5f;
 constexpr int kMarginLines = 8;
 
-float Volume(const Bounds& bounds) {
+/// The length of its longest side: a thin antenna is longer than the bead on its tip.
+float Span(const Bounds& bounds) {
   const Vec3 size = bounds.GetSize();
-  return size.x * size.y * size.z;
+  return Math::Max(size.x, Math::Max(size.y, size.z));
 }
 
 }  // namespace
@@ -52,15 +53,16 @@ void FlatScreenMechBodyHider::AfterFrame() {
     if (!part->IsEnabled() && !IsHiding(*part)) continue;
     if (StandsBeforeTheDot(part)) before.push_back(part);
   }
-  // What is mounted on a part that is not drawn, smaller than it and touching it, as the eye and
-  // the ears on the head, goes with it, rather than hang in the air.
+  // What is mounted on a part that is not drawn, shorter than it and touching it, as the eye and
+  // the ears on the head and the bead on the antenna's tip, goes with it, rather than hang in the
+  // air.
   for (size_t i = 0; i < before.size(); ++i) {
     const Bounds host = before[i]->GetBounds();
     for (const Ref<Renderer>& part : _parts) {
       if (!part->IsEnabled() && !IsHiding(*part)) continue;
       if (std::ranges::find(before, part) != before.end()) continue;
       const Bounds mounted = part->GetBounds();
-      if (Volume(mounted) < Volume(host) && mounted.Intersects(host)) before.push_back(part);
+      if (Span(mounted) < Span(host) && mounted.Intersects(host)) before.push_back(part);
     }
   }
   HideOnly(before);
