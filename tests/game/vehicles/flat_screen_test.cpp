@@ -886,6 +886,17 @@ TEST_F(FlatScreenTest, AWalkKeyHeldFromTheMechDoesNotWalkTheBodyThatASceneInside
   RunFrames(2);
   Hold(Key::W, 36);
   EXPECT_GT(Distance(Root().GetPosition(), put), 0.5f) << "pressed again, it walks";
+
+  // So too where a level loads with W still held from walking the mech through its gate, and the
+  // body comes in by the controls.
+  Input::Feed::SetKey(Key::W, true);
+  Switch().TeleportMechAndBody(Vec3::Zero(), Quat::Identity(),
+                               VPSpawnPoint::SpawnConfig::DataBodyInMech);
+  RunFrames(2);
+  const Vec3 loaded = Root().GetPosition();
+  RunSeconds(1.5f);
+  EXPECT_LT(Distance(Root().GetPosition(), loaded), 0.05f) << "the held key walked the body on";
+  Input::Feed::SetKey(Key::W, false);
 }
 
 TEST_F(FlatScreenTest, APossessedMechFeelsAHit) {

@@ -242,7 +242,6 @@ Routine VP2DMindBodyTransitioner::C_TransitionToDataBody() {
   _dataBodyController->OnPreMove();
   PlaceDataBodyInMech(_realMechPose, _dataBodyStartTransform);
   _dataBodyController->OnPostMove();
-  _dataBodyController->HoldBackTheWalkUntilLetGo();
   FinishTransition();
   co_return;
 }
@@ -316,6 +315,8 @@ void VP2DMindBodyTransitioner::PlaceDataBodyInMech(const VPTransform& pose, Ref<
   PlaceThirdPersonMech(pose);
   if (start) EvenMoreExtensions::SetWorldFromWorld(*_dataBodyRoot, *start);
   RestoreDataBodyScale();
+  // Put by the controls, as the story or a new level does, whatever key drove the mech there.
+  _dataBodyController->HoldBackTheWalkUntilLetGo();
 
   ShowDataBodyInMech();
 }
