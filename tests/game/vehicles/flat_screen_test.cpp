@@ -3020,4 +3020,38 @@ TEST_F(FlatScreenTest, TheDotComesDownToASmallThingAtTheMechsFeet) {
   EXPECT_EQ(claw.currentGrabbableStatus, ClawManipulator::grabbableStatus::grabbable);
 }
 
+struct SprayCase {
+  float distance;      // metres from the eye to the box's middle
+  const char* offset;  // the dot's place on the box
+  bool comeCloser;
+};
+class FlatScreenSprayTest : public FlatScreenTest, public testing::WithParamInterface<SprayCase> {};
+
+/// The spray is a short line from the nozzle. From where a box's middle lies within it and its
+/// top edge does not, the dot on the edge sprayed foam at the fire for good, as a player saw: the
+/// bar says to come closer wherever the spray falls short, and where it says only spray, the fire
+/// goes out.
+TEST_P(FlatScreenSprayTest, WhereTheBarSaysSprayTheSprayPutsOutWhatTheDotIsOn) {
+  const SprayCase c = GetParam();
+  TakeTheExtinguisherBeforeABurningBox();
+  if (HasFatalFailure()) return;
+  VPObject& box = *Find<VPObject>("Paper box");
+  const Transform& eye = At("Flat body/Gaze");
+  box.GetTransform()->SetPosition(eye.GetPosition() + eye.GetForward() * c.distance -
+                                  Vec3::Up() * 0.3f);
+  Play(fmt::format("mouse aim \"Paper box\" offset {} from \"Flat body/Gaze\"", c.offset));
+  RunFrames(2);
+  const std::string bar = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend")->ComposeHints();
+  EXPECT_EQ(bar.find("Space spray: come closer") != std::string::npos, c.comeCloser) << bar;
+  EXPECT_NE(bar.find("Space spray"), std::string::npos) << bar;
+  Input::Feed::SetKey(Key::Space, true);
+  RunSeconds(4.0f);
+  Input::Feed::SetKey(Key::Space, false);
+  EXPECT_EQ(box.isBurning, c.comeCloser);
+}
+INSTANTIATE_TEST_SUITE_P(TheBoxsMiddleAndItsEdge, FlatScreenSprayTest,
+                         testing::Values(SprayCase{1.8f, "0 0 0", false},
+                                         SprayCase{1.8f, "0 0.14 0", true},
+                                         SprayCase{1.5f, "0 0.14 0", false}));
+
 }  // namespace vp

@@ -28,6 +28,8 @@ class FireExtinguisher final : public Component {
   bool IsSpraying() const { return spraying; }
   /// Where the spray leaves, along its up axis.
   Ref<Transform> GetNozzleTransform() const { return nozzleTransform; }
+  /// How far the spray reaches from the nozzle.
+  float GetExtinguishRange() const { return extinguishRange; }
   /// Takes it out of the player's hands, and keeps it out.
   void DisableExtinguisher();
   void ReenableExtinguisher();

@@ -495,7 +495,10 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
     // A thing held since before the lifting began counts only once put down and taken again.
     if (lifting.isCounting && !lifting.isTracked) use = "put down and take again to lift";
     hints.Add(input->NamesOf(Intent::Grab, Hand::right), use);
-    if (IsCarryingExtinguisher()) hints.Add(input->NameOfCarriedUse(), "spray");
+    if (IsCarryingExtinguisher()) {
+      const bool isTooFar = pointer && pointer->IsOnAThingBeyondTheSpray();
+      hints.Add(input->NameOfCarriedUse(), isTooFar ? "spray: come closer" : "spray");
+    }
     if (IsCarrying()) {
       const bool isTooFar = pointer && pointer->IsOnAThingBeyondASwing();
       hints.Add(input->NameOf(Intent2D::SwingHeld), isTooFar ? "swing: come closer" : "swing");

@@ -91,15 +91,21 @@ Vec3 FindAimPoint(const Ray& aim, float reach) {
 
 /// The same, seen past the parts of what is carried, such as the nozzle parked on a carried
 /// extinguisher: aimed at itself, it would turn after its own nozzle for ever.
-Vec3 FindAimPointPast(const Ray& aim, float reach, const Transform& carried) {
+std::optional<RayHit> FindAimHitPast(const Ray& aim, float reach, const Transform& carried) {
   std::array<RayHit, kMaxSweepHits> hits;
   const int found = Physics::RaycastAll(aim, hits, reach, VPObjectCaster::InActiveSpace(kAimLayers),
                                         Triggers::Ignore);
-  const RayHit* nearest = nullptr;
+  std::optional<RayHit> nearest;
   for (const RayHit& hit : std::span(hits).first(found)) {
     if (hit.collider->GetTransform()->IsChildOf(carried)) continue;
-    if (!nearest || hit.distance < nearest->distance) nearest = &hit;
+    if (!nearest || hit.distance < nearest->distance) nearest = hit;
   }
+  return nearest;
+}
+
+/// Where it meets it, or else the end of the reach.
+Vec3 FindAimPointPast(const Ray& aim, float reach, const Transform& carried) {
+  const std::optional<RayHit> nearest = FindAimHitPast(aim, reach, carried);
   return nearest ? nearest->point : aim.origin + aim.direction.Normalized() * reach;
 }
 
@@ -307,12 +313,25 @@ void VP2DDataMindHandControl::AimSpray(const Ray& aim) {
   _handRoot->SetRotation(Quat::FromTo(spray, goal) * _handRoot->GetRotation());
 }
 
+namespace {
+constexpr float kSight = 12.0f;  // metres from the eye: about the length of a room
+}  // namespace
+
 bool VP2DDataMindHandControl::IsBeyondSwingReach(const Ray& aim) {
   // Things that move, or could, are what a swing strikes: a larva, a loose object, a socket that a
   // larva gnaws at; the walls and floors are not, however far off they are.
-  constexpr float kSight = 12.0f;  // metres from the eye: about the length of a room
   const std::optional<RayHit> hit = FindAimHit(aim, kSight);
   return hit && hit->distance > kSwingReach && hit->GetBody();
+}
+
+bool VP2DDataMindHandControl::IsBeyondSprayReach(const Ray& aim,
+                                                 const FireExtinguisher& extinguisher) {
+  // The spray is a short line from the nozzle, which the hand turns onto the dot's point: a thing
+  // further off, its near face or its far edge alike, is sprayed in vain, for the foam that flies
+  // on past the line's end puts nothing out.
+  const std::optional<RayHit> hit = FindAimHitPast(aim, kSight, *extinguisher.GetTransform());
+  return hit && Distance(hit->point, extinguisher.GetNozzleTransform()->GetPosition()) >
+                    extinguisher.GetExtinguishRange();
 }
 
 Ref<BatteryPort> VP2DDataMindHandControl::FindFreePortAtTheDot(const Ray& aim, float reach) {

@@ -9,6 +9,7 @@
 namespace vp {
 
 class BatteryPort;
+class FireExtinguisher;
 class GrabHandle;
 class MindMechArmLever;
 class VPGrabHandPoser;
@@ -34,6 +35,9 @@ class VP2DDataMindHandControl final : public Component, public IGrabber {
   /// Whether the thing that the dot's line meets, one that can be struck, lies beyond what a swing
   /// along that line reaches.
   static bool IsBeyondSwingReach(const Ray& aim);
+  /// Whether what the dot's line meets lies beyond the reach of the spray of `extinguisher`,
+  /// carried, from its nozzle.
+  static bool IsBeyondSprayReach(const Ray& aim, const FireExtinguisher& extinguisher);
   /// The free port of the battery grid that the dot lies on within `reach` of the eye, into which a
   /// click puts a carried battery; empty where there is none.
   static Ref<BatteryPort> FindFreePortAtTheDot(const Ray& aim, float reach);

@@ -8,6 +8,7 @@
 
 #include "engine/scene/prelude.h"
 #include "game/core/game_layers.h"
+#include "game/mech/fire/fire_extinguisher.h"
 #include "game/mech/player/vp_player.h"
 #include "game/mech/transition/mind_mech_arm_lever.h"
 #include "game/objects/controls/knob_behavior.h"
@@ -95,6 +96,18 @@ void VP2DDataMindInteractor::Point() {
 
 bool VP2DDataMindInteractor::IsOnAThingBeyondASwing() const {
   return VP2DDataMindHandControl::IsBeyondSwingReach(_caster->GetRay());
+}
+
+bool VP2DDataMindInteractor::IsOnAThingBeyondTheSpray() const {
+  for (const Ref<VP2DDataMindHandControl>& hand : {_rightHandControl, _leftHandControl}) {
+    const Ref<VPObject> carried = hand ? hand->GetGrabbedObject() : nullptr;
+    const Ref<FireExtinguisher> extinguisher =
+        carried ? carried->FindInParents<FireExtinguisher>() : nullptr;
+    if (extinguisher && extinguisher->extinguisherObject == carried) {
+      return VP2DDataMindHandControl::IsBeyondSprayReach(_caster->GetRay(), *extinguisher);
+    }
+  }
+  return false;
 }
 
 bool VP2DDataMindInteractor::CarriesABattery() const {

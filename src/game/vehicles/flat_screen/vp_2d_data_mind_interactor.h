@@ -58,6 +58,9 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
   bool IsOnAThingWithinReach() const { return _isShowingReach; }
   /// Whether the dot is on a thing that a swing of what is carried would not reach from here.
   bool IsOnAThingBeyondASwing() const;
+  /// Whether a hand carries the extinguisher and the dot lies on a thing that its spray does not
+  /// reach from here.
+  bool IsOnAThingBeyondTheSpray() const;
   /// Whether a hand carries a battery and the dot lies on a free port of the grid within reach,
   /// into which a click puts it.
   bool IsOnAPortForTheBattery() const;
