@@ -5,6 +5,9 @@
 #include "game/chapters/spa/asmr/belly_asmr_sequences.h"
 #include "game/chapters/spa/hub/spa_story_sequences.h"
 #include "game/chapters/spa/steam/steam_manager.h"
+#include "game/dialogue/beats/vp_conversation_beat_data.h"
+#include "game/dialogue/beats/vp_conversation_beat_instance.h"
+#include "game/dialogue/vp_dialogue_source.h"
 #include "game/enemies/robots/spa/spa_steam_projectile.h"
 #include "game/mech/fire/fire_manager.h"
 #include "game/mech/locomotion/mech_locomotion.h"
@@ -210,6 +213,26 @@ TEST_F(SpaAsmrTest, LeavingTheBellyDuringItsOpeningEndsTheSectionOnceTheOpeningI
   EXPECT_EQ(asmr->playbackState, State::FinishedSuccess);
   EXPECT_FALSE(Find<RibbonCurtain>("Ribbon A")->IsAnimating());
   EXPECT_EQ(LiveSteamBalls(), 0);
+}
+
+// A mech that walks straight on from the belly's exit reaches the scoop while Rezovudov still says
+// the rooms' last words: the scoop's talk takes his voice over, where it found him reserved.
+TEST_F(SpaAsmrTest, TheScoopReachedWhileTheRoomsLastWordsPlayTakesRezovudovsVoiceOver) {
+  const Ref<ASMRSequence> asmr = Find<ASMRSequence>("ASMR");
+  ASSERT_TRUE(asmr->TryStartSequence(true));
+  asmr->BellySequence();
+  RunSeconds(7.5f);  // past the opening wait and the fade
+  ASSERT_TRUE(asmr->IsInsideBelly());
+  asmr->ExitBelly();
+  RunFrames(2);
+  ASSERT_EQ(asmr->playbackState, State::FinishedSuccess);
+  RunSeconds(1.0f);
+  const Ref<BellyASMRSequence> scoop = Find<BellyASMRSequence>("Belly");
+  ASSERT_TRUE(scoop->TryStartSequence(true));
+  RunSeconds(1.0f);
+  const Ref<VPDialogueSource> voice = VPDialogueSource::OfCharacter(NpcIdentity::RezovudovASMR);
+  ASSERT_TRUE(voice && voice->conversationBeatOwner);
+  EXPECT_EQ(voice->conversationBeatOwner->data->GetName(), "cb_Belly_Enter");
 }
 
 TEST_F(SpaAsmrTest, WithEveryRibbonBusyASwaddleStillFiresSteam) {

@@ -1,3 +1,5 @@
+#include <fmt/ranges.h>
+
 #include "engine/input/input.h"
 #include "game/chapters/spa/hub/spa_level_controller.h"
 #include "game/chapters/spa/hub/spa_save_manager.h"
@@ -6,6 +8,9 @@
 #include "game/chapters/spa/trials/soccer_stadium_sequence.h"
 #include "game/chapters/spa/yoga/hot_yoga_sequence.h"
 #include "game/core/routines/global_coroutine_container.h"
+#include "game/dialogue/vp_dialogue_data.h"
+#include "game/dialogue/vp_dialogue_playback_instance.h"
+#include "game/dialogue/vp_dialogue_source.h"
 #include "game/enemies/framework/enemy_encounter_group.h"
 #include "game/enemies/robots/spa/locker_larvae_spawner.h"
 #include "game/mech/arms/mech_hand_manager.h"
@@ -254,6 +259,36 @@ TEST_F(PlayerTest, TheAsmrRoomsSteamAMechThatComesOffTheMiddleOfTheRoad) {
   EXPECT_TRUE(
       RunUntil([] { return FireManager::GetInstance()->GetNumObjectsBurning() > 0; }, 30.0f))
       << "passed the vents at x " << Mech().GetRootPosition().x - rooms.x;
+}
+
+// The spa as shipped: a player who stops a while in the first of the ASMR rooms, as one does who
+// turns the slow view about there, and then walks on, still meets the steam while Rezovudov's
+// voice talks of it, and a fire starts; Daverud names it at once, and then tells what to do,
+// where a walk with such a stop passed the vents after the talk, or after their burst, with no
+// fire ever.
+TEST_F(PlayerTest, AMechThatStopsInTheAsmrRoomsStillCatchesFireAndDaverudSaysSo) {
+  BootToLevel("scenes/SCN_Spa");
+  std::vector<std::string> said;
+  SpaLevelController::DaverudSource()->onSpeak.Add(
+      Player(), [&said](DialogueInstancePtr line) { said.push_back(line->data->GetName()); });
+  const Vec3 rooms = Find<Transform>("ASMR Rooms")->GetPosition();
+  Switch().TeleportMechAndBody(rooms + Vec3(0.0f, 0.0f, -2.0f), Quat::Identity(),
+                               VPSpawnPoint::SpawnConfig::DataBodyInMech);
+  RunFrames(2);
+  AnalogMechThrottle& throttle = *Mech().controlCenter->Throttle;
+  for (const float stopAt : {5.0f, 8.5f}) {
+    SCOPED_TRACE(stopAt);
+    throttle.ResetLever(throttle.MaxSpeedAngle);
+    ASSERT_TRUE(RunUntil([&] { return Mech().GetRootPosition().z > rooms.z + stopAt; }, 20.0f));
+    throttle.ResetLever(0.0f);
+    RunSeconds(8.0f);
+  }
+  throttle.ResetLever(throttle.MaxSpeedAngle);
+  EXPECT_TRUE(
+      RunUntil([] { return FireManager::GetInstance()->GetNumObjectsBurning() > 0; }, 20.0f));
+  RunSeconds(2.0f);
+  EXPECT_NE(std::ranges::find(said, "fire_narration_1"), said.end())
+      << fmt::format("{}", fmt::join(said, ", "));
 }
 
 // Nor does the open hall beside the rooms lead past them: a mech driven on beside them stops at

@@ -34,7 +34,7 @@ namespace vp {
 VP_DESCRIBE(ASMRSequence, VPSequenceBigCoroutine) {
   VP_FIELDS(spawnpoints, steamConversation, fissureConversation, bellyConversation,
             exitConversation, fireHurryUp, platforms, curtain, cushions, floor, ribbonCurtains,
-            steamSpawners, steamSpawnTimer, steamSpawnCooldown);
+            steamSpawners, steamSpawnTimer, steamSpawnCooldown, onFireStarted);
   VP_OPERATIONS(SetCheckPoint, SteamHitMech, ShootSteam, SteamingSequence, FissureSequence,
                 BellySequence, ExitBelly);
   VP_READOUT("activeCheckpoint", EnumName(self.GetActiveCheckpoint()));
@@ -95,9 +95,13 @@ void ASMRSequence::CleanUpSequence() {
   // Cut short, as the belly's scoop does when the mech gets there first, the rooms fall silent and
   // stop swaddling: the scoop needs the speakers, and carries the mech far from the rooms.
   if (playbackState == PlaybackState::Aborted) {
-    if (activeConversation && activeConversation->IsActive()) activeConversation->Stop();
+    StopTalking();
     bellySection.StopIfActive();
   }
+}
+
+void ASMRSequence::StopTalking() {
+  if (activeConversation && activeConversation->IsActive()) activeConversation->Stop();
 }
 
 void ASMRSequence::SetCheckPoint(Checkpoint checkpoint) {
@@ -169,6 +173,7 @@ Routine ASMRSequence::C_Steaming() {
       if (fire) {
         ++firesStarted;
         fireInMech = true;
+        onFireStarted.Raise(fire);
       }
       steamHitMech = false;
     }

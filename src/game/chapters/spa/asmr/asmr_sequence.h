@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/math/vector.h"
+#include "engine/scene/event.h"
 #include "game/dialogue/dialogue_fwd.h"
 #include "game/story/sequences/vp_sequence_big_coroutine.h"
 
@@ -46,6 +47,8 @@ class ASMRSequence final : public VPSequenceBigCoroutine {
     insideBelly = false;
     hasLeftBelly = true;
   }
+  /// The section talking now, or the rooms' last words once the belly is left, stops.
+  void StopTalking();
 
   Checkpoint GetActiveCheckpoint() const { return activeCheckpoint; }
   bool IsInsideBelly() const { return insideBelly; }
@@ -77,6 +80,9 @@ class ASMRSequence final : public VPSequenceBigCoroutine {
   std::vector<Ref<SpaSteamProjectileSpawner>> steamSpawners;
   float steamSpawnTimer = 0.0f;     // seconds left to the next swaddle
   float steamSpawnCooldown = 8.0f;  // seconds between swaddles
+  /// Raised with the fire that the steaming section starts: the scene has Daverud talk the player
+  /// through it.
+  Event<Ref<FireHazard>> onFireStarted;
 
   Checkpoint activeCheckpoint = Checkpoint::fire;
   BeatInstancePtr activeConversation;

@@ -59,8 +59,13 @@ Routine BellyIntroSequence::SequenceBody() {
 // --- The scoop ---
 
 Ref<VPScriptedSequence> BellyASMRSequence::ExecuteSequenceStart() {
-  // Entering the scoop is leaving the belly room's swaddles.
-  for (const Ref<ASMRSequence>& asmr : FindAllInScenes<ASMRSequence>()) asmr->ExitBelly();
+  // Entering the scoop is leaving the belly room's swaddles, and its talk begins where the rooms'
+  // last words would still hold Rezovudov's voice, as they do for a mech that walks straight on
+  // from the belly's exit.
+  for (const Ref<ASMRSequence>& asmr : FindAllInScenes<ASMRSequence>()) {
+    asmr->ExitBelly();
+    asmr->StopTalking();
+  }
   return VPSequenceBigCoroutine::ExecuteSequenceStart();
 }
 
