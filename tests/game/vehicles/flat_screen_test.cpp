@@ -2283,6 +2283,48 @@ TEST_F(FlatScreenTest, TheArmRingsTurnEachToolOntoWhatTheDotIsOnOutside) {
   EXPECT_NE(bar().find("F switch to suck"), std::string::npos) << bar();
 }
 
+// As a player did by hand in the arms' lesson: each "Ring" tag hung by a pulley, high over its
+// ring, and the player clicked the pulley beside it, which the lesson locks; the dot showed it
+// within reach, and neither a click nor E did anything, again and again. Each tag stands over its
+// own ring where the ring waits to be taken, and a control that the story has locked is not shown
+// within reach: a click there sends no hand, and the ring under the tag is taken.
+TEST_F(FlatScreenTest, TheRingTagsNameTheRingsAndALockedPulleyIsNotOfferedToTheHand) {
+  Boot();
+  for (std::string_view side : {"Left", "Right"}) {
+    Find<VPObject>(fmt::format("{} arm lever/Grip", side))
+        ->FindComponent<MindMechArmLever>()
+        ->ResetLeverPosition();
+  }
+  RunFrames(2);
+  for (std::string_view side : {"Left", "Right"}) {
+    const Vec3 tag = At(fmt::format("{} arm lever/Ring tag/Board", side)).GetPosition();
+    const float toRing = Distance(tag, At(fmt::format("{} arm lever/Grip", side)).GetPosition());
+    EXPECT_LT(toRing, 0.25f) << side;
+    for (std::string_view other :
+         {"Left pulley/Grip", "Right pulley/Grip", "Left arm lever/Grip", "Right arm lever/Grip"}) {
+      if (other.starts_with(side) && other.ends_with("lever/Grip")) continue;
+      EXPECT_GT(Distance(tag, At(other).GetPosition()), toRing) << side << " tag, " << other;
+    }
+  }
+
+  Forbid(VPRestrictableAbility::MechTurnPulleys);
+  RunFrames(2);
+  const VP2DDataMindInteractor& pointer = *Find<VP2DDataMindInteractor>("Flat body");
+  Play("mouse aim \"Right pulley/Grip\" from \"Flat body/Gaze\"");
+  RunFrames(2);
+  EXPECT_FALSE(pointer.IsOnAThingWithinReach()) << "a locked pulley";
+  Tap(Key::E);
+  RunFrames(3);
+  EXPECT_TRUE(RightHand().IsAvailable()) << "no hand goes to it";
+  RunSeconds(1.0f);
+  Play("mouse aim \"Right arm lever/Grip\" from \"Flat body/Gaze\"");
+  RunFrames(2);
+  EXPECT_TRUE(pointer.IsOnAThingWithinReach()) << "the ring under the tag";
+  Tap(Key::E);
+  RunSeconds(1.0f);
+  EXPECT_TRUE(Find<VPObject>("Right arm lever/Grip")->isGrabbed);
+}
+
 TEST_F(FlatScreenTest, ACockpitStationAnswersTheDesk) {
   BootAlone(R"({"name": "Station", "components": {"VP2DMechControlPosition": {
       "_jumpButton": "Jump/Cap", "_leftPulley": "Left", "_rightPulley": "Right", "_isActive": true}},

@@ -91,6 +91,12 @@ void VP2DDataMindInteractor::Point() {
     return;
   }
   if (IsUntakeablePart(*_mostRecentTarget)) TakeWhatItIsPartOf(hit);
+  // A thing that no hand may take now, as a control that the story has locked, is not offered:
+  // the dot showed it within reach, and a player clicked it again and again to no effect.
+  if (IsUntakeablePart(*_mostRecentTarget)) {
+    _mostRecentTarget = nullptr;
+    return;
+  }
   if (_handInputs.ConsumeGrabDown()) HandleClick(*_mostRecentTarget, hit);
 }
 
