@@ -143,6 +143,30 @@ TEST_F(PowerTest, AFourthBatteryAddsAShieldCellAndItsLayoutComesBack) {
   }
 }
 
+// As a player found the battery room of the quiet place: the heap's layout seated the first
+// battery in the port where the third had stood, and left the third standing upright before it,
+// which read as one battery in its port, with no loose one anywhere. A battery that a rebuilt
+// layout leaves out of every port lies at its rest pose once the ports have taken back what stands
+// in them; the one still standing in its own free port is seated there again.
+TEST_F(PowerTest, TheHeapsLayoutLeavesTheBatteryThatItDropsAtItsRest) {
+  BootWith();
+  RunSeconds(1.0f);
+  ASSERT_EQ(Grid().pgs.power, 3) << "ports 6, 7 and 8 hold the three starter batteries";
+  Grid().BreakDownInHeap();
+  RunSeconds(1.5f);
+  const std::vector<Ref<Battery>>& batteries = Grid().interiorBatteries;
+  EXPECT_EQ(batteries[0]->port, Grid().portList[8]);
+  EXPECT_EQ(batteries[1]->port, Grid().portList[7]);
+  EXPECT_FALSE(batteries[2]->IsPlugged());
+  EXPECT_LT(Distance(batteries[2]->GetTransform()->GetPosition(),
+                     Find("Batteries/Rest 2")->GetTransform()->GetPosition()),
+            0.05f)
+      << "the third battery lies at its rest";
+  EXPECT_GT(Distance(batteries[2]->GetTransform()->GetPosition(),
+                     batteries[0]->GetTransform()->GetPosition()),
+            0.5f);
+}
+
 TEST_F(PowerTest, ALiveBatteryShocksTheClawUntilItDrops) {
   Possess(kLiveBattery);
   ClawManipulator& claw = *Mech().clawManipulatorTool;

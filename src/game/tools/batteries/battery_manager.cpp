@@ -57,6 +57,8 @@ constexpr int kQuietFrames = 180;
 
 // Seconds.
 constexpr float kSquashTime = 0.2f;
+/// After a rebuild, how long the ports have to take again a battery that stands in one.
+constexpr float kSettleTime = 0.5f;
 constexpr float kGaugeStep = 0.2f;
 constexpr float kFlickerTime = 0.35f;
 constexpr float kOutageBarkCoolDown = 8.0f;
@@ -129,6 +131,7 @@ void BatteryManager::WhenStarted() {
 int BatteryManager::InitializeFromPowerGridState(const BatteryArrayState& pg, bool needsReset) {
   lastInitializeTime = VPTimeInfo::Now();
   if (needsReset) ClearGrid();
+  isRestingLooseBatteries = needsReset;
 
   int placed = 0;
   for (size_t i = 0; i < pg.portStates.size(); ++i) {
@@ -346,6 +349,12 @@ void BatteryManager::EveryFrame() {
   }
   const bool isPlayerHere = PlayerRoom() == batteryRoom;
   if (std::exchange(safetyPositionResetNeeded, isPlayerHere) && !isPlayerHere) {
+    ReturnStarterBatteries();
+  }
+  // The heap's layout seats a battery in the port of another, which it leaves standing upright
+  // before the seated one, where a player took the two for one battery in its port.
+  if (isRestingLooseBatteries && VPTimeInfo::Now() - lastInitializeTime >= kSettleTime) {
+    isRestingLooseBatteries = false;
     ReturnStarterBatteries();
   }
 }

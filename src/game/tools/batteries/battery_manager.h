@@ -107,6 +107,9 @@ class BatteryManager final : public Component {
   int highestEverPower = 0;
   float lastInitializeTime = -999.0f;  // pause-friendly
   bool safetyPositionResetNeeded = false;
+  /// A rebuilt layout leaves the batteries that it puts in no port where they stood, as in a port
+  /// that it gave to another: once the ports have taken what stands in them, those go to rest.
+  bool isRestingLooseBatteries = false;
   RoutineHandle showPowerRoutine;
   int currentDisplayedPower = 0;
 };
