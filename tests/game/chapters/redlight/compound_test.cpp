@@ -4,6 +4,7 @@
 #include "engine/animation/animator.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/chapters/redlight/citizens/museum_battle.h"
 #include "game/chapters/redlight/compound/bouncer_brain.h"
 #include "game/chapters/redlight/compound/bouncers_manager.h"
@@ -729,6 +730,34 @@ TEST_F(DistrictSceneTest, AMechWalkingOnPastTheTubStaysInZodidasCourt) {
     EXPECT_LT(Math::Abs(mech.x), 8.0f) << x;
     throttle.ResetLever();
   }
+}
+
+// A player who sits by the tub and never takes the brush: the talk runs out, and the mech is set
+// down beside the open tube, whose mouth is drawn there and takes it in.
+TEST_F(DistrictSceneTest, AMeetingLeftUnscrubbedEndsBesideTheTubesDrawnMouth) {
+  BootToLevel("scenes/SCN_District");
+  RunSeconds(0.5f);
+  MeetingZodidaSequence& meeting = *FindInScenes<MeetingZodidaSequence>();
+  ASSERT_TRUE(meeting.TryStartSequence(true));
+  ASSERT_TRUE(RunUntil([&] { return meeting.playbackState == State::FinishedSuccess; }, 180.0f));
+  EXPECT_FALSE(Find<RLDTubeEntrance>("Tube entrance")->IsLocked());
+
+  MechSzaduzo& tube = *Find<MechSzaduzo>("Tube out");
+  ASSERT_TRUE(tube.GetSceneObject()->IsActiveInHierarchy());
+  const Vec3 mech = Mech().GetRootPosition();
+  int drawnNearby = 0;
+  for (const Ref<MeshRenderer>& rim : Find("Tube out/Mouth")->FindAllInChildren<MeshRenderer>()) {
+    if (rim->IsEnabled() && rim->GetSceneObject()->IsActiveInHierarchy() &&
+        Distance(rim->GetTransform()->GetPosition(), mech) < 4.0f) {
+      ++drawnNearby;
+    }
+  }
+  EXPECT_EQ(drawnNearby, 3) << "the mouth's rim stands where the mech is set down";
+
+  const Vec3 way = Find("Tube out/Entrance")->GetTransform()->GetPosition();
+  Switch().TeleportMechAndBody(Vec3(way.x, mech.y, way.z), Quat::Identity(),
+                               SpawnConfig::DataBodyInMech);
+  EXPECT_TRUE(RunUntil([&] { return tube.currentT > 0.0f; }, 3.0f)) << "the open tube takes it in";
 }
 
 TEST_F(DistrictSceneTest, VaviraStrikesEachPoseAndTheMuseumHoldsItsFights) {
