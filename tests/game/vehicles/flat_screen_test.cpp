@@ -2061,6 +2061,16 @@ TEST_F(FlatScreenTest, TheHelpBarNamesTheClawForAThingAtTheDotThatOnlyItTakes) {
   RunFrames(2);
   EXPECT_NE(bar->ComposeHints().find("Q put the claw on, to take it"), std::string::npos)
       << bar->ComposeHints();
+  // The key is named once, for the claw, where the tool that it puts on next read first and a
+  // player with the bare hand on never saw that the claw takes the thing.
+  EXPECT_EQ(bar->ComposeHints().find("Q plug gun on left"), std::string::npos)
+      << bar->ComposeHints();
+  Play("mouse aim \"Far wall\" offset 6 0 0");
+  RunFrames(2);
+  EXPECT_NE(bar->ComposeHints().find("Q plug gun on left"), std::string::npos)
+      << bar->ComposeHints();
+  Play("mouse aim Ticket");
+  RunFrames(2);
   for (int i = 0; i < 3 && !claw.isEquipped; ++i) Play("tap key Q\nwait 1.5");
   ASSERT_TRUE(claw.isEquipped);
   // Beyond the claw's reach the bar says to come closer, where it said nothing.

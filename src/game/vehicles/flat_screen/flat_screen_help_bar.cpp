@@ -130,6 +130,21 @@ class Hints {
     named.emplace_back(keys);
     entries.push_back(fmt::format("{} {}", keys, what));
   }
+  /// Says what the keys do in place of what an entry before said of the same keys, where the later
+  /// word is the one that matters: the bar names each key once.
+  void Replace(std::string_view keys, std::string_view what) {
+    const auto earlier = std::ranges::find(named, keys);
+    if (earlier == named.end()) {
+      Add(keys, what);
+      return;
+    }
+    entries[static_cast<size_t>(earlier - named.begin())] = fmt::format("{} {}", keys, what);
+    line.clear();
+    for (const std::string& entry : entries) {
+      if (!line.empty()) line += kGap;
+      line += entry;
+    }
+  }
 
   std::string line;
   std::vector<std::string> named;    // the keys of each entry, as the line names them
@@ -194,7 +209,9 @@ void AddTheClawsTake(Hints& hints, const FlatScreenInput& input, const VPMech& m
     const std::vector<Ref<VPTool>>& tools =
         arm == Hand::left ? arms->GetLeftTools() : arms->GetRightTools();
     if (Permitted(ability) && std::ranges::find(tools, Ref<VPTool>(claw)) != tools.end()) {
-      hints.Add(input.NameOf(change), "put the claw on, to take it");
+      // In place of the tool that the key puts on next: with the dot on a thing that only the
+      // claw takes, what matters is that the key brings the claw.
+      hints.Replace(input.NameOf(change), "put the claw on, to take it");
       return;
     }
   }
