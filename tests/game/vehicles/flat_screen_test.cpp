@@ -2468,9 +2468,35 @@ TEST_F(FlatScreenTest, APilotableHeadsetSetDownElsewhereInFlightKeepsItsNewHeadi
   EXPECT_TRUE(headset.Yole()->IsSteeredFromDesk());
 }
 
-// At a desk the eye sits above the sonar's bracket, which lies out of the view: the bracket is the
-// middle of the view, and a roommate near and slow ahead is scanned aboard once the view looks at
-// her, and not while it looks away.
+// As a person flew it by hand: turned after the view, the headset banked with the turn, up to 90
+// degrees, and did not level out, so that each next mouse move steered in a tilted picture. Steered
+// from the desk, it turns about the upright and stays level, however far it turns while looking
+// down, and its view with it.
+TEST_F(FlatScreenTest, AtADeskTheFlyingHeadsetTurnsLevel) {
+  PilotableHeadset& headset = SeatInThePilotableHeadsetAndSwitchItOn();
+  Hold(Key::W, 20);
+  RunSeconds(1.0f);
+  ASSERT_TRUE(headset.InFlight());
+  Transform& body = *headset.GetTransform();
+  const auto bank = [&body] {
+    const Vec3 across = body.GetRight();
+    return Math::Asin(Math::Clamp(Dot(across, Vec3::Up()), -1.0f, 1.0f)) * Math::kRadToDeg;
+  };
+  for (const Vec3 aside : {Vec3(-100, -40, -60), Vec3(100, -40, 20), Vec3(-60, 30, -100)}) {
+    At("Beacon").SetPosition(body.GetPosition() + aside);
+    Play("mouse aim Beacon from \"Flat body/Gaze\"");
+    float worst = 0.0f;
+    for (int second = 0; second < 8; ++second) {
+      RunSeconds(1.0f);
+      worst = Math::Max(worst, Math::Abs(bank()));
+    }
+    EXPECT_LT(worst, 3.0f) << aside.x;
+  }
+}
+
+// At a desk the eye sits above the sonar's bracket, which lies below the middle of the view: the
+// bracket is the middle of the view, and a roommate near and slow ahead is scanned aboard once the
+// view looks at her, and not while it looks away.
 TEST_F(FlatScreenTest, AtADeskTheSonarScansTheRoommateThatTheViewLooksAt) {
   PilotableHeadset& headset = SeatInThePilotableHeadsetAndSwitchItOn(R"(, {"name": "Roomie",
     "template": "@templates/dialogue/speaker", "components": {
@@ -2486,11 +2512,11 @@ TEST_F(FlatScreenTest, AtADeskTheSonarScansTheRoommateThatTheViewLooksAt) {
   roomie->GetTransform()->SetPosition(ahead);
   roomie->FindComponent<SonarScannable>()->Register();
   SonarScanner& scanner = *headset.SonarScanner();
-  // Reckoned from the eye, the bracket is too far below the view for her to line up with it.
+  // Reckoned from the eye, the bracket lies below the middle of the view.
   const Vec3 bracket =
       Find("Pilotable headset/Sonar scanner/Emitter")->GetTransform()->GetPosition();
   const Vec3 eye = VPCameraAccess::Get().GetPosition();
-  ASSERT_LT(Dot((bracket - eye).Normalized(), (ahead - bracket).Normalized()), 0.9f * 0.95f);
+  ASSERT_LT(Dot((bracket - eye).Normalized(), (ahead - bracket).Normalized()), 0.99f);
 
   At("Beacon").SetPosition(eye + body.TransformDirection({80, 0, -60}));
   Play("mouse aim Beacon from \"Flat body/Gaze\"");
@@ -2505,9 +2531,13 @@ TEST_F(FlatScreenTest, AtADeskTheSonarScansTheRoommateThatTheViewLooksAt) {
   EXPECT_TRUE(scanner.IsScanningRoomie());
 }
 
-// Seated in the pilotable headset the view looks on down into the lap, where the cabin's switch and
-// key lie, past the limit that holds on foot.
-TEST_F(FlatScreenTest, SeatedInThePilotableHeadsetTheViewLooksDownIntoTheLap) {
+// As a person found by hand: seated in the pilotable headset the eye stood where a standing body's
+// does, high over the cabin, so that the switch and the key lay far down at its feet, the view was
+// let tilt down to 85 degrees to reach them, and there a sideways move spun the picture about the
+// dot. Seated, the eye sits at a seated person's height, the view tilts as far as on foot, and a
+// sideways move turns it about the upright with the cabin level in it; the eye stands up again
+// when the body gets out.
+TEST_F(FlatScreenTest, SeatedInThePilotableHeadsetTheEyeSitsLowAndTheViewTurnsAsOnFoot) {
   Boot();
   const auto lookDown = [] {
     for (int frame = 0; frame < 30; ++frame) {
@@ -2516,12 +2546,38 @@ TEST_F(FlatScreenTest, SeatedInThePilotableHeadsetTheViewLooksDownIntoTheLap) {
     }
     return At("Flat body/Gaze").GetLocalEuler().x;
   };
+  const float standing = At("Flat body/Gaze").GetLocalPosition().y;
   EXPECT_NEAR(lookDown(), 70.0f, 0.5f) << "on foot";
   PilotableHeadset& headset = *VPPlayerGlobals::I->pilotableHeadset;
   headset.Init();
   headset.AddPlayer();
   RunFrames(2);
-  EXPECT_NEAR(lookDown(), 85.0f, 0.5f) << "seated";
+  const Transform& seat = *headset.SubtitlesRoot();
+  const float eyeOverSeat =
+      Dot(At("Flat body/Gaze").GetPosition() - seat.GetPosition(), seat.GetUp());
+  EXPECT_GT(eyeOverSeat, 0.4f);
+  EXPECT_LT(eyeOverSeat, 0.8f);
+  // The camera that draws the view and the hands come down with the eye.
+  EXPECT_NEAR(At("Flat body/Flat view/Height offset/Camera").GetLocalPosition().y,
+              At("Flat body/Gaze").GetLocalPosition().y, 0.001f);
+  EXPECT_NEAR(At("Flat body/Pointer hands").GetLocalPosition().y,
+              At("Flat body/Gaze").GetLocalPosition().y, 0.001f);
+  // The first view looks ahead, a little down.
+  EXPECT_LT(At("Flat body/Gaze").GetLocalEuler().x, 25.0f);
+  EXPECT_NEAR(lookDown(), 70.0f, 0.5f) << "seated";
+  // Looking down, a sideways move keeps the cabin's upright upright in the view.
+  for (int frame = 0; frame < 10; ++frame) {
+    Input::Feed::MoveMouse({100.0f, 0.0f});
+    RunFrames();
+  }
+  const Vec3 upright = VPStaticInterior::GetSpaceTransform(VPSpaces::MechInterior)
+                           ->TransformDirection(seat.GetUp())
+                           .Normalized();
+  EXPECT_LT(Math::Abs(Dot(VPCameraAccess::Get().GetMainCameraTransform()->GetRight(), upright)),
+            0.01f);
+  headset.ResetHeadsetAndPlayer(true);
+  RunFrames(2);
+  EXPECT_NEAR(At("Flat body/Gaze").GetLocalPosition().y, standing, 0.001f) << "out of the seat";
 }
 
 // As a person sat down by hand: the body came to the pools turned away from the cabin's front, and

@@ -81,7 +81,8 @@ void YoleObjBehavior::EveryFrame() {
     const Transform& neutral = *initialTransform;
     Vec3 toward = neutral.InverseTransformDirection(*deskDirection);
     toward.y = -toward.y;
-    GetTransform()->SetRotation(neutral.GetRotation() * Quat::FromTo(Vec3::Forward(), toward));
+    // Held upright about its nose: the view's line asks for no roll.
+    GetTransform()->SetRotation(neutral.GetRotation() * Quat::LookRotation(toward, Vec3::Up()));
   }
   CalcPilotAngles();
   UpdateYoleVisuals();

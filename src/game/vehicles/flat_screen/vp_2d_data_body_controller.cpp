@@ -1,5 +1,8 @@
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
 
+#include <array>
+#include <utility>
+
 #include "engine/physics/character_controller.h"
 #include "engine/scene/prelude.h"
 #include "engine/scene/time_steps.h"
@@ -28,12 +31,13 @@ constexpr float kSkinWidth = 0.08f;
 // The shares of the view's limits to which the hands follow it.
 constexpr float kHandsUpShare = 0.75f;
 constexpr float kHandsDownShare = 0.5f;
-/// Seated in the pilotable headset the view looks on down into the lap, where the cabin's switch
-/// and key lie below the seat's eye.
-constexpr float kSeatedTiltMaximum = 85.0f;  // degrees
-/// Sat down in the pilotable headset, the view faces the cabin's front and looks this far down,
-/// toward the cabin's switch and key before the seat.
-constexpr float kSeatedFirstLookDown = 60.0f;  // degrees
+/// Seated in the pilotable headset the eye is this high above the seat, where a seated person's is,
+/// in place of a standing body's: the cabin's switch and key lie before it and a little below, not
+/// far down at its feet.
+constexpr float kSeatedEyeHeight = 0.55f;  // m, at scale 1
+/// Sat down in the pilotable headset, the view faces the cabin's front and looks ahead, this little
+/// down, so that the cabin's switch and key show in its lower half.
+constexpr float kSeatedFirstLookDown = 20.0f;  // degrees
 /// Seconds for a held key to push the throttle from neutral to its forward end.
 constexpr float kLeverSeconds = 1.0f;
 
@@ -149,12 +153,32 @@ void VP2DDataBodyController::FaceTheCabinOnSittingDown() {
   const Ref<PilotableHeadset> seat =
       VPPlayerGlobals::I ? VPPlayerGlobals::I->pilotableHeadset : nullptr;
   const bool seated = seat && seat->PlayerInside();
+  if (seated != _wasSeated) SitTheEyeDown(seated);
   if (seated && !_wasSeated && !seat->IsHeadsetOn() && seat->SubtitlesRoot()) {
     const Vec3 ahead = seat->SubtitlesRoot()->GetForward();
     const float down = kSeatedFirstLookDown * Math::kDegToRad;
     LookAlong(ahead * Math::Cos(down) - seat->SubtitlesRoot()->GetUp() * Math::Sin(down));
   }
   _wasSeated = seated;
+}
+
+void VP2DDataBodyController::SitTheEyeDown(bool seated) {
+  // The eye, what it aims with and the hands below it come down together, and stand up again.
+  const std::array<Ref<Transform>, 3> atTheEye = {_cameraRoot, _dataBodyHandsRoot,
+                                                  _realCameraFollowTransform};
+  if (seated) {
+    std::array<float, 3> standing{};
+    for (size_t i = 0; i < atTheEye.size(); ++i) {
+      standing[i] = atTheEye[i]->GetLocalPosition().y;
+      atTheEye[i]->SetLocalPosition(atTheEye[i]->GetLocalPosition().WithY(kSeatedEyeHeight));
+    }
+    _standingEyeHeights = standing;
+  } else if (const std::optional<std::array<float, 3>> standing =
+                 std::exchange(_standingEyeHeights, std::nullopt)) {
+    for (size_t i = 0; i < atTheEye.size(); ++i) {
+      atTheEye[i]->SetLocalPosition(atTheEye[i]->GetLocalPosition().WithY((*standing)[i]));
+    }
+  }
 }
 
 void VP2DDataBodyController::LeaveTheControls() {
@@ -187,11 +211,7 @@ void VP2DDataBodyController::Look() {
   _controller->GetTransform()->RotateLocal(Quat::AngleAxis(degrees.x, Vec3::Up()));
 
   _cameraTiltRoot->RotateLocal(Quat::AngleAxis(-degrees.y, Vec3::Right()));
-  const Ref<PilotableHeadset> seat =
-      VPPlayerGlobals::I ? VPPlayerGlobals::I->pilotableHeadset : nullptr;
-  const float lowest =
-      seat && seat->PlayerInside() ? Math::Max(_tiltMaximumX, kSeatedTiltMaximum) : _tiltMaximumX;
-  const Quat tilt = ClampTilt(_cameraTiltRoot->GetLocalRotation(), _tiltMinimumX, lowest);
+  const Quat tilt = ClampTilt(_cameraTiltRoot->GetLocalRotation(), _tiltMinimumX, _tiltMaximumX);
   _cameraTiltRoot->SetLocalRotation(tilt);
   _realCameraFollowTransform->SetLocalRotation(_realCameraRoot->GetLocalRotation());
   _dataBodyHandsRoot->SetLocalRotation(

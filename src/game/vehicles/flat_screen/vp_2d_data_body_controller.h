@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "engine/math/vector.h"
@@ -65,6 +66,9 @@ class VP2DDataBodyController final : public Component {
   /// Turns the view to the cabin's front as the body sits down in the pilotable headset, before it
   /// is switched on.
   void FaceTheCabinOnSittingDown();
+  /// Brings the eye down to a seated person's height as the body sits down in the pilotable
+  /// headset, and up again as it gets out.
+  void SitTheEyeDown(bool seated);
 
   Ref<Transform> _scaleProvider;
   Ref<CharacterController> _controller;
@@ -89,6 +93,8 @@ class VP2DDataBodyController final : public Component {
   bool _wasSeated = false;     // in the pilotable headset at the last step
   bool _walkHeldOver = false;  // a walk key held since before the player was put into the body
   bool _isSteering = false;    // the yoke was given the view's line at the last step
+  // While seated: how high the eye, the hands and the camera stood above the body before.
+  std::optional<std::array<float, 3>> _standingEyeHeights;
 };
 
 }  // namespace vp

@@ -102,7 +102,10 @@ void PilotableHeadset::UpdateSteering(float dt) {
       Quat::AngleAxis(maxForwardRotationSpeed * dt * yole->GetNormalizedForwardAngle(), forward);
   q = Quat::AngleAxis(maxRightRoationSpeed * dt * yole->GetNormalizedRightAngle(), t->GetRight()) *
       q;
-  q = Quat::AngleAxis(maxUpRotationSpeed * dt * yole->GetNormalizedUpAngle(), t->GetUp()) * q;
+  // Steered from a desk, where the view is the yoke, it turns about the upright as a view does, and
+  // keeps level: turned about its own up while its nose is down, it would bank with every turn.
+  const Vec3 turnAxis = yole->IsSteeredFromDesk() ? Vec3::Up() : t->GetUp();
+  q = Quat::AngleAxis(maxUpRotationSpeed * dt * yole->GetNormalizedUpAngle(), turnAxis) * q;
   if (!yole->GetBaseObjSafe()->isGrabbed) {
     const float roll = SignedAngle(t->GetUp(), ProjectOnPlane(Vec3::Up(), forward), forward);
     if (Math::Abs(roll) > kLevelRollAbove) {
