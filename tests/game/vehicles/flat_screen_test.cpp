@@ -2447,6 +2447,49 @@ TEST_F(FlatScreenTest, SeatedAClickOnTheCabinSwitchsArmLowersTheFlap) {
   EXPECT_TRUE(headset.GetFlapController()->IsFullyDown());
 }
 
+// As a person saw it by hand: seated, a click on the cabin's switch, and while the flap went down
+// the view was a white wall, which hid the flap's going and whatever was clicked next. While the
+// flap moves, the comfort screen's lines leave the view open.
+TEST_F(FlatScreenTest, SeatedTheMotionScreenLeavesTheViewOpenWhileTheFlapMoves) {
+  Boot();
+  PilotableHeadset& headset = *VPPlayerGlobals::I->pilotableHeadset;
+  headset.Init();
+  headset.AddPlayer();
+  RunFrames(2);
+  Play("mouse aim \"Cabin switch/Blade/Grip\" from \"Flat body/Gaze\"\ntap key E");
+  RunSeconds(1.0f);
+  ASSERT_TRUE(headset.GetFlapController()->IsInTransition());
+  const Ref<SceneObject> screen = Find("Pilotable headset/Motion screen");
+  ASSERT_TRUE(screen->IsActiveInHierarchy());
+  // Whether the line from the eye crosses one of the screen's quads, in the quad's own plane.
+  const Transform& eye = At("Flat body/Gaze");
+  const auto crosses = [&eye](const Transform& quad, Vec3 along) {
+    const Vec3 from = quad.InverseTransformPoint(eye.GetPosition());
+    const Vec3 to = quad.InverseTransformPoint(eye.GetPosition() + along);
+    if ((from.z > 0.0f) == (to.z > 0.0f)) return false;
+    const Vec3 at = Lerp(from, to, from.z / (from.z - to.z));
+    return Math::Abs(at.x) <= 0.5f && Math::Abs(at.y) <= 0.5f;
+  };
+  int crossed = 0;
+  int lines = 0;
+  for (int x = -25; x <= 25; x += 5) {
+    for (int y = -15; y <= 15; y += 5) {
+      const Vec3 along =
+          eye.GetRotation() * (Quat::Euler(static_cast<float>(y), static_cast<float>(x), 0.0f) *
+                               Vec3::Forward() * 3.0f);
+      ++lines;
+      for (const Ref<Renderer>& part : screen->FindAllInChildren<Renderer>()) {
+        if (crosses(*part->GetTransform(), along)) {
+          ++crossed;
+          break;
+        }
+      }
+    }
+  }
+  // A line of the cage here and there, and the rest of the view open.
+  EXPECT_LT(crossed, lines / 10) << crossed << " of " << lines;
+}
+
 TEST_F(FlatScreenTest, APilotableHeadsetSetDownElsewhereInFlightKeepsItsNewHeading) {
   PilotableHeadset& headset = SeatInThePilotableHeadsetAndSwitchItOn();
   ASSERT_TRUE(headset.IsHeadsetOn());

@@ -468,7 +468,7 @@ TEST_F(PilotableHeadsetTest, TheMotionScreenShowsOnlyForAComfortSeekerOrWhenForc
   headset.TurnOff(true);  // it updates on or off; off, nothing else turns it
   const SceneObject& screen = *Find("Headset/Motion screen");
   const Transform& upperLid = *Find("Headset/Motion screen/Upper lid")->GetTransform();
-  const Material& grid = *Find<Renderer>("Headset/Motion screen/Grid")->GetMaterial();
+  const Material& grid = *Find<Renderer>("Headset/Motion screen/Grid/Across 1")->GetMaterial();
   // Turns it by `degrees` each step for a second and a half.
   const auto turnFor = [&](float degrees) {
     for (int step = 0; step < 108; ++step) {
