@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/input/script/input_script.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/prelude.h"
 #include "engine/xr/simulated_headset.h"
@@ -36,6 +37,17 @@ class PlayerTest : public GameTest {
     Find("Test objects")->SetActive(true);
     RunSeconds(0.3f);
     return level;
+  }
+
+  /// A level booted at a desk, with the mech taken over by P as a player takes it.
+  static void PossessTheMechAtADesk(std::string_view scenePath) {
+    UseFlatScreen();
+    BootToLevel(scenePath);
+    InputScript::Parse(R"(tap key P
+until @VP2DMindBodyTransitioner bodyMode == Mech within 3
+until @VP2DMindBodyTransitioner isPlayingTransition == false within 3
+)")
+        .PlayToEnd();
   }
 
   /// At a steady speed, to a place in tracking space.

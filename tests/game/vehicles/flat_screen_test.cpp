@@ -232,14 +232,6 @@ class FlatScreenTest : public PlayerTest {
     RunFrames();
     return (At(name).GetPosition() - start).WithY(0.0f).Length();
   }
-  /// Seats the grid's first battery, "Battery 0", in the port that stands empty, and answers it.
-  static BatteryPort& SeatTheFirstBatteryInTheEmptyPort() {
-    BatteryPort& empty = *Find<BatteryPort>("Batteries/Port 6");
-    if (empty.battery) empty.battery->UnPlug();
-    Find<Battery>("Battery 0/Body")->PlugIn(empty, true);
-    RunSeconds(0.5f);
-    return empty;
-  }
   /// Stands the small body this far before the port and a little to its left, facing the grid, as
   /// a player stands who has walked up to it.
   static void StandBeforeThePort(const BatteryPort& port, float metres) {
@@ -250,6 +242,18 @@ class FlatScreenTest : public PlayerTest {
                  Quat::Euler(0.0f, 180.0f, 0.0f));
     walker.SetEnabled(true);
     RunFrames(3);
+  }
+  /// Seats the grid's first battery, "Battery 0", in the port that stands empty, stands the small
+  /// body a step before that port, and answers the port.
+  static BatteryPort& StandBeforeTheFirstBatterySeatedInTheEmptyPort() {
+    BatteryPort& empty = *Find<BatteryPort>("Batteries/Port 6");
+    if (empty.battery) empty.battery->UnPlug();
+    Battery& battery = *Find<Battery>("Battery 0/Body");
+    battery.PlugIn(empty, true);
+    RunSeconds(0.5f);
+    EXPECT_TRUE(battery.IsPlugged());
+    StandBeforeThePort(empty, 0.9f);
+    return empty;
   }
   static Ref<RestrictionController> Forbid(VPRestrictableAbility ability) {
     const auto restriction = Spawn<RestrictionController>();
@@ -1364,10 +1368,8 @@ TEST_F(FlatScreenTest, AMalletCarriedByItsGripKeepsOutOfTheViewAndStrikesWhatThe
 TEST_F(FlatScreenTest, AClickPutsACarriedBatteryIntoTheEmptyPortUnderTheDot) {
   Boot();
   Battery& battery = *Find<Battery>("Battery 0/Body");
-  BatteryPort& empty = SeatTheFirstBatteryInTheEmptyPort();
-  ASSERT_TRUE(battery.IsPlugged());
   // A little before the grid's bottom row.
-  StandBeforeThePort(empty, 0.9f);
+  BatteryPort& empty = StandBeforeTheFirstBatterySeatedInTheEmptyPort();
 
   // Its lead, which a click turns, says so.
   const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
@@ -1400,9 +1402,7 @@ TEST_F(FlatScreenTest, AClickPutsACarriedBatteryIntoTheEmptyPortUnderTheDot) {
 TEST_F(FlatScreenTest, AClickOnASeatedBatterysLeadTurnsItInItsPort) {
   Boot();
   Battery& battery = *Find<Battery>("Battery 0/Body");
-  BatteryPort& empty = SeatTheFirstBatteryInTheEmptyPort();
-  ASSERT_TRUE(battery.IsPlugged());
-  StandBeforeThePort(empty, 0.9f);
+  BatteryPort& empty = StandBeforeTheFirstBatterySeatedInTheEmptyPort();
   const Battery::Direction before = battery.linkDirection;
   Play("mouse aim \"Battery 0/Body/Lead\" from \"Flat body/Gaze\"\ntap key E");
   RunSeconds(1.5f);
@@ -1417,9 +1417,7 @@ TEST_F(FlatScreenTest, AClickOnASeatedBatterysLeadTurnsItInItsPort) {
 TEST_F(FlatScreenTest, ABatteryClickedAtAFreePortFromBeyondReachStaysHeld) {
   Boot();
   Battery& battery = *Find<Battery>("Battery 0/Body");
-  BatteryPort& empty = SeatTheFirstBatteryInTheEmptyPort();
-  ASSERT_TRUE(battery.IsPlugged());
-  StandBeforeThePort(empty, 0.9f);
+  BatteryPort& empty = StandBeforeTheFirstBatterySeatedInTheEmptyPort();
   Play("mouse aim \"Battery 0/Body\" from \"Flat body/Gaze\"\ntap key E");
   RunSeconds(1.0f);
   ASSERT_EQ(RightHand().GetGrabbedObject(), battery.baseObj);

@@ -17,13 +17,7 @@ class HotelLevelTest : public PlayerTest {
  protected:
   void SetUp() override {
     PlayerTest::SetUp();
-    UseFlatScreen();
-    BootToLevel("scenes/SCN_MergeHotel");
-    InputScript::Parse(R"(tap key P
-until @VP2DMindBodyTransitioner bodyMode == Mech within 3
-until @VP2DMindBodyTransitioner isPlayingTransition == false within 3
-)")
-        .PlayToEnd();
+    PossessTheMechAtADesk("scenes/SCN_MergeHotel");
   }
 };
 

@@ -53,17 +53,6 @@ class JuggernautTest : public PlayerTest {
     return Find<JuggernautSequence>("Chase");
   }
 
-  /// The chase's own level at a desk, with the mech taken over by P as a player takes it.
-  static void PossessTheMechInTheYardAtADesk() {
-    UseFlatScreen();
-    BootToLevel("scenes/SCN_Juggernaut");
-    InputScript::Parse(R"(tap key P
-until @VP2DMindBodyTransitioner bodyMode == Mech within 3
-until @VP2DMindBodyTransitioner isPlayingTransition == false within 3
-)")
-        .PlayToEnd();
-  }
-
   static std::string LineOf(std::string_view field) {
     static const std::map<std::string_view, std::string_view> names{
         {"dg_c_Intro", "jug_intro"},
@@ -185,7 +174,7 @@ TEST_F(JuggernautTest, TheMechInAWormsMouthResetsTheLevel) {
 // a grate that stands, bars and all, where its bars vanished into a bare grey plate that the player
 // took for a wall at the end of the way.
 TEST_F(JuggernautTest, AGratePunchedOnceStandsBentWithItsBars) {
-  PossessTheMechInTheYardAtADesk();
+  PossessTheMechAtADesk("scenes/SCN_Juggernaut");
   InputScript::Parse(R"(mouse aim Grate
 press key W
 until "Motion root" Transform.position.z > 5 within 20
@@ -217,7 +206,7 @@ wait 2
 // yard's corner by the south wall, where the side walls stopped short of it, out onto the open
 // plain, and was put back before the grate with no word. The yard is shut on every side.
 TEST_F(JuggernautTest, AMechWalkingRoundTheGooStaysInTheYard) {
-  PossessTheMechInTheYardAtADesk();
+  PossessTheMechAtADesk("scenes/SCN_Juggernaut");
   InputScript::Parse("tap key Z").PlayToEnd();
   for (const float x : {14.0f, -14.0f}) {
     // Toward the corner beyond each side wall's end, a step north of the south wall.
