@@ -293,6 +293,7 @@ add_playthrough(bunny_snack SAVE tests/playthrough/saves/before_the_heap OPTIONS
 add_playthrough(rides OPTIONS --scene scenes/SCN_Upload)
 add_playthrough(autowalk_rests OPTIONS --scene scenes/SCN_AutowalkRezovudov)
 add_playthrough(cave OPTIONS --scene scenes/SCN_PhoenixCave)
+add_playthrough(flat_cave_run OPTIONS --flat --scene scenes/SCN_PhoenixCave)
 add_playthrough(redlight_return CONTINUES cave OPTIONS --scene scenes/SCN_District)
 
 # The story as one road by input alone, from a new game to the credits.
