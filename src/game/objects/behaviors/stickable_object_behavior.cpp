@@ -119,7 +119,9 @@ bool StickableObjectBehavior::TryToStick(int hitCount) {
     RideOn(hit.collider->GetTransform());
     root->AddStuckObj(this);
     if (_onRootFoundParticle) _onRootFoundParticle->EmitParticles();
-  } else if (const Ref<RigidBody> body = hit.GetBody(); body && body->FindComponent<VPObject>()) {
+  } else if (const Ref<RigidBody> body = hit.GetBody()) {
+    // Whatever has a body of its own may move: an interactable object, or a character that walks
+    // off, which left a plug let go against her hanging in the air where she had stood.
     RideOn(body->GetTransform());
   }
   if (_onStickSfx) _onStickSfx->PlayOnSelf();

@@ -38,6 +38,30 @@ TEST_F(MergePlugTest, APlugLetGoOverTheFloorLiesOnItEitherWayRound) {
   }
 }
 
+/// A plug let go against a guest stays on her as she walks off, where it hung in the air where she
+/// had stood; one let go against the floor stays put.
+TEST_F(MergePlugTest, APlugLetGoAgainstAGuestGoesWhereSheGoes) {
+  BootWith(R"({"name": "Floor", "position": [0, -0.5, 0], "layer": "ExteriorFixed", "static": true,
+               "components": {"BoxCollider": {"size": [20, 1, 100]}}},
+             {"name": "Station", "template": "@templates/hotel/merge_station", "position": [0, 0, 10]})");
+  Physics::SyncTransforms();
+  Transform& guest = *Find("Station/Guest A")->GetTransform();
+  StickableObjectBehavior& plug = *Find<StickableObjectBehavior>("Station/Plug A");
+  // Its prongs, on its back, face the guest's middle from half a metre off.
+  const Vec3 middle = guest.GetPosition() + Vec3::Up();
+  plug.GetTransform()->SetPose(middle + Vec3(0.6f, 0.0f, 0.0f), Quat::Euler(0.0f, 90.0f, 0.0f));
+  plug.ForceUnStick();
+  Physics::SyncTransforms();
+  ASSERT_TRUE(plug.TryToStick(plug.CheckForCasts()));
+  const Vec3 offset = plug.GetTransform()->GetPosition() - guest.GetPosition();
+  EXPECT_LT(offset.WithY(0.0f).Length(), 0.6f);
+
+  guest.SetPosition(guest.GetPosition() + Vec3(0.0f, 0.0f, -3.0f));
+  RunSeconds(0.5f);
+  EXPECT_TRUE(IsNear(plug.GetTransform()->GetPosition() - guest.GetPosition(), offset, 0.01f))
+      << "left behind where she stood";
+}
+
 /// Seen from the room's door, each plug stands on its own under the tag that names it, so that what
 /// the screen shows just under a "Plug" tag is the plug that the claw takes, and through the middle
 /// of a panel the panel, where the plug sat before the panel as if it were the panel's light and
