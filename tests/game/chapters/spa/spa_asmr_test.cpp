@@ -1,5 +1,8 @@
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/drawn_surfaces.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/chapters/spa/asmr/asmr_curtains.h"
 #include "game/chapters/spa/asmr/asmr_sequence.h"
 #include "game/chapters/spa/asmr/belly_asmr_sequences.h"
@@ -358,6 +361,36 @@ TEST_F(SpaAsmrTest, AnAbortedShowerStillSwitchesTheLockerTriggerOn) {
   EXPECT_FALSE(trigger->IsEnabled());
   RunSeconds(0.2f);
   EXPECT_TRUE(trigger->IsEnabled());
+}
+
+// The spa as shipped: the belly grows the starting room's rug into a ground under the whole
+// warehouse, which the steam room's song is played on later; its lanes, a centimetre above the
+// ground, must still show from where the mech stands before them, up to the toaster on the lane.
+TEST_F(PlayerTest, TheBellysGrownFloorLeavesTheSteamRoomSongsLanesInView) {
+  BootToLevel("scenes/SCN_Spa");
+  const Ref<ASMRSequence> asmr = Find<ASMRSequence>("ASMR sequence");
+  ASSERT_TRUE(asmr->TryStartSequence(true));
+  asmr->BellySequence();
+  RunSeconds(7.2f);  // the opening wait and the room fading out
+  ASSERT_NEAR(Find("Start room/Rug")->GetTransform()->GetLocalScale().x, 50.0f, 0.01f);
+
+  const Ref<MeshRenderer> rug = Find<MeshRenderer>("Rug cloth");
+  const Ref<MeshRenderer> lane = Find<MeshRenderer>("Lane marks/Middle");
+  const Bounds grown = rug->GetBounds();
+  ASSERT_GT(grown.GetSize().x, 100.0f) << "the rug is the warehouse's ground";
+  EXPECT_LT(grown.GetMax().y, lane->GetBounds().GetMax().y - 0.005f);
+
+  const Vec3 middle = lane->GetTransform()->GetPosition();
+  const Ref<Camera> eye = Spawn<Camera>("Stage eye");
+  eye->GetTransform()->SetPosition(middle + Vec3(0, 2.25f, -35));
+  for (const float ahead : {-25.0f, -20.0f, -15.0f, -11.0f}) {
+    eye->GetTransform()->LookAt(middle + Vec3(0, 0, ahead));
+    const std::vector<DrawnSurface> drawn = FindSurfacesDrawnAt(*eye, {0.5f, 0.5f});
+    const auto opaque = std::ranges::find_if(drawn, &DrawnSurface::isOpaque);
+    ASSERT_NE(opaque, drawn.end());
+    EXPECT_EQ(opaque->renderer, lane.Get()) << ahead << " m along the lane the view shows "
+                                            << opaque->renderer->GetSceneObject()->GetName();
+  }
 }
 
 }  // namespace
