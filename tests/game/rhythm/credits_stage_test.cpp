@@ -38,7 +38,13 @@ TEST_F(CreditsStageTest, TheCreditsStartThemselvesShowEachScoredCreditAndEndInTh
   EXPECT_EQ(Find("Bust")->GetTransform()->GetParent(), Find("Right stand")->GetTransform());
   ASSERT_TRUE(RunUntil([&] { return controller->TimeSinceSongStartSeconds() > 33.5; }, 40.0f));
   EXPECT_NEAR(animation->GetLocalPosition().z - startZ, 20.0f, 0.01f);
-  ASSERT_TRUE(RunUntil([] { return VPPauseMenuController::IS_PAUSED_FROM_END_GAME; }, 10.0f));
+  // The result card stays up long enough to be read before the menu ends the game.
+  ASSERT_TRUE(
+      RunUntil([&] { return controller->CurrentPlayStatus() == PlayStatus::Finished; }, 5.0f));
+  RunSeconds(3.0f);
+  EXPECT_FALSE(VPPauseMenuController::IS_PAUSED_FROM_END_GAME);
+  EXPECT_FALSE(Find<Text>("End screen/Letter")->GetText().empty());
+  ASSERT_TRUE(RunUntil([] { return VPPauseMenuController::IS_PAUSED_FROM_END_GAME; }, 5.0f));
 }
 
 // The credits' zoom waits on the song's own time, which a pause holds back.
