@@ -224,7 +224,12 @@ TEST_F(CroquetTest, TheWholeGamePlaysFromTheIntroductionToTheGoodbye) {
   ASSERT_TRUE(RunUntil([&] { return manager->running; }, 6.0f));
   EXPECT_FALSE(manager->vazerBall->rb->IsKinematic());
   ASSERT_TRUE(RunUntil([&] { return sequence->stage == Stage::playGame; }, 40.0f));
-  ASSERT_TRUE(RunUntil([&] { return sequence->stage == Stage::goodbye; }, 30.0f));
+  // The game lasts as long as its conversations: long enough to knock a ball round the course,
+  // where it once ended a few seconds after a player's first stroke.
+  RunSeconds(90.0f);
+  EXPECT_EQ(sequence->stage, Stage::playGame);
+  EXPECT_TRUE(manager->running);
+  ASSERT_TRUE(RunUntil([&] { return sequence->stage == Stage::goodbye; }, 60.0f));
   // The goodbye plays to its end before the sequence is finished.
   EXPECT_EQ(sequence->playbackState, State::Playing);
   ASSERT_TRUE(RunUntil([&] { return sequence->playbackState == State::FinishedSuccess; }, 15.0f));
