@@ -288,7 +288,10 @@ TEST_F(WristTest, AtADeskTheMenuWaitsForAPlayingMessageAndTheHelpBarNamesItOnlyO
   EXPECT_TRUE(RunUntil([] { return Menu().isMenuOpen; }, 1.0f));
 }
 
-TEST_F(WristTest, AtADeskAKeyOpensTheMenuInViewAndTheDotAndAClickChooseInIt) {
+// At a desk the open menu lets the pointer go, which chooses in it while the view holds still,
+// where a player who turned the view to bring the dot onto the Inbox tab saw the menu close on the
+// way.
+TEST_F(WristTest, AtADeskAKeyOpensTheMenuInViewAndThePointerChoosesInIt) {
   const auto tap = [](Key key) {
     Input::Feed::SetKey(key, true);
     RunFrames();
@@ -296,13 +299,19 @@ TEST_F(WristTest, AtADeskAKeyOpensTheMenuInViewAndTheDotAndAClickChooseInIt) {
     RunFrames(2);
   };
   const auto clickOn = [&](std::string_view button) {
-    // The view is aimed by the gaze, where the dot is.
-    InputScript::Parse(fmt::format("mouse aim \"{}\" from \"Flat body/Gaze\"", button)).PlayToEnd();
+    InputScript::Parse(fmt::format("mouse to \"{}\"", button)).PlayToEnd();
     tap(Key::MouseLeft);
   };
+  const auto eye = [] { return VPCameraAccess::Get().GetDataBodyHeadTransform()->GetForward(); };
   const auto angleFromView = [](const Transform& menu) {
     const Transform& eye = *VPCameraAccess::Get().GetDataBodyHeadTransform();
     return Angle(eye.GetForward(), menu.GetPosition() - eye.GetPosition());
+  };
+  const auto sweepMouse = [] {
+    for (int frame = 0; frame < 20; ++frame) {
+      Input::Feed::MoveMouse({20.0f, -10.0f});
+      RunFrames();
+    }
   };
   UseFlatScreen();
   BootWith();
@@ -311,13 +320,20 @@ TEST_F(WristTest, AtADeskAKeyOpensTheMenuInViewAndTheDotAndAClickChooseInIt) {
   Watch().AddNotification("second", Avatar::Vuzi, false);  // played, the first lets it through
   ASSERT_TRUE(RunUntil([] { return !Watch().IsPlayingPop(); }, 10.0f));
 
+  ASSERT_TRUE(Input::IsCursorLocked());
   tap(Key::M);
   ASSERT_TRUE(RunUntil([] { return Menu().isMenuOpen; }, 1.0f));
   EXPECT_FALSE(Menu().isDisplayingTodo);
   EXPECT_LT(angleFromView(*Menu().menuTransform), 5.0f);
   EXPECT_EQ(Menu()._TextMSG[1]->GetText(), "Vuzi");
+  EXPECT_FALSE(Input::IsCursorLocked());
+  EXPECT_TRUE(Input::IsCursorVisible());
 
-  // Looking at a button off the middle is looking at the menu; clicks keep it from closing.
+  // The mouse moves the pointer and turns nothing; a click chooses what the pointer is on, the
+  // tabs off the middle too, and clicks keep the menu from closing.
+  const Vec3 ahead = eye();
+  sweepMouse();
+  EXPECT_LT(Angle(ahead, eye()), 0.5f);
   clickOn("To-do button");
   EXPECT_TRUE(Menu().isDisplayingTodo);
   RunSeconds(5.0f);
@@ -325,26 +341,29 @@ TEST_F(WristTest, AtADeskAKeyOpensTheMenuInViewAndTheDotAndAClickChooseInIt) {
   EXPECT_FALSE(Menu().isDisplayingTodo);
   RunSeconds(5.0f);
   ASSERT_TRUE(Menu().isMenuOpen);
+  EXPECT_LT(Angle(ahead, eye()), 0.5f);
 
   clickOn("Messages tab/Mail 2");
   ASSERT_TRUE(RunUntil([] { return Word() == "second"; }, 5.0f));
   EXPECT_FALSE(Menu().isMenuOpen);
+  EXPECT_TRUE(Input::IsCursorLocked()) << "closed, it takes the pointer back";
   ASSERT_TRUE(RunUntil([] { return Watch()._notificationList.size() == 1; }, 10.0f));
   EXPECT_EQ(Watch()._notificationList[0]->GetMessage(), "first");
 
-  // The key closes it as well; turned away for long, it closes by itself.
+  // The key closes it as well, and the mouse turns the view again; left alone, it closes by itself.
   tap(Key::M);
   ASSERT_TRUE(RunUntil([] { return Menu().isMenuOpen; }, 1.0f));
   tap(Key::M);
   EXPECT_TRUE(RunUntil([] { return !Menu().isMenuOpen; }, 0.3f));
+  EXPECT_TRUE(Input::IsCursorLocked());
+  const Vec3 before = eye();
+  sweepMouse();
+  EXPECT_GT(Angle(before, eye()), 5.0f);
   tap(Key::M);
   ASSERT_TRUE(RunUntil([] { return Menu().isMenuOpen; }, 1.0f));
-  for (int frame = 0; frame < 60 && angleFromView(*Menu().menuTransform) < 40.0f; ++frame) {
-    Input::Feed::MoveMouse({20.0f, 0.0f});
-    RunFrames();
-  }
-  ASSERT_GT(angleFromView(*Menu().menuTransform), 25.0f);
-  EXPECT_TRUE(RunUntil([] { return !Menu().isMenuOpen; }, 4.5f));
+  EXPECT_FALSE(Input::IsCursorLocked());
+  EXPECT_TRUE(RunUntil([] { return !Menu().isMenuOpen; }, 11.0f));
+  EXPECT_TRUE(Input::IsCursorLocked());
 }
 
 TEST_F(WristTest, AtADeskTheWheelTurnsAListLongerThanItsRowsAPageAtATime) {

@@ -1958,7 +1958,8 @@ TEST_F(FlatScreenTest, TheHelpBarNamesWhatTheMomentNeeds) {
   Tap(Key::M);
   RunSeconds(0.5f);
   EXPECT_EQ(body->ComposeHints(),
-            "Mouse look     Left click/E use     O speak     M close tasks     Tab menu");
+            "Mouse point     Left click/E use     O speak     M close tasks     Tab menu")
+      << "the open menu lets the pointer go";
   Tap(Key::M);
   RunSeconds(0.5f);
   Destroy(noSwap->GetSceneObject());

@@ -283,8 +283,13 @@ Routine ParseMouse(ScriptLine& line) {
     return Do([by] { Input::Feed::MoveMouse(by); });
   }
   if (line.Accept("to")) {
+    // Onto the object's image, where the space that draws it puts it.
     return Do([name = TakeObjectName(line)] {
-      const Vec3 seen = GetMainCamera().WorldToScreen(GetNamedTransform(name)->GetPosition());
+      const Ref<Transform> target = GetNamedTransform(name);
+      const Vec3 drawn = ShaderGlobals::Get()
+                             .GetSpaceTransform(GetSpaceOf(*target))
+                             .TransformPoint(target->GetPosition());
+      const Vec3 seen = GetMainCamera().WorldToScreen(drawn);
       Input::Feed::SetMousePosition({seen.x, seen.y});
     });
   }

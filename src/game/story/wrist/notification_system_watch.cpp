@@ -1,3 +1,5 @@
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/prelude.h"
 #include "engine/ui/text.h"
@@ -60,17 +62,30 @@ void SetAllEnabled(const std::vector<Ref<Renderer>>& renderers, bool enable) {
 Ref<IVP2DInput> GetDeskInput() { return VPInput::instance.As<IVP2DInput>(); }
 
 /// At a desk: the player clicks in this frame, and the dot's ray passes within `reach` of the
-/// point.
-bool IsClickedAtDesk(Vec3 point, float reach) {
+/// button; while a menu has let the pointer go, the ray through the pointer does, as the view's
+/// camera draws the button, which may stand in another space than the camera's.
+bool IsClickedAtDesk(const Transform& button, float reach) {
   if (!GetDeskInput() || !VPInput::GetButtonDown(VPInput::Intent::Grab, VPInput::Hand::right)) {
     return false;
   }
+  const auto isNear = [](Vec3 point, Vec3 from, Vec3 forward, float within) {
+    const Vec3 toPoint = point - from;
+    const float along = std::max(0.0f, Dot(toPoint, forward));
+    return (toPoint - forward * along).Length() < within;
+  };
+  const Ref<Camera> camera = VPCameraAccess::GetMainCamera();
+  if (!Input::IsCursorLocked() && camera) {
+    const Ref<Renderer> face = button.FindInChildren<Renderer>(Search::IncludeInactive);
+    const Ref<Transform> space =
+        face ? VPStaticInterior::GetSpaceTransform(VPStaticInterior::GetRendererSpace(face))
+             : nullptr;
+    const Vec3 drawn = space ? space->TransformPoint(button.GetPosition()) : button.GetPosition();
+    const float size = space ? space->GetLossyScale().x : 1.0f;
+    const Ray ray = camera->ScreenToRay(Input::GetMousePosition());
+    return isNear(drawn, ray.origin, ray.direction.Normalized(), reach * size);
+  }
   const Ref<Transform> eye = VPGlobals::GetCameraAccess().GetDataBodyHeadTransform();
-  if (!eye) return false;
-  const Vec3 forward = eye->GetForward();
-  const Vec3 toPoint = point - eye->GetPosition();
-  const float along = std::max(0.0f, Dot(toPoint, forward));
-  return (toPoint - forward * along).Length() < reach;
+  return eye && isNear(button.GetPosition(), eye->GetPosition(), eye->GetForward(), reach);
 }
 
 }  // namespace
@@ -109,8 +124,7 @@ bool NotificationSystem::ShouldPressButton(const Transform& button) {
   const float scale = hand.GetTransform()->GetLossyScale().x;
   const float distance =
       Distance(hand.fingerTipTransform->GetPosition(), button.GetPosition()) / scale;
-  const bool isTouched =
-      distance < touchSqDist || IsClickedAtDesk(button.GetPosition(), touchSqDist * scale);
+  const bool isTouched = distance < touchSqDist || IsClickedAtDesk(button, touchSqDist * scale);
   const bool isPressed = isTouched && Time::Now() - timeLastPressed >= minTimeBetweenPresses;
   wasPressed.Raise(isPressed);
   return isPressed;

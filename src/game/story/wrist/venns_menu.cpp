@@ -11,6 +11,7 @@
 #include "game/rooms/interior/vp_static_interior.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/globals/vp_player_globals.h"
+#include "game/shell/input/flat_screen/flat_screen_input.h"
 #include "game/shell/input/flat_screen/vp_2d_input.h"
 #include "game/shell/input/vp_input.h"
 #include "game/story/tasks/task_system.h"
@@ -163,11 +164,24 @@ void VennsMenu::EveryPhysicsStep() {
 // At a desk the menu is placed once the frame has moved the view, which a flying seat carries on
 // by a good part of the menu's distance in a step.
 void VennsMenu::AfterFrame() {
+  HoldDeskPointer(followWrist && isAtDesk);
   if (!followWrist || !isAtDesk) return;
   const DeskViewer viewer = GetDeskViewer();
   billBoardLook->LookAt(viewer.eye);
   billBoardLook->SetLocalScale(Vec3::One() * viewer.size);
   menuTransform->SetPosition(viewer.place);
+}
+
+void VennsMenu::WhenDisabled() { HoldDeskPointer(false); }
+
+// A pause menu that closes meanwhile takes the pointer back, and the next frame lets it go again.
+void VennsMenu::HoldDeskPointer(bool isHeld) {
+  if (isHeld) {
+    if (Input::IsCursorLocked()) FlatScreenInput::FreeCursor(true);
+    holdsPointer = true;
+  } else if (std::exchange(holdsPointer, false)) {
+    FlatScreenInput::FreeCursor(false);
+  }
 }
 
 void VennsMenu::FollowWrist(const Transform& viewer, float heightScale) {

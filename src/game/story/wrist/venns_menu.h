@@ -54,6 +54,7 @@ class VennsMenu final : public Component {
   void WhenStarted() override;
   void EveryPhysicsStep() override;
   void AfterFrame() override;
+  void WhenDisabled() override;
   const Transform& GetViewer() const;
   /// At a desk: the eye and its line, and the menu's place on the line the view had as it opened,
   /// in the coordinates of the space that the menu is drawn in, and the menu's size there.
@@ -67,6 +68,8 @@ class VennsMenu final : public Component {
   /// The player's rig, which stands still in its space as the body walks and turns within it.
   static Ref<Transform> GetRig();
   void FollowWrist(const Transform& viewer, float heightScale);
+  /// At a desk, from its opening to the end of its closing, the pointer is let go to choose in it.
+  void HoldDeskPointer(bool isHeld);
   void CloseIfAbandoned(Vec3 eye, Vec3 forward);
 
   Routine OpenCloseTaskMenu(bool shouldOpen);
@@ -96,7 +99,8 @@ class VennsMenu final : public Component {
   Vec3 originalMSGButtonPos;
   bool followWrist = false;
   bool isAtDesk = false;  // as of its opening
-  Vec3 deskPlace;         // where it hovers at a desk, before the view as it opened, in the rig's
+  bool holdsPointer = false;
+  Vec3 deskPlace;  // where it hovers at a desk, before the view as it opened, in the rig's
   float lookAtTimer = 0.0f;
   bool wasPressed = false;
   float notpressedTimer = 0.0f;

@@ -3,6 +3,7 @@
 #include <array>
 #include <ranges>
 
+#include "engine/input/input.h"
 #include "engine/input/script/script_judge.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
@@ -356,7 +357,9 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   const Ref<PilotableHeadset> headset =
       inMech ? nullptr : VP2DDataBodyController::GetPilotedHeadset();
   std::string_view look = headset ? "steer" : "look";
-  if (inSong) {
+  if (!Input::IsCursorLocked()) {
+    look = "point";
+  } else if (inSong) {
     look = kStrikeHint;
   } else if (inMech && VP2DMechArmController::IsWavingPuppet()) {
     look = "wave";

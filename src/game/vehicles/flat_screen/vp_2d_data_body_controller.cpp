@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/input/input.h"
 #include "engine/physics/character_controller.h"
 #include "engine/scene/prelude.h"
 #include "engine/scene/time_steps.h"
@@ -202,8 +203,10 @@ void VP2DDataBodyController::Look() {
   // A stick held over gives a rate, which turns the body for as long as the step lasts. What the
   // mouse gives is the frame's own movement, which each of the frame's steps takes its share of:
   // it turns the body by as much at any frame rate, and as far as it turns every view at a desk.
+  // A pointer that a menu has let go of points in the menu, and turns nothing.
   const float step = Time::GetPhysicsStep();
-  const Vec2 look = VPInput::GetTouchPos(VPInput::Hand::right);
+  const bool isPointing = VPInput::instance.As<PcVPInput>() && !Input::IsCursorLocked();
+  const Vec2 look = isPointing ? Vec2::Zero() : VPInput::GetTouchPos(VPInput::Hand::right);
   const int steps = Math::Max(Time::PhysicsStepsThisFrame(), 1);
   const Vec2 degrees = VPInput::instance.As<PcVPInput>()
                            ? PcVPInput::GetLookDegrees(look) / static_cast<float>(steps)

@@ -23,6 +23,15 @@ void FlatScreenInput::CaptureCursor() {
   Input::SetCursorVisible(false);
 }
 
+void FlatScreenInput::FreeCursor(bool isFree) {
+  if (!isFree) {
+    CaptureCursor();
+    return;
+  }
+  Input::SetCursorLocked(false);
+  Input::SetCursorVisible(true);
+}
+
 Ref<Transform> FlatScreenInput::Internal_GetHandTransform(Hand hand) {
   return hand == Hand::left ? leftHand : rightHand;
 }

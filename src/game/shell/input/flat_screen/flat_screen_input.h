@@ -40,6 +40,10 @@ class FlatScreenInput : public VPInput, public IVP2DInput {
   virtual std::string_view PullDownControls(Hand hand) const = 0;
   virtual std::string_view PullAndPushControls(Hand hand) const = 0;
 
+  /// A menu at a desk lets the pointer go, to choose in it, and takes it back once it has closed;
+  /// while it is free the mouse turns no view.
+  static void FreeCursor(bool isFree);
+
  protected:
   /// Puts `test` to the control that `intent` is mapped to; false when there is none.
   template <class AnyIntent, class Control>
