@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string>
+
 #include "engine/ui/text.h"
 #include "game/chapters/redlight/desk/now_serving.h"
 #include "game/chapters/redlight/desk/security_desk_manager.h"
@@ -18,10 +21,9 @@ namespace {
 
 using State = VPScriptedSequence::PlaybackState;
 
-class DeskTest : public GameTest {
- protected:
-  void SetUp() override {
-    BootWith(R"({"name": "Desk", "components": {"TakeANumberVaviraSequence": {
+// Vavira's desk with her take-a-number talk, its tickets, door, counter and triggers.
+constexpr const char* kDesk =
+    R"({"name": "Desk", "components": {"TakeANumberVaviraSequence": {
         "vavira": "Vavira", "vaviraController": "Vavira", "mainConversation": "@dialogue/redlight#vav_take_number",
         "exitEarly": "@dialogue/redlight#vav_exit_early", "grabbedTicket": "@dialogue/redlight#vav_grabbed_ticket",
         "bark_RespectSystem": "@dialogue/redlight#vav_respect_system", "bark_walkOut": "@dialogue/redlight#vav_walk_out",
@@ -39,7 +41,12 @@ class DeskTest : public GameTest {
         {"name": "Serving", "components": {"Text": {}, "NowServing": {"number": ".", "waitTimeChangeNumber": [1, 2], "servingRange": [40, 41]}}},
         {"name": "Enter", "components": {"MechCollisionTrigger": {}}},
         {"name": "Exit", "components": {"MechCollisionTrigger": {"primaryEventType": "OnPlayerExit"}}},
-        {"name": "No Zodida", "active": false}]})");
+        {"name": "No Zodida", "active": false}]})";
+
+class DeskTest : public GameTest {
+ protected:
+  void SetUp() override {
+    BootWith(kDesk);
     desk = Find<TakeANumberVaviraSequence>("Desk");
     door = Find<SlidingDoor>("Desk/Door");
   }
@@ -202,6 +209,43 @@ TEST_F(DeskManagerTest, TheDeskGivesItsFirstTasksByWhereTheMechStands) {
   };
   EXPECT_TRUE(listed(AllTaksEnum::PlazaDestroyed_Restore_Power));
   EXPECT_TRUE(listed(AllTaksEnum::PlazaDestroyed_Speak_with_Zodida));
+}
+
+// Loads the district's first visit with the mech standing at Vavira's desk, her talk begun at once
+// or not, and answers whether the beetle task is listed a second later.
+class DeskManagerLoadTest : public GameTest {
+ protected:
+  bool BeetleTaskListedAfterLoadingAtTheDesk(bool talkBegins) {
+    BootWith(
+        std::string(R"({"name": "District", "active": false, "components": {"SecurityDeskManager": {
+        "securityDeskTrigger": "Area", "doorBlocker": "Blocker", "hasHeardTheseVavira": ["Desk"]}},
+      "children": [{"name": "Area", "components": {"MechCollisionTrigger": {}}}, {"name": "Blocker"}, )") +
+        kDesk + "]}");
+    const auto manager = Find<SecurityDeskManager>("District");
+    manager->OnLoad(VPMilestone::_150_PlazaDestroyed_RedLightDistrict);
+    manager->OnSceneLoad(std::make_shared<SecurityDeskSaveData>(), {});
+    manager->GetSceneObject()->SetActive(true);
+    RunFrames(2);
+    Find<MechCollisionTrigger>("District/Area")->OnPlayerEnter.Raise();
+    if (talkBegins) Find<MechCollisionTrigger>("District/Desk/Enter")->OnPlayerEnter.Raise();
+    RunSeconds(1.0f);
+    EXPECT_TRUE(manager->IsInSecurityDeskArea());
+    EXPECT_EQ(Find<TakeANumberVaviraSequence>("District/Desk")->playbackState,
+              talkBegins ? State::Playing : State::NotPlaying);
+    return std::ranges::any_of(TaskSystem::I->GetTodoTasks(), [](const auto& task) {
+      return task->myTaskEnum == AllTaksEnum::PlazaDestroyed_Talk_to_beetle;
+    });
+  }
+};
+
+// Her talk ticks the beetle task off as it begins, which on a load at her desk comes before the
+// desk's task routine has waited out its half second: the task is not given after that.
+TEST_F(DeskManagerLoadTest, TheBeetleTaskIsNotGivenOnceVaviraHasBegunHerTalk) {
+  EXPECT_FALSE(BeetleTaskListedAfterLoadingAtTheDesk(true));
+}
+
+TEST_F(DeskManagerLoadTest, TheBeetleTaskIsGivenAtTheDeskBeforeVaviraTalks) {
+  EXPECT_TRUE(BeetleTaskListedAfterLoadingAtTheDesk(false));
 }
 
 }  // namespace

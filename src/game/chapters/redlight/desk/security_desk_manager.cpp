@@ -1,5 +1,7 @@
 #include "game/chapters/redlight/desk/security_desk_manager.h"
 
+#include <algorithm>
+
 #include "engine/base/log.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
@@ -109,9 +111,18 @@ Routine SecurityDeskManager::C_FirstTasks() {
                           TaskSystem::kAppend);
     }
     TaskSystem::TaskWasCompleted(AllTaksEnum::PlazaDestroyed_Talk_to_beetle, kNoSound);
-  } else if (!GetHasHeardVaviraFirstVisit()) {
+  } else if (!GetHasHeardVaviraFirstVisit() && !HasAVaviraTalkBegun()) {
     TaskSystem::AddTask(AllTaksEnum::PlazaDestroyed_Talk_to_beetle, kNoSound, TaskSystem::kAppend);
   }
+}
+
+// Her take-a-number talk ticks the beetle task off as it begins, which can come before the task
+// routine's wait is over when the district loads with the mech at her desk: given after that, the
+// task would stay in the list though she has been asked.
+bool SecurityDeskManager::HasAVaviraTalkBegun() const {
+  return std::ranges::any_of(hasHeardTheseVavira, [](const Ref<BaseVaviraSequence>& talk) {
+    return talk && talk->playbackState != VPScriptedSequence::PlaybackState::NotPlaying;
+  });
 }
 
 void SecurityDeskManager::LobbyDoors(bool shouldLock) {

@@ -52,6 +52,7 @@ class SecurityDeskManager final : public Component {
   void WhenStarted() override;
   void WhenDestroyed() override;
   Routine C_FirstTasks();
+  bool HasAVaviraTalkBegun() const;
   Routine C_SwitchMusic(bool turnOn);
 
   Ref<SceneObject> _firstVisitParent;
