@@ -654,6 +654,27 @@ TEST_F(DistrictSceneTest, OnlyTheDroppedStairsTakeTheMechUpToTheBath) {
   EXPECT_NEAR(mech().y, 1.0f, 0.05f) << "on the terrace";
 }
 
+/// As a player did by hand: in through the gate's east end and straight at the stairs' sign, which
+/// takes the mech up the dropped flight onto the terrace, where the sign over the terrace's face
+/// beside the flight led it into the corner between the flight and the face, and it stuck there.
+TEST_F(DistrictSceneTest, WalkingAtTheStairsSignClimbsTheStairs) {
+  BootToLevel("scenes/SCN_District");
+  RunSeconds(0.5f);
+  const Transform& compound = *Find("Zodida's compound")->GetTransform();
+  Find<ZodidaCompoundStairs>("Stairs")->DropStairs();
+  const Vec3 start = compound.TransformPoint(Vec3(5, 0, 2));
+  const Vec3 sign = Find("Stairs sign")->GetTransform()->GetPosition();
+  Switch().TeleportMechAndBody(start, Quat::LookRotation((sign - start).WithY(0.0f), Vec3::Up()),
+                               SpawnConfig::DataBodyInMech);
+  AnalogMechThrottle& throttle = *Mech().controlCenter->Throttle;
+  throttle.ResetLever(throttle.MaxSpeedAngle);
+  const float terrace = compound.TransformPoint(Vec3(0, 0, 10.5f)).z;
+  EXPECT_TRUE(RunUntil([&] { return Mech().GetRootPosition().z > terrace; }, 8.0f))
+      << "the mech stands at x " << Mech().GetRootPosition().x << ", z "
+      << Mech().GetRootPosition().z;
+  EXPECT_NEAR(Mech().GetRootPosition().y, 1.0f, 0.1f) << "on the terrace";
+}
+
 /// As a player did by hand: up to the gate, where the bouncers start to talk, then on along the
 /// east wall past the end of their line while they still talk, and into the compound as far as the
 /// folded stairs, where the player waits. The gloops welcome the mech once the bouncers are done,
