@@ -1,7 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/input/script/input_script.h"
+#include "engine/scene/frame.h"
 #include "engine/scene/prelude.h"
 #include "game/dialogue/vp_dialogue_data.h"
 #include "game/dialogue/vp_dialogue_playback_instance.h"
@@ -9,9 +11,12 @@
 #include "game/enemies/bosses/dataeater/body/data_eater.h"
 #include "game/enemies/bosses/dataeater/juggernaut/juggernaut_barrier.h"
 #include "game/enemies/bosses/dataeater/juggernaut/juggernaut_sequence.h"
+#include "game/mech/hub/vp_mech.h"
+#include "game/mech/onboard_ai/duzu9000.h"
 #include "game/objects/breakables/smash_object.h"
 #include "game/render/reset/reset_fx_controller.h"
 #include "game/shell/scenes/vp_scene_manager.h"
+#include "game/tools/shop_vac/shop_vac_tool.h"
 #include "support/player_test.h"
 
 namespace vp {
@@ -219,6 +224,30 @@ release key W
         .PlayToEnd();
     EXPECT_LT(Math::Abs(Mech().GetRootPosition().x), 11.5f) << "toward " << x;
   }
+}
+
+// As a player did by hand at a desk, at a few frames a second: with the vacuum on, the click held
+// on the yard's spill of goo sucks it up and the spill shrinks, where every blob of it was too
+// heavy for the suction, and only the idling vacuum bit at it now and then.
+TEST_F(JuggernautTest, TheClickHeldOnTheYardsGooSucksItUpAtAFewFramesASecond) {
+  PossessTheMechAtADesk("scenes/SCN_Juggernaut");
+  InputScript::Parse(R"(while Shop-vac inactive within 10
+  tap key R
+  wait 1
+end
+mouse aim "Goo heap/Goo G" over 0.3
+)")
+      .PlayToEnd();
+  // The vacuum eats goo from the upload of Rezovudov on, which this level follows.
+  Mech().vacuumTool->EnableHackedTool(true);
+  const Ref<Transform> blob = Find<Transform>("Goo heap/Goo G/Ball");
+  const float size = blob->GetLocalScale().x;
+  const float before = Duzu9000::i->GetCollectedGoo();
+  Input::Feed::SetKey(Key::MouseLeft, true);
+  for (int frame = 0; frame < 4 * 10; ++frame) Frame::Run(0.25f);
+  Input::Feed::SetKey(Key::MouseLeft, false);
+  EXPECT_GT(Duzu9000::i->GetCollectedGoo() - before, 10.0f) << "the spill feeds too slowly";
+  EXPECT_LT(blob->GetLocalScale().x, size * 0.9f) << "the blob does not shrink";
 }
 
 }  // namespace
