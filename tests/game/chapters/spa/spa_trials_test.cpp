@@ -1,6 +1,8 @@
 #include <fmt/ranges.h>
 
 #include "engine/input/input.h"
+#include "engine/input/script/input_script.h"
+#include "engine/scene/frame.h"
 #include "game/chapters/spa/hub/spa_level_controller.h"
 #include "game/chapters/spa/hub/spa_save_manager.h"
 #include "game/chapters/spa/trials/climbing_sequences.h"
@@ -289,6 +291,41 @@ TEST_F(PlayerTest, AMechThatStopsInTheAsmrRoomsStillCatchesFireAndDaverudSaysSo)
   RunSeconds(2.0f);
   EXPECT_NE(std::ranges::find(said, "fire_narration_1"), said.end())
       << fmt::format("{}", fmt::join(said, ", "));
+}
+
+// As a player did by hand at a desk, at a few frames a second: the mech catches fire in the ASMR
+// rooms and runs on through them for a while before the player goes inside. Daverud names the
+// fire at once, and says where the extinguisher is only once the player is back at the controls,
+// where he said it while the mech still ran on, among the rooms' lines, and nothing once inside.
+TEST_F(PlayerTest, AtADeskDaverudSaysWhereTheExtinguisherIsOnceThePlayerIsBackInside) {
+  PossessTheMechAtADesk("scenes/SCN_Spa");
+  std::vector<std::string> said;
+  SpaLevelController::DaverudSource()->onSpeak.Add(
+      Player(), [&said](DialogueInstancePtr line) { said.push_back(line->data->GetName()); });
+  const auto saidIt = [&said](std::string_view line) {
+    return std::ranges::find(said, line) != said.end();
+  };
+  const auto runAtFourFramesASecond = [](float seconds) {
+    for (int frame = 0; frame < Math::RoundToInt(seconds * 4.0f); ++frame) Frame::Run(0.25f);
+  };
+  InputScript::Parse("mouse aim Spa offset 0 2 100000\npress key W").PlayToEnd();
+  for (float waited = 0.0f; FireManager::GetInstance()->GetNumObjectsBurning() == 0;
+       waited += 1.0f) {
+    ASSERT_LT(waited, 60.0f) << "no fire";
+    runAtFourFramesASecond(1.0f);
+  }
+  runAtFourFramesASecond(10.0f);
+  Input::Feed::SetKey(Key::W, false);
+  runAtFourFramesASecond(2.0f);
+  EXPECT_TRUE(saidIt("fire_narration_1")) << fmt::format("{}", fmt::join(said, ", "));
+  EXPECT_FALSE(saidIt("fire_narration_2")) << "said while the mech ran on";
+  InputScript::Parse(R"(tap key P
+until @VP2DMindBodyTransitioner bodyMode == Data within 3
+until @VP2DMindBodyTransitioner isPlayingTransition == false within 3
+)")
+      .PlayToEnd();
+  runAtFourFramesASecond(3.0f);
+  EXPECT_TRUE(saidIt("fire_narration_2")) << fmt::format("{}", fmt::join(said, ", "));
 }
 
 // Nor does the open hall beside the rooms lead past them: a mech driven on beside them stops at

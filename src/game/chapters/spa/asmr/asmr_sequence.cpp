@@ -276,6 +276,13 @@ void FireSequence::FireNarrationSequence(Ref<FireHazard> fire) {
   GlobalCoroutineContainer::AddThread(C_FireNarration(fire), this);
 }
 
+bool FireSequence::IsPlayerInside() {
+  const Ref<VPPlayer> player = VPGlobals::GetPlayer();
+  if (!player || player->GetCurrentSpace() != VPSpaces::MechInterior) return false;
+  const Ref<VPPlayerGlobals> globals = VPPlayerGlobals::I;
+  return !globals || globals->GetBodyMode() != BodyMode::Mech;
+}
+
 RoutineHandle FireSequence::Say(size_t line) {
   const Ref<VPDialogueSource> daverud = SpaLevelController::DaverudSource();
   if (line >= fireNarration.size() || !fireNarration[line] || !daverud) {
@@ -288,10 +295,10 @@ RoutineHandle FireSequence::Say(size_t line) {
 Routine FireSequence::C_FireNarration(Ref<FireHazard> fire) {
   co_yield Say(0);
   co_yield GlobalCoroutineContainer::SafeWaitForSeconds(kAnnounceWait, this);
-  while (!(VPGlobals::GetPlayer() &&
-           VPGlobals::GetPlayer()->GetCurrentSpace() == VPSpaces::MechInterior)) {
-    co_yield Wait::NextFrame();
-  }
+  // The player's visuals stay in the interior's space while the mech is driven: the player is in
+  // only once back in the small body, where "you're in" and the way to the extinguisher are heard
+  // at the controls, and not while the mech runs on through the rooms.
+  while (!IsPlayerInside()) co_yield Wait::NextFrame();
   co_yield Say(1);
   while (true) {
     const Ref<VPMech> mech = VPPlayerGlobals::Mech;

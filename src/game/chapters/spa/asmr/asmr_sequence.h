@@ -107,6 +107,8 @@ class FireSequence final : public Component {
 
   Routine C_FireNarration(Ref<FireHazard> fire);
   RoutineHandle Say(size_t line);
+  /// In the interior in the small body, not driving the mech.
+  static bool IsPlayerInside();
 
   /// The fire is announced; the player is inside; holds the extinguisher; almost out; out.
   std::vector<Ref<VPDialogueData>> fireNarration;
