@@ -38,7 +38,13 @@ void UploadTest::TakeOfferedHeadsetTo(std::string_view headsetName, bool putItOn
                                       VPMilestone next) {
   const Ref<VPHeadset> headset = Find<VPHeadset>(headsetName);
   ASSERT_TRUE(RunUntil([&] { return headset->GetSceneObject()->IsActiveInHierarchy(); }, 5.0f));
-  if (putItOn) headset->AttachToFace(false);
+  if (putItOn) {
+    headset->AttachToFace(false);
+  } else {
+    // A headset that goes on by itself waits while the song's result card is read.
+    RunSeconds(3.0f);
+    EXPECT_FALSE(VPChangeScenes::IsChangingScenes) << "the result card was cut short";
+  }
   ASSERT_TRUE(RunUntil([] { return VPChangeScenes::IsChangingScenes; }, 6.0f));
   EXPECT_TRUE(RunUntil([&] { return AtMilestone(next); }, 30.0f));
 }
