@@ -233,9 +233,44 @@ TEST_F(ClimbLoadTest, TheClimbsGoalIsInTheToDoFromItsStart) {
             1);
 }
 
-// The first segment's checkpoint lies on the slab that the tube sets the mech down on, which turns
-// while nobody stands on it: however long the mech was away, a fall into the void brings it back
-// to that slab, standing, in either mode.
+// The tube sets the mech down on a level slab, however long the ride in took, so that the step down
+// to the floor ahead still wants the first scrunch; once that scrunch has started the roommates'
+// talk, the wall ahead says that it waits for them, where it went on asking for a scrunch.
+TEST_F(ClimbLoadTest, TheRideInEndsOnALevelSlabAndTheWallAheadSaysWhatItWaitsFor) {
+  UseFlatScreen();
+  BootWith();
+  ASSERT_TRUE(RunToEnd(VPLoadMilestone(VPMilestone::_230_Climb).Execute()));
+  VPMech& mech = *VPGlobals::GetMech();
+  Ref<Collider> slab;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        slab = mech.locomotion->GetCurrentGround();
+        return slab && slab->GetSceneObject()->GetName() == "Landing slab";
+      },
+      30.0f));
+  const auto tilt = [&] { return Angle(slab->GetTransform()->GetUp(), Vec3::Up()); };
+  EXPECT_LT(tilt(), 1.0f);
+  // Walked off it onto the floor, the slab left behind keeps level.
+  const Vec3 start = Find<VPSpawnPoint>("Segment 0/Start")->GetTransform()->GetPosition();
+  mech.motionRoot->SetPosition(start + Vec3{0.0f, 0.0f, 15.0f});
+  RunSeconds(20.0f);
+  EXPECT_LT(tilt(), 1.0f);
+
+  EXPECT_TRUE(Find("Blocker ahead/Sign")->IsActiveInHierarchy());
+  EXPECT_FALSE(Find("Blocker ahead/Wait sign")->IsActiveInHierarchy());
+  ScrunchManager::instance->OnScrunchComplete.Raise();
+  ASSERT_TRUE(RunUntil(
+      [] {
+        return Find<VPScriptedSequence>("Accounting intro")->playbackState ==
+               VPScriptedSequence::PlaybackState::Playing;
+      },
+      5.0f));
+  EXPECT_FALSE(Find("Blocker ahead/Sign")->IsActiveInHierarchy());
+  EXPECT_TRUE(Find("Blocker ahead/Wait sign")->IsActiveInHierarchy());
+}
+
+// The first segment's checkpoint lies on the slab that the tube sets the mech down on: however long
+// the mech was away, a fall into the void brings it back to that slab, standing, in either mode.
 class ClimbFallTest : public PlayerTest {
  protected:
   static bool StandsOnTheSlab() {
