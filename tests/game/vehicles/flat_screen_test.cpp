@@ -2002,6 +2002,16 @@ TEST_F(FlatScreenTest, TheHelpBarNamesWhatTheMomentNeeds) {
   EXPECT_EQ(mechLine->GetFontSize(), Find<Text>("Flat body/Gaze/Body legend")->GetFontSize());
   EXPECT_EQ(mechLine->GetSceneObject()->FindComponent<UiRect>()->size.y,
             Find("Flat body/Gaze/Body legend")->FindComponent<UiRect>()->size.y * 3);
+
+  // On a narrower bar, as in a small window, they take more lines and keep their size, where
+  // past three lines the last one took the rest and every letter shrank to fit it.
+  const float fullSize = mechLine->GetFontSize();
+  mechLine->GetSceneObject()->FindComponent<UiRect>()->size.x *= 0.7f;
+  Tap(Key::Z);
+  RunFrames();
+  EXPECT_GT(mechLine->GetLineCount(), 3);
+  EXPECT_LE(mechLine->GetLineCount(), FlatScreenHelpBar::kMostLines);
+  EXPECT_EQ(mechLine->GetFontSize(), fullSize);
 }
 
 /// Q and R name the tool that they put on next, so that each tool of an arm's round shows, and
@@ -2039,6 +2049,50 @@ TEST_F(FlatScreenTest, TheHelpBarNamesTheWatchsMessageOnlyWhereTheWatchShows) {
   EXPECT_NE(FlatScreenHelpBar::JudgeKey(Key::N), std::nullopt);
   Tap(Key::P);
   EXPECT_NE(body->ComposeHints().find("N messages"), std::string::npos) << body->ComposeHints();
+}
+
+/// A small thing needs the dot near it, not exactly on it: a hand of the small body takes the mug
+/// and the mech's arms and the claw's hint turn onto a small crate that lies just beside the dot,
+/// and neither is offered once the dot is well off it.
+TEST_F(FlatScreenTest, ASmallThingBesideTheDotIsReachedAsIfUnderIt) {
+  Boot(R"({"name": "Small crate", "template": "@templates/objects/crate", "position": [-1.5, 3, 4],
+           "scale": 0.3, "components": {"RigidBody": {"useGravity": false}}},
+          {"name": "Far wall", "position": [0, 5, 45], "layer": "ExteriorFixed",
+           "components": {"BoxCollider": {"size": [40, 20, 0.2]}}})");
+  // Moves the thing across the view, off the dot's line by that much.
+  const auto besideTheDot = [](std::string_view name, float metres) {
+    const Transform& eye = *VPCameraAccess::GetMainCamera()->GetTransform();
+    Transform& thing = At(name);
+    thing.SetPosition(thing.GetPosition() + eye.GetRight() * metres);
+    RunFrames(3);
+  };
+
+  // On foot: the mug, 10 cm wide, 1.5 m ahead, its edge 4° off the dot, and then 1°.
+  const Ref<VPObject> mug = Find<VPObject>("Table mug");
+  mug->rb->SetUseGravity(false);
+  for (const auto [off, taken] : {std::pair{0.2f, false}, std::pair{0.08f, true}}) {
+    mug->GetTransform()->SetPosition(At("Flat body/Gaze").GetPosition() +
+                                     At("Flat body/Gaze").GetForward() * 1.5f);
+    RunFrames(2);
+    besideTheDot("Table mug", off);
+    Tap(Key::E);
+    RunSeconds(1.5f);
+    EXPECT_EQ(RightHand().GetGrabbedObject() == mug, taken) << off;
+  }
+
+  // Behind the mech: the crate, 9 cm wide some 9 m off, 0.7° off the dot, and then 3.5°.
+  Play("tap key P\nwait 0.5");
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
+  const Ref<VP2DMechArmController> arms = FindInScenes<VP2DMechArmController>();
+  const Ref<VPObject> crate = Find<VPObject>("Small crate");
+  Play("mouse aim \"Small crate\"");
+  besideTheDot("Small crate", 0.15f);
+  EXPECT_EQ(arms->GetObjectAtTheDot(), crate);
+  EXPECT_NE(bar->ComposeHints().find("Q put the claw on, to take it"), std::string::npos)
+      << bar->ComposeHints();
+  besideTheDot("Small crate", 0.4f);
+  EXPECT_EQ(arms->GetObjectAtTheDot(), nullptr);
+  EXPECT_EQ(bar->ComposeHints().find("claw"), std::string::npos) << bar->ComposeHints();
 }
 
 TEST_F(FlatScreenTest, TheHelpBarNamesTheClawForAThingAtTheDotThatOnlyItTakes) {

@@ -2,6 +2,8 @@
 
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
+#include "game/objects/buttons/object_button_real.h"
+#include "game/objects/hands/near_the_dot.h"
 #include "game/objects/object/vp_object.h"
 #include "game/rooms/interior/vp_static_interior.h"
 
@@ -24,7 +26,18 @@ LayerMask VPObjectCaster::InActiveSpace(LayerMask layers) {
 }
 
 bool VPObjectCaster::SearchForObject(RayHit& hit) {
-  hit = Physics::Raycast(GetRay(), _maxDistance, InActiveSpace(_layerMask));
+  const LayerMask layers = InActiveSpace(_layerMask);
+  const auto firstHit = [&](const Ray& line) -> std::optional<RayHit> {
+    const RayHit found = Physics::Raycast(line, _maxDistance, layers);
+    return found ? std::optional(found) : std::nullopt;
+  };
+  // A thing that the pointer's users act on, near the dot where the dot is on none.
+  const auto isAThing = [](const RayHit& found) {
+    const Collider& collider = *found.collider;
+    return collider.FindInParents<VPObject>() || collider.FindInParents<IVP2DInteractable>() ||
+           collider.FindInParents<ObjectButtonReal>();
+  };
+  hit = FindNearTheDot(GetRay(), firstHit, isAThing).value_or(RayHit{});
   if (hit) _lastHitCollider = hit.collider;
   return static_cast<bool>(hit);
 }

@@ -19,11 +19,15 @@ class UiRect;
 /// The key names along the top of a flat-screen view, under the eye or the camera that it belongs
 /// to: the controls that the moment needs, in the body of `_body`, named as the active input names
 /// them, and in the mech each arm's tool under the button that works it. The entries fill up to
-/// three lines at full size before the type shrinks, and the strip grows to hold them. While a
-/// world panel lies behind it, the bar goes to the bottom of the view; while one lies behind that
+/// `kMostLines` lines at full size before the type shrinks, and the strip grows to hold them. While
+/// a world panel lies behind it, the bar goes to the bottom of the view; while one lies behind that
 /// place too, it hides.
 class FlatScreenHelpBar final : public Component {
  public:
+  /// Lines that the bar takes at full size: enough for the possessed mech's every entry and what
+  /// the dot adds to them in a small window, where at three the type shrank to a glance's limit.
+  static constexpr int kMostLines = 5;
+
   /// The line as it reads now; empty without a flat-screen input.
   std::string ComposeHints() const;
 
@@ -57,8 +61,6 @@ class FlatScreenHelpBar final : public Component {
   BodyMode _body = BodyMode::Data;
   Ref<Text> _text;
   Ref<Renderer> _strip;
-
-  static constexpr int kMostLines = 3;
 
   float _fullFontSize = 0.0f;
   float _topY = 0.0f;  // the local height at the top of the view; the bottom one mirrors it

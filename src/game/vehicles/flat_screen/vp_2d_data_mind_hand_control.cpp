@@ -16,6 +16,7 @@
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/transition/mind_mech_arm_lever.h"
 #include "game/objects/grabbing/grab_handle.h"
+#include "game/objects/hands/near_the_dot.h"
 #include "game/objects/hands/vp_grab_hand_poser.h"
 #include "game/objects/hands/vp_object_caster.h"
 #include "game/objects/object/vp_object.h"
@@ -115,24 +116,32 @@ constexpr int kMaxOutsideHits = 32;
 
 /// Where the dot's line, drawn from the interior out through the window, meets the world outside:
 /// past the mech's own body and tools and what they hold, which stand before the window and would
-/// turn the arms back at themselves; else as far as the tools work.
+/// turn the arms back at themselves; on a thing beside the dot where the dot is on none; else as
+/// far as the tools work.
 Vec3 FindOutsidePoint(const Ray& line) {
   const LayerMask outside = ~(VPStaticInterior::interiorLayers |
                               LayerMask::Of({GameLayers::kMech, GameLayers::kMechTool}));
-  std::array<RayHit, kMaxOutsideHits> hits;
-  const int found = Physics::RaycastAll(line, hits, kOutsideReach, outside, Triggers::Ignore);
-  const RayHit* nearest = nullptr;
-  for (const RayHit& hit : std::span(hits).first(found)) {
-    const Ref<VPObject> object = VPObject::TryGetObjectByCollider(hit.collider);
-    const bool isHeldByATool =
-        object && object->isGrabbed &&
-        std::ranges::any_of(object->grabbers, [](const Ref<IGrabber>& grabber) {
-          return grabber && grabber->GetMb().As<VPTool>();
-        });
-    if (isHeldByATool) continue;
-    if (!nearest || hit.distance < nearest->distance) nearest = &hit;
-  }
-  return nearest ? nearest->point : line.origin + line.direction * kOutsideReach;
+  const auto firstHit = [&](const Ray& along) -> std::optional<RayHit> {
+    std::array<RayHit, kMaxOutsideHits> hits;
+    const int found = Physics::RaycastAll(along, hits, kOutsideReach, outside, Triggers::Ignore);
+    std::optional<RayHit> nearest;
+    for (const RayHit& hit : std::span(hits).first(found)) {
+      const Ref<VPObject> object = VPObject::TryGetObjectByCollider(hit.collider);
+      const bool isHeldByATool =
+          object && object->isGrabbed &&
+          std::ranges::any_of(object->grabbers, [](const Ref<IGrabber>& grabber) {
+            return grabber && grabber->GetMb().As<VPTool>();
+          });
+      if (isHeldByATool) continue;
+      if (!nearest || hit.distance < nearest->distance) nearest = hit;
+    }
+    return nearest;
+  };
+  const auto isAThing = [](const RayHit& hit) {
+    return static_cast<bool>(VPObject::TryGetObjectByCollider(hit.collider));
+  };
+  const std::optional<RayHit> hit = FindNearTheDot(line, firstHit, isAThing);
+  return hit ? hit->point : line.origin + line.direction * kOutsideReach;
 }
 
 }  // namespace

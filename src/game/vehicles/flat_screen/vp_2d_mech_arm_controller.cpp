@@ -10,6 +10,7 @@
 #include "game/mech/arms/roro_arm_ik.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/objects/grabbing/grabber.h"
+#include "game/objects/hands/near_the_dot.h"
 #include "game/objects/hands/vp_object_caster.h"
 #include "game/objects/object/vp_object.h"
 #include "game/rhythm/base/qm_rhythm_game_controller.h"
@@ -236,21 +237,36 @@ Vec3 VP2DMechArmController::FindAimPoint(Ray& line) {
   // the tools' own rays pass through as well, and the mech's own body and tools, which would turn
   // the arms back at themselves. What the tools hold is passed over too: hung on the arm's line, it
   // would hold the arms' aim on itself wherever the view turned.
-  const float shoulders = Math::Max(0.0f, Dot(_armsRoot->GetPosition() - origin, direction));
-  const Vec3 start = origin + direction * shoulders;
-  line = Ray(start, direction);
-  const LayerMask notTheMech = ~LayerMask::Of({GameLayers::kMech, GameLayers::kMechTool});
-  std::vector<RayHit> hits =
-      Physics::RaycastAll({start, direction}, _maxCastDistance,
-                          VPObjectCaster::InActiveSpace(notTheMech), Triggers::Ignore);
-  std::ranges::sort(hits, {}, &RayHit::distance);
-  for (const RayHit& hit : hits) {
-    if (IsHeldByTheTools(hit)) continue;
-    aimedObject = VPObject::TryGetObjectByCollider(hit.collider);
-    return hit.point;
+  const LayerMask layers =
+      VPObjectCaster::InActiveSpace(~LayerMask::Of({GameLayers::kMech, GameLayers::kMechTool}));
+  // From where a line from the eye passes the shoulders.
+  const auto fromTheShoulders = [&](Vec3 along) {
+    const float shoulders = Math::Max(0.0f, Dot(_armsRoot->GetPosition() - origin, along));
+    return Ray(origin + along * shoulders, along);
+  };
+  const auto firstHit = [&](const Ray& fromTheEye) -> std::optional<RayHit> {
+    std::vector<RayHit> hits = Physics::RaycastAll(fromTheShoulders(fromTheEye.direction),
+                                                   _maxCastDistance, layers, Triggers::Ignore);
+    std::ranges::sort(hits, {}, &RayHit::distance);
+    for (const RayHit& hit : hits) {
+      if (!IsHeldByTheTools(hit)) return hit;
+    }
+    return std::nullopt;
+  };
+  // A thing beside the dot where the dot is on none, such as a larva that crawls by it: the arms
+  // and the tools that follow the dot's line turn onto it.
+  const auto isAThing = [](const RayHit& hit) {
+    return static_cast<bool>(VPObject::TryGetObjectByCollider(hit.collider));
+  };
+  line = fromTheShoulders(direction);
+  const std::optional<RayHit> hit = FindNearTheDot(Ray(origin, direction), firstHit, isAThing);
+  if (!hit) {
+    aimedObject = nullptr;
+    return origin + direction * _maxCastDistance;
   }
-  aimedObject = nullptr;
-  return origin + direction * _maxCastDistance;
+  aimedObject = VPObject::TryGetObjectByCollider(hit->collider);
+  if (aimedObject) line = fromTheShoulders((hit->point - origin).Normalized());
+  return hit->point;
 }
 
 bool VP2DMechArmController::IsHeldByTheTools(const RayHit& hit) {
