@@ -343,6 +343,12 @@ TEST_F(WristTest, AtADeskAKeyOpensTheMenuInViewAndThePointerChoosesInIt) {
   ASSERT_TRUE(Menu().isMenuOpen);
   EXPECT_LT(Angle(ahead, eye()), 0.5f);
 
+  // A card names only its sender; with the pointer on it, the bar says what a click does.
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
+  InputScript::Parse("mouse to \"Messages tab/Mail 2\"").PlayToEnd();
+  RunFrames();
+  EXPECT_NE(bar->ComposeHints().find("Left click/E read the message"), std::string::npos)
+      << bar->ComposeHints();
   clickOn("Messages tab/Mail 2");
   ASSERT_TRUE(RunUntil([] { return Word() == "second"; }, 5.0f));
   EXPECT_FALSE(Menu().isMenuOpen);

@@ -47,8 +47,11 @@ class NotificationSystem final : public Component {
   void DisplayToggle();
   void OpenMenu();
   /// True for as long as the left index fingertip touches the button; at a desk, also in the frame
-  /// in which the player clicks with the dot on it.
+  /// in which the player clicks pointing at it.
   bool ShouldPressButton(const Transform& button);
+  /// At a desk, the dot, or the pointer while a menu has let it go, lies as near the button as a
+  /// click on it must.
+  bool IsPointedAtAtDesk(const Transform& button) const;
   /// Draws the watch, the menu and the task rows in that space.
   void SetWorldSpace(VPSpaces space);
   /// Hides the watch if the right hand holds something outside the control area, else shows it.

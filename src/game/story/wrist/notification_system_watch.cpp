@@ -61,13 +61,11 @@ void SetAllEnabled(const std::vector<Ref<Renderer>>& renderers, bool enable) {
 
 Ref<IVP2DInput> GetDeskInput() { return VPInput::instance.As<IVP2DInput>(); }
 
-/// At a desk: the player clicks in this frame, and the dot's ray passes within `reach` of the
-/// button; while a menu has let the pointer go, the ray through the pointer does, as the view's
-/// camera draws the button, which may stand in another space than the camera's.
-bool IsClickedAtDesk(const Transform& button, float reach) {
-  if (!GetDeskInput() || !VPInput::GetButtonDown(VPInput::Intent::Grab, VPInput::Hand::right)) {
-    return false;
-  }
+/// At a desk: the dot's ray passes within `reach` of the button; while a menu has let the pointer
+/// go, the ray through the pointer does, as the view's camera draws the button, which may stand in
+/// another space than the camera's.
+bool IsPointedAtOnScreen(const Transform& button, float reach) {
+  if (!GetDeskInput()) return false;
   const auto isNear = [](Vec3 point, Vec3 from, Vec3 forward, float within) {
     const Vec3 toPoint = point - from;
     const float along = std::max(0.0f, Dot(toPoint, forward));
@@ -86,6 +84,12 @@ bool IsClickedAtDesk(const Transform& button, float reach) {
   }
   const Ref<Transform> eye = VPGlobals::GetCameraAccess().GetDataBodyHeadTransform();
   return eye && isNear(button.GetPosition(), eye->GetPosition(), eye->GetForward(), reach);
+}
+
+/// At a desk: the player clicks in this frame, pointing at the button.
+bool IsClickedAtDesk(const Transform& button, float reach) {
+  return GetDeskInput() && VPInput::GetButtonDown(VPInput::Intent::Grab, VPInput::Hand::right) &&
+         IsPointedAtOnScreen(button, reach);
 }
 
 }  // namespace
@@ -128,6 +132,11 @@ bool NotificationSystem::ShouldPressButton(const Transform& button) {
   const bool isPressed = isTouched && Time::Now() - timeLastPressed >= minTimeBetweenPresses;
   wasPressed.Raise(isPressed);
   return isPressed;
+}
+
+bool NotificationSystem::IsPointedAtAtDesk(const Transform& button) const {
+  const float scale = VPGlobals::GetPlayer()->leftMindHand->GetTransform()->GetLossyScale().x;
+  return IsPointedAtOnScreen(button, touchSqDist * scale);
 }
 
 bool NotificationSystem::IsMenuUp() const {

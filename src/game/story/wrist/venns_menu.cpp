@@ -252,6 +252,16 @@ void VennsMenu::ShowTab(bool isTodo) {
   }
 }
 
+bool VennsMenu::IsOnAMessageAtDesk() const {
+  if (!isMenuOpen || isDisplayingTodo) return false;
+  for (size_t slot = 0; slot < CountFilledSlots(); ++slot) {
+    if (notificationSystem->IsPointedAtAtDesk(*_ImgMSGPosition.at(slot)->GetTransform())) {
+      return true;
+    }
+  }
+  return false;
+}
+
 size_t VennsMenu::CountFilledSlots() const {
   return std::min(kSlots, notificationSystem->_notificationList.size());
 }

@@ -44,6 +44,9 @@ class VennsMenu final : public Component {
   void ShowMessagesInTab();
   void ClearAllMessagesTodo();
   void ButtonInMenuWasPressed(bool pressed);
+  /// At a desk, the dot lies on a slot of the open inbox that holds a message, which a click
+  /// replays on the watch.
+  bool IsOnAMessageAtDesk() const;
 
  private:
   VP_DESCRIBED(VennsMenu);

@@ -512,6 +512,10 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
       use = "put the battery in: come closer";
     }
     if (pointer && pointer->IsOnABatteryLead()) use = "turn the lead";
+    // A card of the inbox names only its sender: a click replays its message on the watch.
+    const Ref<NotificationSystem> wrist = NotificationSystem::instance;
+    const Ref<VennsMenu> inbox = wrist ? wrist->FindComponent<VennsMenu>() : nullptr;
+    if (inbox && inbox->IsOnAMessageAtDesk()) use = "read the message";
     // A thing held since before the lifting began counts only once put down and taken again.
     if (lifting.isCounting && !lifting.isTracked) use = "put down and take again to lift";
     hints.Add(input->NamesOf(Intent::Grab, Hand::right), use);
