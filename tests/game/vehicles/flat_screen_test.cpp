@@ -1090,12 +1090,15 @@ TEST_F(FlatScreenTest, AClickThrowsAKnifeSwitchEitherWay) {
   int ups = 0;
   knife.SwitchDown.Add(Player(), [&downs] { ++downs; });
   knife.SwitchUp.Add(Player(), [&ups] { ++ups; });
+  const Vec3 hinge = knife.GetTransform()->GetPosition();
   Tap(Key::E);
   RunSeconds(1.0f);
   EXPECT_EQ(knife.GetState(), KnifeSwitchObjBehavior::KnifeState::Down);
   EXPECT_EQ(downs, 1);
   EXPECT_FALSE(Find<VPObject>("Lever/Blade")->isGrabbed) << "the hand throws it and lets go";
   EXPECT_TRUE(RightHand().IsAvailable());
+  EXPECT_TRUE(IsNear(knife.GetTransform()->GetPosition(), hinge)) << "the blade stays on its hinge";
+  EXPECT_TRUE(Find<VPObject>("Lever/Blade")->rb->IsKinematic());
 
   Play("mouse aim Lever/Blade/Grip");
   Tap(Key::MouseLeft);
@@ -1110,14 +1113,18 @@ TEST_F(FlatScreenTest, EachClickTurnsABatterysLeadOnByAQuarter) {
   const Battery& battery = *Find<Battery>("Cell/Body");
   using enum Battery::Direction;
   EXPECT_EQ(battery.linkDirection, left);
+  const VPObject& lead = *Find<VPObject>("Cell/Lead");
+  const Vec3 mount = lead.GetTransform()->GetPosition();
   // As a hand's quarter twist to the right turns it, and the hand lets go.
   for (const Battery::Direction next : {up, right, down, left}) {
     Play("mouse aim Cell/Lead");
     Tap(Key::MouseLeft);
     RunSeconds(1.0f);
     EXPECT_EQ(battery.linkDirection, next);
-    EXPECT_FALSE(Find<VPObject>("Cell/Lead")->isGrabbed);
+    EXPECT_FALSE(lead.isGrabbed);
     EXPECT_TRUE(RightHand().IsAvailable());
+    EXPECT_TRUE(IsNear(lead.GetTransform()->GetPosition(), mount)) << "it stays on the battery";
+    EXPECT_TRUE(lead.rb->IsKinematic());
   }
 }
 

@@ -515,7 +515,9 @@ void VP2DDataMindHandControl::HoldBy(const VPObject& object, const GrabHandle& h
 void VP2DDataMindHandControl::Drop(bool /*playSound*/) {
   const Ref<VPObject> released = _grabbedObject;
   if (!released) return;
-  if (released->rb) released->rb->SetKinematic(false);
+  // A control that moves itself, as a switch, a key or a battery's lead, stays fixed where it is
+  // mounted; anything else falls from the hand.
+  if (released->rb && !released->useOwnMovementControls) released->rb->SetKinematic(false);
   SetCollidersEnabled(*released, true);
   released->GrabRelease(*this);
   _activeInteractable = nullptr;
