@@ -2113,36 +2113,32 @@ TEST_F(FlatScreenTest, TheHelpBarNamesTheClawForAThingAtTheDotThatOnlyItTakes) {
   Play("tap key P\nwait 0.5");
   const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
   const ClawManipulator& claw = *Mech().clawManipulatorTool;
+  // What the bar says with the view on the object that a script line names.
+  const auto hintsAimedAt = [&](std::string_view aim) {
+    Play(fmt::format("mouse aim {}", aim));
+    RunFrames(2);
+    return bar->ComposeHints();
+  };
   ASSERT_FALSE(claw.isEquipped);
-  Play("mouse aim \"Far wall\" offset 6 0 0");
-  RunFrames(2);
-  EXPECT_EQ(bar->ComposeHints().find("claw"), std::string::npos) << "nothing to take";
-  Play("mouse aim Ticket");
-  RunFrames(2);
-  EXPECT_NE(bar->ComposeHints().find("Q put the claw on, to take it"), std::string::npos)
-      << bar->ComposeHints();
+  const std::string_view offTheWall = "\"Far wall\" offset 6 0 0";
+  EXPECT_EQ(hintsAimedAt(offTheWall).find("claw"), std::string::npos) << "nothing to take";
+  std::string hints = hintsAimedAt("Ticket");
+  EXPECT_NE(hints.find("Q put the claw on, to take it"), std::string::npos) << hints;
   // The key is named once, for the claw, where the tool that it puts on next read first and a
   // player with the bare hand on never saw that the claw takes the thing.
-  EXPECT_EQ(bar->ComposeHints().find("Q plug gun on left"), std::string::npos)
-      << bar->ComposeHints();
-  Play("mouse aim \"Far wall\" offset 6 0 0");
-  RunFrames(2);
-  EXPECT_NE(bar->ComposeHints().find("Q plug gun on left"), std::string::npos)
-      << bar->ComposeHints();
-  Play("mouse aim Ticket");
-  RunFrames(2);
+  EXPECT_EQ(hints.find("Q plug gun on left"), std::string::npos) << hints;
+  hints = hintsAimedAt(offTheWall);
+  EXPECT_NE(hints.find("Q plug gun on left"), std::string::npos) << hints;
+  hintsAimedAt("Ticket");
   for (int i = 0; i < 3 && !claw.isEquipped; ++i) Play("tap key Q\nwait 1.5");
   ASSERT_TRUE(claw.isEquipped);
   // Beyond the claw's reach the bar says to come closer, where it said nothing.
-  Play("mouse aim \"Far ticket\"");
-  RunFrames(2);
-  EXPECT_NE(bar->ComposeHints().find("Right click take: come closer"), std::string::npos)
-      << bar->ComposeHints();
-  Play("mouse aim Ticket");
-  RunFrames(2);
-  EXPECT_NE(bar->ComposeHints().find("Right click take"), std::string::npos) << bar->ComposeHints();
-  EXPECT_EQ(bar->ComposeHints().find("come closer"), std::string::npos) << bar->ComposeHints();
-  EXPECT_EQ(bar->ComposeHints().find("put the claw on"), std::string::npos);
+  hints = hintsAimedAt("\"Far ticket\"");
+  EXPECT_NE(hints.find("Right click take: come closer"), std::string::npos) << hints;
+  hints = hintsAimedAt("Ticket");
+  EXPECT_NE(hints.find("Right click take"), std::string::npos) << hints;
+  EXPECT_EQ(hints.find("come closer"), std::string::npos) << hints;
+  EXPECT_EQ(hints.find("put the claw on"), std::string::npos);
   Play("tap key MouseRight\nwait 1");
   ASSERT_TRUE(claw.IsGrabbing());
   EXPECT_EQ(bar->ComposeHints().find("take"), std::string::npos) << "it is taken";
