@@ -405,6 +405,34 @@ TEST_F(UploadStageTest, AtADeskTheStagesPadIsSeenOnceTheViewTurnsRoundAndAWalkOn
   EXPECT_EQ(Sequence()->playbackState, VPScriptedSequence::PlaybackState::Playing);
 }
 
+// As players found by hand at a desk: for the eleven seconds in which the stage made ready, the
+// mech stood before the lanes with nothing to say that a song was coming, and a player who walked
+// on left its display behind. From the moment the stage brings the mech there it holds it, as the
+// song does, but for a step aside, and the help bar says that the song begins soon.
+TEST_F(UploadStageTest, AtADeskTheStageHoldsTheMechFromItsStartAndTheBarSaysTheSongIsComing) {
+  UseFlatScreen();
+  BootToLevel(kUploadScene);
+  Sequence()->OvelEventTryStartSequence();
+  ASSERT_TRUE(RunUntil([] { return VPGlobals::GetBodyMode() == BodyMode::Mech; }, 3.0f));
+  RunSeconds(0.5f);
+  const Vec3 stood = Mech().GetRootPosition();
+  Input::Feed::SetKey(Key::W, true);
+  RunSeconds(4.0f);
+  Input::Feed::SetKey(Key::W, false);
+  ASSERT_EQ(Controller()->CurrentPlayStatus(), PlayStatus::Initialized);
+  EXPECT_LT(Distance(Mech().GetRootPosition(), stood), 0.05f);
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
+  std::string hints = bar->ComposeHints();
+  EXPECT_NE(hints.find("A/D step aside: the song begins soon"), std::string::npos) << hints;
+  EXPECT_EQ(hints.find("walk"), std::string::npos) << hints;
+  EXPECT_EQ(hints.find("Z run"), std::string::npos) << hints;
+  ASSERT_TRUE(
+      RunUntil([] { return Controller()->CurrentPlayStatus() == PlayStatus::Playing; }, 10.0f));
+  hints = bar->ComposeHints();
+  EXPECT_NE(hints.find("A/D step aside"), std::string::npos) << hints;
+  EXPECT_EQ(hints.find("soon"), std::string::npos) << hints;
+}
+
 TEST_F(UploadStageTest, AtADeskTheArmsMayChangeToolsAgainOnceTheHeadsetIsOffered) {
   // Only the claw takes the continue headset at a desk: a mech without it must change to it.
   UseFlatScreen();

@@ -342,11 +342,16 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   Composed hints;
   const bool inMech = _body == BodyMode::Mech;
   const bool atLevers = !inMech && VP2DDataBodyController::IsAtTheArmLevers();
-  // A song holds the mech before its lanes: it only steps aside, and does not run.
+  // A song holds the mech before its lanes: it only steps aside, and does not run. Its stage
+  // holds it so before the song begins, which the bar says, where a player saw the lanes and
+  // nothing else for the seconds that a stage makes ready.
   const bool inSong = inMech && VP2DMechArmController::IsReachingForNotes();
+  const bool awaitingSong = inMech && VP2DMechArmController::IsAwaitingASong();
   // The desk body walks where a headset would teleport too.
   if (inSong) {
     hints.Add(input->SideStepControls(), "step aside");
+  } else if (awaitingSong) {
+    hints.Add(input->SideStepControls(), "step aside: the song begins soon");
   } else if (!atLevers && (inMech || Permitted(Ability::DataTeleport))) {
     hints.Add(input->MoveControls(), "walk");
   }
@@ -380,7 +385,7 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   if (inMech) {
     hints.Add(input->NameOf(Intent2D::Jump), "jump");
   }
-  if (inMech && !inSong) {
+  if (inMech && !inSong && !awaitingSong) {
     // The boost speeds up only a running mech.
     const Ref<VP2DMechController> driver = FindInScenes<VP2DMechController>();
     const bool isRunning = driver && driver->IsInRunMode();
@@ -569,10 +574,12 @@ void FlatScreenHelpBar::AfterFrame() {
     FitLines(hints.entries);
   }
 
-  // The top of the view, or else its bottom, or else nowhere. In a song the bottom comes first:
-  // the song's display of its level, judgement and score stands above the lanes, at the top, and
-  // the bottom shows only the near ends of the lanes, behind the striking hand.
-  const bool inSong = _body == BodyMode::Mech && VP2DMechArmController::IsReachingForNotes();
+  // The top of the view, or else its bottom, or else nowhere. In a song, and before it once its
+  // stage holds the mech, the bottom comes first: the song's display of its level, judgement and
+  // score stands above the lanes, at the top, and the bottom shows only the near ends of the
+  // lanes, behind the striking hand.
+  const bool inSong = _body == BodyMode::Mech && (VP2DMechArmController::IsReachingForNotes() ||
+                                                  VP2DMechArmController::IsAwaitingASong());
   const float top = GetLocalYAt(_topY);
   const float bottom = GetLocalYAt(-_topY);
   for (const float localY : {inSong ? bottom : top, inSong ? top : bottom}) {

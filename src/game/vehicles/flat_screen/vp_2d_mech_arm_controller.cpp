@@ -15,6 +15,9 @@
 #include "game/objects/object/vp_object.h"
 #include "game/rhythm/base/qm_rhythm_game_controller.h"
 #include "game/rhythm/game/vp_rhythm_game_manager.h"
+#include "game/rhythm/stages/merge_rhythm_game_sequence.h"
+#include "game/rhythm/stages/spa_rhythm_game_gameplay_sequence.h"
+#include "game/rhythm/stages/zozivo_rhythm_game_sequence.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/shell/input/flat_screen/mech_arm_input_providers.h"
 #include "game/shell/input/flat_screen/vp_2d_input.h"
@@ -122,6 +125,20 @@ bool VP2DMechArmController::IsReachingForNotes() {
   const Ref<VPRhythmGameManager> rhythm = VPRhythmGameManager::I;
   return rhythm &&
          rhythm->Controller()->CurrentPlayStatus() == QMRhythmGameController::PlayStatus::Playing;
+}
+
+bool VP2DMechArmController::IsAwaitingASong() {
+  const Ref<VPRhythmGameManager> rhythm = VPRhythmGameManager::I;
+  if (!rhythm || rhythm->Controller()->CurrentPlayStatus() !=
+                     QMRhythmGameController::PlayStatus::Initialized) {
+    return false;
+  }
+  const auto isPlaying = [](const Ref<VPScriptedSequence>& stage) {
+    return stage && stage->IsPlayingOrPaused();
+  };
+  return isPlaying(FindInScenes<MergeRhythmGameSequence>()) ||
+         isPlaying(FindInScenes<SpaRhythmGameGameplaySequence>()) ||
+         isPlaying(FindInScenes<ZozivoRhythmGameSequence>());
 }
 
 bool VP2DMechArmController::IsReachingOut() {

@@ -72,8 +72,11 @@ void VP2DMechController::EveryFrame() {
   Vec3 motion = mayWalk ? GetMotionInput() : Vec3::Zero();
   // A song holds the mech before its lanes, as it holds the view: it steps aside, out of a wall
   // that comes down a lane, but neither walks on nor turns, where a key still held from the walk
-  // before carried it off the stage and the notes flew by unseen.
-  const bool isInSong = VP2DMechArmController::IsReachingForNotes();
+  // before carried it off the stage and the notes flew by unseen. So it does from the moment its
+  // stage brings the mech there, where a player who walked while the stage made ready left the
+  // lanes' display behind.
+  const bool isInSong =
+      VP2DMechArmController::IsReachingForNotes() || VP2DMechArmController::IsAwaitingASong();
   if (isInSong) motion = Vec3(motion.x, 0.0f, 0.0f);
   const bool isRunning =
       _isInRunMode && !isInSong && !_isInputPaused && motion.LengthSquared() > 0.0f;
