@@ -2213,6 +2213,23 @@ TEST_F(FlatScreenTest, TheHelpBarKeepsOffTheWorldsPanels) {
   EXPECT_TRUE(text->IsEnabled());
 }
 
+// As a player found by hand in the spa: the task line of the sign above the way on stood behind
+// the bar at the usual height of the view. The bar gives way to a sign's board near enough to be
+// read, as to a panel, and not to one too far off for its letters to read.
+TEST_F(FlatScreenTest, TheHelpBarGivesWayToASignNearEnoughToRead) {
+  BootAlone(R"({"name": "Near sign", "template": "@templates/ui/place_sign",
+                "position": [0, 0.9, 4]},
+               {"name": "Far sign", "template": "@templates/ui/place_sign", "active": false,
+                "position": [0, 31.5, 60]})");
+  const Transform& bar = At("Flat body/Gaze/Body legend");
+  RunFrames(2);
+  EXPECT_LT(bar.GetLocalPosition().y, 0.0f) << "below the near sign's board";
+  Find("Near sign")->SetActive(false);
+  Find("Far sign")->SetActive(true);
+  RunFrames(2);
+  EXPECT_GT(bar.GetLocalPosition().y, 0.0f) << "over a board too far off to read";
+}
+
 TEST_F(FlatScreenTest, TheHelpBarIsDrawnOverTheViewsStreaks) {
   // The larvae's glitch streaks the whole view, and a black-out covers it: the keys still read.
   Boot();

@@ -26,6 +26,16 @@ void PlaceSign::WhenEnabled() {
 
 void PlaceSign::WhenDisabled() { std::erase(_shown, Ref<PlaceSign>(this)); }
 
+std::vector<Ref<Transform>> PlaceSign::GetShownBoards() {
+  std::vector<Ref<Transform>> boards;
+  for (const Ref<PlaceSign>& sign : _shown) {
+    if (sign && sign->_board->GetSceneObject()->IsActiveInHierarchy()) {
+      boards.push_back(sign->_board);
+    }
+  }
+  return boards;
+}
+
 std::optional<float> PlaceSign::FindBoardAlong(const Ray& line, float length, float radius) {
   std::optional<float> nearest;
   for (const Ref<PlaceSign>& sign : _shown) {

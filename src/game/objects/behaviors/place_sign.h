@@ -20,6 +20,9 @@ class PlaceSign final : public Component {
   /// show its back at close quarters. A board stands in the way of nothing else; it has no
   /// collider, and the mech walks through it.
   static std::optional<float> FindBoardAlong(const Ray& line, float length, float radius);
+  /// The boards of the active signs in the world, outside the mech, each the unit box scaled to
+  /// its size.
+  static std::vector<Ref<Transform>> GetShownBoards();
 
  private:
   VP_DESCRIBED(PlaceSign);

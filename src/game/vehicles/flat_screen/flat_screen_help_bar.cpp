@@ -16,6 +16,7 @@
 #include "game/mech/fire/fire_extinguisher.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
+#include "game/objects/behaviors/place_sign.h"
 #include "game/objects/grabbing/grabber.h"
 #include "game/objects/object/vp_object.h"
 #include "game/render/pulses/player_speech.h"
@@ -596,18 +597,17 @@ std::optional<Rect> FlatScreenHelpBar::OnView(float localY) const {
   if (!rect) return std::nullopt;
   const Transform& bar = *GetTransform();
   const Vec3 place = bar.GetLocalPosition().WithY(localY);
-  return SeenFromEye(*rect, [&](Vec3 corner) {
+  return SeenFromEye(rect->GetRect(), [&](Vec3 corner) {
     return place + bar.GetLocalRotation() * Scale(bar.GetLocalScale(), corner);
   });
 }
 
-std::optional<Rect> FlatScreenHelpBar::SeenFromEye(const UiRect& rect,
+std::optional<Rect> FlatScreenHelpBar::SeenFromEye(const Rect& local,
                                                    FunctionRef<Vec3(Vec3)> toEye) const {
   // The camera sees the eye's frame as if it stood at that eye: the eye may live in an interior's
   // coordinates and the camera in the world's.
   const Ref<Camera> camera = Camera::GetMain();
   if (!camera) return std::nullopt;
-  const Rect local = rect.GetRect();
   std::vector<Vec2> corners;
   for (const Vec2 corner : {local.GetMin(), local.GetMax(), Vec2(local.x, local.GetMax().y),
                             Vec2(local.GetMax().x, local.y)}) {
@@ -627,10 +627,23 @@ bool FlatScreenHelpBar::IsOverAPanel(const std::optional<Rect>& onView) const {
     const Ref<UiRect> rect = canvas->FindComponent<UiRect>();
     if (canvas->mode != Canvas::Mode::World || !rect) continue;
     const Transform& panel = *canvas->GetTransform();
-    const std::optional<Rect> shown = SeenFromEye(*rect, [&](Vec3 corner) {
+    const std::optional<Rect> shown = SeenFromEye(rect->GetRect(), [&](Vec3 corner) {
       return eye.InverseTransformPoint(panel.TransformPoint(corner));
     });
     if (shown && shown->Overlaps(view) && shown->Overlaps(*onView)) return true;
+  }
+  // A sign's lines read only from near enough, where its board stands tall in the view: there the
+  // bar gives way to it too, where the task line of a sign above the way on stood behind the bar.
+  constexpr float kReadableBoardHeight = 0.05f;  // of the view's height
+  const Rect unitFace{-0.5f, -0.5f, 1.0f, 1.0f};
+  for (const Ref<Transform>& board : PlaceSign::GetShownBoards()) {
+    const std::optional<Rect> shown = SeenFromEye(unitFace, [&](Vec3 corner) {
+      return eye.InverseTransformPoint(board->TransformPoint(corner));
+    });
+    if (shown && shown->height >= kReadableBoardHeight && shown->Overlaps(view) &&
+        shown->Overlaps(*onView)) {
+      return true;
+    }
   }
   return false;
 }

@@ -54,7 +54,9 @@ class FlatScreenHelpBar final : public Component {
   /// nothing when it is behind the eye.
   std::optional<Rect> OnView(float localY) const;
   /// The same for a rectangle whose corners `toEye` takes into the frame of the bar's parent.
-  std::optional<Rect> SeenFromEye(const UiRect& rect, FunctionRef<Vec3(Vec3)> toEye) const;
+  std::optional<Rect> SeenFromEye(const Rect& local, FunctionRef<Vec3(Vec3)> toEye) const;
+  /// A panel that stands in the world, or a sign's board near enough to be read, shows behind
+  /// that part of the view.
   bool IsOverAPanel(const std::optional<Rect>& onView) const;
   void Show(bool isShown);
 
