@@ -2095,7 +2095,7 @@ TEST_F(FlatScreenTest, ASmallThingBesideTheDotIsReachedAsIfUnderIt) {
   Play("mouse aim \"Small crate\"");
   besideTheDot("Small crate", 0.15f);
   EXPECT_EQ(arms->GetObjectAtTheDot(), crate);
-  EXPECT_NE(bar->ComposeHints().find("Q put the claw on, to take it"), std::string::npos)
+  EXPECT_NE(bar->ComposeHints().find("Q twice to put the claw on, to take it"), std::string::npos)
       << bar->ComposeHints();
   besideTheDot("Small crate", 0.4f);
   EXPECT_EQ(arms->GetObjectAtTheDot(), nullptr);
@@ -2122,15 +2122,24 @@ TEST_F(FlatScreenTest, TheHelpBarNamesTheClawForAThingAtTheDotThatOnlyItTakes) {
   ASSERT_FALSE(claw.isEquipped);
   const std::string_view offTheWall = "\"Far wall\" offset 6 0 0";
   EXPECT_EQ(hintsAimedAt(offTheWall).find("claw"), std::string::npos) << "nothing to take";
+  // The bare hand's arm comes to the claw after the plug gun: the bar says how many presses
+  // bring it, where it said that one would, and the press put the plug gun on.
   std::string hints = hintsAimedAt("Ticket");
-  EXPECT_NE(hints.find("Q put the claw on, to take it"), std::string::npos) << hints;
+  EXPECT_NE(hints.find("Q twice to put the claw on, to take it"), std::string::npos) << hints;
   // The key is named once, for the claw, where the tool that it puts on next read first and a
   // player with the bare hand on never saw that the claw takes the thing.
   EXPECT_EQ(hints.find("Q plug gun on left"), std::string::npos) << hints;
   hints = hintsAimedAt(offTheWall);
   EXPECT_NE(hints.find("Q plug gun on left"), std::string::npos) << hints;
   hintsAimedAt("Ticket");
-  for (int i = 0; i < 3 && !claw.isEquipped; ++i) Play("tap key Q\nwait 1.5");
+  Play("tap key Q");
+  // While the plug gun comes on, the key changes nothing more.
+  EXPECT_EQ(bar->ComposeHints().find("put the claw on"), std::string::npos) << bar->ComposeHints();
+  Play("wait 1.5");
+  ASSERT_FALSE(claw.isEquipped);
+  hints = hintsAimedAt("Ticket");
+  EXPECT_NE(hints.find("Q put the claw on, to take it"), std::string::npos) << hints;
+  Play("tap key Q\nwait 1.5");
   ASSERT_TRUE(claw.isEquipped);
   // Beyond the claw's reach the bar says to come closer, where it said nothing.
   hints = hintsAimedAt("\"Far ticket\"");

@@ -95,6 +95,9 @@ class MechHandManager final : public Component, public IVPShaderVariantRequester
   void IterateTool(Hand hand);
   /// The next slot whose tool is unlocked and permitted, or else the present one.
   int GetNextUnlockedToolInHand(Hand hand) const;
+  /// How many swaps bring the tool onto the arm, each to the next unlocked and permitted tool: 0
+  /// where it is on already, -1 where the round never comes to it.
+  int GetSwapsToTool(Hand hand, const VPTool& tool) const;
   /// Plays the swap. Ignored until the arm is all but through with the last one.
   void SwapTool(Ref<VPTool> tool, Hand hand);
   /// The tool that a swap under way puts on the arm, or nothing: while the old one is stowed and

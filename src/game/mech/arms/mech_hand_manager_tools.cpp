@@ -74,6 +74,15 @@ void MechHandManager::IterateTool(Hand hand) {
   }
 }
 
+namespace {
+
+bool IsInTheRound(const VPTool& tool) {
+  const std::string_view name = tool.GetToolName();
+  return VPGameData::TOOLS->IsToolUnlocked(name) && MechHandManager::IsToolPermitted(name);
+}
+
+}  // namespace
+
 int MechHandManager::GetNextUnlockedToolInHand(Hand hand) const {
   const std::vector<Ref<VPTool>>& tools = hand == Hand::left ? GetLeftTools() : GetRightTools();
   const int count = static_cast<int>(tools.size());
@@ -81,10 +90,24 @@ int MechHandManager::GetNextUnlockedToolInHand(Hand hand) const {
   // Coming round to the present slot gives the same answer as finding none.
   for (int step = 1; step <= count; ++step) {
     const int slot = (std::max(current, -1) + step) % count;
-    const std::string_view name = tools[slot]->GetToolName();
-    if (VPGameData::TOOLS->IsToolUnlocked(name) && IsToolPermitted(name)) return slot;
+    if (IsInTheRound(*tools[slot])) return slot;
   }
   return current;
+}
+
+int MechHandManager::GetSwapsToTool(Hand hand, const VPTool& tool) const {
+  const std::vector<Ref<VPTool>>& tools = hand == Hand::left ? GetLeftTools() : GetRightTools();
+  const int count = static_cast<int>(tools.size());
+  const int current = toolManager->GetToolIndexInHand(hand);
+  if (current >= 0 && current < count && tools[current].Get() == &tool) return 0;
+  int swaps = 0;
+  for (int step = 1; step <= count; ++step) {
+    const int slot = (std::max(current, -1) + step) % count;
+    if (!IsInTheRound(*tools[slot])) continue;
+    ++swaps;
+    if (tools[slot].Get() == &tool) return swaps;
+  }
+  return -1;
 }
 
 void MechHandManager::SwapTool(Ref<VPTool> tool, Hand hand) {

@@ -208,14 +208,19 @@ void AddTheClawsTake(Hints& hints, const FlatScreenInput& input, const VPMech& m
   for (const auto [arm, change, ability] :
        {std::tuple{Hand::left, Intent2D::ChangeToolLeft, Ability::ChangeToolLeft},
         std::tuple{Hand::right, Intent2D::ChangeToolRight, Ability::ChangeToolRight}}) {
-    const std::vector<Ref<VPTool>>& tools =
-        arm == Hand::left ? arms->GetLeftTools() : arms->GetRightTools();
-    if (Permitted(ability) && std::ranges::find(tools, Ref<VPTool>(claw)) != tools.end()) {
-      // In place of the tool that the key puts on next: with the dot on a thing that only the
-      // claw takes, what matters is that the key brings the claw.
-      hints.Replace(input.NameOf(change), "put the claw on, to take it");
-      return;
-    }
+    // An arm that changes tools now takes no other change until the new one is on.
+    if (!Permitted(ability) || arms->GetToolComingOn(arm)) continue;
+    const int swaps = arms->GetSwapsToTool(arm, *claw);
+    if (swaps < 1) continue;
+    // In place of the tool that the key puts on next: with the dot on a thing that only the claw
+    // takes, what matters is that the key brings the claw, and how many presses it takes, where a
+    // player read that one press would, and got the plug gun.
+    hints.Replace(input.NameOf(change), swaps == 1   ? "put the claw on, to take it"
+                                        : swaps == 2 ? "twice to put the claw on, to take it"
+                                                     : fmt::format("{} times to put the claw on, "
+                                                                   "to take it",
+                                                                   swaps));
+    return;
   }
 }
 
