@@ -3156,6 +3156,44 @@ TEST_F(FlatScreenTest, TheMechsHeadIsNotDrawnOnceTheDotMeetsItAndStaysSoAlongIts
   EXPECT_FALSE(tilt(10.0f));
 }
 
+/// A phone on a desk right before the possessed mech lay behind its head while the bar offered the
+/// claw's take of it: wherever the view tilts, what the claw would take is drawn where it lies, and
+/// the mech's body does not hide it.
+TEST_F(FlatScreenTest, WhatTheClawWouldTakeIsNotHiddenByTheMechsBody) {
+  Boot(R"({"name": "Receiver", "template": "@templates/objects/crate", "position": [0, 1.2, 1.6],
+           "components": {"RigidBody": {"isKinematic": true}}},
+          {"name": "Desk", "position": [0, 0.5, 2.2], "layer": "ExteriorFixed",
+           "components": {"BoxCollider": {"size": [3, 1, 1]}}})");
+  const ClawManipulator& claw = PossessWithTheClawOn();
+  ASSERT_TRUE(claw.isEquipped);
+  const Ref<VPObject> receiver = Find<VPObject>("Receiver");
+  const Camera& camera = *VPCameraAccess::GetMainCamera();
+  // The first surface drawn where the claw would take hold, past the view's own dot and the claw's
+  // spot there.
+  const auto seenAtTheReceiver = [&]() -> Ref<Transform> {
+    const Vec3 seen = camera.WorldToViewport(claw.GetGrabLocation());
+    for (const DrawnSurface& surface : FindSurfacesDrawnAt(camera, seen.XY())) {
+      const Ref<Transform> at = surface.renderer->GetTransform();
+      if (!at->IsChildOf(At("Chase camera/Aim dot")) && at->GetName() != "Laser dot") {
+        return at;
+      }
+    }
+    return nullptr;
+  };
+  int offered = 0;
+  for (float tilt = 0.0f; tilt < 40.0f; tilt += 1.0f) {
+    At("Chase pivot").SetLocalRotation(Quat::Euler(tilt, 0.0f, 0.0f));
+    RunFrames(3);
+    if (claw.GetHoveredObject() != receiver) continue;
+    ++offered;
+    const Ref<Transform> seen = seenAtTheReceiver();
+    ASSERT_TRUE(seen) << "at " << tilt << " degrees down";
+    EXPECT_TRUE(seen->IsChildOf(receiver->GetTransform()))
+        << "at " << tilt << " degrees down the receiver lies behind " << seen->GetName();
+  }
+  EXPECT_GT(offered, 0) << "the claw never aimed at the receiver";
+}
+
 /// As a person found: with the view tilted down so that the dot lies on the ground a few steps
 /// ahead, past the head, the mech runs, its chase camera trailing it. The line of sight never meets
 /// its body, which stays drawn all the way, where it vanished within a second.

@@ -44,6 +44,8 @@ class ClawManipulator final : public VPTool, public IGrabber {
   bool IsGrabbing() const { return static_cast<bool>(grabbedObject); }
   /// What the aim is on, which a click takes; none while it is on nothing.
   Ref<VPObject> GetHoveredObject() const { return hitObjectBase; }
+  /// Where the claw would take hold of what it aims at, or where it holds what it has taken.
+  Vec3 GetGrabLocation() const { return grabLocationWS; }
   /// Its bud may be slung, as the player's abilities had it when it was put on.
   bool IsScrunchBudEnabled() const { return scrunchBudEnabled; }
   /// `speed` is in seconds per metre.

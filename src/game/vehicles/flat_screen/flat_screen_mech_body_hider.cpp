@@ -11,6 +11,7 @@
 #include "engine/scene/prelude.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/shell/globals/vp_globals.h"
+#include "game/tools/claw/claw_manipulator.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
 
 namespace vp {
@@ -48,10 +49,14 @@ void FlatScreenMechBodyHider::AfterFrame() {
     return;
   }
   _body->FindAllInChildren(_parts);
+  const std::vector<Sight> sights = LinesOfSight();
   std::vector<Ref<Renderer>> before;
   for (const Ref<Renderer>& part : _parts) {
     if (!part->IsEnabled() && !IsHiding(*part)) continue;
-    if (StandsBeforeTheDot(part)) before.push_back(part);
+    if (std::ranges::any_of(sights,
+                            [&](const Sight& sight) { return StandsBefore(part, sight); })) {
+      before.push_back(part);
+    }
   }
   // What is mounted on a part that is not drawn, shorter than it and touching it, as the eye and
   // the ears on the head and the bead on the antenna's tip, goes with it, rather than hang in the
@@ -70,20 +75,40 @@ void FlatScreenMechBodyHider::AfterFrame() {
 
 void FlatScreenMechBodyHider::WhenDisabled() { Show(); }
 
-bool FlatScreenMechBodyHider::StandsBeforeTheDot(const Ref<Renderer>& part) const {
+std::vector<FlatScreenMechBodyHider::Sight> FlatScreenMechBodyHider::LinesOfSight() const {
+  const Vec3 from = _eye->GetPosition();
+  std::vector<Sight> sights{{Ray(from, _eye->GetForward()), Math::kInfinity}};
+  const Ref<VPMech> mech = VPGlobals::GetMech();
+  const Ref<ClawManipulator> claw = mech ? mech->clawManipulatorTool : nullptr;
+  if (!claw || !claw->isEquipped) return sights;
+  const bool wouldTake =
+      claw->currentGrabbableStatus == ClawManipulator::grabbableStatus::grabbable;
+  if (!wouldTake && !claw->IsGrabbing()) return sights;
+  const Vec3 toIt = claw->GetGrabLocation() - from;
+  const float length = toIt.Length();
+  if (length > 0.0f) sights.push_back({Ray(from, toIt / length), length});
+  return sights;
+}
+
+bool FlatScreenMechBodyHider::StandsBefore(const Ref<Renderer>& part, const Sight& sight) const {
   const Ref<MeshRenderer> shaped = part.As<MeshRenderer>();
   const Ref<Mesh> mesh = shaped ? shaped->GetMesh() : nullptr;
   if (!mesh) return false;
   const Mat4& toScene = part->GetTransform()->GetLocalToWorld();
-  const Vec3 from = _eye->GetPosition();
-  if (FindWhereALineMeetsAMesh(*mesh, toScene, Ray(from, _eye->GetForward()))) return true;
+  const auto meets = [&](const Ray& line) {
+    const std::optional<float> at = FindWhereALineMeetsAMesh(*mesh, toScene, line);
+    return at && *at < sight.length;
+  };
+  if (meets(sight.line)) return true;
   if (!IsHiding(*part)) return false;
+  // The claw's line lies within a few degrees of the middle: the view's own axes lay the margin.
   const float spread = Math::Tan(kShowingMarginDegrees * Math::kDegToRad);
   for (int i = 0; i < kMarginLines; ++i) {
     const float angle = 2.0f * Math::kPi * static_cast<float>(i) / kMarginLines;
     const Vec3 aside = _eye->GetRight() * Math::Cos(angle) + _eye->GetUp() * Math::Sin(angle);
-    const Ray line(from, (_eye->GetForward() + aside * spread).Normalized());
-    if (FindWhereALineMeetsAMesh(*mesh, toScene, line)) return true;
+    if (meets(Ray(sight.line.origin, (sight.line.direction + aside * spread).Normalized()))) {
+      return true;
+    }
   }
   return false;
 }

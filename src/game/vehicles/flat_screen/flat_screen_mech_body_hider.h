@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/math/geometry.h"
 #include "engine/scene/component.h"
 
 namespace vp {
@@ -13,7 +14,9 @@ class Transform;
 /// Tilted down to what stands at the mech's feet or on a desk before it, the middle of the view
 /// runs through the mech's own body, which would hide what the dot is on: while it does, the parts
 /// of the body that the line of sight passes through are not drawn, and the rest of the body and
-/// the tools that the arms hold are.
+/// the tools that the arms hold are. So too for the line of sight to what the claw would take,
+/// which may lie a little beside the dot, and to what it holds: a phone on a desk right before the
+/// mech lay behind its head while the bar offered to take it.
 class FlatScreenMechBodyHider final : public Component {
  public:
   bool IsHidingTheBody() const { return !_hidden.empty(); }
@@ -26,9 +29,18 @@ class FlatScreenMechBodyHider final : public Component {
   void AfterFrame() override;
   void WhenDisabled() override;
 
-  /// Whether the line of sight through the middle of the view meets the part's shape; for a part
-  /// hidden already, whether it meets it anywhere within a margin round the middle.
-  bool StandsBeforeTheDot(const Ref<Renderer>& part) const;
+  /// A line of sight from the eye, as far as what it sees.
+  struct Sight {
+    Ray line;
+    float length = 0.0f;
+  };
+
+  /// The lines of sight that the body must not hide: the middle of the view's, and the one to what
+  /// the claw would take or holds.
+  std::vector<Sight> LinesOfSight() const;
+  /// Whether the line of sight meets the part's shape before its end; for a part hidden already,
+  /// whether it meets it anywhere within a margin round the line.
+  bool StandsBefore(const Ref<Renderer>& part, const Sight& sight) const;
   /// Draws the body, but for the parts in `before`, and the mech's eye only while it is all drawn.
   void HideOnly(const std::vector<Ref<Renderer>>& before);
   void HideAll();
