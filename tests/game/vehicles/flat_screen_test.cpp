@@ -3156,6 +3156,26 @@ TEST_F(FlatScreenTest, TheMechsHeadIsNotDrawnOnceTheDotMeetsItAndStaysSoAlongIts
   EXPECT_FALSE(tilt(10.0f));
 }
 
+/// A plug carried up to its panel sticks itself there and leaves the claw, a moment before the
+/// player's click to let it go arrives in a slow window: that click does not take it off the panel
+/// again, while a click a while later still takes it.
+TEST_F(FlatScreenTest, AClickJustAfterTheClawsThingLeftByItselfDoesNotTakeItAgain) {
+  Boot(R"({"name": "Plug", "template": "@templates/objects/crate", "position": [0, 2, 4],
+           "components": {"RigidBody": {"isKinematic": true}}})");
+  ClawManipulator& claw = PossessWithTheClawOn();
+  ASSERT_TRUE(claw.isEquipped);
+  VPObject& plug = *Find<VPObject>("Plug");
+  Play("mouse aim Plug\nwait 0.5\ntap key MouseRight\nwait 1");
+  ASSERT_EQ(claw.grabbedObject, &plug);
+  plug.DropMe();  // as a stickable does once a free panel lies before it
+  RunFrames(2);
+  ASSERT_FALSE(claw.IsGrabbing());
+  Play("mouse aim Plug\ntap key MouseRight\nwait 0.2");
+  EXPECT_FALSE(claw.IsGrabbing()) << "the click meant to let go";
+  Play("wait 1\ntap key MouseRight\nwait 0.5");
+  EXPECT_EQ(claw.grabbedObject, &plug);
+}
+
 /// A phone on a desk right before the possessed mech lay behind its head while the bar offered the
 /// claw's take of it: wherever the view tilts, what the claw would take is drawn where it lies, and
 /// the mech's body does not hide it.

@@ -15,6 +15,10 @@ namespace {
 constexpr float kDetachDistance = 8.0f;  // between the leash's end and a fixed object
 constexpr float kFarDistance = 5.0f;     // from here on the pull is weakest
 constexpr float kCloseDistance = 1.2f;   // within it, a very light object is steered outright
+/// Unscaled seconds after a held thing left the claw by itself in which a click on it is the let-go
+/// that the player meant: at a desk the view may come at three frames a second, and a person
+/// clicks a moment after the bar last said that the click lets go.
+constexpr float kLetGoGrace = 1.0f;
 
 }  // namespace
 
@@ -75,10 +79,18 @@ void ClawManipulator::Drop(bool playSound) {
   leashHum->Stop();
   if (clawBezier) clawBezier->ToggleLine(false);
   if (const Ref<VPObject> obj = grabbedObject) {
+    leftByItself = obj;
+    leftByItselfAt = Time::UnscaledNow();
     obj->GrabRelease(*this);
     OnRelease.Raise(*this, obj);
   }
   grabbedObject = nullptr;
+}
+
+bool ClawManipulator::WasJustLeftByItself(const VPObject& obj) const {
+  const Ref<VPMech> mech = VPPlayerGlobals::Mech;
+  const bool atDesk = mech && mech->handManager && mech->handManager->IsIn2dMode();
+  return atDesk && leftByItself == &obj && Time::UnscaledNow() - leftByItselfAt < kLetGoGrace;
 }
 
 bool ClawManipulator::HandleHeldCollisionEnter(const Collision& collision) {

@@ -160,7 +160,8 @@ void ClawManipulator::UpdateClaw() {
 void ClawManipulator::HandleClick() {
   if (grabbedObject) {
     Drop(true);
-  } else if (canGrab && hitObjectBase) {
+    leftByItself = nullptr;
+  } else if (canGrab && hitObjectBase && !WasJustLeftByItself(*hitObjectBase)) {
     Grab(*hitObjectBase, grabLocationWS, true);
   } else if (currentGrabbableStatus == grabbableStatus::neutral) {
     grabMiss->PlayOnSelf();

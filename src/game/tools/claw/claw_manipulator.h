@@ -113,6 +113,9 @@ class ClawManipulator final : public VPTool, public IGrabber {
   void EveryPhysicsStep() override;
   bool HasHeadArrived() const { return clawLerp > 0.99f; }
   Vec3 CarryAlong(RigidBody& body);
+  /// At a desk, a click that comes just after the held thing left the claw by itself, as a plug
+  /// that sticks itself to a panel, was made to let it go, and does not take it again.
+  bool WasJustLeftByItself(const VPObject& obj) const;
   void FlyLightBody(RigidBody& body, Vec3 ownVelocity, Vec3 offset, float farness);
   void TurnLightBody(RigidBody& body);
 
@@ -127,6 +130,9 @@ class ClawManipulator final : public VPTool, public IGrabber {
   // At a desk: the claw's pose at the last hold step, and the velocity that it gave the held body.
   std::optional<VPTransform> carriedFrom;
   Vec3 carryVelocity;
+  // What last left the claw other than by a click, and when, in unscaled seconds.
+  Ref<VPObject> leftByItself;
+  float leftByItselfAt = -Math::kInfinity;
   Quat localClawGrabRot;  // the head's, likewise
 
   Ref<Transform> wheel, trigger;
