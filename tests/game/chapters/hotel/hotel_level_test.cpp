@@ -1,11 +1,16 @@
+#include <algorithm>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "engine/input/script/input_script.h"
 #include "engine/math/scalar.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shader.h"
 #include "engine/scene/prelude.h"
 #include "game/chapters/hotel/lobby/answerable_phone.h"
+#include "game/chapters/hotel/merge/network_merge_connectivity.h"
 #include "game/rooms/elevators/new_elevator_controller.h"
 #include "support/player_test.h"
 
@@ -45,6 +50,19 @@ release key W
     EXPECT_FALSE(at.z > 11.3f && Math::Abs(at.x) > 2.2f)
         << "out on the plain at " << at.x << ", " << at.z;
   }
+}
+
+/// The conference room's network light shows its pattern only as its glow, over a black body: drawn
+/// with a shader that takes no glow it stayed white through every step, and no throw on green could
+/// be timed.
+TEST_F(HotelLevelTest, TheNetworkLightShowsItsPatternAsItsGlow) {
+  const Ref<NetworkMergeConnectivity> network = Find<NetworkMergeConnectivity>("Network");
+  const Ref<Material> look = network->_signalLight->GetMaterial();
+  const auto& declared = look->GetShader()->GetDefaults().entries;
+  EXPECT_TRUE(std::ranges::any_of(
+      declared, [](const auto& entry) { return entry.id == PropertyId("_Emissive"); }))
+      << look->GetShader()->GetPath() << " takes no glow";
+  EXPECT_EQ(look->GetColor(), Color(0, 0, 0, 1)) << "nothing of its own under the glow";
 }
 
 /// A receiver that the claw holds as the phone starts to ring, still held from the call before or
