@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/frame.h"
+#include "engine/ui/text.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/arms/roro_arm_ik.h"
 #include "game/mech/hub/vp_mech.h"
@@ -47,9 +48,10 @@ TEST_F(SteamRoomStageTest, TheSongRunsItsTunnelsAndEndsItsStep55SecondsIntoTheTe
   ASSERT_TRUE(RunUntil([&] { return controller->CurrentChapterIndex() == 9; }, 50.0f));
   RunSeconds(54.0f);
   EXPECT_EQ(sequence->playbackState, VPScriptedSequence::PlaybackState::Playing);
-  // The song plays on, its notes coming, for as long as its step waits.
-  EXPECT_EQ(controller->CurrentPlayStatus(), PlayStatus::Playing);
-  EXPECT_EQ(controller->CurrentChapterIndex(), 15);
+  // The song has ended while its step waits, and its end screen shows the score: a song that
+  // played on to the step's end was cut off by the fog, and the score was never seen.
+  EXPECT_EQ(controller->CurrentPlayStatus(), PlayStatus::Finished);
+  EXPECT_TRUE(Find<Text>("End screen/Score")->GetText().starts_with("SCORE: "));
   ASSERT_TRUE(RunUntil(
       [&] { return sequence->playbackState == VPScriptedSequence::PlaybackState::FinishedSuccess; },
       20.0f));
@@ -155,6 +157,12 @@ TEST_F(SteamRoomStageTest, AtThreeFramesASecondASweepThroughANotesPlaceAsItPasse
   EXPECT_EQ(controller->ScoreGradeCountF(), 0);
   EXPECT_EQ(controller->MaxCombo(), 3);
   EXPECT_GE(controller->OverallScoreRatio(), 0.7f);
+  // The combo shows above the lanes, in letters as tall as the stage's level, where it was drawn
+  // at a size of nothing.
+  const Ref<Text> combo = Find<Text>("Top pivot/Combo");
+  EXPECT_EQ(combo->GetText(), "3 COMBO!");
+  EXPECT_NEAR(combo->GetFontSize() * combo->GetTransform()->GetLossyScale().y,
+              Find<Text>("Top pivot/Difficulty")->GetFontSize(), 0.01f);
 }
 
 }  // namespace
