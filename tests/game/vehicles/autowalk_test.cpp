@@ -10,6 +10,7 @@
 #include "game/vehicles/autowalk/autowalk_controller.h"
 #include "game/vehicles/autowalk/autowalk_path_nodes.h"
 #include "game/vehicles/autowalk/base_autowalk_segment.h"
+#include "game/vehicles/flat_screen/flat_screen_help_bar.h"
 #include "game/vehicles/headset/entry/enter_headset_controller.h"
 #include "support/player_test.h"
 
@@ -253,6 +254,30 @@ TEST_F(AutowalkTest, AtADeskTheDrivenMechWalksAlongUntilTheShift) {
   RunSeconds(0.5f);
   EXPECT_TRUE(IsNear(driven.GetPosition(), MechAt(), 0.05f));
   EXPECT_LT(Distance(Find("Chase rig")->GetTransform()->GetPosition(), MechAt()), 0.5f);
+}
+
+// As a player found by hand at a desk: at the walk's rest stop P took the mech over and W walked
+// it, and the player stood at the controls again with no word, as the walk went on. While the walk
+// rests, the bar's walk says that walking on sets the walk going, from inside; once it goes, the
+// plain walk is back.
+TEST_F(AutowalkTest, AtADeskTheBarSaysThatAWalkOffARestStopGoesOnFromInside) {
+  UseFlatScreen();
+  Boot();
+  ASSERT_TRUE(Walk().TryPause());
+  EXPECT_TRUE(Walk().IsResting());
+  Switch().ForceTransitionToMech();
+  RunFrames(2);
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
+  EXPECT_NE(bar->ComposeHints().find("WASD walk: off the rest stop the walk goes on, from inside"),
+            std::string::npos)
+      << bar->ComposeHints();
+  ASSERT_TRUE(Walk().TryResume());
+  EXPECT_FALSE(Walk().IsResting());
+  RunSeconds(0.5f);
+  EXPECT_EQ(VPGlobals::GetBodyMode(), BodyMode::Data) << "taken inside as the walk goes on";
+  Switch().ForceTransitionToMech();
+  RunFrames(2);
+  EXPECT_EQ(bar->ComposeHints().find("rest stop"), std::string::npos) << bar->ComposeHints();
 }
 
 TEST_F(AutowalkTest, ANewBiomeBlendsInWhenItsFirstSegmentBecomesActive) {

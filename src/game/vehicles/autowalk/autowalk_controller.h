@@ -47,6 +47,9 @@ class AutowalkController final : public Component {
     return _nextEnvironmentProperties;
   }
   bool IsWalking() const { return initialized; }
+  /// Paused at a rest stop: the mech is the player's until it walks on, when the walk takes it
+  /// again.
+  bool IsResting() const { return initialized && pausedByTryPause && !_wasReleasedEarly; }
 
  private:
   VP_DESCRIBED(AutowalkController);

@@ -36,6 +36,7 @@
 #include "game/tools/puppet/puppet_tool.h"
 #include "game/tools/scrunch/scrunch_bud.h"
 #include "game/tools/shop_vac/shop_vac_tool.h"
+#include "game/vehicles/autowalk/autowalk_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_data_body_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_data_mind_interactor.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
@@ -359,7 +360,13 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   } else if (awaitingSong) {
     hints.Add(input->SideStepControls(), "step aside: the song begins soon");
   } else if (!atLevers && (inMech || Permitted(Ability::DataTeleport))) {
-    hints.Add(input->MoveControls(), "walk");
+    // At a rest stop of a walk that carries the mech, walking off it sets the walk going again,
+    // which takes the player back inside, where a player who walked on found themselves at the
+    // controls again with no word.
+    const Ref<AutowalkController> autowalk = inMech ? FindInScenes<AutowalkController>() : nullptr;
+    hints.Add(input->MoveControls(), autowalk && autowalk->IsResting()
+                                         ? "walk: off the rest stop the walk goes on, from inside"
+                                         : "walk");
   }
   // In a song the mouse moves the mech's striking hand, which strikes a note by sweeping through it
   // the way its arrow points; with a puppet's mouth held wide it moves the puppet's hand, and with
