@@ -81,9 +81,11 @@ std::vector<FlatScreenMechBodyHider::Sight> FlatScreenMechBodyHider::LinesOfSigh
   const Ref<VPMech> mech = VPGlobals::GetMech();
   const Ref<ClawManipulator> claw = mech ? mech->clawManipulatorTool : nullptr;
   if (!claw || !claw->isEquipped) return sights;
-  const bool wouldTake =
-      claw->currentGrabbableStatus == ClawManipulator::grabbableStatus::grabbable;
-  if (!wouldTake && !claw->IsGrabbing()) return sights;
+  // What the claw holds hangs at the end of its leash, often just over the head once reeled in:
+  // seeing it is not worth a mech without a head.
+  const bool wouldTake = !claw->IsGrabbing() && claw->currentGrabbableStatus ==
+                                                    ClawManipulator::grabbableStatus::grabbable;
+  if (!wouldTake) return sights;
   const Vec3 toIt = claw->GetGrabLocation() - from;
   const float length = toIt.Length();
   if (length > 0.0f) sights.push_back({Ray(from, toIt / length), length});

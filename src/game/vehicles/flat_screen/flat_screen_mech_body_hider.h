@@ -15,8 +15,8 @@ class Transform;
 /// runs through the mech's own body, which would hide what the dot is on: while it does, the parts
 /// of the body that the line of sight passes through are not drawn, and the rest of the body and
 /// the tools that the arms hold are. So too for the line of sight to what the claw would take,
-/// which may lie a little beside the dot, and to what it holds: a phone on a desk right before the
-/// mech lay behind its head while the bar offered to take it.
+/// which may lie a little beside the dot: a phone on a desk right before the mech lay behind its
+/// head while the bar offered to take it.
 class FlatScreenMechBodyHider final : public Component {
  public:
   bool IsHidingTheBody() const { return !_hidden.empty(); }
@@ -36,7 +36,7 @@ class FlatScreenMechBodyHider final : public Component {
   };
 
   /// The lines of sight that the body must not hide: the middle of the view's, and the one to what
-  /// the claw would take or holds.
+  /// the claw would take.
   std::vector<Sight> LinesOfSight() const;
   /// Whether the line of sight meets the part's shape before its end; for a part hidden already,
   /// whether it meets it anywhere within a margin round the line.
