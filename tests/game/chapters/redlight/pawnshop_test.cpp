@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/text.h"
 #include "game/chapters/redlight/district_test_support.h"
 #include "game/chapters/redlight/pawnshop/brother_fights.h"
 #include "game/chapters/redlight/pawnshop/meeting_the_varidid.h"
@@ -118,6 +120,20 @@ class PawnShopTest : public PlayerTest {
   Ref<RLDQuestlineController> quests;
   Ref<PawnShopController> shop;
 };
+
+/// The bundled shop's oar: what the hand-over spins before the mech and flies into it is the oar
+/// that the player sees, under a tag that names it, where it moved an empty place and left a small
+/// orange stick without a name on the shelf.
+TEST_F(PawnShopTest, TheBundledShopHandsOverTheOarThatShows) {
+  LoadObjects(R"({"name": "Bundled shop", "template": "@templates/redlight/pawn_shop"})");
+  const Ref<Transform> flown = Find("Bundled shop/Oar motion")->GetTransform();
+  EXPECT_FALSE(flown->FindAllInChildren<MeshRenderer>().empty());
+  const auto texts = flown->FindAllInChildren<Text>();
+  EXPECT_TRUE(
+      std::ranges::any_of(texts, [](const Ref<Text>& text) { return text->GetText() == "Oar"; }));
+  EXPECT_TRUE(Find("Bundled shop/Oar motion/Oar")->GetTransform()->IsChildOf(flown))
+      << "the shop hides the oar itself once the player has it";
+}
 
 TEST_F(PawnShopTest, BeforeTheOarQuestTheOwnerOnlyGreets) {
   Load(false, false, {"feather"});
