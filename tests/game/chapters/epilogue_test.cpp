@@ -224,7 +224,7 @@ TEST_F(BoardMechEpilogueTest, AnUnloadEndsTheBeatWithoutLoadingAndGivesThePlayer
 }
 
 /// How the epilogue's scene can go, or come back, while the player sits in its headset.
-enum class Leaving { ByAGate, ByAHardReset, ByASoftReset };
+enum class Leaving { ByAGate, ByAHardReset, ByASoftReset, ByAPause };
 
 /// The epilogue as the story has it, on a flat screen or not.
 class BoardMechEpilogueSceneTest : public PlayerTest,
@@ -257,7 +257,15 @@ TEST_P(BoardMechEpilogueSceneTest, ThePlayerSeatedInItOutlivesItsScene) {
     ASSERT_NE(holder, roommate) << EnumName(identity) << " is the scene's now";
   }
 
-  if (leaving == Leaving::ByAGate) {
+  if (leaving == Leaving::ByAPause) {
+    // The menu sets the level aside, and may load another game from there, which unloads it with
+    // no more ado: meanwhile the player waits at home.
+    const auto menu = Vennport::Menus::VPPauseMenuController::I;
+    menu->OpenMainMenu();
+    RunSeconds(3.0f);
+    EXPECT_NE(seat(), seatWas);
+    ASSERT_TRUE(RunToEnd(menu->ResumeGame()));
+  } else if (leaving == Leaving::ByAGate) {
     // The scene change takes the level down itself, with the mech kept.
     Content::AddMemoryFile("test/away.json", R"({"name": "Away", "components": {
       "LoadMilestoneAction": {"_milestone": "_020_PlazaMain", "_reloadMech": false}}})");
@@ -273,8 +281,10 @@ TEST_P(BoardMechEpilogueSceneTest, ThePlayerSeatedInItOutlivesItsScene) {
   RunSeconds(0.5f);
   ASSERT_TRUE(VPGlobals::GetPlayer());
   EXPECT_EQ(VPGlobals::GetPlayer(), player);
-  if (leaving == Leaving::ByASoftReset) {
+  const bool stays = leaving == Leaving::ByASoftReset || leaving == Leaving::ByAPause;
+  if (stays) {
     EXPECT_EQ(seat(), seatWas) << "the scene stayed, and the player sits down in it again";
+    if (leaving == Leaving::ByAPause) EXPECT_EQ(epilogue->playbackState, State::Playing);
   } else {
     EXPECT_FALSE(seatWas);
     EXPECT_NE(seat(), seatWas);
@@ -290,10 +300,10 @@ TEST_P(BoardMechEpilogueSceneTest, ThePlayerSeatedInItOutlivesItsScene) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, BoardMechEpilogueSceneTest,
-                         testing::Combine(testing::Bool(),
-                                          testing::Values(Leaving::ByAGate, Leaving::ByAHardReset,
-                                                          Leaving::ByASoftReset)));
+INSTANTIATE_TEST_SUITE_P(
+    Ways, BoardMechEpilogueSceneTest,
+    testing::Combine(testing::Bool(), testing::Values(Leaving::ByAGate, Leaving::ByAHardReset,
+                                                      Leaving::ByASoftReset, Leaving::ByAPause)));
 
 }  // namespace
 }  // namespace vp

@@ -16,6 +16,7 @@
 #include "game/shell/globals/vp_player_globals.h"
 #include "game/shell/input/flat_screen/vp_2d_input.h"
 #include "game/shell/input/vp_input.h"
+#include "game/shell/menus/pause/vp_pause_menu_controller.h"
 #include "game/shell/menus/transitions/transition_controller.h"
 #include "game/shell/milestones/milestone_actions.h"
 #include "game/shell/restrictions/vp_ability_permission.h"
@@ -78,8 +79,9 @@ void BoardMechEpilogueSequence::WhenStarted() {
   // before the scene goes, or it goes with it.
   if (const Ref<VPSceneRoot> root = VPSceneManager::SceneRootFromGameObj(*GetSceneObject())) {
     root->OnDeActivate.Add(*this, &BoardMechEpilogueSequence::OnLevelDeactivated);
-    root->OnResetStart.Add(*this, &BoardMechEpilogueSequence::OnLevelResetStart);
-    root->OnResetComplete.Add(*this, &BoardMechEpilogueSequence::OnLevelResetComplete);
+    root->OnActivate.Add(*this, &BoardMechEpilogueSequence::OnLevelActivated);
+    root->OnResetStart.Add(*this, &BoardMechEpilogueSequence::StandUpUntilReturn);
+    root->OnResetComplete.Add(*this, &BoardMechEpilogueSequence::SitDownOnReturn);
   }
   if (noPlayerInsideHeadset) noPlayerInsideHeadset->SetActive(true);
   if (playerInsideHeadset) playerInsideHeadset->SetActive(false);
@@ -194,20 +196,29 @@ void BoardMechEpilogueSequence::OnSceneUnload() {
 }
 
 void BoardMechEpilogueSequence::OnLevelDeactivated() {
-  if (!sceneIsUnloading) OnSceneUnload();
+  if (sceneIsUnloading) return;
+  // The pause menu sets the level aside until it resumes, or until the game it loads replaces
+  // it, which unloads the level without deactivating it again.
+  if (Vennport::Menus::VPPauseMenuController::IS_PAUSE_MENU_OPEN) {
+    StandUpUntilReturn();
+  } else {
+    OnSceneUnload();
+  }
 }
 
-void BoardMechEpilogueSequence::OnLevelResetStart() {
+void BoardMechEpilogueSequence::OnLevelActivated() { SitDownOnReturn(); }
+
+void BoardMechEpilogueSequence::StandUpUntilReturn() {
   const Ref<VPPlayer> player = Player();
   const Ref<Transform> rig =
       player && player->playerRoot ? player->playerRoot->GetParent() : nullptr;
-  reseatAfterReset = rig && rig->GetParent() == playerInsideHeadsetRoot;
+  reseatOnReturn = rig && rig->GetParent() == playerInsideHeadsetRoot;
   ReturnPlayerRig();
 }
 
-void BoardMechEpilogueSequence::OnLevelResetComplete() {
+void BoardMechEpilogueSequence::SitDownOnReturn() {
   // Only a reset that kept the scene comes back here: a hard one brings a fresh epilogue.
-  if (std::exchange(reseatAfterReset, false) && !sceneIsUnloading) PutPlayerInsideHeadset();
+  if (std::exchange(reseatOnReturn, false) && !sceneIsUnloading) PutPlayerInsideHeadset();
 }
 
 void BoardMechEpilogueSequence::WhenDestroyed() {

@@ -70,16 +70,20 @@ class BoardMechEpilogueSequence final : public SimpleTimelineSequenceRunner,
   void GiveIdentitiesBack();
   void Scan(Ref<Transform> target, bool isPlayer);
   void ReturnPlayerRig();
+  /// Sends a seated player home for as long as the level is set aside, to sit down again when
+  /// it comes back.
+  void StandUpUntilReturn();
+  void SitDownOnReturn();
   void OnLevelDeactivated();
-  void OnLevelResetStart();
-  void OnLevelResetComplete();
+  void OnLevelActivated();
 
   Ref<LoadMilestoneAction> milestoneAction;
   Ref<Transform> cachedPlayerParent;
   /// Set once the scene unloads: the beat may still end, but it loads nothing more.
   bool sceneIsUnloading = false;
-  /// The player was in the seat when a reset began, and sits down again once it is over.
-  bool reseatAfterReset = false;
+  /// The player was in the seat when a reset or the pause menu set the level aside, and sits
+  /// down again once it is back.
+  bool reseatOnReturn = false;
   struct TakenIdentity {
     Ref<VPNpc> npc;
     Ref<VPNpc> holder;
