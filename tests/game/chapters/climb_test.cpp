@@ -222,15 +222,19 @@ TEST_F(ClimbLoadTest, ALoadAtTheLastSegmentStartsThereAndADeathComesBackThere) {
 }
 
 // The climb's goal stands in the To do from its start, so that the wrist menu is offered and shows
-// where the climb leads, until the board room is reached.
-TEST_F(ClimbLoadTest, TheClimbsGoalIsInTheToDoFromItsStart) {
+// where the climb leads, until the board room is reached: in the upper offices too, which load a
+// mech of their own, and with it a list that starts afresh.
+TEST_F(ClimbLoadTest, TheClimbsGoalIsInTheToDoFromItsStartToTheBoardRoom) {
   BootWith();
-  ASSERT_TRUE(RunToEnd(VPLoadMilestone(VPMilestone::_230_Climb).Execute()));
-  RunFrames(2);
-  const std::vector<TaskSystem::VPTaskPtr>& tasks = TaskSystem::I->GetTodoTasks();
-  EXPECT_EQ(std::ranges::count(tasks, TaskSystem::AllTaksEnum::Climb_Find_the_Board_Room,
-                               &TaskSystem::VPTask::myTaskEnum),
-            1);
+  for (const VPMilestone milestone : {VPMilestone::_230_Climb, VPMilestone::_240_UpperOffices}) {
+    SCOPED_TRACE(EnumName(milestone));
+    ASSERT_TRUE(RunToEnd(VPLoadMilestone(milestone).Execute()));
+    RunFrames(2);
+    const std::vector<TaskSystem::VPTaskPtr>& tasks = TaskSystem::I->GetTodoTasks();
+    EXPECT_EQ(std::ranges::count(tasks, TaskSystem::AllTaksEnum::Climb_Find_the_Board_Room,
+                                 &TaskSystem::VPTask::myTaskEnum),
+              1);
+  }
 }
 
 // The tube sets the mech down on a level slab, however long the ride in took, so that the step down
