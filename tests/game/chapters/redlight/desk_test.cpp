@@ -216,6 +216,11 @@ TEST_F(DeskManagerTest, TheDeskGivesItsFirstTasksByWhereTheMechStands) {
 class DeskManagerLoadTest : public GameTest {
  protected:
   bool BeetleTaskListedAfterLoadingAtTheDesk(bool talkBegins) {
+    LoadAtTheDesk(talkBegins, false);
+    return Listed(AllTaksEnum::PlazaDestroyed_Talk_to_beetle);
+  }
+
+  void LoadAtTheDesk(bool talkBegins, bool heardBefore) {
     BootWith(
         std::string(R"({"name": "District", "active": false, "components": {"SecurityDeskManager": {
         "securityDeskTrigger": "Area", "doorBlocker": "Blocker", "hasHeardTheseVavira": ["Desk"]}},
@@ -223,18 +228,24 @@ class DeskManagerLoadTest : public GameTest {
         kDesk + "]}");
     const auto manager = Find<SecurityDeskManager>("District");
     manager->OnLoad(VPMilestone::_150_PlazaDestroyed_RedLightDistrict);
-    manager->OnSceneLoad(std::make_shared<SecurityDeskSaveData>(), {});
+    const auto record = std::make_shared<SecurityDeskSaveData>();
+    record->HasHeardVaviraFirstVisit = heardBefore;
+    manager->OnSceneLoad(record, {});
     manager->GetSceneObject()->SetActive(true);
     RunFrames(2);
     Find<MechCollisionTrigger>("District/Area")->OnPlayerEnter.Raise();
     if (talkBegins) Find<MechCollisionTrigger>("District/Desk/Enter")->OnPlayerEnter.Raise();
     RunSeconds(1.0f);
     EXPECT_TRUE(manager->IsInSecurityDeskArea());
-    EXPECT_EQ(Find<TakeANumberVaviraSequence>("District/Desk")->playbackState,
-              talkBegins ? State::Playing : State::NotPlaying);
-    return std::ranges::any_of(TaskSystem::I->GetTodoTasks(), [](const auto& task) {
-      return task->myTaskEnum == AllTaksEnum::PlazaDestroyed_Talk_to_beetle;
-    });
+    const State expected = heardBefore  ? State::FinishedSuccess
+                           : talkBegins ? State::Playing
+                                        : State::NotPlaying;
+    EXPECT_EQ(Find<TakeANumberVaviraSequence>("District/Desk")->playbackState, expected);
+  }
+
+  static bool Listed(AllTaksEnum task) {
+    return std::ranges::any_of(TaskSystem::I->GetTodoTasks(),
+                               [&](const auto& listed) { return listed->myTaskEnum == task; });
   }
 };
 
@@ -246,6 +257,14 @@ TEST_F(DeskManagerLoadTest, TheBeetleTaskIsNotGivenOnceVaviraHasBegunHerTalk) {
 
 TEST_F(DeskManagerLoadTest, TheBeetleTaskIsGivenAtTheDeskBeforeVaviraTalks) {
   EXPECT_TRUE(BeetleTaskListedAfterLoadingAtTheDesk(false));
+}
+
+// A game saved after the number was taken, before the bouncer at Vude's was met, loads at the desk
+// with her talk over: the To do sends the mech on to Vude's, as her talk did.
+TEST_F(DeskManagerLoadTest, ANumberTakenBeforeTheLoadSendsTheMechOnToVudes) {
+  LoadAtTheDesk(true, true);
+  EXPECT_TRUE(Listed(AllTaksEnum::PlazaDestroyed_Go_to_Vude));
+  EXPECT_FALSE(Listed(AllTaksEnum::PlazaDestroyed_Talk_to_beetle));
 }
 
 }  // namespace

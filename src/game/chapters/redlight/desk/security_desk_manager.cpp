@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/prelude.h"
 #include "game/audio/vp_audio_event.h"
+#include "game/chapters/redlight/arena/arena_admittance_sequence.h"
 #include "game/chapters/redlight/desk/base_vavira_sequence.h"
 #include "game/chapters/redlight/quests/rld_questline_controller.h"
 #include "game/core/routines/global_coroutine_container.h"
@@ -111,9 +112,22 @@ Routine SecurityDeskManager::C_FirstTasks() {
                           TaskSystem::kAppend);
     }
     TaskSystem::TaskWasCompleted(AllTaksEnum::PlazaDestroyed_Talk_to_beetle, kNoSound);
-  } else if (!GetHasHeardVaviraFirstVisit() && !HasAVaviraTalkBegun()) {
-    TaskSystem::AddTask(AllTaksEnum::PlazaDestroyed_Talk_to_beetle, kNoSound, TaskSystem::kAppend);
+  } else if (!GetHasHeardVaviraFirstVisit()) {
+    if (!HasAVaviraTalkBegun()) {
+      TaskSystem::AddTask(AllTaksEnum::PlazaDestroyed_Talk_to_beetle, kNoSound,
+                          TaskSystem::kAppend);
+    }
+  } else if (!HasTheArenaAdmittanceBegun()) {
+    // A number taken on an earlier visit sent the mech on to Vude's, and nothing of the bouncer's
+    // has been saved since: the task that her talk gave is given again, for it is the way on.
+    TaskSystem::AddTask(AllTaksEnum::PlazaDestroyed_Go_to_Vude, kNoSound, TaskSystem::kAppend);
   }
+}
+
+bool SecurityDeskManager::HasTheArenaAdmittanceBegun() const {
+  const Ref<ArenaAdmittanceSequence> admittance = FindInScenes<ArenaAdmittanceSequence>();
+  return admittance && admittance->GetSavedProgress() !=
+                           ArenaAdmittanceSequence::SaveableProgressState::NotStarted;
 }
 
 // Her take-a-number talk ticks the beetle task off as it begins, which can come before the task

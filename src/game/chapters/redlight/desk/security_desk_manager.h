@@ -53,6 +53,8 @@ class SecurityDeskManager final : public Component {
   void WhenDestroyed() override;
   Routine C_FirstTasks();
   bool HasAVaviraTalkBegun() const;
+  /// Whether the bouncer's progress at Vude's has been saved past its start.
+  bool HasTheArenaAdmittanceBegun() const;
   Routine C_SwitchMusic(bool turnOn);
 
   Ref<SceneObject> _firstVisitParent;
