@@ -236,6 +236,8 @@ add_playthrough(district_encounters SAVE tests/playthrough/saves/after_the_feath
 add_playthrough(district_zodida SAVE tests/playthrough/saves/after_the_contest OPTIONS --scene scenes/SCN_District)
 add_playthrough(district_hints SAVE tests/playthrough/saves/after_the_contest OPTIONS --scene scenes/SCN_District)
 add_playthrough(flat_district_desk SAVE tests/playthrough/saves/at_the_number_desk OPTIONS --flat --scene scenes/SCN_District)
+add_playthrough(flat_district_round_the_desk SAVE tests/playthrough/saves/at_the_number_desk
+                OPTIONS --flat --scene scenes/SCN_District)
 # As the red light district leaves the game at the hotel's door, with one reward already traded in.
 add_playthrough(hotel SAVE tests/playthrough/saves/at_the_hotel OPTIONS --scene scenes/SCN_MergeHotel)
 add_playthrough(hotel_continue CONTINUES hotel OPTIONS --scene scenes/SCN_MergeHotel)
