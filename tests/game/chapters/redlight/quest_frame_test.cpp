@@ -102,6 +102,14 @@ class QuestFrameTest : public GameTest {
            }) == 1;
   }
 
+  /// Listed, and not yet done.
+  static bool Open(AllTaksEnum task) {
+    return std::ranges::any_of(TaskSystem::I->GetTodoTasks(), [&](const auto& listed) {
+      return listed->myTaskEnum == task &&
+             listed->taskState != TaskSystem::TaskState::InCompleteQueue;
+    });
+  }
+
   Ref<RLDQuestlineController> controller;
   Ref<SampleQuestline> zor;
   Ref<SampleQuestStep> step;
@@ -151,6 +159,11 @@ TEST_F(QuestFrameTest, TheFlagsHaveTheirEffectsWhenSetAndAreRestoredQuietly) {
   EXPECT_TRUE(Listed(AllTaksEnum::RLD_Seek_out_the_King_of_Phoenix));
   EXPECT_TRUE(Find("Quests/Varidid")->IsActiveSelf());
   EXPECT_FALSE(Find("Quests/Flamingo")->IsActiveSelf());
+  // The way on to the King of Phoenix is the Varidid's boat, which the list names until he has
+  // started the oar quest.
+  EXPECT_TRUE(Open(AllTaksEnum::RLD_Take_the_Lazy_River));
+  controller->SetHasStartedOarQuest(true);
+  EXPECT_FALSE(Open(AllTaksEnum::RLD_Take_the_Lazy_River));
 
   controller->SetPlayerHasOar(true);
   RunFrames(2);

@@ -80,6 +80,7 @@ void RLDZodidaCompoundController::RepairTasks(VPMilestone milestone) {
     Log::Info("speak with zodida should be completed");
     TaskSystem::AddTask(Tasks::RLD_Find_the_fanny_pack, kTime, 0);
     TaskSystem::AddTask(Tasks::RLD_Seek_out_the_King_of_Phoenix, kTime, 1);
+    if (_controller) _controller->ListTheVarididTask();
     return;
   }
   if (static_cast<int>(milestone) <= static_cast<int>(VPMilestone::_200_PhoenixCave_Return)) return;

@@ -131,6 +131,7 @@ void RLDQuestlineController::SetHasMetWithZodida(bool value) {
     Questboard::SetFlag(ZodidaQuestDiagram::GotFannyPackQuest);
     TaskSystem::AddTask(AllTaksEnum::RLD_Find_the_fanny_pack, kNoSound, 0);
     TaskSystem::AddTask(AllTaksEnum::RLD_Seek_out_the_King_of_Phoenix, kNoSound, 1);
+    ListTheVarididTask();
     OnMeetWithZodida.Raise();
   }
   OnSaveDataUpdated();
@@ -142,6 +143,7 @@ void RLDQuestlineController::SetHasStartedOarQuest(bool value) {
     Questboard::SetFlag(ZodidaQuestDiagram::RiverHint);
     Questboard::SetFlag(VarididQuestDiagram::MetVaridid);
     SetMergeHotelDoorOpen(true);
+    TaskSystem::TaskWasCompleted(AllTaksEnum::RLD_Take_the_Lazy_River, kNoSound);
     OnHasStartedQuest.Raise();
   }
   OnSaveDataUpdated();
@@ -169,6 +171,11 @@ void RLDQuestlineController::SetPlayerHasOar(bool value) {
 void RLDQuestlineController::SetNumMeetVarididSequences(int value) {
   _data->NumMeetVarididSequences = value;
   OnSaveDataUpdated();
+}
+
+void RLDQuestlineController::ListTheVarididTask() {
+  if (_data->HasStartedOarQuest) return;
+  TaskSystem::AddTask(AllTaksEnum::RLD_Take_the_Lazy_River, kNoSound, TaskSystem::kAppend);
 }
 
 void RLDQuestlineController::SetVarididShown(bool shown) {

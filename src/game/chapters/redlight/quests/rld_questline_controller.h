@@ -54,6 +54,10 @@ class RLDQuestlineController final : public Component {
   int GetNumMeetVarididSequences() const { return _data->NumMeetVarididSequences; }
   void SetNumMeetVarididSequences(int value);
 
+  /// Once Zodida is met and until the oar quest starts, the To do names the Varidid, whose boat
+  /// is the way down the river to the King of Phoenix.
+  void ListTheVarididTask();
+
   Event<> OnMeetWithZodida;
   Event<> OnMeetWithPawnshopOwner;
   /// When the oar quest starts.
