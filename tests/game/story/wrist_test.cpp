@@ -436,5 +436,33 @@ TEST_F(WristTest, AtADeskTheWheelTurnsAListLongerThanItsRowsAPageAtATime) {
   EXPECT_EQ(bar->ComposeHints().find("wheel"), std::string::npos) << bar->ComposeHints();
 }
 
+// A task appended below the rows of a list that was seen before opens the list at its page, the
+// way a desk player looks for what the story asked last; nothing new, and it opens at the first.
+TEST_F(WristTest, AtADeskANewTaskBelowTheRowsOpensTheListAtItsPage) {
+  UseFlatScreen();
+  BootWith();
+  const auto toggle = [](bool open) {
+    Input::Feed::SetKey(Key::M, true);
+    RunFrames();
+    Input::Feed::SetKey(Key::M, false);
+    ASSERT_TRUE(RunUntil([&] { return Menu().isMenuOpen == open; }, 2.0f));
+    if (open) RunSeconds(1.5f);  // the rows type in
+  };
+  const Tasks five = {Tinas_Bar, Play_croquet, Limbo_Time, Pneumatic_Tubes, Heap1_Fix_battery};
+  for (AllTaksEnum task : five) Add(task);
+  const std::string first = TaskSystem::I->GetTodoTasks().front()->message;
+  toggle(true);
+  EXPECT_EQ(Row(0), first);
+  toggle(false);
+
+  RunSeconds(1.0f);
+  Add(Heap1_Report_to_Vudav);
+  toggle(true);
+  EXPECT_EQ(Row(0), TaskSystem::I->GetTodoTasks().back()->message);
+  toggle(false);
+  toggle(true);
+  EXPECT_EQ(Row(0), first);
+}
+
 }  // namespace
 }  // namespace vp

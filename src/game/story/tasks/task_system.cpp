@@ -172,6 +172,18 @@ void TaskSystem::ShowTasks(bool /*reconsileTask*/) {
   }
 }
 
+void TaskSystem::OpenDeskPage(bool atDesk) {
+  firstShownTask = 0;
+  if (atDesk) {
+    const auto isNew = [this](const VPTaskPtr& task) { return task->timeAdded > lastOpenedTime; };
+    const auto found = std::ranges::find_if(_TodoTasks, isNew);
+    if (found != _TodoTasks.end()) {
+      firstShownTask = static_cast<int>(found - _TodoTasks.begin()) / kShownRows * kShownRows;
+    }
+  }
+  lastOpenedTime = Time::Now();
+}
+
 bool TaskSystem::HasMorePages() const { return static_cast<int>(_TodoTasks.size()) > kShownRows; }
 
 void TaskSystem::TurnDeskPage(int pages) {

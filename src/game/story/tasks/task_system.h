@@ -61,8 +61,10 @@ class TaskSystem final : public Component {
   /// time (forward for a positive count, back for a negative one), wrapping round, and redraws.
   /// A list that fits its rows keeps its first page.
   void TurnDeskPage(int pages);
-  /// Goes back to the first page at the next redraw.
-  void ResetDeskPage() { firstShownTask = 0; }
+  /// As the menu opens: the next redraw shows the first page, or, at a desk, the page of the first
+  /// task added since the list was last opened, so that a new task is in view though it was
+  /// appended below the rows.
+  void OpenDeskPage(bool atDesk);
   /// The entry drawn in the first row: 0 unless a desk page was turned.
   int GetFirstShownTask() const { return firstShownTask; }
   /// Whether the list holds more entries than its rows show at once.
@@ -79,6 +81,7 @@ class TaskSystem final : public Component {
   VP_DESCRIBED(TaskSystem);
 
   int firstShownTask = 0;
+  float lastOpenedTime = -1.0f;  ///< Game time; tasks added before it have been in view.
 
   void WhenWoken() override;
 

@@ -78,7 +78,7 @@ Routine VennsMenu::OpenCloseTaskMenu(bool shouldOpen) {
     notpressedTimer = wasPresedTimer;
     hasPickedMessage = false;
     isAtDesk = static_cast<bool>(VPInput::instance.As<IVP2DInput>());
-    if (taskSystem) taskSystem->ResetDeskPage();
+    if (taskSystem) taskSystem->OpenDeskPage(isAtDesk);
     if (isAtDesk) {
       // Where the view looks, in the coordinates of the player's rig, which stands still as the
       // body walks and turns within it, and which a seat carries.
