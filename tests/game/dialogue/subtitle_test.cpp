@@ -271,5 +271,14 @@ TEST_F(DeskSubtitleTest, StackedLinesLieWithinTheWindowAtAnySize) {
   }
 }
 
+// A line of the game's own rig stays as long as it takes to read it, where one of some fifty
+// characters went after a second and a half, while its speaker's voice still spoke it.
+TEST_F(DeskSubtitleTest, ALineStaysLongEnoughToBeRead) {
+  const std::string line = "My pack! You darling. Now, the headset.";
+  SubtitleDisplayController::I->AddLine({line, NpcIdentity::Daverud});
+  RunSeconds(3.5f);
+  EXPECT_EQ(SubtitleDisplayController::I->GetShownTexts(), Texts{"Daverud: " + line});
+}
+
 }  // namespace
 }  // namespace vp
