@@ -3,6 +3,7 @@
 #include "dialogue_test.h"
 #include "engine/content/content.h"
 #include "engine/content/json.h"
+#include "engine/content/reflection.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "game/dialogue/subtitles/subtitle_display_controller.h"
@@ -20,7 +21,12 @@ using Texts = std::vector<std::string>;
 
 class SubtitleTest : public DialogueTest {
  protected:
-  SubtitleTest() { settings->SetBoolValue(SettingsManager::Settings::SubtitlesEnabled, true); }
+  // The lives below are those of the display's own defaults, which the game's rig lengthens.
+  SubtitleTest() {
+    settings->SetBoolValue(SettingsManager::Settings::SubtitlesEnabled, true);
+    *FindField(*display, "_baseLineLife").As<float>() = 1.0f;
+    *FindField(*display, "_additionalDelayPerChar").As<float>() = 0.01f;
+  }
 
   Texts Shown() const { return display->GetShownTexts(); }
 
