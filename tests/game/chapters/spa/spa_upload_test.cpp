@@ -20,10 +20,9 @@ TEST_F(SpaUploadTest, RezovudovsSongStartsOnArrivalAndItsHeadsetTakesThePlayerTo
                        VPMilestone::_075_RezovudovWellness_PostUpload);
 }
 
-// As a player did by hand at a desk: once the stage has the mech, W walks it on down the lanes to
-// the figure at their end while the intro and the song play, and it waits there; the headset still
-// goes on.
-TEST_F(SpaUploadTest, AMechThatWalkedDownTheLanesDuringTheSongStillTakesTheHeadset) {
+// As a player did by hand at a desk: W held while the stage has the mech and the song plays keeps
+// it before the lanes, as the stage holds it, and the headset still goes on once the song is over.
+TEST_F(SpaUploadTest, AMechThatWHeldDuringTheSongKeepsToTheStageAndStillTakesTheHeadset) {
   UseFlatScreen();
   BootToLevel("scenes/SCN_UploadRezovudov");
   const Ref<VPRhythmGameController> controller =
@@ -31,10 +30,10 @@ TEST_F(SpaUploadTest, AMechThatWalkedDownTheLanesDuringTheSongStillTakesTheHeads
   ASSERT_TRUE(RunUntil(
       [] { return Find<MergeRhythmGameSequence>("Upload sequence")->IsPlayingOrPaused(); }, 10.0f));
   RunSeconds(1.0f);
+  const Vec3 stood = Mech().GetRootPosition();
   Input::Feed::SetKey(Key::W, true);
-  const Transform& figure = *Find("Daverud stand-in")->GetTransform();
-  EXPECT_TRUE(
-      RunUntil([&] { return Mech().GetRootPosition().z > figure.GetPosition().z - 4.0f; }, 30.0f));
+  RunSeconds(6.0f);
+  EXPECT_LT(Distance(Mech().GetRootPosition(), stood), 0.05f);
   Input::Feed::SetKey(Key::W, false);
   ASSERT_TRUE(RunUntil(
       [&] {
