@@ -555,7 +555,15 @@ TEST_F(FlatScreenTest, TheDrivenMechKeepsToTheStorysLockedControls) {
   Tap(Key::P);
   const Ref<RestrictionController> locked = Forbid(VPRestrictableAbility::MechThrottle);
   EXPECT_NEAR(Walk("Flat mech"), 0.0f, 1e-3f);
+  // Nor does the bar offer the walk or the run, where a player held W under "WASD walk".
+  const auto bar = [] {
+    return Find<FlatScreenHelpBar>("Chase camera/Mech legend")->ComposeHints();
+  };
+  EXPECT_EQ(bar().find("walk"), std::string::npos) << bar();
+  EXPECT_EQ(bar().find("Z run"), std::string::npos) << bar();
+  EXPECT_NE(FlatScreenHelpBar::JudgeKey(Key::W), std::nullopt);
   locked->RemoveRestriction(VPRestrictableAbility::MechThrottle);
+  EXPECT_NE(bar().find("WASD walk"), std::string::npos) << bar();
   EXPECT_NEAR(Walk("Flat mech"), kMechSpeed, 0.02f);
   locked->SetRestriction(VPRestrictableAbility::MechJump);
   Hold(Key::Space, 20);
@@ -2373,6 +2381,54 @@ TEST_F(FlatScreenTest, TheArmRingsTurnEachToolOntoWhatTheDotIsOnOutside) {
   RunFrames(2);
   EXPECT_FALSE(Mech().vacuumTool->IsVaccumingIn());
   EXPECT_NE(bar().find("F switch to suck"), std::string::npos) << bar();
+}
+
+// As a player did by hand in the arms' lesson: with one ring held and the dot on the other the bar
+// said "E let go", and E took that ring; with the dot on the ring held, E did nothing at all; and
+// nothing said that the claw takes the crate outside until it had it. The bar names what E does
+// there, and what the claw's button does with the thing that the claw is on.
+TEST_F(FlatScreenTest, AtTheArmRingsTheBarSaysWhatEAndTheClawTake) {
+  Boot(R"({"name": "Crate", "template": "@templates/objects/crate", "position": [1.5, 2, 9],
+           "components": {"RigidBody": {"useGravity": false}}})");
+  MechHandManager& hands = *Mech().handManager;
+  hands.SetToolQuickForMechHand(Mech().clawManipulatorTool, VPInput::Hand::left);
+  const auto ring = [](std::string_view side) {
+    return Find<VPObject>(fmt::format("{} arm lever/Grip", side));
+  };
+  for (std::string_view side : {"Left", "Right"}) {
+    ring(side)->FindComponent<MindMechArmLever>()->ResetLeverPosition();
+  }
+  const auto hintsAimedAt = [](std::string_view aim) {
+    Play(fmt::format("mouse aim {} from \"Flat body/Gaze\"", aim));
+    RunFrames(2);
+    return Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend")->ComposeHints();
+  };
+  hintsAimedAt("\"Left arm lever/Grip\"");
+  Tap(Key::E);
+  RunSeconds(1.0f);
+  ASSERT_TRUE(ring("Left")->isGrabbed);
+  std::string hints = hintsAimedAt("\"Right arm lever/Grip\"");
+  EXPECT_NE(hints.find("E take"), std::string::npos) << hints;
+  EXPECT_EQ(hints.find("let go"), std::string::npos) << hints;
+  Tap(Key::E);
+  RunSeconds(1.0f);
+  ASSERT_TRUE(ring("Left")->isGrabbed && ring("Right")->isGrabbed);
+
+  hints = hintsAimedAt("Crate");
+  EXPECT_NE(hints.find("Right click take"), std::string::npos) << hints;
+  Play("tap key MouseRight\nwait 1");
+  ASSERT_TRUE(Mech().clawManipulatorTool->IsGrabbing());
+  hints = hintsAimedAt("Crate");
+  EXPECT_NE(hints.find("Right click let go"), std::string::npos) << hints;
+  EXPECT_NE(hints.find("S/W reel in/out"), std::string::npos) << hints;
+
+  // On a ring in its hand, the key lets go, as the bar says.
+  hints = hintsAimedAt("\"Left arm lever/Grip\"");
+  EXPECT_NE(hints.find("E let go"), std::string::npos) << hints;
+  Tap(Key::E);
+  RunSeconds(1.0f);
+  EXPECT_FALSE(ring("Left")->isGrabbed || ring("Right")->isGrabbed);
+  EXPECT_FALSE(hands.IsEitherHandOnALever());
 }
 
 // As a player did by hand in the arms' lesson: each "Ring" tag hung by a pulley, high over its

@@ -172,17 +172,20 @@ bool IsTheBudOut(const ClawManipulator& claw) {
                  state == ScrunchBud::ScrunchBudState::Deployed);
 }
 
-/// What the claw would do with the thing under the possessed mech's dot, for only the claw takes
-/// things: take it, under the button of the arm that wears the claw, where the claw can, or come
-/// closer where the thing lies beyond its reach, or let go of what it holds, which it must before
-/// it takes another; where no arm wears it, and the thing lies within the claw's reach, the key
-/// that puts it on an arm.
-void AddTheClawsTake(Hints& hints, const FlatScreenInput& input, const VPMech& mech) {
+/// What the claw would do with the thing under the dot, for only the claw takes things: take it,
+/// under the button of the arm that wears the claw, where the claw can, or come closer where the
+/// thing lies beyond its reach, or let go of what it holds, which it must before it takes another;
+/// where no arm wears it, and the thing lies within the claw's reach, the key that puts it on an
+/// arm. At the arm rings the arms point where the small body looks, out of the window, and the
+/// claw's own aim is all that tells what it would take.
+void AddTheClawsTake(Hints& hints, const FlatScreenInput& input, const VPMech& mech,
+                     bool isPossessed) {
   const Ref<ClawManipulator> claw = mech.clawManipulatorTool;
   const Ref<MechHandManager> arms = mech.handManager;
   if (!claw || !arms) return;
   // The thing under the dot that the claw would take, and whether it lies within the claw's reach.
-  const Ref<VP2DMechArmController> aim = FindInScenes<VP2DMechArmController>();
+  const Ref<VP2DMechArmController> aim =
+      isPossessed ? FindInScenes<VP2DMechArmController>() : nullptr;
   const Ref<VPObject> seen = aim ? aim->GetObjectAtTheDot() : nullptr;
   const Ref<VPObject> thing = seen ? seen->GetObjectBaseForLeash() : nullptr;
   const bool isTakeable = thing && thing->IsNewGrabValid(*claw);
@@ -354,12 +357,15 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   // nothing else for the seconds that a stage makes ready.
   const bool inSong = inMech && VP2DMechArmController::IsReachingForNotes();
   const bool awaitingSong = inMech && VP2DMechArmController::IsAwaitingASong();
-  // The desk body walks where a headset would teleport too.
+  // Where the story holds the throttle, as a lesson does while it teaches the arms, the possessed
+  // mech does not walk, nor run: a player held W to no effect under "WASD walk". The desk body
+  // walks where a headset would teleport too.
+  const bool mechWalks = inMech && Permitted(Ability::MechThrottle);
   if (inSong) {
     hints.Add(input->SideStepControls(), "step aside");
   } else if (awaitingSong) {
     hints.Add(input->SideStepControls(), "step aside: the song begins soon");
-  } else if (!atLevers && (inMech || Permitted(Ability::DataTeleport))) {
+  } else if (!atLevers && (mechWalks || (!inMech && Permitted(Ability::DataTeleport)))) {
     // At a rest stop of a walk that carries the mech, walking off it sets the walk going again,
     // which takes the player back inside, where a player who walked on found themselves at the
     // controls again with no word.
@@ -398,7 +404,7 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   if (inMech) {
     hints.Add(input->NameOf(Intent2D::Jump), "jump");
   }
-  if (inMech && !inSong && !awaitingSong) {
+  if (mechWalks && !inSong && !awaitingSong) {
     // The boost speeds up only a running mech.
     const Ref<VP2DMechController> driver = FindInScenes<VP2DMechController>();
     const bool isRunning = driver && driver->IsInRunMode();
@@ -460,8 +466,10 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
       }
     }
   }
-  if (inMech) {
-    if (const Ref<VPMech> mech = VPGlobals::GetMech()) AddTheClawsTake(hints, *input, *mech);
+  if (inMech || atLevers) {
+    if (const Ref<VPMech> mech = VPGlobals::GetMech()) {
+      AddTheClawsTake(hints, *input, *mech, inMech);
+    }
   }
   const Ref<VPMech> mech = inMech || atLevers ? VPGlobals::GetMech() : nullptr;
   if (mech && mech->vacuumTool && mech->vacuumTool->isEquipped) {
@@ -497,7 +505,11 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   }
   if (atLevers) {
     hints.Add(input->MoveControls(), "steer the tools");
-    hints.Add(input->NameOfLetGo(), "let go");
+    // With a hand still free and the dot on what it would take, as the other ring, the key takes
+    // that: a player read "let go" there and took it to drop the ring already held.
+    const Ref<VP2DDataMindInteractor> pointer = FindInScenes<VP2DDataMindInteractor>();
+    const bool takes = pointer && pointer->IsOnAThingWithinReach();
+    hints.Add(input->NameOfLetGo(), takes ? "take" : "let go");
   } else if (inMech) {
     // What the claw holds may want tipping, as a can does to pour, and a plugged glove twisting.
     const std::string tipKeys =

@@ -93,7 +93,8 @@ void VP2DDataMindInteractor::Point() {
   if (IsUntakeablePart(*_mostRecentTarget)) TakeWhatItIsPartOf(hit);
   // A thing that no hand may take now, as a control that the story has locked, is not offered:
   // the dot showed it within reach, and a player clicked it again and again to no effect.
-  if (IsUntakeablePart(*_mostRecentTarget)) {
+  // Nor is a ring in its hand already, where the click went nowhere and the ring stayed held.
+  if (IsUntakeablePart(*_mostRecentTarget) || IsARingInItsHand(*_mostRecentTarget)) {
     _mostRecentTarget = nullptr;
     return;
   }
@@ -160,6 +161,15 @@ bool VP2DDataMindInteractor::IsUntakeablePart(const IVP2DInteractable& target) {
   if (target.GetMode() != VP2DInteractableMode::Grabbable) return false;
   const Ref<VPObject> object = target.GetMb().As<VPObject>();
   return object && object->ungrabbable;
+}
+
+bool VP2DDataMindInteractor::IsARingInItsHand(const IVP2DInteractable& target) const {
+  const Ref<VPObject> object = target.GetMb().As<VPObject>();
+  const Ref<MindMechArmLever> lever = object ? object->FindComponent<MindMechArmLever>() : nullptr;
+  if (!lever) return false;
+  const VP2DDataMindHandControl& hand =
+      lever->side == VPInput::Hand::left ? *_leftHandControl : *_rightHandControl;
+  return !hand.IsAvailable();
 }
 
 void VP2DDataMindInteractor::TakeWhatItIsPartOf(RayHit& hit) {

@@ -85,6 +85,8 @@ class VP2DDataMindInteractor final : public Component, public IVP2DInteractor {
   /// A click on such a part goes to the nearest thing beside the dot's point that can be taken:
   /// the extinguisher's body under its nozzle.
   void TakeWhatItIsPartOf(RayHit& hit);
+  /// An arm ring that the hand on its side holds already, which a click there lets go of.
+  bool IsARingInItsHand(const IVP2DInteractable& target) const;
 
   /// Whether what the dot is on, past the hands' reach, is a thing that they could take or use.
   bool LooksBeyondReach() const;
