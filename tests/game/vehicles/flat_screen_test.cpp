@@ -2403,11 +2403,20 @@ TEST_F(FlatScreenTest, AtTheArmRingsTheBarSaysWhatEAndTheClawTake) {
     RunFrames(2);
     return Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend")->ComposeHints();
   };
+  // The right hand carries a mug, as a player came back to the controls with the lockdown's
+  // mallet: E puts it down before that hand takes its ring.
+  const Ref<VPObject> mug = TakeTheTableMug();
   hintsAimedAt("\"Left arm lever/Grip\"");
   Tap(Key::E);
   RunSeconds(1.0f);
   ASSERT_TRUE(ring("Left")->isGrabbed);
   std::string hints = hintsAimedAt("\"Right arm lever/Grip\"");
+  EXPECT_NE(hints.find("E put down"), std::string::npos) << hints;
+  Tap(Key::E);
+  RunSeconds(0.5f);
+  EXPECT_FALSE(mug->isGrabbed);
+  EXPECT_TRUE(ring("Left")->isGrabbed);
+  hints = hintsAimedAt("\"Right arm lever/Grip\"");
   EXPECT_NE(hints.find("E take"), std::string::npos) << hints;
   EXPECT_EQ(hints.find("let go"), std::string::npos) << hints;
   Tap(Key::E);

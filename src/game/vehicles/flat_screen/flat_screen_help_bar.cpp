@@ -16,6 +16,7 @@
 #include "game/mech/fire/fire_extinguisher.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/mech/player/vp_player.h"
+#include "game/mech/transition/mind_mech_arm_lever.h"
 #include "game/objects/behaviors/place_sign.h"
 #include "game/objects/grabbing/grabber.h"
 #include "game/objects/object/vp_object.h"
@@ -62,6 +63,15 @@ bool IsCarrying() {
   const Ref<VPPlayer> player = VPGlobals::GetPlayer();
   return player && std::ranges::any_of(player->AllDataHands, [](Ref<IGrabber> hand) {
            return hand && hand->GetGrabbedObject();
+         });
+}
+
+/// A hand of the player's data body holds a thing other than an arm ring.
+bool IsCarryingBesideTheRings() {
+  const Ref<VPPlayer> player = VPGlobals::GetPlayer();
+  return player && std::ranges::any_of(player->AllDataHands, [](Ref<IGrabber> hand) {
+           const Ref<VPObject> held = hand ? hand->GetGrabbedObject() : nullptr;
+           return held && !held->FindComponent<MindMechArmLever>();
          });
 }
 
@@ -506,10 +516,12 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   if (atLevers) {
     hints.Add(input->MoveControls(), "steer the tools");
     // With a hand still free and the dot on what it would take, as the other ring, the key takes
-    // that: a player read "let go" there and took it to drop the ring already held.
+    // that: a player read "let go" there and took it to drop the ring already held. A thing that
+    // the other hand carries, as the lockdown's mallet, the key puts down first.
     const Ref<VP2DDataMindInteractor> pointer = FindInScenes<VP2DDataMindInteractor>();
     const bool takes = pointer && pointer->IsOnAThingWithinReach();
-    hints.Add(input->NameOfLetGo(), takes ? "take" : "let go");
+    hints.Add(input->NameOfLetGo(),
+              takes ? "take" : (IsCarryingBesideTheRings() ? "put down" : "let go"));
   } else if (inMech) {
     // What the claw holds may want tipping, as a can does to pour, and a plugged glove twisting.
     const std::string tipKeys =
