@@ -1377,6 +1377,32 @@ TEST_F(FlatScreenTest, AMalletCarriedByItsGripKeepsOutOfTheViewAndStrikesWhatThe
   EXPECT_EQ(RightHand().GetGrabbedObject(), mallet) << "a swing keeps hold";
 }
 
+// As a player struck at the lockdown's larvae at four frames a second: about every second click
+// of the right mouse button swung nothing, for it came while the hand was still on its way back
+// from the swing before. Each click swings, as soon as the hand is back.
+TEST_F(FlatScreenTest, EachClickSwingsWhatTheHandCarriesAtAFewFramesASecond) {
+  Boot();
+  TakeTheTableMug();
+  int swings = 0;
+  bool wasSwinging = false;
+  const auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      Frame::Run(0.25f);
+      if (RightHand().IsSwinging() && !wasSwinging) ++swings;
+      wasSwinging = RightHand().IsSwinging();
+    }
+  };
+  // A click every one and a half seconds.
+  for (int click = 0; click < 6; ++click) {
+    Input::Feed::SetKey(Key::MouseRight, true);
+    frames(1);
+    Input::Feed::SetKey(Key::MouseRight, false);
+    frames(5);
+  }
+  frames(20);
+  EXPECT_EQ(swings, 6);
+}
+
 /// A battery taken out of its port and carried, with the dot on the plate of the port that it left:
 /// the bar says that a click puts it in, and the click does, where the battery fell to the floor
 /// and only a throw could land it there. Before, the bar says that a click on its lead turns it.

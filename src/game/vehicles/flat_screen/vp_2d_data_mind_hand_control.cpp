@@ -249,6 +249,9 @@ void VP2DDataMindHandControl::Hold(HandInputs& inputs) {
   }
   if (_heldLever) return HoldLever(inputs);
   RefreshHeldObjectAnchor();
+  // A click that comes while the hand still swings, or comes back from a swing, is kept for when
+  // it is back, where at a few frames a second every second click swung nothing.
+  if (inputs._getSwingDown) isSwingAsked = true;
   if (IsSwinging()) return Swing();
   if (!MoveToRest()) return;
   AimSpray(inputs._aim);
@@ -269,7 +272,7 @@ void VP2DDataMindHandControl::Hold(HandInputs& inputs) {
     if (port) battery->PlugIn(*port, false);
   } else if (inputs._getThrowDown) {
     Throw(inputs._aim);
-  } else if (inputs._getSwingDown) {
+  } else if (std::exchange(isSwingAsked, false)) {
     StartSwing(inputs._aim);
   }
 }
@@ -454,6 +457,7 @@ bool VP2DDataMindHandControl::MoveToRest() {
 
 void VP2DDataMindHandControl::LetGo() {
   swingTime = -1.0f;
+  isSwingAsked = false;
   if (ownParent) _handRoot->SetParent(std::exchange(ownParent, nullptr));
   _activeInteractable = nullptr;
   _state = HandState::Returning;

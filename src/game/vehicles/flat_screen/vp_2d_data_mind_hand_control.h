@@ -115,8 +115,9 @@ class VP2DDataMindHandControl final : public Component, public IGrabber {
   VPTransform _hitTarget;            // where it takes hold, local to the interactable
   VPTransform _heldObjectAnchor;
   RayHit _cachedHit;
-  Ref<Transform> ownParent;  // of the hand root, while that hangs from a fixed handle
-  float swingTime = -1.0f;   // seconds into a swing; negative when there is none
+  Ref<Transform> ownParent;   // of the hand root, while that hangs from a fixed handle
+  float swingTime = -1.0f;    // seconds into a swing; negative when there is none
+  bool isSwingAsked = false;  // a swing clicked while the hand swung or came back from one
   Vec3 swingGoal;
   Quat swingStart;          // the hand's turn as the swing began
   Quat swingTurn;           // and as it ends
