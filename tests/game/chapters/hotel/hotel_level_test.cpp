@@ -5,11 +5,14 @@
 
 #include "engine/input/script/input_script.h"
 #include "engine/math/scalar.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/scene/prelude.h"
 #include "game/chapters/hotel/lobby/answerable_phone.h"
+#include "game/chapters/hotel/merge/fx_state_component.h"
 #include "game/chapters/hotel/merge/network_merge_connectivity.h"
 #include "game/rooms/elevators/new_elevator_controller.h"
 #include "support/player_test.h"
@@ -89,4 +92,50 @@ wait 2
 }
 
 }  // namespace
+/// The conference room is hidden while the lobby alone is shown and shown again once the cab takes
+/// the mech down: its network light still glows the pattern's colours, and a panel's status light
+/// its state's, where they were drawn with no material of their own and showed none.
+TEST_F(HotelLevelTest, TheRoomsLightsShowTheirColoursOnceTheRoomIsShownAgain) {
+  Screen::SetSize({128, 128});
+  const Ref<SceneObject> room = Find("Conference room");
+  const Ref<NetworkMergeConnectivity> network = Find<NetworkMergeConnectivity>("Network");
+  const Ref<Camera> eye = Camera::GetMain();
+  const Ref<FxStateComponent> panel = Find<FxStateComponent>("Conference room/Station/Panel A");
+  // Seen from a step before it, past the plug on its stand before the panel.
+  const auto drawnColour = [&](Vec3 light) {
+    eye->GetTransform()->SetPosition(light - Vec3(0, 0, 0.8f));
+    eye->GetTransform()->LookAt(light);
+    const Vec2Int pixel = FloorToInt(eye->WorldToScreen(light).XY());
+    return Graphics::Capture().GetPixel(pixel.x, pixel.y).Rgb();
+  };
+  for (const bool isShownAgain : {false, true}) {
+    SCOPED_TRACE(isShownAgain ? "shown again" : "shown once");
+    room->SetActive(true);
+    RunFrames(3);
+    if (isShownAgain) {
+      room->SetActive(false);
+      RunFrames(3);
+      room->SetActive(true);
+      RunFrames(3);
+    }
+    network->PowerUp();
+    // On to a green step, whose glow outshines the other two channels.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          const Color shown = network->GetShownColor();
+          return shown.g > 0.5f && shown.r < 0.5f;
+        },
+        8.0f));
+    const Vec3 glow = drawnColour(network->_signalLight->GetTransform()->GetPosition());
+    EXPECT_GT(glow.y, Math::Max(glow.x, glow.z) + 0.2f) << glow.x << " " << glow.y << " " << glow.z;
+    network->PowerDown();
+    panel->SetState(FxStateComponent::State::Success, false, true);
+    const Vec3 face =
+        drawnColour(Find("Conference room/Station/Panel A/Face")->GetTransform()->GetPosition() -
+                    Vec3(0, 0, 0.11f));
+    EXPECT_GT(face.y, Math::Max(face.x, face.z) + 0.1f) << face.x << " " << face.y << " " << face.z;
+  }
+  Graphics::DetachContext();
+}
+
 }  // namespace vp

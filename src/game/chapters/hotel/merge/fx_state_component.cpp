@@ -41,7 +41,11 @@ void FxStateComponent::WhenEnabled() {
 
 void FxStateComponent::WhenDisabled() {
   for (Rend& rend : _panelRenderers) {
-    if (rend.Mat) Destroy(std::exchange(rend.Mat, nullptr));
+    if (!rend.Mat) continue;
+    // The renderer lets go of the copy first: enabled again, as its room is shown again, it is
+    // given a new one, where it kept the destroyed copy and was drawn with no material of its own.
+    if (rend.Renderer) VPMaterialManagerExtensions::RevertToBaseMaterial(rend.Renderer);
+    Destroy(std::exchange(rend.Mat, nullptr));
   }
 }
 

@@ -49,7 +49,10 @@ void NetworkMergeConnectivity::WhenEnabled() {
 }
 
 void NetworkMergeConnectivity::WhenDisabled() {
-  if (_materialInstance) Destroy(std::exchange(_materialInstance, nullptr));
+  if (!_materialInstance) return;
+  // As a status light's, the renderer lets go of the copy first, to be given a new one.
+  if (_signalLight) VPMaterialManagerExtensions::RevertToBaseMaterial(_signalLight);
+  Destroy(std::exchange(_materialInstance, nullptr));
 }
 
 void NetworkMergeConnectivity::SetColor(Color color) {
