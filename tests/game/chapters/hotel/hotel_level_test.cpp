@@ -55,10 +55,11 @@ release key W
   }
 }
 
-/// The conference room's network light shows its pattern only as its glow, over a black body: drawn
-/// with a shader that takes no glow it stayed white through every step, and no throw on green could
-/// be timed.
-TEST_F(HotelLevelTest, TheNetworkLightShowsItsPatternAsItsGlow) {
+/// The merge rooms' lights show their colours as glows over the world's light and fog: the network
+/// light's body is black under the glow, and the lights stand in the world, where drawn with the
+/// mech interior's dark fog the network light stayed dark through every step, and no throw on green
+/// could be timed.
+TEST_F(HotelLevelTest, TheMergeRoomsLightsGlowInTheWorldsLight) {
   const Ref<NetworkMergeConnectivity> network = Find<NetworkMergeConnectivity>("Network");
   const Ref<Material> look = network->_signalLight->GetMaterial();
   const auto& declared = look->GetShader()->GetDefaults().entries;
@@ -66,6 +67,12 @@ TEST_F(HotelLevelTest, TheNetworkLightShowsItsPatternAsItsGlow) {
       declared, [](const auto& entry) { return entry.id == PropertyId("_Emissive"); }))
       << look->GetShader()->GetPath() << " takes no glow";
   EXPECT_EQ(look->GetColor(), Color(0, 0, 0, 1)) << "nothing of its own under the glow";
+  for (const std::string_view lit :
+       {"Conference room/Network/Network light", "Conference room/Station/Panel A/Face",
+        "Conference room/Station/Machine/Primer light/Bulb",
+        "Conference room/Station/Machine/Switch light/Bulb"}) {
+    EXPECT_TRUE(Find<Renderer>(lit)->GetMaterial()->IsKeywordEnabled("OUTSIDE")) << lit;
+  }
 }
 
 /// A receiver that the claw holds as the phone starts to ring, still held from the call before or
