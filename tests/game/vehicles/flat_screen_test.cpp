@@ -2263,10 +2263,19 @@ TEST_F(FlatScreenTest, TheHelpBarGivesWayToASignNearEnoughToRead) {
   BootAlone(R"({"name": "Near sign", "template": "@templates/ui/place_sign",
                 "position": [0, 0.9, 4]},
                {"name": "Far sign", "template": "@templates/ui/place_sign", "active": false,
-                "position": [0, 31.5, 60]})");
+                "position": [0, 31.5, 60]},
+               {"name": "Low sign", "template": "@templates/ui/place_sign", "active": false,
+                "position": [0, -3.2, 4]})");
   const Transform& bar = At("Flat body/Gaze/Body legend");
+  const Ref<Text> text = Find<Text>("Flat body/Gaze/Body legend");
   RunFrames(2);
   EXPECT_LT(bar.GetLocalPosition().y, 0.0f) << "below the near sign's board";
+  // With a sign behind the bottom too, the bar stays at the top, over a sign, and is not hidden.
+  Find("Low sign")->SetActive(true);
+  RunFrames(2);
+  EXPECT_GT(bar.GetLocalPosition().y, 0.0f);
+  EXPECT_TRUE(text->IsEnabled());
+  Find("Low sign")->SetActive(false);
   Find("Near sign")->SetActive(false);
   Find("Far sign")->SetActive(true);
   RunFrames(2);

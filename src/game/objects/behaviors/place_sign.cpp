@@ -18,20 +18,29 @@ void PlaceSign::WhenWoken() {
 }
 
 void PlaceSign::WhenEnabled() {
+  if (std::ranges::find(_enabled, Ref<PlaceSign>(this)) == _enabled.end()) {
+    _enabled.emplace_back(this);
+  }
   // The mech's rooms share the world's coordinates: a sign in them is never in the way outside.
-  if (!_board || FindInParents<VPStaticInterior>(Search::IncludeInactive)) return;
-  if (VPStaticInterior::GetSpaceFromTransform(_board) != VPSpaces::World) return;
+  if (!_board || GetSpace() != VPSpaces::World) return;
   if (std::ranges::find(_shown, Ref<PlaceSign>(this)) == _shown.end()) _shown.emplace_back(this);
 }
 
-void PlaceSign::WhenDisabled() { std::erase(_shown, Ref<PlaceSign>(this)); }
+VPSpaces PlaceSign::GetSpace() const {
+  if (FindInParents<VPStaticInterior>(Search::IncludeInactive)) return VPSpaces::MechInterior;
+  return VPStaticInterior::GetSpaceFromTransform(_board);
+}
 
-std::vector<Ref<Transform>> PlaceSign::GetShownBoards() {
+void PlaceSign::WhenDisabled() {
+  std::erase(_shown, Ref<PlaceSign>(this));
+  std::erase(_enabled, Ref<PlaceSign>(this));
+}
+
+std::vector<Ref<Transform>> PlaceSign::GetBoardsIn(VPSpaces space) {
   std::vector<Ref<Transform>> boards;
-  for (const Ref<PlaceSign>& sign : _shown) {
-    if (sign && sign->_board->GetSceneObject()->IsActiveInHierarchy()) {
-      boards.push_back(sign->_board);
-    }
+  for (const Ref<PlaceSign>& sign : _enabled) {
+    if (!sign || !sign->_board || !sign->_board->GetSceneObject()->IsActiveInHierarchy()) continue;
+    if (sign->GetSpace() == space) boards.push_back(sign->_board);
   }
   return boards;
 }

@@ -7,6 +7,7 @@
 
 namespace vp {
 
+enum class VPSpaces;
 class Text;
 class Transform;
 struct Ray;
@@ -20,9 +21,9 @@ class PlaceSign final : public Component {
   /// show its back at close quarters. A board stands in the way of nothing else; it has no
   /// collider, and the mech walks through it.
   static std::optional<float> FindBoardAlong(const Ray& line, float length, float radius);
-  /// The boards of the active signs in the world, outside the mech, each the unit box scaled to
-  /// its size.
-  static std::vector<Ref<Transform>> GetShownBoards();
+  /// The boards of the active signs in a space, the world's or the mech's interior, each the unit
+  /// box scaled to its size.
+  static std::vector<Ref<Transform>> GetBoardsIn(VPSpaces space);
 
  private:
   VP_DESCRIBED(PlaceSign);
@@ -30,6 +31,9 @@ class PlaceSign final : public Component {
   void WhenWoken() override;
   void WhenEnabled() override;
   void WhenDisabled() override;
+  /// The mech's interior for a sign among its rooms, whose coordinates are the interior's; the
+  /// world's otherwise.
+  VPSpaces GetSpace() const;
 
   Ref<Text> _name;
   Ref<Text> _detail;
@@ -37,7 +41,8 @@ class PlaceSign final : public Component {
   Ref<Text> _backDetail;
   Ref<Transform> _board;  // a box of its own size, scaled from the unit box
 
-  static inline std::vector<Ref<PlaceSign>> _shown;  // the enabled signs outside the mech
+  static inline std::vector<Ref<PlaceSign>> _shown;    // the enabled signs outside the mech
+  static inline std::vector<Ref<PlaceSign>> _enabled;  // all the enabled signs
 };
 
 }  // namespace vp

@@ -619,11 +619,16 @@ void FlatScreenHelpBar::AfterFrame() {
                                                   VP2DMechArmController::IsAwaitingASong());
   const float top = GetLocalYAt(_topY);
   const float bottom = GetLocalYAt(-_topY);
-  for (const float localY : {inSong ? bottom : top, inSong ? top : bottom}) {
-    if (IsOverAPanel(OnView(localY))) continue;
-    GetTransform()->SetLocalPosition(GetTransform()->GetLocalPosition().WithY(localY));
-    Show(true);
-    return;
+  // A sign gives way only to a place where nothing lies behind the bar: with signs at both, the
+  // bar stays over one of them, for a bar gone from the view leaves the player with no keys.
+  for (const bool keepsOffSigns : {true, false}) {
+    for (const float localY : {inSong ? bottom : top, inSong ? top : bottom}) {
+      const std::optional<Rect> onView = OnView(localY);
+      if (IsOverAPanel(onView) || (keepsOffSigns && IsOverASign(onView))) continue;
+      GetTransform()->SetLocalPosition(GetTransform()->GetLocalPosition().WithY(localY));
+      Show(true);
+      return;
+    }
   }
   Show(false);
 }
@@ -668,11 +673,20 @@ bool FlatScreenHelpBar::IsOverAPanel(const std::optional<Rect>& onView) const {
     });
     if (shown && shown->Overlaps(view) && shown->Overlaps(*onView)) return true;
   }
+  return false;
+}
+
+bool FlatScreenHelpBar::IsOverASign(const std::optional<Rect>& onView) const {
+  if (!onView) return false;
+  const Transform& eye = *GetTransform()->GetParent();
+  const Rect view{0.0f, 0.0f, 1.0f, 1.0f};
   // A sign's lines read only from near enough, where its board stands tall in the view: there the
   // bar gives way to it too, where the task line of a sign above the way on stood behind the bar.
   constexpr float kReadableBoardHeight = 0.05f;  // of the view's height
   const Rect unitFace{-0.5f, -0.5f, 1.0f, 1.0f};
-  for (const Ref<Transform>& board : PlaceSign::GetShownBoards()) {
+  // The view and a board compare in the player's space: the interior's signs stand in the mech's
+  // rooms, which the chase camera does not see.
+  for (const Ref<Transform>& board : PlaceSign::GetBoardsIn(VPStaticInterior::GetActiveSpace())) {
     const std::optional<Rect> shown = SeenFromEye(unitFace, [&](Vec3 corner) {
       return eye.InverseTransformPoint(board->TransformPoint(corner));
     });

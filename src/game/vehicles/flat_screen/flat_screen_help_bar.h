@@ -55,9 +55,10 @@ class FlatScreenHelpBar final : public Component {
   std::optional<Rect> OnView(float localY) const;
   /// The same for a rectangle whose corners `toEye` takes into the frame of the bar's parent.
   std::optional<Rect> SeenFromEye(const Rect& local, FunctionRef<Vec3(Vec3)> toEye) const;
-  /// A panel that stands in the world, or a sign's board near enough to be read, shows behind
-  /// that part of the view.
+  /// A panel that stands in the world shows behind that part of the view.
   bool IsOverAPanel(const std::optional<Rect>& onView) const;
+  /// A sign's board near enough to be read shows behind that part of the view.
+  bool IsOverASign(const std::optional<Rect>& onView) const;
   void Show(bool isShown);
 
   BodyMode _body = BodyMode::Data;
