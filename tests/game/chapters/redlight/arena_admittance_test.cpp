@@ -122,6 +122,8 @@ TEST_P(ArenaAdmittanceReloadTest, RestoresTheTasksAndTheRoomRestriction) {
   EXPECT_EQ(IsTaskListed(Tasks::PlazaDestroyed_Restore_Power), restored);
   EXPECT_EQ(IsTaskListed(Tasks::PlazaDestroyed_Speak_with_Zodida), restored);
   EXPECT_EQ(IsTaskDone(Tasks::PlazaDestroyed_Talk_to_beetle), restored);
+  // Won, the way on to Zodida's compound is listed again.
+  EXPECT_EQ(IsTaskListed(Tasks::RLD_Find_Zodidas_Compound), saved == Saved::AdmittedToTucson);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSavedProgress, ArenaAdmittanceReloadTest,

@@ -201,9 +201,19 @@ Routine ArenaAdmittanceSequence::ClearTaskDelay(SaveableProgressState loaded) {
   // Once she has been met, her task stays done, however often the district is come back to.
   const Ref<RLDQuestlineController> quests =
       pdSaveManager ? pdSaveManager->GetQuestlineController() : nullptr;
-  if (!quests || !quests->GetData() || !quests->GetHasMetWithZodida()) {
+  const bool metZodida = quests && quests->GetData() && quests->GetHasMetWithZodida();
+  if (!metZodida) {
     TaskSystem::AddTask(Tasks::PlazaDestroyed_Speak_with_Zodida, TaskSystem::kRestored,
                         TaskSystem::kAppend);
+  }
+  // The win sent the mech on to her compound, and once its bouncers have turned it away, in past
+  // them: that way is given again.
+  if (loaded == Saved::AdmittedToTucson && !metZodida) {
+    const bool turnedAway =
+        quests && quests->GetData() && quests->GetData()->NumBouncerSequences > 0;
+    TaskSystem::AddTask(
+        turnedAway ? Tasks::RLD_Sneak_into_the_Compound : Tasks::RLD_Find_Zodidas_Compound,
+        TaskSystem::kRestored, TaskSystem::kAppend);
   }
   TaskSystem::TaskWasCompleted(Tasks::PlazaDestroyed_Talk_to_beetle, TaskSystem::kRestored);
 }
