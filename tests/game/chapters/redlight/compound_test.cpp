@@ -546,6 +546,7 @@ TEST_F(DistrictSceneTest, TheDistrictArmsTheCompoundTheShopAndTheCitizens) {
   EXPECT_TRUE(compound->QuestlineController()) << "the quest controller initialised it";
   EXPECT_TRUE(Find("Bathside")->IsActiveSelf()) << "the meeting is armed";
   EXPECT_TRUE(Find("Bouncer blocker")->IsActiveSelf());
+  EXPECT_TRUE(Find("Gate sign")->IsActiveSelf()) << "the bouncers keep the gate";
   const Ref<PawnShopController> shop = FindInScenes<PawnShopController>();
   ASSERT_TRUE(shop);
   EXPECT_EQ(shop->DisplayObjects().size(), 3u);

@@ -42,6 +42,7 @@ TEST_F(ReturnVisitsTest, EachLaterVisitShowsItsOwnAreaSpawnAndStage) {
   EXPECT_LT(Distance(MechPlace(), Place("To Zodida spawn")), 0.5f);
   EXPECT_TRUE(Find("Back with the pack")->IsActiveSelf()) << "the pre-upload visit is armed";
   EXPECT_FALSE(Find("Back after the upload")->IsActiveSelf());
+  EXPECT_FALSE(Find("Gate sign")->IsActiveSelf()) << "no bouncer keeps the gate now";
 
   MilestoneManager::Instance->SetMilestone(_220_Upload_Zodida);
   ASSERT_NO_FATAL_FAILURE(LoadAt(_225_PlazaDestroyed_AfterUploadZodida));
