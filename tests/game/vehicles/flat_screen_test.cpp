@@ -2136,6 +2136,38 @@ TEST_F(FlatScreenTest, ASmallThingBesideTheDotIsReachedAsIfUnderIt) {
   EXPECT_EQ(bar->ComposeHints().find("claw"), std::string::npos) << bar->ComposeHints();
 }
 
+// As a player found by hand in the juggernaut's chase: the goo's sign asked for the vacuum, and the
+// bar named only the next tool of each arm, which was not the vacuum. With the dot on goo, the bar
+// names the key that puts the vacuum on and how many presses it takes, and they do.
+TEST_F(FlatScreenTest, TheHelpBarNamesTheKeyThatPutsTheVacuumOnWithTheDotOnGoo) {
+  Boot(R"({"name": "Spilt goo", "template": "@templates/goo/blob", "position": [-1.5, 3, 5],
+           "components": {"RigidBody": {"isKinematic": true}}},
+          {"name": "Far wall", "position": [0, 5, 45], "layer": "ExteriorFixed",
+           "components": {"BoxCollider": {"size": [40, 20, 0.2]}}})");
+  Play("tap key P\nwait 0.5");
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
+  ASSERT_FALSE(Mech().vacuumTool->isEquipped);
+  Play("mouse aim \"Spilt goo\"");
+  RunFrames(2);
+  const std::string hints = bar->ComposeHints();
+  const size_t at = hints.find("put the vacuum on, to suck it up");
+  ASSERT_NE(at, std::string::npos) << hints;
+  EXPECT_EQ(hints.find("put the claw on"), std::string::npos) << hints;
+  // The entry's key and the presses that it names.
+  const size_t start = hints.rfind("     ", at);
+  const std::string entry = hints.substr(start == std::string::npos ? 0 : start + 5);
+  const std::string key = entry.substr(0, entry.find(' '));
+  const int presses = entry.find(" twice ") == key.size() ? 2
+                      : entry[key.size() + 1] >= '3' && entry[key.size() + 1] <= '9'
+                          ? entry[key.size() + 1] - '0'
+                          : 1;
+  for (int i = 0; i < presses; ++i) Play(fmt::format("tap key {}\nwait 1.5", key));
+  EXPECT_TRUE(Mech().vacuumTool->isEquipped) << entry;
+  Play("mouse aim \"Spilt goo\"");
+  RunFrames(2);
+  EXPECT_EQ(bar->ComposeHints().find("put the vacuum on"), std::string::npos);
+}
+
 TEST_F(FlatScreenTest, TheHelpBarNamesTheClawForAThingAtTheDotThatOnlyItTakes) {
   // As a ticket of the district's dispenser waits for the claw, which a bare hand cannot take.
   Boot(R"({"name": "Ticket", "template": "@templates/objects/crate", "position": [-1.5, 3, 4],

@@ -32,6 +32,7 @@
 #include "game/story/wrist/venns_menu.h"
 #include "game/tools/claw/claw_manipulator.h"
 #include "game/tools/framework/vp_tool.h"
+#include "game/tools/goo/va_dov.h"
 #include "game/tools/plug_gun/plug_gun.h"
 #include "game/tools/plug_gun/punch_outlet.h"
 #include "game/tools/puppet/puppet_tool.h"
@@ -182,6 +183,28 @@ bool IsTheBudOut(const ClawManipulator& claw) {
                  state == ScrunchBud::ScrunchBudState::Deployed);
 }
 
+/// In place of the tool that an arm's key puts on next, where the thing at the dot wants another
+/// tool: the key that brings that tool onto an arm, and how many presses it takes, where a player
+/// read that one press would bring the claw, and got the plug gun.
+void AddTheKeyThatPutsOn(Hints& hints, const FlatScreenInput& input, const MechHandManager& arms,
+                         const VPTool& tool, std::string_view purpose) {
+  if (!MechHandManager::IsToolPermitted(tool.GetToolName())) return;
+  const std::string_view name = ReadableToolName(tool.GetToolName());
+  for (const auto [arm, change, ability] :
+       {std::tuple{Hand::left, Intent2D::ChangeToolLeft, Ability::ChangeToolLeft},
+        std::tuple{Hand::right, Intent2D::ChangeToolRight, Ability::ChangeToolRight}}) {
+    // An arm that changes tools now takes no other change until the new one is on.
+    if (!Permitted(ability) || arms.GetToolComingOn(arm)) continue;
+    const int swaps = arms.GetSwapsToTool(arm, tool);
+    if (swaps < 1) continue;
+    const std::string presses = swaps == 1   ? ""
+                                : swaps == 2 ? "twice to "
+                                             : fmt::format("{} times to ", swaps);
+    hints.Replace(input.NameOf(change), fmt::format("{}put the {} on, {}", presses, name, purpose));
+    return;
+  }
+}
+
 /// What the claw would do with the thing under the dot, for only the claw takes things: take it,
 /// under the button of the arm that wears the claw, where the claw can, or come closer where the
 /// thing lies beyond its reach, or let go of what it holds, which it must before it takes another;
@@ -217,25 +240,22 @@ void AddTheClawsTake(Hints& hints, const FlatScreenInput& input, const VPMech& m
     }
     return;
   }
-  if (!MechHandManager::IsToolPermitted(ClawManipulator::TOOL_NAME)) return;
-  if (!isInReach) return;
-  for (const auto [arm, change, ability] :
-       {std::tuple{Hand::left, Intent2D::ChangeToolLeft, Ability::ChangeToolLeft},
-        std::tuple{Hand::right, Intent2D::ChangeToolRight, Ability::ChangeToolRight}}) {
-    // An arm that changes tools now takes no other change until the new one is on.
-    if (!Permitted(ability) || arms->GetToolComingOn(arm)) continue;
-    const int swaps = arms->GetSwapsToTool(arm, *claw);
-    if (swaps < 1) continue;
-    // In place of the tool that the key puts on next: with the dot on a thing that only the claw
-    // takes, what matters is that the key brings the claw, and how many presses it takes, where a
-    // player read that one press would, and got the plug gun.
-    hints.Replace(input.NameOf(change), swaps == 1   ? "put the claw on, to take it"
-                                        : swaps == 2 ? "twice to put the claw on, to take it"
-                                                     : fmt::format("{} times to put the claw on, "
-                                                                   "to take it",
-                                                                   swaps));
-    return;
-  }
+  // Goo is for the vacuum, whose key the bar names there instead.
+  if (!isInReach || thing->FindComponent<vaDov>()) return;
+  AddTheKeyThatPutsOn(hints, input, *arms, *claw, "to take it");
+}
+
+/// Where the possessed mech's dot is on goo and neither arm wears the vacuum, the key that puts it
+/// on: the goo's sign asks for the vacuum, and a player who saw only the next tool of each round
+/// took the arms for ones without it.
+void AddTheVacuumForGoo(Hints& hints, const FlatScreenInput& input, const VPMech& mech) {
+  const Ref<ShopVacTool> vac = mech.vacuumTool;
+  const Ref<MechHandManager> arms = mech.handManager;
+  if (!vac || !arms || vac->isEquipped) return;
+  const Ref<VP2DMechArmController> aim = FindInScenes<VP2DMechArmController>();
+  const Ref<VPObject> seen = aim ? aim->GetObjectAtTheDot() : nullptr;
+  if (!seen || !seen->FindComponent<vaDov>()) return;
+  AddTheKeyThatPutsOn(hints, input, *arms, *vac, "to suck it up");
 }
 
 /// The claw's second use on its arm, which on the left arm is the walk's back and forth as well:
@@ -479,6 +499,7 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   if (inMech || atLevers) {
     if (const Ref<VPMech> mech = VPGlobals::GetMech()) {
       AddTheClawsTake(hints, *input, *mech, inMech);
+      if (inMech) AddTheVacuumForGoo(hints, *input, *mech);
     }
   }
   const Ref<VPMech> mech = inMech || atLevers ? VPGlobals::GetMech() : nullptr;
