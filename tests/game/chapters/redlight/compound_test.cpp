@@ -455,6 +455,16 @@ TEST_F(CompoundTest, AfterTheMeetingTheFirstPassOnlyMarksTheCompoundLeft) {
   EXPECT_FALSE(Find("Scrunch wall")->IsActiveSelf());
 }
 
+// Back with her pack, the mech that passes the gates is not asked for it.
+TEST_F(CompoundTest, WithThePackTheGloopsDoNotAskForIt) {
+  Load(VPMilestone::_210_PlazaDestroyed_ToZodida);
+  GloopsManager& gloops = *Find<GloopsManager>("Gloops");
+  EXPECT_TRUE(gloops.HasLeftCompound());
+  gloops.OutsideGatesToggleBarriers();
+  RunFrames(2);
+  EXPECT_EQ(Find<VPScriptedSequence>("Wheres the pack")->playbackState, State::NotPlaying);
+}
+
 TEST_F(CompoundTest, TheBouncerTheBrushTheGooAndTheWindowsAllocateNothingAsTheyRun) {
   Load(VPMilestone::_150_PlazaDestroyed_RedLightDistrict, false, 3, Vec3(2, 0, 7));
   Find("Brush")->SetActive(true);

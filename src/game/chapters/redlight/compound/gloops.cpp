@@ -89,8 +89,11 @@ void GloopsManager::OutsideGatesToggleBarriers() {
     SetDoorField(false);
     if (_gloopsWelcomeSequence) _gloopsWelcomeSequence->TryStartSequence(false);
   } else if (hasLeftCompound) {
-    if (_targetAnimator) _targetAnimator->TakePathSequenceNumber(kBlockDoorPath);
-    if (_gloopsWheresThePackSeq) _gloopsWheresThePackSeq->TryStartSequence(false);
+    // The mech that comes back with her pack, on the visits after the first, is not asked for it.
+    if (currentMilestone == VPMilestone::_150_PlazaDestroyed_RedLightDistrict) {
+      if (_targetAnimator) _targetAnimator->TakePathSequenceNumber(kBlockDoorPath);
+      if (_gloopsWheresThePackSeq) _gloopsWheresThePackSeq->TryStartSequence(false);
+    }
     if (invisibleScrunchWall) invisibleScrunchWall->SetActive(false);
   } else {
     hasLeftCompound = true;
