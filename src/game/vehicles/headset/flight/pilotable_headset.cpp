@@ -70,7 +70,6 @@ VP_DESCRIBE(PilotableHeadset, Component) {
                 SetInTrenchScene, EnableSidePanel, EnableSideGoo, EnableSkysphere,
                 SetLoadingFromMutiny);
   VP_READOUT("inFlight", self.InFlight());
-  VP_READOUT("isMerging", self.IsMerging());
   VP_READOUT("currentSpeed", self.CurrentSpeed());
   VP_READOUT("currentHealth", self.GetCurrentHealth());
   VP_READOUT("isDockedOrDocking", self.IsDockedOrDocking());
