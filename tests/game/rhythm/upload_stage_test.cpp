@@ -426,8 +426,16 @@ TEST_F(UploadStageTest, AtADeskTheStageHoldsTheMechFromItsStartAndTheBarSaysTheS
   EXPECT_NE(hints.find("A/D step aside: the song begins soon"), std::string::npos) << hints;
   EXPECT_EQ(hints.find("walk"), std::string::npos) << hints;
   EXPECT_EQ(hints.find("Z run"), std::string::npos) << hints;
+  // Started, the song's first beat comes two seconds on: the bar says it begins soon until then.
   ASSERT_TRUE(
       RunUntil([] { return Controller()->CurrentPlayStatus() == PlayStatus::Playing; }, 10.0f));
+  RunFrames(2);
+  ASSERT_LT(Controller()->TimeSinceSongStartSeconds(), 0.0);
+  hints = bar->ComposeHints();
+  EXPECT_NE(hints.find("A/D step aside: the song begins soon"), std::string::npos) << hints;
+  EXPECT_NE(hints.find("sweep a hand through each note"), std::string::npos) << hints;
+  ASSERT_TRUE(RunUntil([] { return Controller()->TimeSinceSongStartSeconds() >= 0.0; }, 3.0f));
+  RunFrames(2);
   hints = bar->ComposeHints();
   EXPECT_NE(hints.find("A/D step aside"), std::string::npos) << hints;
   EXPECT_EQ(hints.find("soon"), std::string::npos) << hints;

@@ -391,10 +391,9 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   // mech does not walk, nor run: a player held W to no effect under "WASD walk". The desk body
   // walks where a headset would teleport too.
   const bool mechWalks = inMech && Permitted(Ability::MechThrottle);
-  if (inSong) {
-    hints.Add(input->SideStepControls(), "step aside");
-  } else if (awaitingSong) {
-    hints.Add(input->SideStepControls(), "step aside: the song begins soon");
+  if (inSong || awaitingSong) {
+    hints.Add(input->SideStepControls(),
+              awaitingSong ? "step aside: the song begins soon" : "step aside");
   } else if (!atLevers && (mechWalks || (!inMech && Permitted(Ability::DataTeleport)))) {
     // At a rest stop of a walk that carries the mech, walking off it sets the walk going again,
     // which takes the player back inside, where a player who walked on found themselves at the

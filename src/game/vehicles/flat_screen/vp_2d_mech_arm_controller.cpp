@@ -129,10 +129,15 @@ bool VP2DMechArmController::IsReachingForNotes() {
 
 bool VP2DMechArmController::IsAwaitingASong() {
   const Ref<VPRhythmGameManager> rhythm = VPRhythmGameManager::I;
-  if (!rhythm || rhythm->Controller()->CurrentPlayStatus() !=
-                     QMRhythmGameController::PlayStatus::Initialized) {
-    return false;
+  if (!rhythm) return false;
+  // A started song plays its first beat a moment later, on the audio clock: until then it is
+  // still to begin, as a player who saw lanes and no note took it.
+  const QMRhythmGameController& controller = *rhythm->Controller();
+  const QMRhythmGameController::PlayStatus status = controller.CurrentPlayStatus();
+  if (status == QMRhythmGameController::PlayStatus::Playing) {
+    return controller.TimeSinceSongStartSeconds() < 0.0;
   }
+  if (status != QMRhythmGameController::PlayStatus::Initialized) return false;
   const auto isPlaying = [](const Ref<VPScriptedSequence>& stage) {
     return stage && stage->IsPlayingOrPaused();
   };

@@ -25,8 +25,8 @@ class VP2DMechArmController final : public Component {
   /// A rhythm song plays: the mouse moves a hand to its notes, and the camera holds still meanwhile
   /// so that the mouse is free for the hand.
   static bool IsReachingForNotes();
-  /// A song's stage has brought the mech before its lanes, and the song is yet to begin: the mech
-  /// holds there as in the song.
+  /// A song's stage has brought the mech before its lanes, and the song is yet to begin, or has
+  /// started and its first beat is still to come: the mech holds there as in the song.
   static bool IsAwaitingASong();
   /// The puppet's mouth is held wide: the mouse waves its hand, and the camera holds still.
   static bool IsWavingPuppet();
