@@ -1,4 +1,6 @@
+#include "engine/input/input.h"
 #include "engine/math/scalar.h"
+#include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "game/chapters/plaza/razoze_intro_sequence.h"
 #include "game/chapters/plaza/survey_menu_sequence.h"
@@ -117,6 +119,45 @@ TEST_F(SurveyIntroTest, ANewGamePlaysTheSurveyKeepsTheAwardAndUploadsIntoTheFog)
   ASSERT_TRUE(RunUntil([&] { return survey->playbackState == State::FinishedSuccess; }, 2.0f));
 }
 
+/// Every answer of a question and every choice of the block page has a row of its own, where all
+/// stood on one spot and only the last of them could be seen and chosen; and each page's first
+/// button stands where the last page's did, so that the view need not look for it again.
+TEST_F(SurveyIntroTest, EachAnswerHasARowAndEachPagesFirstButtonStandsAtOneHeight) {
+  VPGameData::SURVEY->DrinkChoice = true;
+  controller->LoadFromSave(PlazaMainSaveData{});
+  ASSERT_TRUE(RunUntil([&] { return survey->playbackState == State::Playing; }, 2.0f));
+  ASSERT_TRUE(RunUntil([&] { return Find("Waiver view/Waiver")->IsActiveInHierarchy(); }, 10.0f));
+  const float first = Find("Waiver view/Waiver/Waiver accept")->GetTransform()->GetPosition().y;
+  // The heights of the buttons below the path, top first, once the page is laid out.
+  const auto rows = [](std::string_view below) {
+    RunFrames(2);
+    std::vector<float> heights;
+    for (const Ref<BaseSelectable>& button : Find(below)->FindAllInChildren<BaseSelectable>()) {
+      heights.push_back(button->GetTransform()->GetPosition().y);
+    }
+    return heights;
+  };
+  const auto expectRows = [&](std::string_view below, size_t count) {
+    const std::vector<float> heights = rows(below);
+    ASSERT_EQ(heights.size(), count) << below;
+    EXPECT_NEAR(heights.front(), first, 0.01f) << below;
+    for (size_t i = 1; i < heights.size(); ++i) {
+      EXPECT_LT(heights[i], heights[i - 1] - 0.1f) << below << " row " << i;
+    }
+  };
+  for (int page = 0; page < 3; ++page) {
+    ASSERT_TRUE(RunUntil([&] { return Find("Waiver view/Waiver")->IsActiveInHierarchy(); }, 10.0f));
+    Press("Waiver view/Waiver");
+  }
+  ASSERT_TRUE(RunUntil([&] { return survey->acceptedLastQ; }, 20.0f));
+  ASSERT_TRUE(RunUntil([&] { return Find("Choice view/Choice")->IsActiveInHierarchy(); }, 15.0f));
+  expectRows("Choice view/Choice/Answers", 3);
+  Answer(0);
+  Answer(1);
+  ASSERT_TRUE(RunUntil([&] { return Find("Block view/Block")->IsActiveInHierarchy(); }, 10.0f));
+  expectRows("Block view/Block/Toggles", 3);
+}
+
 TEST_F(SurveyIntroTest, PausingTheAmbientBeatAgainCancelsAPendingResume) {
   survey->currQueue = survey->ambientQueue[0]->Play(survey);
   RunFrames(2);
@@ -185,6 +226,42 @@ TEST_F(SurveyIntroTest, SpeakingTeleportingAndWalkingToTheHologramsEndTheIntroIn
   // The gate opens over 10 s from the timeline's signal, and then Razoze is free.
   ASSERT_TRUE(RunUntil([&] { return !Find("Gazebo gate")->IsActiveSelf(); }, 12.0f));
   EXPECT_EQ(controller->razoze->state, Razoze::State::idle);
+}
+
+/// The same, at a desk.
+class SurveyIntroDeskTest : public SurveyIntroTest {
+ protected:
+  void SetUp() override {
+    UseFlatScreen();
+    SurveyIntroTest::SetUp();
+  }
+};
+
+/// At a desk the first view in the gazebo looks a little down, as it looked at the survey's
+/// buttons, where a headset player looks about: the panels that say to speak and to walk out of the
+/// gazebo stand in that view, where they hung above its top edge, unseen, and a player who saw no
+/// key to walk with waited for a minute.
+TEST_F(SurveyIntroDeskTest, TheGazebosHintsStandInTheFirstView) {
+  PlazaMainSaveData saved;
+  saved.ActiveSequence = PlazaMainSaveData::PlazaSequences::Intro;
+  controller->LoadFromSave(saved);
+  Input::Feed::MoveMouse({0.0f, -150.0f});  // 15 degrees down
+  RunFrames(3);
+  const auto inView = [](std::string_view panel) {
+    const Vec3 seen = Camera::GetMain()->WorldToViewport(
+        Find(fmt::format("{}/Panel", panel))->GetTransform()->GetPosition());
+    return seen.z > 0.0f && seen.x > 0.2f && seen.x < 0.8f && seen.y > 0.5f && seen.y < 0.85f;
+  };
+  ASSERT_TRUE(RunUntil([&] { return Find("Speak panel/Panel")->IsActiveInHierarchy(); }, 20.0f));
+  RunSeconds(2.5f);
+  EXPECT_TRUE(inView("Speak panel"));
+  VPGameData::ABILITIES->SetAbility(VPGameData::AbilitiesSaveData::Ability::VoiceBox, true);
+  Input::Feed::SetKey(Key::O, true);
+  RunFrames(3);
+  Input::Feed::SetKey(Key::O, false);
+  ASSERT_TRUE(RunUntil([&] { return Find("Teleport panel/Panel")->IsActiveInHierarchy(); }, 40.0f));
+  RunSeconds(2.5f);
+  EXPECT_TRUE(inView("Teleport panel"));
 }
 
 TEST_F(SurveyIntroTest, TheScanCirclesThePlayerInSeventyDegreeSteps) {
