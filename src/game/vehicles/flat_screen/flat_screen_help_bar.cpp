@@ -578,8 +578,10 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
     const Ref<NotificationSystem> wrist = NotificationSystem::instance;
     const Ref<VennsMenu> inbox = wrist ? wrist->FindComponent<VennsMenu>() : nullptr;
     if (inbox && inbox->IsOnAMessageAtDesk()) use = "read the message";
-    // A thing held since before the lifting began counts only once put down and taken again.
-    if (lifting.isCounting && !lifting.isTracked) use = "put down and take again to lift";
+    // A thing held since before the lifting began counts only once put down and a thing taken:
+    // the extinguisher, put down, goes back to its shelf, where a player read that it would be
+    // taken again there.
+    if (lifting.isCounting && !lifting.isTracked) use = "put down, then take a thing to lift";
     hints.Add(input->NamesOf(Intent::Grab, Hand::right), use);
     if (IsCarryingExtinguisher()) {
       const bool isTooFar = pointer && pointer->IsOnAThingBeyondTheSpray();

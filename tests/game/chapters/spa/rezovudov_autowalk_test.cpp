@@ -203,7 +203,7 @@ TEST_F(PlayerTest, ALiftCountsWhenTheHandRisesTwentyCentimetresAboveItsLowestPoi
 }  // namespace
 // At a desk what the body carries rises and falls with the view: while Rezovudov counts, the help
 // bar says so and how many lifts he has counted, and of a thing carried since before he began,
-// which counts only once taken again, says to put it down and take it again. A player lifted the
+// which counts only once taken again, says to put it down and take a thing. A player lifted the
 // extinguisher that they had carried in, and nothing on the screen said that nothing counted.
 TEST_F(PlayerTest, AtADeskTheHelpBarSaysHowToLiftAndCountsTheLifts) {
   UseFlatScreen();
@@ -227,7 +227,7 @@ TEST_F(PlayerTest, AtADeskTheHelpBarSaysHowToLiftAndCountsTheLifts) {
   ASSERT_TRUE(lifting->TryStartSequence(true));
   RunFrames(3);
   ASSERT_TRUE(lifting->IsCountingReps());
-  EXPECT_TRUE(says("Left click/E put down and take again to lift")) << bar->ComposeHints();
+  EXPECT_TRUE(says("Left click/E put down, then take a thing to lift")) << bar->ComposeHints();
   play("tap key E\nwait 1\nmouse aim Weight from \"Flat body/Gaze\"\ntap key E\nwait 1.5");
   ASSERT_TRUE(Find<VPObject>("Weight")->IsGrabbedByPlayer());
   EXPECT_TRUE(says("Mouse look up and down to lift: 0 of 60")) << bar->ComposeHints();
