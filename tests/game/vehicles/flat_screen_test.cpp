@@ -508,6 +508,35 @@ TEST_F(FlatScreenTest, TheMouseTurnsTheMechsViewAlikeAtAnyFrameRate) {
   }
 }
 
+/// The mech's view does not show the small body's wrist: the wrist menu left open on taking over
+/// the mech closes, and takes the pointer back, where it stayed open, drawn small on the mech's
+/// back, and the pointer that it held free ran to the screen's edge. A pointer that a menu lets go
+/// of turns nothing behind the mech, as it turns nothing on foot.
+TEST_F(FlatScreenTest, TakingOverTheMechClosesTheWristMenuAndTheMouseTurnsItsView) {
+  Boot();
+  const VennsMenu& menu = *NotificationSystem::instance->FindComponent<VennsMenu>();
+  Tap(Key::M);
+  ASSERT_TRUE(RunUntil([&] { return menu.isMenuOpen; }, 1.0f));
+  ASSERT_FALSE(Input::IsCursorLocked());
+  Tap(Key::P);
+  ASSERT_TRUE(RunUntil([] { return VPGlobals::GetBodyMode() == BodyMode::Mech; }, 5.0f));
+  EXPECT_TRUE(RunUntil([&] { return !menu.isMenuOpen; }, 1.0f));
+  RunFrames();
+  EXPECT_TRUE(Input::IsCursorLocked());
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
+  EXPECT_NE(bar->ComposeHints().find("Mouse look"), std::string::npos) << bar->ComposeHints();
+  const auto turn = [] {
+    const float start = At("Chase rig").GetEuler().y;
+    Input::Feed::MoveMouse({720.0f, 0.0f});
+    RunFrames(2);
+    return Signed(At("Chase rig").GetEuler().y - start);
+  };
+  EXPECT_NEAR(turn(), 45.0f, 0.1f);
+  Input::SetCursorLocked(false);
+  EXPECT_NEAR(turn(), 0.0f, 0.01f) << "a pointer let go of points";
+  Input::SetCursorLocked(true);
+}
+
 TEST_F(FlatScreenTest, TheMouseTurnsTheDataBodyAlikeAtAnyFrameRate) {
   Boot();
   for (const int frames : {72, 8}) {

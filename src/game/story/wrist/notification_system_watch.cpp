@@ -113,7 +113,12 @@ void NotificationSystem::EveryFrame() {
   if (!_vennsOn) return;
   PulseBorder();
   const bool isAtControls = IsRightHandGrabbing() && MechControlCenter::IsPlayerInControlArea;
-  if (VPGlobals::GetBodyMode() == BodyMode::Mech || isAtControls) {
+  const bool isPossessing = VPGlobals::GetBodyMode() == BodyMode::Mech;
+  // At a desk the possessed mech's view does not show the small body's wrist: a menu left open
+  // there, drawn small inside the mech, held the pointer free, and the mouse no longer turned the
+  // view but ran the pointer to the screen's edge. Taking over the mech closes it.
+  if (isPossessing && GetDeskInput() && vennMenu->isMenuOpen) vennMenu->DisplayMenuToggle(false);
+  if (isPossessing || isAtControls) {
     SetToMechUI();
     SetSphereObjectsActive(HasMessage());
   } else {

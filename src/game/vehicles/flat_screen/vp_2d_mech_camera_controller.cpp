@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/prelude.h"
 #include "game/core/game_layers.h"
@@ -51,12 +52,15 @@ void VP2DMechCameraController::WhenWoken() {
 
 void VP2DMechCameraController::AfterFrame() {
   const float delta = Time::Delta();
-  const Vec2 look = VP2DMechArmController::IsMovingAHand()
+  // A stick held over gives a rate, which turns the view for as long as the frame lasts. What the
+  // mouse gives is the frame's own movement already, which turns every view at a desk alike. A
+  // pointer that a menu has let go of points in the menu, and turns nothing: its moves stop at the
+  // screen's edge.
+  const bool isMouse = static_cast<bool>(VPInput::instance.As<PcVPInput>());
+  const bool isPointing = isMouse && !Input::IsCursorLocked();
+  const Vec2 look = VP2DMechArmController::IsMovingAHand() || isPointing
                         ? Vec2::Zero()
                         : VPInput::GetTouchPos(VPInput::Hand::right);
-  // A stick held over gives a rate, which turns the view for as long as the frame lasts. What the
-  // mouse gives is the frame's own movement already, which turns every view at a desk alike.
-  const bool isMouse = static_cast<bool>(VPInput::instance.As<PcVPInput>());
   const Vec2 degrees = isMouse ? PcVPInput::GetLookDegrees(look)
                                : Vec2(_cameraTurnSpeed * look.x, _cameraTiltSpeed * look.y) * delta;
   _rigRoot->SetPosition(
