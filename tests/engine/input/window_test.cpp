@@ -81,6 +81,30 @@ TEST_F(WindowTest, ALockedCursorMovesAsFarAsTheMousePastTheScreensEdge) {
   EXPECT_EQ(moved, kSteps);
 }
 
+// A frame of a software renderer lasts a third of a second, in which a quick sweep moves the mouse
+// further than the window is wide: all of it turns the view, the same angle for the same travel,
+// where a pointer put back in the window's middle between frames stopped at the window's edge and
+// lost the rest of the sweep.
+TEST_F(WindowTest, ALockedCursorMovesAsFarAsASweepWithinOneFrame) {
+  using namespace Input;
+  ASSERT_TRUE(
+      Do("mousemove --window %1 160 100", [] { return GetMousePosition() == Vec2(160, 99); }));
+  SetCursorLocked(true);
+  window.PumpEvents();
+  RunFrames();
+  // Moves of a mouse come a few milliseconds apart.
+  for (int step = 0; step < 11; ++step) {
+    ASSERT_EQ(ChildProcess({"xdotool", "mousemove_relative", "--", "60", "0"}).Wait(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+  }
+  float pixels = 0.0f;
+  EXPECT_TRUE(Do("mousemove_relative -- 60 0", [&] {
+    pixels += GetAxis(Axis::MouseX) * 10.0f;
+    return pixels >= 719.5f;
+  })) << pixels;
+  SetCursorLocked(false);
+}
+
 TEST(WindowOnASmallDisplayTest, AWindowThatFitsTheDisplayShrinksToItKeepingItsShape) {
   const VirtualDisplay display({800, 500});
   {

@@ -525,6 +525,9 @@ TEST_F(FlatScreenTest, TakingOverTheMechClosesTheWristMenuAndTheMouseTurnsItsVie
   EXPECT_TRUE(Input::IsCursorLocked());
   const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
   EXPECT_NE(bar->ComposeHints().find("Mouse look"), std::string::npos) << bar->ComposeHints();
+  Tap(Key::M);
+  RunSeconds(1.0f);
+  EXPECT_FALSE(NotificationSystem::instance->IsMenuUp()) << "the key opens nothing unseen";
   const auto turn = [] {
     const float start = At("Chase rig").GetEuler().y;
     Input::Feed::MoveMouse({720.0f, 0.0f});

@@ -110,14 +110,14 @@ void NotificationSystem::SetVennsOn(bool isOn) {
 void NotificationSystem::EveryFrame() {
   DeskToggleMenu();
   DistanceCheckAndOpen();
-  if (!_vennsOn) return;
-  PulseBorder();
-  const bool isAtControls = IsRightHandGrabbing() && MechControlCenter::IsPlayerInControlArea;
   const bool isPossessing = VPGlobals::GetBodyMode() == BodyMode::Mech;
   // At a desk the possessed mech's view does not show the small body's wrist: a menu left open
   // there, drawn small inside the mech, held the pointer free, and the mouse no longer turned the
   // view but ran the pointer to the screen's edge. Taking over the mech closes it.
   if (isPossessing && GetDeskInput() && vennMenu->isMenuOpen) vennMenu->DisplayMenuToggle(false);
+  if (!_vennsOn) return;
+  PulseBorder();
+  const bool isAtControls = IsRightHandGrabbing() && MechControlCenter::IsPlayerInControlArea;
   if (isPossessing || isAtControls) {
     SetToMechUI();
     SetSphereObjectsActive(HasMessage());
