@@ -2736,6 +2736,30 @@ TEST_F(FlatScreenTest, SeatedTheMotionScreenLeavesTheViewOpenWhileTheFlapMoves) 
   EXPECT_LT(crossed, lines / 10) << crossed << " of " << lines;
 }
 
+// As a person flew it by hand: on the dock the dot was on the target, off to the side of the
+// headset's nose; the throttle on, it left the dock along its nose, turning toward the dot no
+// faster than the yoke lets it, and flew into a wall beside the target while the dot stayed on the
+// target. Leaving the dock, the view turns onto the course it sets out on, and the mouse steers
+// from there.
+TEST_F(FlatScreenTest, OffItsDockTheHeadsetsViewLooksAlongItsCourse) {
+  PilotableHeadset& headset = SeatInThePilotableHeadsetAndSwitchItOn();
+  ASSERT_FALSE(headset.InFlight());
+  const Transform& body = *headset.GetTransform();
+  At("Beacon").SetPosition(body.GetPosition() + body.TransformDirection({-60, -10, -100}));
+  Play("mouse aim Beacon from \"Flat body/Gaze\"");
+  const Transform& eye = At("Flat body/Gaze");
+  ASSERT_GT(Angle(eye.GetForward(), -body.GetForward()), 25.0f);
+  Hold(Key::W, 20);
+  for (int step = 0; step < 100 && !headset.InFlight(); ++step) RunFrames(1);
+  ASSERT_TRUE(headset.InFlight());
+  RunFrames(2);
+  EXPECT_LT(Angle(eye.GetForward(), -body.GetForward()), 3.0f);
+  // Left alone, it holds that course, and the view with it.
+  RunSeconds(2.0f);
+  EXPECT_LT(Angle(eye.GetForward(), -body.GetForward()), 3.0f);
+  EXPECT_LT(Angle(headset.CurrentVelocity().Normalized(), -body.GetForward()), 3.0f);
+}
+
 TEST_F(FlatScreenTest, APilotableHeadsetSetDownElsewhereInFlightKeepsItsNewHeading) {
   PilotableHeadset& headset = SeatInThePilotableHeadsetAndSwitchItOn();
   ASSERT_TRUE(headset.IsHeadsetOn());

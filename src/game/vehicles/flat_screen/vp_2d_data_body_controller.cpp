@@ -131,6 +131,10 @@ void VP2DDataBodyController::Fly(PilotableHeadset& headset) {
   if (_isSteering && !_steeredYoke->IsSteeredFromDesk()) {
     _flightLine = _steeredYoke->GetNeutralForward();
   }
+  // Off its dock it sets out along its nose, wherever the view looked while it sat there, and turns
+  // no faster than the yoke lets it: the view turns onto that course as it leaves, so that the dot
+  // shows where it is going, and the mouse steers it from there.
+  if (!_isSteering && headset.InFlight()) _flightLine = headset.Yole()->GetNeutralForward();
   if (_flightLine) LookAlong(*_flightLine);
   Look();
   _flightLine = _realCameraRoot->GetForward();
