@@ -18,6 +18,8 @@
 #include "game/core/physics/collider_helpers.h"
 #include "game/enemies/larvae/body/larvae_body.h"
 #include "game/enemies/larvae/charm/puppet_projectile.h"
+#include "game/enemies/robots/drone/hover_drone_brain.h"
+#include "game/enemies/robots/drone/hover_drone_locomotion.h"
 #include "game/enemies/robots/drone/hover_drone_spawn_group.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/cockpit/analog_mech_throttle.h"
@@ -3342,6 +3344,39 @@ TEST_F(FlatScreenTest, TheMechsHeadIsNotDrawnOnceTheDotMeetsItAndStaysSoAlongIts
   EXPECT_FALSE(hider.IsHiding(*Find<Renderer>("Left leg/Thigh"))) << "the legs stand clear";
   EXPECT_TRUE(tilt(edge - 0.5f)) << "just off the edge";
   EXPECT_FALSE(tilt(10.0f));
+}
+
+// As a player fought the security drones of the arms' lesson: a drone came to fire from before the
+// mech at the height of its head, and from behind the mech the body hid it. The body is not drawn
+// where it stands before an enemy near by that has the mech in its sights, wherever the dot is.
+TEST_F(FlatScreenTest, TheBodyDoesNotHideAnEnemyThatAttacksThePossessedMech) {
+  Boot(R"({"name": "Drones", "position": [0, 30, 30], "components": {"HoverDroneSpawnGroup": {
+           "numToSpawn": 1, "spawnRadii": {"min": 0, "max": 0}, "enabledOnStart": true}}})");
+  Tap(Key::P);
+  RunSeconds(0.5f);
+  ASSERT_EQ(Switch().GetBodyMode(), BodyMode::Mech);
+  const FlatScreenMechBodyHider& hider = *Find<FlatScreenMechBodyHider>("Chase camera");
+  const Ref<HoverDroneBrain> drone =
+      Find<HoverDroneSpawnGroup>("Drones")->GetEnemies().front().As<HoverDroneBrain>();
+  ASSERT_TRUE(drone);
+  Renderer& head = *Find<Renderer>("Mech model/Frame/Head");
+  // Six metres on past the head along the camera's line through it, with the dot above the head.
+  const auto hoverBehindTheHead = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      At("Chase pivot").SetLocalRotation(Quat::Euler(5.0f, 0.0f, 0.0f));
+      const Vec3 eye = VPCameraAccess::GetMainCamera()->GetTransform()->GetPosition();
+      const Vec3 through = head.GetBounds().center;
+      const Ref<RigidBody> body = drone->GetLocomotion()->GetRigidBody();
+      body->SetPosition(through + (through - eye).Normalized() * 6.0f);
+      body->SetVelocity(Vec3::Zero());
+      RunFrames(1);
+    }
+  };
+  drone->Aggro();
+  hoverBehindTheHead(3);
+  ASSERT_TRUE(drone->IsAggroed());
+  EXPECT_TRUE(hider.IsHiding(head));
+  EXPECT_FALSE(hider.IsHiding(*Find<Renderer>("Left leg/Thigh"))) << "the legs stand clear";
 }
 
 /// A plug carried up to its panel sticks itself there and leaves the claw, a moment before the

@@ -9,6 +9,9 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/prelude.h"
+#include "game/enemies/framework/base_enemy_group.h"
+#include "game/enemies/framework/vp_enemy.h"
+#include "game/enemies/framework/vp_enemy_manager.h"
 #include "game/mech/hub/vp_mech.h"
 #include "game/shell/globals/vp_globals.h"
 #include "game/tools/claw/claw_manipulator.h"
@@ -22,6 +25,8 @@ namespace {
 /// led along the edge of the head does not make the head come and go.
 constexpr float kShowingMarginDegrees = 1.5f;
 constexpr int kMarginLines = 8;
+/// Metres from the view within which an enemy that has the mech in its sights is kept in view.
+constexpr float kEnemySight = 25.0f;
 
 /// The length of its longest side: a thin antenna is longer than the bead on its tip.
 float Span(const Bounds& bounds) {
@@ -78,6 +83,7 @@ void FlatScreenMechBodyHider::WhenDisabled() { Show(); }
 std::vector<FlatScreenMechBodyHider::Sight> FlatScreenMechBodyHider::LinesOfSight() const {
   const Vec3 from = _eye->GetPosition();
   std::vector<Sight> sights{{Ray(from, _eye->GetForward()), Math::kInfinity}};
+  AddTheLinesToTheEnemies(sights);
   const Ref<VPMech> mech = VPGlobals::GetMech();
   const Ref<ClawManipulator> claw = mech ? mech->clawManipulatorTool : nullptr;
   if (!claw || !claw->isEquipped) return sights;
@@ -90,6 +96,27 @@ std::vector<FlatScreenMechBodyHider::Sight> FlatScreenMechBodyHider::LinesOfSigh
   const float length = toIt.Length();
   if (length > 0.0f) sights.push_back({Ray(from, toIt / length), length});
   return sights;
+}
+
+void FlatScreenMechBodyHider::AddTheLinesToTheEnemies(std::vector<Sight>& sights) const {
+  // A drone hovering before the mech at the height of its head, as drones come to fire, stood
+  // behind the body from here, and the player who fought it could not see it.
+  const Ref<VPEnemyManager> enemies = VPEnemyManager::Find();
+  if (!enemies) return;
+  const Vec3 from = _eye->GetPosition();
+  const auto addTheLineTo = [&](const Ref<VPEnemy>& enemy) {
+    if (!enemy || !enemy->IsActiveAndEnabled() || enemy->IsDefeated() || !enemy->IsAggroed()) {
+      return;
+    }
+    const Vec3 toIt = enemy->GetBodyTrans().position - from;
+    const float length = toIt.Length();
+    if (length > 0.0f && length < kEnemySight) sights.push_back({Ray(from, toIt / length), length});
+  };
+  for (const Ref<BaseEnemyGroup>& group : enemies->GetAllGroups()) {
+    if (!group) continue;
+    for (const Ref<VPEnemy>& enemy : group->GetEnemies()) addTheLineTo(enemy);
+  }
+  for (const Ref<VPEnemy>& enemy : enemies->GetGrouplessEnemies()) addTheLineTo(enemy);
 }
 
 bool FlatScreenMechBodyHider::StandsBefore(const Ref<Renderer>& part, const Sight& sight) const {

@@ -16,7 +16,8 @@ class Transform;
 /// of the body that the line of sight passes through are not drawn, and the rest of the body and
 /// the tools that the arms hold are. So too for the line of sight to what the claw would take,
 /// which may lie a little beside the dot: a phone on a desk right before the mech lay behind its
-/// head while the bar offered to take it.
+/// head while the bar offered to take it; and for the lines to the enemies near by that have the
+/// mech in their sights.
 class FlatScreenMechBodyHider final : public Component {
  public:
   bool IsHidingTheBody() const { return !_hidden.empty(); }
@@ -38,6 +39,8 @@ class FlatScreenMechBodyHider final : public Component {
   /// The lines of sight that the body must not hide: the middle of the view's, and the one to what
   /// the claw would take.
   std::vector<Sight> LinesOfSight() const;
+  /// Adds the line to each enemy near enough that has the mech in its sights.
+  void AddTheLinesToTheEnemies(std::vector<Sight>& sights) const;
   /// Whether the line of sight meets the part's shape before its end; for a part hidden already,
   /// whether it meets it anywhere within a margin round the line.
   bool StandsBefore(const Ref<Renderer>& part, const Sight& sight) const;
