@@ -3346,10 +3346,11 @@ TEST_F(FlatScreenTest, TheMechsHeadIsNotDrawnOnceTheDotMeetsItAndStaysSoAlongIts
   EXPECT_FALSE(tilt(10.0f));
 }
 
-// As a player fought the security drones of the arms' lesson: a drone came to fire from before the
-// mech at the height of its head, and from behind the mech the body hid it. The body is not drawn
-// where it stands before an enemy near by that has the mech in its sights, wherever the dot is.
-TEST_F(FlatScreenTest, TheBodyDoesNotHideAnEnemyThatAttacksThePossessedMech) {
+// As a player fought the security drones of the arms' lesson: the drones hovered under the help bar
+// or came to fire from before the mech at the height of its head, where from behind the mech the
+// body hid them. The body is not drawn where it stands before an enemy near by that has the mech
+// in its sights, wherever the dot is, and the bar gives way to such an enemy behind it.
+TEST_F(FlatScreenTest, NeitherTheBodyNorTheHelpBarHideAnEnemyThatAttacksThePossessedMech) {
   Boot(R"({"name": "Drones", "position": [0, 30, 30], "components": {"HoverDroneSpawnGroup": {
            "numToSpawn": 1, "spawnRadii": {"min": 0, "max": 0}, "enabledOnStart": true}}})");
   Tap(Key::P);
@@ -3377,6 +3378,22 @@ TEST_F(FlatScreenTest, TheBodyDoesNotHideAnEnemyThatAttacksThePossessedMech) {
   ASSERT_TRUE(drone->IsAggroed());
   EXPECT_TRUE(hider.IsHiding(head));
   EXPECT_FALSE(hider.IsHiding(*Find<Renderer>("Left leg/Thigh"))) << "the legs stand clear";
+
+  // Hovering high before the mech, where the help bar stood over it, the drone has the bar go to
+  // the bottom of the view, and back to the top once it comes down.
+  const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
+  const auto hoverAt = [&](Vec2 onView) {
+    for (int i = 0; i < 3; ++i) {
+      const Ray line = VPCameraAccess::GetMainCamera()->ViewportToRay(onView);
+      const Ref<RigidBody> body = drone->GetLocomotion()->GetRigidBody();
+      body->SetPosition(line.GetPoint(12.0f));
+      body->SetVelocity(Vec3::Zero());
+      RunFrames(1);
+    }
+    return bar->GetTransform()->GetLocalPosition().y > 0.0f;
+  };
+  EXPECT_FALSE(hoverAt({0.5f, 0.95f})) << "under the bar at the top";
+  EXPECT_TRUE(hoverAt({0.5f, 0.6f})) << "below it";
 }
 
 /// A plug carried up to its panel sticks itself there and leaves the claw, a moment before the

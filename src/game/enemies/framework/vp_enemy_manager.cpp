@@ -226,6 +226,21 @@ bool VPEnemyManager::IsAnyEnemyAggroed(bool forceRecalculate, int frameRecalcula
   return lastIsAnyAggroedResult;
 }
 
+std::vector<Ref<VPEnemy>> VPEnemyManager::FindAttackingEnemiesNear(Vec3 point, float radius) const {
+  std::vector<Ref<VPEnemy>> found;
+  const auto take = [&](Ref<VPEnemy> enemy) {
+    if (IsAttacking(enemy) && Distance(point, enemy->GetBodyTrans().position) <= radius) {
+      found.push_back(enemy);
+    }
+  };
+  for (const Ref<BaseEnemyGroup>& group : _allGroups) {
+    if (!group || group->spawnStatus != SpawnStatus::HasSpawned || group->isCulled) continue;
+    std::ranges::for_each(group->GetEnemies(), take);
+  }
+  std::ranges::for_each(_grouplessEnemies, take);
+  return found;
+}
+
 float VPEnemyManager::GetClosestSqrDistOfAnyEnemy(const BaseEnemyGroup& group) const {
   float closest = Math::kInfinity;
   for (Ref<VPEnemy> enemy : group.GetEnemies()) {

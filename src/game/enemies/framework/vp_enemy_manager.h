@@ -61,6 +61,9 @@ class VPEnemyManager final : public Component {
   bool IsAnyEnemyAggroed(bool forceRecalculate, int frameRecalculateInterval);
   /// Infinite for a group without enemies.
   float GetClosestSqrDistOfAnyEnemy(const BaseEnemyGroup& group) const;
+  /// The enemies, spawned and in play, that have the player in their sights within `radius`
+  /// metres of `point`.
+  std::vector<Ref<VPEnemy>> FindAttackingEnemiesNear(Vec3 point, float radius) const;
 
  private:
   VP_DESCRIBED(VPEnemyManager);

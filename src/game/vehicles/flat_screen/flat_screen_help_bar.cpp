@@ -12,6 +12,8 @@
 #include "engine/ui/text.h"
 #include "game/chapters/interior/interior_quest_manager.h"
 #include "game/chapters/spa/autowalk/rezovudov_autowalk_rezovudov_sequence.h"
+#include "game/enemies/framework/vp_enemy.h"
+#include "game/enemies/framework/vp_enemy_manager.h"
 #include "game/mech/arms/mech_hand_manager.h"
 #include "game/mech/fire/fire_extinguisher.h"
 #include "game/mech/hub/vp_mech.h"
@@ -641,12 +643,16 @@ void FlatScreenHelpBar::AfterFrame() {
                                                   VP2DMechArmController::IsAwaitingASong());
   const float top = GetLocalYAt(_topY);
   const float bottom = GetLocalYAt(-_topY);
-  // A sign gives way only to a place where nothing lies behind the bar: with signs at both, the
-  // bar stays over one of them, for a bar gone from the view leaves the player with no keys.
+  // A sign, or an enemy that attacks the possessed mech, gives way only to a place where nothing
+  // lies behind the bar: with them at both, the bar stays over one of them, for a bar gone from the
+  // view leaves the player with no keys.
   for (const bool keepsOffSigns : {true, false}) {
     for (const float localY : {inSong ? bottom : top, inSong ? top : bottom}) {
       const std::optional<Rect> onView = OnView(localY);
-      if (IsOverAPanel(onView) || (keepsOffSigns && IsOverASign(onView))) continue;
+      if (IsOverAPanel(onView) ||
+          (keepsOffSigns && (IsOverASign(onView) || IsOverAnEnemy(onView)))) {
+        continue;
+      }
       GetTransform()->SetLocalPosition(GetTransform()->GetLocalPosition().WithY(localY));
       Show(true);
       return;
@@ -696,6 +702,21 @@ bool FlatScreenHelpBar::IsOverAPanel(const std::optional<Rect>& onView) const {
     if (shown && shown->Overlaps(view) && shown->Overlaps(*onView)) return true;
   }
   return false;
+}
+
+bool FlatScreenHelpBar::IsOverAnEnemy(const std::optional<Rect>& onView) const {
+  // The security drones of the arms' lesson hover high before the mech as they fire, where a player
+  // behind the mech lost them under the bar.
+  constexpr float kEnemySight = 40.0f;  // metres from the view
+  const Ref<Camera> camera = Camera::GetMain();
+  const Ref<VPEnemyManager> enemies = VPEnemyManager::Find();
+  if (!onView || _body != BodyMode::Mech || !camera || !enemies) return false;
+  const Vec3 from = camera->GetTransform()->GetPosition();
+  return std::ranges::any_of(
+      enemies->FindAttackingEnemiesNear(from, kEnemySight), [&](const Ref<VPEnemy>& enemy) {
+        const Vec3 seen = camera->WorldToViewport(enemy->GetBodyTrans().position);
+        return seen.z > 0.0f && onView->Contains(seen.XY());
+      });
 }
 
 bool FlatScreenHelpBar::IsOverASign(const std::optional<Rect>& onView) const {

@@ -59,6 +59,8 @@ class FlatScreenHelpBar final : public Component {
   bool IsOverAPanel(const std::optional<Rect>& onView) const;
   /// A sign's board near enough to be read shows behind that part of the view.
   bool IsOverASign(const std::optional<Rect>& onView) const;
+  /// Whether an enemy near by that attacks the possessed mech stands behind that rectangle.
+  bool IsOverAnEnemy(const std::optional<Rect>& onView) const;
   void Show(bool isShown);
 
   BodyMode _body = BodyMode::Data;

@@ -9,7 +9,6 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/prelude.h"
-#include "game/enemies/framework/base_enemy_group.h"
 #include "game/enemies/framework/vp_enemy.h"
 #include "game/enemies/framework/vp_enemy_manager.h"
 #include "game/mech/hub/vp_mech.h"
@@ -104,19 +103,11 @@ void FlatScreenMechBodyHider::AddTheLinesToTheEnemies(std::vector<Sight>& sights
   const Ref<VPEnemyManager> enemies = VPEnemyManager::Find();
   if (!enemies) return;
   const Vec3 from = _eye->GetPosition();
-  const auto addTheLineTo = [&](const Ref<VPEnemy>& enemy) {
-    if (!enemy || !enemy->IsActiveAndEnabled() || enemy->IsDefeated() || !enemy->IsAggroed()) {
-      return;
-    }
+  for (const Ref<VPEnemy>& enemy : enemies->FindAttackingEnemiesNear(from, kEnemySight)) {
     const Vec3 toIt = enemy->GetBodyTrans().position - from;
     const float length = toIt.Length();
-    if (length > 0.0f && length < kEnemySight) sights.push_back({Ray(from, toIt / length), length});
-  };
-  for (const Ref<BaseEnemyGroup>& group : enemies->GetAllGroups()) {
-    if (!group) continue;
-    for (const Ref<VPEnemy>& enemy : group->GetEnemies()) addTheLineTo(enemy);
+    if (length > 0.0f) sights.push_back({Ray(from, toIt / length), length});
   }
-  for (const Ref<VPEnemy>& enemy : enemies->GetGrouplessEnemies()) addTheLineTo(enemy);
 }
 
 bool FlatScreenMechBodyHider::StandsBefore(const Ref<Renderer>& part, const Sight& sight) const {
