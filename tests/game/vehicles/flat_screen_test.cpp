@@ -79,6 +79,7 @@
 #include "game/vehicles/headset/entry/roro_flap_controller.h"
 #include "game/vehicles/headset/flight/headset_lazer.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
+#include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
 #include "game/vehicles/headset/sonar/sonar_scannable.h"
 #include "game/vehicles/headset/sonar/sonar_scanner.h"
 #include "game/vehicles/wearable/vp_headset.h"
@@ -2616,8 +2617,8 @@ TEST_F(FlatScreenTest, ThePilotableHeadsetIsSwitchedOnAndFlownFromTheDesk) {
   PilotableHeadset& headset = SeatInThePilotableHeadsetAndSwitchItOn();
   ASSERT_TRUE(headset.IsHeadsetOn());
   const std::string hints = Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend")->ComposeHints();
-  EXPECT_NE(hints.find("Mouse steer     W/S throttle     Shift boost     Left click/Right click "
-                       "lasers"),
+  EXPECT_NE(hints.find("Mouse steer     W/S throttle, stays set     Shift boost     Left "
+                       "click/Right click lasers"),
             std::string::npos)
       << hints;
 
@@ -2760,6 +2761,37 @@ TEST_F(FlatScreenTest, OffItsDockTheHeadsetsViewLooksAlongItsCourse) {
   RunSeconds(2.0f);
   EXPECT_LT(Angle(eye.GetForward(), -body.GetForward()), 3.0f);
   EXPECT_LT(Angle(headset.CurrentVelocity().Normalized(), -body.GetForward()), 3.0f);
+}
+
+// As a person flew it by hand: the headset hit a wall, the screen went black and then white, and
+// the player stood in the hangar again with nothing to say why. The bar says that it crashed and
+// what to do now, for a while; the reset of a docked headset, as when the flap comes up, says
+// nothing of a crash.
+TEST_F(FlatScreenTest, TheHelpBarSaysThatTheFlyingHeadsetCrashed) {
+  PilotableHeadset& headset = SeatInThePilotableHeadsetAndSwitchItOn();
+  const FlatScreenHelpBar& bar = *Find<FlatScreenHelpBar>("Flat body/Gaze/Body legend");
+  constexpr std::string_view kCrashed = "The headset crashed";
+  Hold(Key::W, 20);
+  for (int step = 0; step < 200 && !headset.InFlight(); ++step) RunFrames(1);
+  ASSERT_TRUE(headset.InFlight());
+  EXPECT_EQ(bar.ComposeHints().find(kCrashed), std::string::npos) << bar.ComposeHints();
+  PilotableHeadsetManager::ResetHeadset();
+  ASSERT_TRUE(RunUntil([] { return !PilotableHeadsetManager::IsResetting(); }, 15.0f));
+  RunSeconds(1.0f);
+  ASSERT_FALSE(headset.PlayerInside());
+  EXPECT_NE(bar.ComposeHints().find("The headset crashed and is rebuilt in the hangar: hold a "
+                                    "click on a goo pool to fly again"),
+            std::string::npos)
+      << bar.ComposeHints();
+  RunSeconds(12.0f);
+  EXPECT_EQ(bar.ComposeHints().find(kCrashed), std::string::npos) << bar.ComposeHints();
+
+  headset.AddPlayer();
+  RunFrames(2);
+  PilotableHeadsetManager::DoFullReset(false);
+  RunSeconds(1.0f);
+  ASSERT_FALSE(headset.PlayerInside());
+  EXPECT_EQ(bar.ComposeHints().find(kCrashed), std::string::npos) << bar.ComposeHints();
 }
 
 TEST_F(FlatScreenTest, APilotableHeadsetSetDownElsewhereInFlightKeepsItsNewHeading) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <ranges>
+#include <utility>
 
 #include "engine/input/input.h"
 #include "engine/input/script/script_judge.h"
@@ -46,6 +47,7 @@
 #include "game/vehicles/flat_screen/vp_2d_mech_arm_controller.h"
 #include "game/vehicles/flat_screen/vp_2d_mech_controller.h"
 #include "game/vehicles/headset/flight/pilotable_headset.h"
+#include "game/vehicles/headset/hazards/pilotable_headset_manager.h"
 
 namespace vp {
 namespace {
@@ -55,6 +57,8 @@ using Intent = VPInput::Intent;
 using Ability = VPRestrictableAbility;
 
 constexpr std::string_view kGap = "     ";
+/// Seconds for which the bar says that the flying headset crashed, and where that put the player.
+constexpr float kCrashNoteSeconds = 12.0f;
 // Many songs' notes are plain, struck any way: the arrow is only where a note shows one.
 constexpr std::string_view kStrikeHint =
     "sweep a hand through each note, along its arrow where it has one";
@@ -137,6 +141,12 @@ std::string NameOfBothHands(const FlatScreenInput& input, Intent action) {
 
 class Hints {
  public:
+  /// Says what happened, under no key.
+  void Say(std::string_view what) {
+    if (!line.empty()) line += kGap;
+    line += what;
+    entries.emplace_back(what);
+  }
   void Add(std::string_view keys, std::string_view what) {
     if (keys.empty()) return;
     if (!line.empty()) line += kGap;
@@ -312,10 +322,37 @@ void FlatScreenHelpBar::WhenWoken() {
   // view draws under its dot.
   ScriptJudge::SetRules(&FlatScreenHelpBar::JudgeKey,
                         [] { return FindInScenes<FlatScreenHelpBar>() != nullptr; });
+  PilotableHeadsetManager::OnHeadsetResetStart.Add(*this, &FlatScreenHelpBar::OnHeadsetResetStart);
+  PilotableHeadsetManager::OnHeadsetResetFinish.Add(*this,
+                                                    &FlatScreenHelpBar::OnHeadsetResetFinish);
   _topY = GetTransform()->GetLocalPosition().y;
   _fullFontSize = _text->GetFontSize();
   _oneLineHeight = FindComponent<UiRect>()->size.y;
   if (_strip) _oneLineStripHeight = _strip->GetTransform()->GetLocalScale().y;
+}
+
+void FlatScreenHelpBar::WhenDestroyed() {
+  PilotableHeadsetManager::OnHeadsetResetStart.RemoveAll(*this);
+  PilotableHeadsetManager::OnHeadsetResetFinish.RemoveAll(*this);
+}
+
+void FlatScreenHelpBar::OnHeadsetResetStart(bool toCheckpoint) {
+  // The reset's wipe says nothing of why it came, nor where it leaves the player: a crash in
+  // flight, which a full reset follows with the player standing in the hangar and the headset
+  // rebuilt, or a checkpoint's with the player still inside. A docked or merged headset's reset is
+  // no crash.
+  const Ref<PilotableHeadset> headset = PilotableHeadsetManager::PilotableHeadset();
+  if (!headset || !headset->PlayerInside() || !headset->IsHeadsetOn() || !headset->InFlight()) {
+    return;
+  }
+  _crashing = toCheckpoint;
+}
+
+void FlatScreenHelpBar::OnHeadsetResetFinish(bool /*toCheckpoint*/) {
+  // Said from when the wipe has left the player where the reset puts them.
+  if (const std::optional<bool> toCheckpoint = std::exchange(_crashing, std::nullopt)) {
+    _crash = Crash{.toCheckpoint = *toCheckpoint, .until = Time::Now() + kCrashNoteSeconds};
+  }
 }
 
 void FlatScreenHelpBar::FitLines(const std::vector<std::string>& entries) {
@@ -382,6 +419,12 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   const auto input = VPInput::instance.As<FlatScreenInput>();
   if (!input) return {};
   Composed hints;
+  if (_crash && Time::Now() < _crash->until) {
+    hints.Say(_crash->toCheckpoint
+                  ? "The headset crashed: it flies on from the last checkpoint"
+                  : "The headset crashed and is rebuilt in the hangar: hold a click on a goo pool "
+                    "to fly again");
+  }
   const bool inMech = _body == BodyMode::Mech;
   const bool atLevers = !inMech && VP2DDataBodyController::IsAtTheArmLevers();
   // A song holds the mech before its lanes: it only steps aside, and does not run. Its stage
@@ -428,7 +471,8 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
   if (lifting.isTracked) look = lifts;
   hints.Add(input->LookControls(), look);
   if (headset) {
-    hints.Add(input->ThrottleControls(), "throttle");
+    // One push sets the throttle, which holds where it is left, as the lever does in a hand.
+    hints.Add(input->ThrottleControls(), "throttle, stays set");
     if (headset->CanBoost()) hints.Add(input->NameOf(Intent2D::BoostButton), "boost");
     hints.Add(NameOfBothHands(*input, Intent::PrimaryToolAction), "lasers");
   }

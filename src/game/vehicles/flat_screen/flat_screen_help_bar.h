@@ -43,7 +43,10 @@ class FlatScreenHelpBar final : public Component {
   Composed Compose() const;
 
   void WhenWoken() override;
+  void WhenDestroyed() override;
   void AfterFrame() override;
+  void OnHeadsetResetStart(bool toCheckpoint);
+  void OnHeadsetResetFinish(bool toCheckpoint);
   /// Shows the entries, each whole, on as few lines as hold them at full size, up to the most that
   /// the bar takes, in a smaller type where even those would not hold them.
   void FitLines(const std::vector<std::string>& entries);
@@ -73,6 +76,14 @@ class FlatScreenHelpBar final : public Component {
   float _oneLineStripHeight = 0.0f;
   int _lineCount = 1;
   std::string _shownLine;
+  /// The flying headset's last crash, said for a while after it.
+  struct Crash {
+    bool toCheckpoint = false;
+    float until = 0.0f;
+  };
+  std::optional<Crash> _crash;
+  /// From a crash's reset start to its finish: whether it goes to a checkpoint.
+  std::optional<bool> _crashing;
 };
 
 }  // namespace vp
