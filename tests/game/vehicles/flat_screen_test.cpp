@@ -1914,14 +1914,21 @@ TEST_F(FlatScreenTest, TheDeskVacuumsTurnsAndBlows) {
   const Ref<FlatScreenHelpBar> bar = Find<FlatScreenHelpBar>("Chase camera/Mech legend");
   EXPECT_NE(bar->ComposeHints().find("F/G switch to blow"), std::string::npos)
       << bar->ComposeHints();
-  // The click's entry says that it sucks while held, where a player took F for the key that sucks.
-  EXPECT_NE(bar->ComposeHints().find("Left click vacuum, hold to suck (right)"), std::string::npos)
+  // The click's entry says that it sucks while held, where a player took F for the key that sucks,
+  // and how many things its bag holds, which only the cockpit's gauge showed.
+  EXPECT_NE(bar->ComposeHints().find(fmt::format("Left click vacuum, hold to suck, {} in the bag "
+                                                 "(right)",
+                                                 vac.GetShopVacCount())),
+            std::string::npos)
+      << bar->ComposeHints();
+  ASSERT_TRUE(RunUntil([&] { return vac.GetShopVacCount() == 1; }, 3.0f)) << "the crate";
+  EXPECT_NE(bar->ComposeHints().find("hold to suck, 1 in the bag (right)"), std::string::npos)
       << bar->ComposeHints();
   Play("tap key F\nwait 1");
   EXPECT_GT(vac.GetBlowForce(), 0.3f);
   EXPECT_NE(bar->ComposeHints().find("F/G switch to suck"), std::string::npos)
       << bar->ComposeHints();
-  EXPECT_NE(bar->ComposeHints().find("vacuum, hold to blow (right)"), std::string::npos)
+  EXPECT_NE(bar->ComposeHints().find("vacuum, hold to blow, "), std::string::npos)
       << bar->ComposeHints();
   Play("release key MouseLeft");
   // A vacuum that only sucks, as the spa's foyer's does, names no F: its switch does nothing.

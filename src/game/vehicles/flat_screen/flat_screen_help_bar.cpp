@@ -515,8 +515,12 @@ FlatScreenHelpBar::Composed FlatScreenHelpBar::Compose() const {
       const std::string_view held = !vac                   ? ""
                                     : vac->IsVaccumingIn() ? ", hold to suck"
                                                            : ", hold to blow";
+      // What its bag holds, which only the cockpit's gauge shows: a player in the mech, asked for
+      // eight things in the bag, and then to blow them at drones, never saw how many there were.
+      const std::string bag =
+          vac && inMech ? fmt::format(", {} in the bag", vac->GetShopVacCount()) : "";
       hints.Add(input->NameOf(Intent::PrimaryToolAction, arm),
-                fmt::format("{}{}{} ({})", name, isCharged ? ", charged" : "", held, side));
+                fmt::format("{}{}{}{} ({})", name, isCharged ? ", charged" : "", held, bag, side));
       // The glove charges only while it rests, as its second use is pushed up and held there.
       if (gun && !isCharged && gun->IsElectroPulseEnabled() &&
           gun->GetPlugState() == PlugGun::PlugState::Resting) {
