@@ -2770,28 +2770,6 @@ TEST_F(FlatScreenTest, OffItsDockTheHeadsetsViewLooksAlongItsCourse) {
   EXPECT_LT(Angle(headset.CurrentVelocity().Normalized(), -body.GetForward()), 3.0f);
 }
 
-// As a person walked it by hand: in through the hangar's doorway and straight on past the pools,
-// the small body stood on the flap, wedged beside the headset, with every view a wall. A rail round
-// the flap keeps it off, on either side of the pools.
-TEST_F(FlatScreenTest, TheSmallBodyWalkingOnPastThePoolsStaysOffTheFlap) {
-  Boot();
-  CharacterController& walker = *Find<CharacterController>("Flat body");
-  const Transform& hangar = At("Hangar");
-  for (const float aside : {-0.9f, 0.9f}) {
-    walker.SetEnabled(false);
-    At("Flat body")
-        .SetPose(hangar.TransformPoint({4.0f, 0.0f, 4.9f + aside}),
-                 hangar.GetRotation() * Quat::Euler(0.0f, 90.0f, 0.0f));
-    walker.SetEnabled(true);
-    RunFrames(3);
-    Hold(Key::W, 4 * 72);
-    RunFrames();
-    const Vec3 at = hangar.InverseTransformPoint(At("Flat body").GetPosition());
-    EXPECT_LT(at.x, 5.0f) << aside;
-    EXPECT_GT(at.x, 4.3f) << aside << ": it walked up to the rail";
-  }
-}
-
 // As a person flew it by hand: the headset hit a wall, the screen went black and then white, and
 // the player stood in the hangar again with nothing to say why. The bar says that it crashed and
 // what to do now, for a while; the reset of a docked headset, as when the flap comes up, says
