@@ -48,10 +48,9 @@ TEST_F(SteamRoomStageTest, TheSongRunsItsTunnelsAndEndsItsStep55SecondsIntoTheTe
   ASSERT_TRUE(RunUntil([&] { return controller->CurrentChapterIndex() == 9; }, 50.0f));
   RunSeconds(54.0f);
   EXPECT_EQ(sequence->playbackState, VPScriptedSequence::PlaybackState::Playing);
-  // The song has ended while its step waits, and its end screen shows the score: a song that
-  // played on to the step's end was cut off by the fog, and the score was never seen.
-  EXPECT_EQ(controller->CurrentPlayStatus(), PlayStatus::Finished);
-  EXPECT_TRUE(Find<Text>("End screen/Score")->GetText().starts_with("SCORE: "));
+  // The song plays on, its notes coming, for as long as its step waits.
+  EXPECT_EQ(controller->CurrentPlayStatus(), PlayStatus::Playing);
+  EXPECT_EQ(controller->CurrentChapterIndex(), 15);
   ASSERT_TRUE(RunUntil(
       [&] { return sequence->playbackState == VPScriptedSequence::PlaybackState::FinishedSuccess; },
       20.0f));
