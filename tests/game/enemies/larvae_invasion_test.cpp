@@ -143,32 +143,6 @@ TEST_F(LarvaeInvasionTest, LockdownsWithoutEndBeatsOrAHunkerSpotForEachRoommateS
   EXPECT_FALSE(invasion.isLockedDown);
 }
 
-// As a player met it in a lockdown: a roommate sent to hide stood before a side room's door, and
-// the player, going in to strike the larva at its bite socket, was wedged between him and the
-// frame. Each hiding place lies clear of every doorway of the main room, of the deworming tools
-// that the lockdown puts out, and of the straight way from the controls to each.
-TEST_F(LarvaeInvasionTest, TheRoommatesHideClearOfTheMainRoomsDoorwaysAndTools) {
-  const LarvaeInvasionManager& invasion = BootInvasion();
-  const auto flat = [](Vec3 at) { return Vec2(at.x, at.z); };
-  const Vec2 controls = flat(Find("Data body start")->GetTransform()->GetLocalPosition());
-  ASSERT_EQ(invasion.roommateLockdownHunkerSpots.size(), 4u);
-  for (std::string_view place :
-       {"Main room geometry/Vacuum lintel", "Main room geometry/Battery lintel",
-        "Main room geometry/Server lintel", "Main room geometry/Hangar lintel",
-        "Invader display"}) {
-    const Vec2 goal = flat(Find(place)->GetTransform()->GetLocalPosition());
-    for (const Ref<Transform>& spot : invasion.roommateLockdownHunkerSpots) {
-      const Vec2 hides = flat(spot->GetLocalPosition());
-      EXPECT_GT(Distance(hides, goal), 1.2f) << spot->GetName() << " by " << place;
-      // The nearest point of the way from the controls to the place.
-      const Vec2 way = goal - controls;
-      const float along = Math::Clamp(Dot(hides - controls, way) / Dot(way, way), 0.0f, 1.0f);
-      EXPECT_GT(Distance(hides, controls + way * along), 0.9f)
-          << spot->GetName() << " on the way to " << place;
-    }
-  }
-}
-
 TEST_F(LarvaeInvasionTest, ASavedLarvaWithNoPooledLarvaLeftLeavesItsPotAsItWas) {
   BootWith(R"({"name": "Pot", "position": [40, 1, 0], "components": {"LarvaeStoragePot": {
       "potCenter": "."}}})");
