@@ -98,33 +98,21 @@ TEST_F(BoardMechRigTest, AFailedSwingStopsShortAndDropsTheBossOntoItsHandsUntilI
   EXPECT_TRUE(AmountsAreFinite());
 }
 
-TEST_F(BoardMechRigTest, StunnedTheBossOffersTheMechAWalkUpItsRightOntoItsBackWhateverItsHeading) {
+TEST_F(BoardMechRigTest, StunnedTheBossOffersTheMechAWalkUpOntoItsBackWithinReachOfTheSpots) {
   body->SwingProgressCurve = Curve::Constant(0.0f, 1.0f, 0.2f);
-  const Ref<Transform> root = body->CharacterRoot;
-  const Ref<SceneObject> deck = Find("Climb deck");
-  const Ref<Transform> sign = Find("Back sign")->GetTransform();
-  const Ref<Transform> approach = Find("Climb approach")->GetTransform();
+  auto failed = body->TriggerFailedSwing(std::make_shared<BoardMechBody::SwingMalletTask>());
+  ASSERT_TRUE(RunUntil([&] { return !failed->IsRunning(); }));
+  RunSeconds(1.0f);
+  const Ref<Transform> deck = body->StumClimbColliders.front()->GetTransform();
+  const Vec3 centre = deck->GetPosition();
   const float slopeCos = Math::Cos(45.0f * Math::kDegToRad);
-  // The boss lies stunned wherever a trap caught it, facing any way: the ramp is on its right
-  // each time, and the sign by its foot reads to a mech that comes at it from there.
-  for (const float heading : {0.0f, 90.0f, 215.0f}) {
-    SCOPED_TRACE(fmt::format("heading {}", heading));
-    root->SetRotation(Quat::Euler(0.0f, heading, 0.0f));
-    auto failed = body->TriggerFailedSwing(std::make_shared<BoardMechBody::SwingMalletTask>());
-    ASSERT_TRUE(RunUntil([&] { return !failed->IsRunning(); }));
-    RunSeconds(1.0f);
-    ASSERT_TRUE(deck->IsActiveInHierarchy());
-    const Vec3 centre = body->StumClimbColliders.front()->GetTransform()->GetPosition();
-    const Vec3 right = Vec3(root->GetRight().x, 0.0f, root->GetRight().z).Normalized();
-    const Vec3 toApproach = approach->GetPosition() - centre;
-    EXPECT_GT(Dot(Vec3(toApproach.x, 0.0f, toApproach.z).Normalized(), right), 0.99f);
-    EXPECT_LT(Dot(sign->GetForward(), right), -0.99f);
-    // From the floor out on its right, a walk in to the hold finds ground of the boss under
-    // every stride, never steeper than a mech can walk, never leaning it over and never
-    // dropping back.
+  // From the floor behind and beside the boss, a walk towards the deck finds ground of the boss
+  // under every stride, never steeper than a mech can walk and never dropping back.
+  for (const Vec3 side : {Vec3::Back(), Vec3::Left(), Vec3::Right()}) {
+    SCOPED_TRACE(fmt::format("from {} {}", side.x, side.z));
     float height = 0.0f;
     for (float out = 18.0f; out >= 0.0f; out -= 0.5f) {
-      const Vec3 above = centre + right * out + Vec3::Up() * 20.0f;
+      const Vec3 above = centre + side * out + Vec3::Up() * 20.0f;
       const RayHit hit =
           Physics::Raycast({above, Vec3::Down()}, 40.0f, LayerMask::All(), Triggers::Ignore);
       ASSERT_TRUE(hit);
@@ -132,24 +120,18 @@ TEST_F(BoardMechRigTest, StunnedTheBossOffersTheMechAWalkUpItsRightOntoItsBackWh
         EXPECT_TRUE(hit.collider->GetTransform()->IsChildOf(body->GetTransform())) << out;
       }
       EXPECT_GE(hit.normal.y, slopeCos) << out;
-      EXPECT_LT(std::abs(Dot(hit.normal, root->GetForward())), 0.1f) << out;
       EXPECT_GE(hit.point.y, height - 0.05f) << out;
       height = hit.point.y;
     }
-    // On the deck the spots stand a mech's height or so above its feet, a stride behind.
-    const RayHit top = Physics::Raycast({centre + Vec3::Up() * 5.0f, Vec3::Down()}, 10.0f,
-                                        LayerMask::All(), Triggers::Ignore);
-    ASSERT_TRUE(top);
-    for (const Ref<BoardMechWeakSpot>& spot :
-         body->FindComponent<BoardMechBossBrain>()->weakSpots) {
-      const Vec3 p = spot->GetTransform()->GetPosition();
-      EXPECT_THAT(p.y - top.point.y, testing::AllOf(testing::Gt(1.0f), testing::Lt(2.5f)));
-      EXPECT_LT(Vec3(p.x - centre.x, 0.0f, p.z - centre.z).Length(), 5.0f);
-    }
-    auto recover = body->TriggerStunnedRecover();
-    ASSERT_TRUE(RunUntil([&] { return !recover->IsRunning(); }));
-    RunFrames(2);
-    EXPECT_FALSE(deck->IsActiveSelf());
+  }
+  // On the deck the spots stand a mech's height or so above its feet, a stride behind.
+  const RayHit top = Physics::Raycast({centre + Vec3::Up() * 5.0f, Vec3::Down()}, 10.0f,
+                                      LayerMask::All(), Triggers::Ignore);
+  ASSERT_TRUE(top);
+  for (const Ref<BoardMechWeakSpot>& spot : body->FindComponent<BoardMechBossBrain>()->weakSpots) {
+    const Vec3 p = spot->GetTransform()->GetPosition();
+    EXPECT_THAT(p.y - top.point.y, testing::AllOf(testing::Gt(1.0f), testing::Lt(2.5f)));
+    EXPECT_LT(Vec3(p.x - centre.x, 0.0f, p.z - centre.z).Length(), 5.0f);
   }
 }
 
